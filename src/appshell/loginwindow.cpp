@@ -1,0 +1,196 @@
+#include "appshell/loginwindow.h"
+
+#include "appshell/instanceguard.h"
+#include "appshell/mainwindow.h"
+#include "appshell/programstate.h"
+#include "appshell/serialcounters.h"
+#include "platform/convert.h"
+#include "platform/dialogs.h"
+#include "platform/gbk.h"
+#include "platform/passwordhash.h"
+#include "platform/programend.h"
+#include "platform/programfolder.h"
+#include "ui_loginwindow.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QScreen>
+#include <QStyleFactory>
+
+namespace appshell {
+
+namespace {
+
+// Account and password boxes take at most 15 characters (GBK bytes).
+constexpr int kLoginTextLimit = 15;
+
+// Pure red marks the parts of the login picture that are cut away.
+const QColor kCutAwayColour(255, 0, 0);
+
+QPixmap picture(const QString &fileName)
+{
+    return QPixmap(platform::programPath(QStringLiteral("pic/") + fileName));
+}
+
+} // namespace
+
+LoginWindow::LoginWindow(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::LoginWindow>())
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::FramelessWindowHint);
+    setFixedSize(320, 170);
+    platform::setGbkLimit(ui->编辑框_登陆_用户名, kLoginTextLimit);
+    platform::setGbkLimit(ui->编辑框_登陆_密码, kLoginTextLimit);
+    ui->编辑框_登陆_密码->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    ui->图形按钮1->setIcon(QIcon(picture(QStringLiteral("login_user.png"))));
+    ui->图形按钮2->setIcon(QIcon(picture(QStringLiteral("login_password.png"))));
+
+    ui->编辑框_登陆_用户名->installEventFilter(this);
+    ui->编辑框_登陆_密码->installEventFilter(this);
+    connect(ui->按钮_登陆_登陆确定, &QPushButton::clicked, this, &LoginWindow::CheckLogin);
+    connect(ui->按钮_登陆_取消, &QPushButton::clicked, this, &LoginWindow::CancelLogin);
+
+    if (QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    InitLoginWindow();
+}
+
+LoginWindow::~LoginWindow() = default;
+
+QString LoginWindow::loginPicturePath()
+{
+    return platform::programPath(QStringLiteral("pic/login.bmp"));
+}
+
+void LoginWindow::applyLoginPicture()
+{
+    const QPixmap loginPicture(loginPicturePath());
+    if (loginPicture.isNull())
+        return;
+    setMask(loginPicture.createMaskFromColor(kCutAwayColour, Qt::MaskInColor));
+    QPalette pal = palette();
+    pal.setBrush(QPalette::Window, QBrush(loginPicture));
+    setPalette(pal);
+    setAutoFillBackground(true);
+}
+
+void LoginWindow::InitLoginWindow()
+{
+    InstanceGuard guard;
+    if (guard.check()) {
+        platform::showMessage(QStringLiteral("程序已经运行!"));
+        guard.beforeFree();
+        platform::endProgram(0);
+        return;
+    }
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(style);
+    applyLoginPicture();
+    state().LoginFailures = 0;
+    ui->编辑框_登陆_用户名->setFocus();
+    LoadSerialCounters(数据库连接_验证, 记录集_验证);
+    guard.beforeFree();
+}
+
+void LoginWindow::CheckLogin()
+{
+    记录集_验证.bind(&数据库连接_验证);
+    const QString folder = platform::programFolder();
+    const QString path = platform::dataPath(QStringLiteral("system.mdb"));
+    if (!QFileInfo::exists(path)) {
+        platform::showMessage(folder + QStringLiteral("/data/system.mdb失踪!\n请检查系统的完整性!本次运行将取消."));
+        platform::endProgram(0);
+        return;
+    }
+    if (!数据库连接_验证.connect(path)) {
+        platform::showMessage(folder + QStringLiteral("/data/system.mdb打开失败!\n请系统管理员检查原因.本次运行将取消."));
+        platform::endProgram(0);
+        return;
+    }
+
+    // The rows of the typed account; the first whose stored hash verifies
+    // the typed password logs in.
+    const QString account = ui->编辑框_登陆_用户名->text();
+    const QString password = ui->编辑框_登陆_密码->text();
+    bool found = false;
+    if (记录集_验证.open(QStringLiteral("select * from 操作员 where 登陆帐号 = ?"), platform::OpenSql,
+                        {account})
+        && 记录集_验证.recordCount() > 0) {
+        for (bool more = 记录集_验证.first(); more && !记录集_验证.isEof(); more = 记录集_验证.next()) {
+            if (platform::verifyPassword(记录集_验证.readText(2), password)) {
+                found = true;
+                break;
+            }
+        }
+    }
+
+    ProgramState &s = state();
+    if (!found) {
+        ++s.LoginFailures;
+        记录集_验证.close();
+        数据库连接_验证.close();
+        if (s.LoginFailures >= 3) {
+            platform::endProgram(0);
+            return;
+        }
+        platform::showMessage(QStringLiteral("用户名或密码错误!请仔细检查后再次登陆."),
+                              QStringLiteral("第%1次错误").arg(s.LoginFailures));
+        return;
+    }
+
+    s.OperatorSession.姓名 = 记录集_验证.readText(1);
+    s.OperatorSession.级别 = 记录集_验证.readText(3);
+    s.OperatorSession.权限 = 记录集_验证.readText(4);
+    s.OperatorSession.部门 = 记录集_验证.readText(5);
+    记录集_验证.write(6, platform::now());
+    记录集_验证.write(7, 记录集_验证.readInt(7) + 1);
+    记录集_验证.update();
+
+    auto *mainWindow = new MainWindow;
+    mainWindow->show();
+
+    记录集_验证.close();
+    数据库连接_验证.close();
+    // The window goes once this handler has returned.
+    hide();
+    deleteLater();
+}
+
+void LoginWindow::LoginOnEnter(int keyCode)
+{
+    if (keyCode == kEnterKey)
+        CheckLogin();
+}
+
+void LoginWindow::FocusPasswordOnEnter(int keyCode)
+{
+    if (keyCode == kEnterKey)
+        ui->编辑框_登陆_密码->setFocus();
+}
+
+void LoginWindow::CancelLogin()
+{
+    platform::endProgram(0);
+}
+
+bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const bool enter = keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter;
+        const int keyCode = enter ? kEnterKey : keyEvent->key();
+        if (watched == ui->编辑框_登陆_用户名)
+            FocusPasswordOnEnter(keyCode);
+        else if (watched == ui->编辑框_登陆_密码)
+            LoginOnEnter(keyCode);
+    }
+    // The key goes on to the box as usual.
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace appshell

@@ -1,0 +1,389 @@
+#include "appshell/operatorpage.h"
+
+#include "appshell/dbaccess.h"
+#include "platform/dialogs.h"
+#include "platform/gbk.h"
+#include "platform/passwordhash.h"
+#include "ui_operatorpage.h"
+
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTreeWidgetItem>
+
+namespace appshell {
+
+namespace {
+
+const QString kQuery = QStringLiteral("select * from 操作员");
+const QString kDatabase = QStringLiteral("system.mdb");
+const QString kAddIdle = QStringLiteral("添  加");
+const QString kEditIdle = QStringLiteral("修  改");
+const QString kSave = QStringLiteral("保  存");
+
+// Positions of the columns of 操作员.
+enum Column { 登陆帐号 = 0, 姓名 = 1, 密码 = 2, 级别 = 3, 权限 = 4, 部门 = 5, ColumnCount = 8 };
+
+} // namespace
+
+OperatorPage::OperatorPage(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::OperatorPage>())
+{
+    ui->setupUi(this);
+
+    platform::setGbkLimit(ui->编辑框_操作员_登陆帐号, 15);
+    platform::setGbkLimit(ui->编辑框_操作员_姓名, 8);
+    platform::setGbkLimit(ui->编辑框_操作员_密码, 15);
+    platform::setGbkLimit(ui->编辑框_操作员_所属部门, 8);
+
+    connect(ui->按钮_操作员_列出用户, &QPushButton::clicked, this, &OperatorPage::ListOperators);
+    connect(ui->超级列表框_操作员_帐号列表, &QTreeWidget::itemSelectionChanged, this,
+            &OperatorPage::ShowOperatorRecord);
+    connect(ui->按钮_操作员_添加, &QPushButton::clicked, this, &OperatorPage::AddOperator);
+    connect(ui->按钮_操作员_修改, &QPushButton::clicked, this, &OperatorPage::EditOperator);
+    connect(ui->按钮_操作员_删除, &QPushButton::clicked, this, &OperatorPage::DeleteOperator);
+    connect(ui->按钮_操作员_退出, &QPushButton::clicked, this, &OperatorPage::exitRequested);
+
+    connect(ui->单选框_操作员_管理员, &QRadioButton::clicked, this, &OperatorPage::TickAdministratorPermissions);
+    connect(ui->单选框_操作员_业务主管, &QRadioButton::clicked, this, &OperatorPage::TickBusinessManagerPermissions);
+    connect(ui->单选框_操作员_市场主管, &QRadioButton::clicked, this, &OperatorPage::TickMarketingManagerPermissions);
+    connect(ui->单选框_操作员_人事主管, &QRadioButton::clicked, this, &OperatorPage::TickPersonnelManagerPermissions);
+    connect(ui->单选框_操作员_内务主管, &QRadioButton::clicked, this, &OperatorPage::TickAffairsManagerPermissions);
+    connect(ui->单选框_操作员_岗位操作员, &QRadioButton::clicked, this,
+            &OperatorPage::UnlockStationOperatorPermissions);
+
+    // The page opens locked, both two-step buttons idle.
+    setFieldsLocked(true);
+}
+
+OperatorPage::~OperatorPage() = default;
+
+QStringList OperatorPage::roleNames()
+{
+    return {QStringLiteral("管理员"), QStringLiteral("业务主管"), QStringLiteral("市场主管"),
+            QStringLiteral("人事主管"), QStringLiteral("内务主管"), QStringLiteral("岗位操作员")};
+}
+
+QStringList OperatorPage::permissionWords()
+{
+    return {QStringLiteral("受理"), QStringLiteral("查询"), QStringLiteral("检货"), QStringLiteral("仓库"),
+            QStringLiteral("调度"), QStringLiteral("人资"), QStringLiteral("后勤"), QStringLiteral("市场")};
+}
+
+QString OperatorPage::passwordMask(const QString &stored)
+{
+    // The stored hash is never shown; a mask says that a password is set.
+    return stored.isEmpty() ? QString() : QStringLiteral("******");
+}
+
+QRadioButton *OperatorPage::roleRadio(int index) const
+{
+    QRadioButton *const radios[] = {ui->单选框_操作员_管理员, ui->单选框_操作员_业务主管,
+                                    ui->单选框_操作员_市场主管, ui->单选框_操作员_人事主管,
+                                    ui->单选框_操作员_内务主管, ui->单选框_操作员_岗位操作员};
+    return (index >= 0 && index < 6) ? radios[index] : nullptr;
+}
+
+QCheckBox *OperatorPage::permissionBox(int index) const
+{
+    QCheckBox *const boxes[] = {ui->选择框_操作员_受理, ui->选择框_操作员_查询, ui->选择框_操作员_检货,
+                                ui->选择框_操作员_仓库, ui->选择框_操作员_调度, ui->选择框_操作员_人资,
+                                ui->选择框_操作员_后勤, ui->选择框_操作员_市场};
+    return (index >= 0 && index < 8) ? boxes[index] : nullptr;
+}
+
+void OperatorPage::setFieldsLocked(bool locked)
+{
+    const bool enabled = !locked;
+    ui->编辑框_操作员_登陆帐号->setEnabled(enabled);
+    ui->编辑框_操作员_姓名->setEnabled(enabled);
+    ui->编辑框_操作员_密码->setEnabled(enabled);
+    ui->编辑框_操作员_所属部门->setEnabled(enabled);
+    ui->分组框_操作员_级别->setEnabled(enabled);
+    ui->分组框_操作员_岗位权限->setEnabled(enabled);
+}
+
+QString OperatorPage::errorText() const
+{
+    const QString recordSetError = 记录集_操作员.lastError();
+    return recordSetError.isEmpty() ? 数据库连接_操作员.lastError() : recordSetError;
+}
+
+int OperatorPage::selectedOrdinal() const
+{
+    const QList<QTreeWidgetItem *> selected = ui->超级列表框_操作员_帐号列表->selectedItems();
+    if (selected.isEmpty())
+        return 0;
+    // Row n of the list is record n of the query that filled it.
+    return ui->超级列表框_操作员_帐号列表->indexOfTopLevelItem(selected.first()) + 1;
+}
+
+void OperatorPage::showSelectFirstHint()
+{
+    platform::showMessage(QStringLiteral("请先点击列出用户按钮\n然后在列表框里选择要修改的项目\n再点击修改按钮"));
+}
+
+// ---------------------------------------------------------------------------
+// Roles and permission boxes
+
+void OperatorPage::ClearRoleRadios()
+{
+    // Radios of one group untick only when they are not exclusive.
+    for (int i = 0; i < 6; ++i)
+        roleRadio(i)->setAutoExclusive(false);
+    for (int i = 0; i < 6; ++i)
+        roleRadio(i)->setChecked(false);
+    for (int i = 0; i < 6; ++i)
+        roleRadio(i)->setAutoExclusive(true);
+}
+
+void OperatorPage::ClearPermissionBoxes()
+{
+    for (int i = 0; i < 8; ++i)
+        permissionBox(i)->setChecked(false);
+}
+
+void OperatorPage::tickBoxes(const QStringList &words)
+{
+    for (int i = 0; i < 8; ++i)
+        permissionBox(i)->setChecked(words.contains(permissionBox(i)->text()));
+}
+
+void OperatorPage::TickAdministratorPermissions()
+{
+    tickBoxes(permissionWords());
+}
+
+void OperatorPage::TickBusinessManagerPermissions()
+{
+    tickBoxes({QStringLiteral("受理"), QStringLiteral("查询"), QStringLiteral("检货"), QStringLiteral("仓库"),
+               QStringLiteral("调度")});
+}
+
+void OperatorPage::TickMarketingManagerPermissions()
+{
+    tickBoxes({QStringLiteral("市场")});
+}
+
+void OperatorPage::TickPersonnelManagerPermissions()
+{
+    tickBoxes({QStringLiteral("人资")});
+}
+
+void OperatorPage::TickAffairsManagerPermissions()
+{
+    tickBoxes({QStringLiteral("后勤")});
+}
+
+void OperatorPage::UnlockStationOperatorPermissions()
+{
+    ClearPermissionBoxes();
+    ui->分组框_操作员_岗位权限->setEnabled(true);
+}
+
+// ---------------------------------------------------------------------------
+// List and show
+
+void OperatorPage::ListOperators()
+{
+    QTreeWidget *list = ui->超级列表框_操作员_帐号列表;
+    m_listing = true;
+    list->clear();
+
+    DbAccess db;
+    if (db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)) {
+        const int count = 记录集_操作员.recordCount();
+        记录集_操作员.first();
+        for (int i = 0; i < count; ++i) {
+            auto *row = new QTreeWidgetItem(list);
+            for (int column = 0; column < ColumnCount; ++column) {
+                const QString value = 记录集_操作员.readText(column);
+                row->setText(column, column == 密码 ? passwordMask(value) : value);
+            }
+            记录集_操作员.next();
+        }
+    }
+    db.close(数据库连接_操作员, 记录集_操作员);
+    m_listing = false;
+}
+
+void OperatorPage::ShowOperatorRecord()
+{
+    if (m_listing)
+        return;
+    const QList<QTreeWidgetItem *> selected = ui->超级列表框_操作员_帐号列表->selectedItems();
+    if (selected.isEmpty()) {
+        platform::showMessage(QStringLiteral("该表项为空!请选择有内容的表项!"));
+        return;
+    }
+    const QTreeWidgetItem *row = selected.first();
+    ui->编辑框_操作员_登陆帐号->setText(row->text(登陆帐号));
+    ui->编辑框_操作员_姓名->setText(row->text(姓名));
+    // The stored password is a hash: the box starts empty, and a change
+    // with an empty box keeps it.
+    ui->编辑框_操作员_密码->clear();
+    ui->编辑框_操作员_所属部门->setText(row->text(部门));
+    const QStringList words = row->text(权限).split(QLatin1Char('&'));
+
+    const int role = roleNames().indexOf(row->text(级别));
+    if (role < 0)
+        return;
+    ClearRoleRadios();
+    roleRadio(role)->setChecked(true);
+    switch (role) {
+    case 0: TickAdministratorPermissions(); break;
+    case 1: TickBusinessManagerPermissions(); break;
+    case 2: TickMarketingManagerPermissions(); break;
+    case 3: TickPersonnelManagerPermissions(); break;
+    case 4: TickAffairsManagerPermissions(); break;
+    default:
+        ClearPermissionBoxes();
+        for (const QString &word : words) {
+            for (int i = 0; i < 8; ++i) {
+                if (permissionBox(i)->text() == word)
+                    permissionBox(i)->setChecked(true);
+            }
+        }
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Add, change, delete
+
+void OperatorPage::writeFields(platform::RecordSet &recordSet, bool passwordRequired)
+{
+    recordSet.write(int(登陆帐号), ui->编辑框_操作员_登陆帐号->text());
+    recordSet.write(int(姓名), ui->编辑框_操作员_姓名->text());
+    // Only the hash of a password is stored. A new account without a typed
+    // password gets an empty 密码, which no password verifies; a change with
+    // an empty box keeps the stored hash.
+    const QString password = ui->编辑框_操作员_密码->text();
+    if (!password.isEmpty())
+        recordSet.write(int(密码), platform::hashPassword(password));
+    else if (passwordRequired)
+        recordSet.write(int(密码), QString());
+    recordSet.write(int(部门), ui->编辑框_操作员_所属部门->text());
+
+    int role = -1;
+    for (int i = 0; i < 6 && role < 0; ++i) {
+        if (roleRadio(i)->isChecked())
+            role = i;
+    }
+    QString joined;
+    if (role >= 0) {
+        recordSet.write(int(级别), roleRadio(role)->text());
+        if (role == 5) {
+            for (int i = 0; i < 8; ++i) {
+                if (permissionBox(i)->isChecked())
+                    joined += permissionBox(i)->text() + QLatin1Char('&');
+            }
+        }
+    }
+    joined.chop(1);
+    recordSet.write(int(权限), joined);
+}
+
+void OperatorPage::AddOperator()
+{
+    if (ui->按钮_操作员_添加->text() == kAddIdle) {
+        setFieldsLocked(false);
+        ui->按钮_操作员_添加->setText(kSave);
+        ui->编辑框_操作员_登陆帐号->clear();
+        ui->编辑框_操作员_姓名->clear();
+        ui->编辑框_操作员_密码->clear();
+        ui->编辑框_操作员_所属部门->clear();
+        ClearRoleRadios();
+        ui->单选框_操作员_岗位操作员->setChecked(true);
+        ClearPermissionBoxes();
+        ListOperators();
+        return;
+    }
+
+    DbAccess db;
+    if (!db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)) {
+        platform::showMessage(QStringLiteral("打开数据库失败!") + errorText());
+        db.close(数据库连接_操作员, 记录集_操作员);
+        ListOperators();
+        return;
+    }
+    if (!记录集_操作员.append()) {
+        db.close(数据库连接_操作员, 记录集_操作员);
+        ListOperators();
+        return;
+    }
+    writeFields(记录集_操作员, true);
+    if (记录集_操作员.update()) {
+        setFieldsLocked(true);
+        platform::showMessage(QStringLiteral("添加操作员成功!"));
+    } else {
+        platform::showMessage(QStringLiteral("添加操作员失败!") + errorText());
+        setFieldsLocked(true);
+    }
+    ui->按钮_操作员_添加->setText(kAddIdle);
+    db.close(数据库连接_操作员, 记录集_操作员);
+    ListOperators();
+}
+
+void OperatorPage::EditOperator()
+{
+    if (ui->按钮_操作员_修改->text() == kEditIdle) {
+        if (selectedOrdinal() == 0) {
+            showSelectFirstHint();
+            return;
+        }
+        setFieldsLocked(false);
+        ui->按钮_操作员_修改->setText(kSave);
+        return;
+    }
+
+    // Saving needs the row whose record is changed; without one nothing is
+    // changed and the same hint as in the first step is given.
+    const int ordinal = selectedOrdinal();
+    if (ordinal == 0) {
+        showSelectFirstHint();
+        return;
+    }
+
+    DbAccess db;
+    if (!db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)) {
+        platform::showMessage(QStringLiteral("打开数据库失败!") + errorText());
+        db.close(数据库连接_操作员, 记录集_操作员);
+        ListOperators();
+        return;
+    }
+    bool saved = false;
+    if (记录集_操作员.gotoOrdinal(ordinal)) {
+        writeFields(记录集_操作员, false);
+        saved = 记录集_操作员.update();
+    }
+    if (saved) {
+        setFieldsLocked(true);
+        platform::showMessage(QStringLiteral("数据修改成功!"));
+    } else {
+        platform::showMessage(QStringLiteral("数据修改失败!") + errorText());
+        setFieldsLocked(true);
+    }
+    ui->按钮_操作员_修改->setText(kEditIdle);
+    db.close(数据库连接_操作员, 记录集_操作员);
+    ListOperators();
+}
+
+void OperatorPage::DeleteOperator()
+{
+    const int ordinal = selectedOrdinal();
+    if (ordinal == 0) {
+        showSelectFirstHint();
+        return;
+    }
+    DbAccess db;
+    if (db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)) {
+        const bool deleted = 记录集_操作员.gotoOrdinal(ordinal) && 记录集_操作员.remove(platform::DeleteCurrent);
+        if (deleted)
+            platform::showMessage(QStringLiteral("删除成功!"));
+        else
+            platform::showMessage(QStringLiteral("删除失败!") + errorText());
+    }
+    db.close(数据库连接_操作员, 记录集_操作员);
+    ListOperators();
+}
+
+} // namespace appshell

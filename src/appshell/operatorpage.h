@@ -1,0 +1,80 @@
+#pragma once
+// Page 操作员 of the settings window: the operator accounts of the table
+// 操作员 in system.mdb, listed, shown, added, changed and deleted, with each
+// account's role (级别) and, for 岗位操作员, its permission words (权限).
+//
+// Passwords are kept as hashes: the list shows a mask, the password box
+// starts empty when a row is shown, and a change with an empty password box
+// keeps the stored hash.
+#include "platform/recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+
+class QAbstractButton;
+class QCheckBox;
+class QRadioButton;
+
+namespace Ui {
+class OperatorPage;
+}
+
+namespace appshell {
+
+class OperatorPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit OperatorPage(QWidget *parent = nullptr);
+    ~OperatorPage() override;
+
+    // The six role names and the eight permission words, in their order.
+    static QStringList roleNames();
+    static QStringList permissionWords();
+    // What the list shows in the password column for a stored value.
+    static QString passwordMask(const QString &stored);
+
+    // Handlers.
+    void ListOperators();
+    void ShowOperatorRecord();
+    void AddOperator();
+    void EditOperator();
+    void DeleteOperator();
+    void TickAdministratorPermissions();
+    void TickBusinessManagerPermissions();
+    void TickMarketingManagerPermissions();
+    void TickPersonnelManagerPermissions();
+    void TickAffairsManagerPermissions();
+    void UnlockStationOperatorPermissions();
+    void ClearRoleRadios();
+    void ClearPermissionBoxes();
+
+    // Locks (disables) or unlocks the four edit boxes and the two groups.
+    void setFieldsLocked(bool locked);
+
+signals:
+    // The exit button was clicked; the window closes itself.
+    void exitRequested();
+
+private:
+    QRadioButton *roleRadio(int index) const;
+    QCheckBox *permissionBox(int index) const;
+    void tickBoxes(const QStringList &words);
+    // Writes positions 0, 1, 2, 5, 3 and 4 of the current record from the
+    // fields; the password only when typed or when required.
+    void writeFields(platform::RecordSet &recordSet, bool passwordRequired);
+    // The ordinal (from 1) of the first selected row in the query; 0 when
+    // no row is selected.
+    int selectedOrdinal() const;
+    void showSelectFirstHint();
+    QString errorText() const;
+
+    std::unique_ptr<Ui::OperatorPage> ui;
+    // The connection and record set the page's handlers open and close.
+    platform::DbConnection 数据库连接_操作员;
+    platform::RecordSet 记录集_操作员;
+    bool m_listing = false;
+};
+
+} // namespace appshell

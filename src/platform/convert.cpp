@@ -1,0 +1,240 @@
+#include "platform/convert.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <limits>
+
+namespace platform {
+
+namespace {
+
+// Date text, optionally followed by a time of day: "2026年12月1日",
+// "2026年12月1日9时5分0秒", "2026年12月1日13点", "2026年12月1日13时".
+const QRegularExpression &chineseForm()
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^(\\d{1,4})年(\\d{1,2})月(\\d{1,2})日"
+        "(?:\\s*(\\d{1,2})\\s*[时点](?:\\s*(\\d{1,2})分(?:\\s*(\\d{1,2})秒)?)?)?$"));
+    return re;
+}
+
+// ISO forms: "2026-12-01", "2026/12/1", "2026-12-01 09:05:00",
+// "2026-12-01T09:05:00", "2026-12-01 09:05". One separator throughout the
+// date; fractions of a second are read and dropped.
+const QRegularExpression &isoForm()
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^(\\d{4})([-/])(\\d{1,2})\\2(\\d{1,2})"
+        "(?:(?:\\s+|T)(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.\\d{1,6})?)?)?$"));
+    return re;
+}
+
+// Time of day alone: "9时5分0秒", "13点", "09:05:00", "9:05".
+const QRegularExpression &chineseTimeForm()
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^(\\d{1,2})\\s*[时点](?:\\s*(\\d{1,2})分(?:\\s*(\\d{1,2})秒)?)?$"));
+    return re;
+}
+
+const QRegularExpression &isoTimeForm()
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
+    return re;
+}
+
+int capturedInt(const QRegularExpressionMatch &m, int n)
+{
+    const QString s = m.captured(n);
+    return s.isEmpty() ? 0 : s.toInt();
+}
+
+QDateTime makeDateTime(int y, int mo, int d, int h, int mi, int s)
+{
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, s);
+    if (!date.isValid() || !time.isValid())
+        return QDateTime();
+    return QDateTime(date, time);
+}
+
+QTime makeTime(const QRegularExpressionMatch &m)
+{
+    const QTime time(capturedInt(m, 1), capturedInt(m, 2), capturedInt(m, 3));
+    return time.isValid() ? time : QTime();
+}
+
+} // namespace
+
+QString dateToText(const QDate &date)
+{
+    if (!date.isValid())
+        return QString();
+    return QStringLiteral("%1年%2月%3日").arg(date.year()).arg(date.month()).arg(date.day());
+}
+
+QString timeToText(const QTime &time)
+{
+    if (!time.isValid())
+        return QString();
+    return QStringLiteral("%1时%2分%3秒").arg(time.hour()).arg(time.minute()).arg(time.second());
+}
+
+QString dateTimeToText(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid())
+        return QString();
+    return dateToText(dateTime.date()) + timeToText(dateTime.time());
+}
+
+QDateTime textToDateTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QDateTime();
+    QRegularExpressionMatch m = chineseForm().match(t);
+    if (m.hasMatch())
+        return makeDateTime(capturedInt(m, 1), capturedInt(m, 2), capturedInt(m, 3),
+                            capturedInt(m, 4), capturedInt(m, 5), capturedInt(m, 6));
+    m = isoForm().match(t);
+    if (m.hasMatch())
+        return makeDateTime(capturedInt(m, 1), capturedInt(m, 3), capturedInt(m, 4),
+                            capturedInt(m, 5), capturedInt(m, 6), capturedInt(m, 7));
+    return QDateTime();
+}
+
+bool isDateTimeText(const QString &text)
+{
+    return textToDateTime(text).isValid();
+}
+
+QDate textToDate(const QString &text)
+{
+    const QDateTime dt = textToDateTime(text);
+    return dt.isValid() ? dt.date() : QDate();
+}
+
+QTime textToTime(const QString &text)
+{
+    const QString t = text.trimmed();
+    QRegularExpressionMatch m = chineseTimeForm().match(t);
+    if (m.hasMatch())
+        return makeTime(m);
+    m = isoTimeForm().match(t);
+    if (m.hasMatch())
+        return makeTime(m);
+    const QDateTime dt = textToDateTime(t);
+    return dt.isValid() ? dt.time() : QTime();
+}
+
+QString toStoredDateTime(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid())
+        return QString();
+    return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QDateTime fromStoredDateTime(const QString &text)
+{
+    const QRegularExpressionMatch m = isoForm().match(text.trimmed());
+    if (!m.hasMatch())
+        return QDateTime();
+    return makeDateTime(capturedInt(m, 1), capturedInt(m, 3), capturedInt(m, 4),
+                        capturedInt(m, 5), capturedInt(m, 6), capturedInt(m, 7));
+}
+
+double textToNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double value = t.toDouble(&ok);   // C locale, no group separators
+    if (!ok || !std::isfinite(value))
+        return 0.0;
+    return value;
+}
+
+qint64 textToInteger(const QString &text)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    // Whole numbers are read exactly, beyond what a double holds.
+    const qint64 exact = t.toLongLong(&ok, 10);
+    if (ok)
+        return exact;
+    const double value = std::trunc(textToNumber(t));
+    if (value >= 9223372036854775807.0)
+        return std::numeric_limits<qint64>::max();
+    if (value <= -9223372036854775808.0)
+        return std::numeric_limits<qint64>::min();
+    return static_cast<qint64>(value);
+}
+
+QString numberToText(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    // Whole numbers a double holds exactly keep all their digits.
+    if (std::trunc(value) == value && std::fabs(value) <= 9007199254740992.0)
+        return QString::number(qint64(value));
+    // Fifteen significant digits hide the binary noise of sums such as
+    // 0.1 + 0.2; the shortest decimal form of that value is then written.
+    const double rounded = QString::number(value, 'g', 15).toDouble();
+    if (rounded == 0.0)
+        return QStringLiteral("0");
+    return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
+}
+
+QString integerToText(qint64 value)
+{
+    return QString::number(value);
+}
+
+QDateTime now()
+{
+    const QDateTime current = QDateTime::currentDateTime();
+    const QTime t = current.time();
+    return QDateTime(current.date(), QTime(t.hour(), t.minute(), t.second()));
+}
+
+QDate today()
+{
+    return QDate::currentDate();
+}
+
+QDateTime addDays(const QDateTime &dateTime, int days)
+{
+    if (!dateTime.isValid())
+        return QDateTime();
+    return QDateTime(dateTime.date().addDays(days), dateTime.time());
+}
+
+QDateTime addMonths(const QDateTime &dateTime, int months)
+{
+    if (!dateTime.isValid())
+        return QDateTime();
+    // QDate clamps to the month's last day (31 January + 1 month = 28/29 February).
+    return QDateTime(dateTime.date().addMonths(months), dateTime.time());
+}
+
+QDateTime addYears(const QDateTime &dateTime, int years)
+{
+    if (!dateTime.isValid())
+        return QDateTime();
+    return QDateTime(dateTime.date().addYears(years), dateTime.time());
+}
+
+double daysBetween(const QDateTime &a, const QDateTime &b)
+{
+    if (!a.isValid() || !b.isValid())
+        return 0.0;
+    // Counted on the calendar and the clock, so that a change of daylight
+    // saving time does not turn whole days into fractions.
+    return double(a.date().daysTo(b.date())) + double(a.time().msecsTo(b.time())) / 86400000.0;
+}
+
+} // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// Text, number and date conversions with the system's one text form.
+//   date text       yyyy年M月d日        2026年12月1日
+//   time text       H时m分s秒           9时5分0秒
+//   date-time text  date text + time text  2026年12月1日9时5分0秒
+// Text to date-time also reads a date text followed by an hour and "点" or
+// "时" (2026年12月1日13点), and ISO forms (2026-12-01, 2026-12-01 09:05:00,
+// 2026/12/1). Anything else is invalid.
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+namespace platform {
+
+QString dateToText(const QDate &date);
+QString timeToText(const QTime &time);
+QString dateTimeToText(const QDateTime &dateTime);   // empty for invalid
+QDateTime textToDateTime(const QString &text);       // invalid when unreadable
+bool isDateTimeText(const QString &text);
+// The date part of what textToDateTime reads; invalid when unreadable.
+QDate textToDate(const QString &text);
+// A time text (9时5分0秒, also 13点 or 09:05:00), or the time of day of a
+// date-time text; invalid when unreadable.
+QTime textToTime(const QString &text);
+
+// ISO storage form "yyyy-MM-dd HH:mm:ss"; empty for invalid.
+QString toStoredDateTime(const QDateTime &dateTime);
+QDateTime fromStoredDateTime(const QString &text);
+
+// Leading/trailing blanks ignored; empty or non-numeric gives 0.
+double textToNumber(const QString &text);
+// As textToNumber, cut toward zero.
+qint64 textToInteger(const QString &text);
+QString numberToText(double value);
+QString integerToText(qint64 value);
+
+QDateTime now();
+QDate today();
+QDateTime addDays(const QDateTime &dateTime, int days);
+QDateTime addMonths(const QDateTime &dateTime, int months);
+QDateTime addYears(const QDateTime &dateTime, int years);
+// Interval from a to b in days, as a real number.
+double daysBetween(const QDateTime &a, const QDateTime &b);
+
+} // namespace platform

@@ -1,0 +1,196 @@
+#include "platform/inifile.h"
+
+#include "platform/gbk.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <vector>
+
+// INI files as Windows programs write them: GBK text, CRLF line ends,
+// "[section]" headers and "key=value" lines; ";" starts a comment line.
+// Names compare without regard to case; blanks around names and values are
+// ignored and a value in double quotes loses its quotes on reading.
+//
+// Lines are kept as raw bytes and only the line that changes is encoded
+// again, so whatever else the file holds is written back byte for byte.
+// Splitting the raw bytes at '\n' is safe in GBK: no second byte of a
+// double-byte character is below 0x40.
+
+namespace platform {
+
+namespace {
+
+struct IniLine {
+    QByteArray raw;      // without the line end
+    QString text;        // decoded, trimmed
+    bool isSection = false;
+    QString name;        // section name, or key of a key line
+    bool isKey = false;
+    QString value;
+};
+
+IniLine parseLine(const QByteArray &raw)
+{
+    IniLine line;
+    line.raw = raw;
+    line.text = fromGbk(raw).trimmed();
+    const QString &t = line.text;
+    if (t.isEmpty() || t.startsWith(QLatin1Char(';')))
+        return line;
+    if (t.startsWith(QLatin1Char('[')) && t.endsWith(QLatin1Char(']'))) {
+        line.isSection = true;
+        line.name = t.mid(1, t.size() - 2).trimmed();
+        return line;
+    }
+    const qsizetype eq = t.indexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return line;
+    line.isKey = true;
+    line.name = t.left(eq).trimmed();
+    QString value = t.mid(eq + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        value = value.mid(1, value.size() - 2);
+    line.value = value;
+    return line;
+}
+
+std::vector<IniLine> parse(const QByteArray &content)
+{
+    std::vector<IniLine> lines;
+    if (content.isEmpty())
+        return lines;
+    QList<QByteArray> raws = content.split('\n');
+    if (content.endsWith('\n'))
+        raws.removeLast();
+    lines.reserve(raws.size());
+    for (QByteArray raw : raws) {
+        if (raw.endsWith('\r'))
+            raw.chop(1);
+        lines.push_back(parseLine(raw));
+    }
+    return lines;
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// Index of the first header of the section, or -1.
+int findSection(const std::vector<IniLine> &lines, const QString &section)
+{
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].isSection && sameName(lines[i].name, section))
+            return int(i);
+    return -1;
+}
+
+// One past the last line belonging to the section that starts at header.
+int sectionEnd(const std::vector<IniLine> &lines, int header)
+{
+    size_t i = size_t(header) + 1;
+    while (i < lines.size() && !lines[i].isSection)
+        ++i;
+    return int(i);
+}
+
+bool readFile(const QString &path, QByteArray *content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *content = file.readAll();
+    return true;
+}
+
+QString singleLine(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+QString readIni(const QString &path, const QString &section, const QString &key,
+                const QString &defaultValue)
+{
+    QByteArray content;
+    if (!readFile(path, &content))
+        return defaultValue;
+    const std::vector<IniLine> lines = parse(content);
+    const int header = findSection(lines, section.trimmed());
+    if (header < 0)
+        return defaultValue;
+    const int end = sectionEnd(lines, header);
+    for (int i = header + 1; i < end; ++i)
+        if (lines[size_t(i)].isKey && sameName(lines[size_t(i)].name, key.trimmed()))
+            return lines[size_t(i)].value;
+    return defaultValue;
+}
+
+bool writeIni(const QString &path, const QString &section, const QString &key,
+              const QString &value)
+{
+    const QString sectionName = singleLine(section).trimmed();
+    const QString keyName = singleLine(key).trimmed();
+    if (sectionName.isEmpty() || keyName.isEmpty())
+        return false;
+    const QString cleanValue = singleLine(value);
+
+    QByteArray content;
+    if (QFile::exists(path) && !readFile(path, &content))
+        return false;
+    std::vector<QByteArray> out;
+    {
+        const std::vector<IniLine> lines = parse(content);
+        for (const IniLine &line : lines)
+            out.push_back(line.raw);
+
+        const int header = findSection(lines, sectionName);
+        if (header < 0) {
+            out.push_back(toGbk(QLatin1Char('[') + sectionName + QLatin1Char(']')));
+            out.push_back(toGbk(keyName + QLatin1Char('=') + cleanValue));
+        } else {
+            const int end = sectionEnd(lines, header);
+            int found = -1;
+            for (int i = header + 1; i < end; ++i) {
+                if (lines[size_t(i)].isKey && sameName(lines[size_t(i)].name, keyName)) {
+                    found = i;
+                    break;
+                }
+            }
+            if (found >= 0) {
+                // The key keeps the spelling the file gave it.
+                out[size_t(found)] = toGbk(lines[size_t(found)].name + QLatin1Char('=') + cleanValue);
+            } else {
+                // A new key follows the section's last non-blank line, so
+                // blank lines that separate sections stay where they are.
+                int at = end;
+                while (at > header + 1 && lines[size_t(at - 1)].text.isEmpty())
+                    --at;
+                out.insert(out.begin() + at, toGbk(keyName + QLatin1Char('=') + cleanValue));
+            }
+        }
+    }
+
+    QByteArray bytes;
+    for (const QByteArray &line : out) {
+        bytes += line;
+        bytes += "\r\n";
+    }
+    QSaveFile file(path);
+    // A file in a folder where no temporary file can be made is written in place.
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+} // namespace platform

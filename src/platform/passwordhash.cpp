@@ -1,0 +1,66 @@
+#include "passwordhash.h"
+
+#include <sodium.h>
+
+#include <QByteArray>
+#include <cstring>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+bool ensureSodium()
+{
+    static std::once_flag once;
+    static bool ready = false;
+    std::call_once(once, [] { ready = sodium_init() >= 0; });
+    return ready;
+}
+
+} // namespace
+
+QString hashPassword(const QString &password)
+{
+    if (!ensureSodium())
+        return QString();
+    const QByteArray bytes = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, bytes.constData(), static_cast<unsigned long long>(bytes.size()),
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return QString();
+    return QString::fromLatin1(out);
+}
+
+bool verifyPassword(const QString &storedHash, const QString &password)
+{
+    if (storedHash.isEmpty() || !ensureSodium())
+        return false;
+    const QByteArray stored = storedHash.toLatin1();
+    // The stored text must be one NUL-terminated hash string that fits the
+    // library's buffer; anything else (a plain password, say) never matches.
+    if (stored.size() >= crypto_pwhash_STRBYTES || stored.contains('\0')
+        || storedHash != QString::fromLatin1(stored) || !stored.startsWith("$argon2"))
+        return false;
+    char buffer[crypto_pwhash_STRBYTES] = {};
+    std::memcpy(buffer, stored.constData(), static_cast<size_t>(stored.size()));
+    const QByteArray bytes = password.toUtf8();
+    return crypto_pwhash_str_verify(buffer, bytes.constData(),
+                                    static_cast<unsigned long long>(bytes.size())) == 0;
+}
+
+QString generatePassword(int length)
+{
+    static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    const uint32_t size = sizeof(alphabet) - 1;
+    if (length <= 0 || !ensureSodium())
+        return QString();
+    QString result;
+    result.reserve(length);
+    for (int i = 0; i < length; ++i)
+        result.append(QLatin1Char(alphabet[randombytes_uniform(size)]));
+    return result;
+}
+
+} // namespace platform

@@ -1,0 +1,18 @@
+#pragma once
+// Password hashes for the operator accounts: salted, slow hashes in the
+// libsodium string form, kept in the text column 密码.
+#include <QString>
+
+namespace platform {
+
+// The hash of the password (its UTF-8 bytes). Any character is allowed.
+// Empty only when hashing failed (out of memory).
+QString hashPassword(const QString &password);
+// True when the password matches the stored hash. An empty stored value, or
+// one that is not a hash, never matches.
+bool verifyPassword(const QString &storedHash, const QString &password);
+// A random password of the given length from letters and digits that are
+// hard to confuse (no 0/O, 1/l/I).
+QString generatePassword(int length = 12);
+
+} // namespace platform

@@ -1,0 +1,201 @@
+#include "platform/tableprinter.h"
+
+#include "platform/gridfile.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPrinter>
+#include <QVector>
+
+namespace platform {
+
+namespace {
+
+constexpr double kBasePointSize = 9.0;
+constexpr double kHeadingPointSize = 16.0;
+constexpr double kFooterMm = 8.0;
+constexpr double kPaddingMm = 1.0;
+
+// Positions of columns and rows on the page, in printer pixels.
+struct Layout {
+    double unit = 1;          // printer pixels per tenth of a millimetre, after scaling
+    double scale = 1;         // below 1 when the table was shrunk to the page width
+    QRectF area;              // the part of the page the table may fill
+    QRectF footer;
+    QVector<double> colX;     // colX[c] = left edge of column c (1-based); colX[cols+1] = right edge
+    QVector<double> rowH;     // rowH[r] = height of row r (1-based)
+    QVector<QVector<int>> pages;
+};
+
+Layout makeLayout(QPrinter &printer, const TableSheet &sheet)
+{
+    Layout l;
+    const double res = printer.resolution();
+    const QRectF paint = printer.pageLayout().paintRectPixels(int(res));
+    const double footer = kFooterMm / 25.4 * res;
+    l.area = QRectF(0, 0, paint.width(), qMax(1.0, paint.height() - footer));
+    l.footer = QRectF(0, l.area.bottom(), paint.width(), footer);
+
+    const double natural = res / 254.0;
+    double total = 0;
+    for (int c = 1; c <= sheet.columnCount(); ++c)
+        total += sheet.columnWidth(c) * natural;
+    l.scale = total > l.area.width() && total > 0 ? l.area.width() / total : 1.0;
+    l.unit = natural * l.scale;
+
+    l.colX.resize(sheet.columnCount() + 2);
+    double x = 0;
+    for (int c = 1; c <= sheet.columnCount(); ++c) {
+        l.colX[c] = x;
+        x += sheet.columnWidth(c) * l.unit;
+    }
+    l.colX[sheet.columnCount() + 1] = x;
+    l.rowH.resize(sheet.rowCount() + 1);
+    for (int r = 1; r <= sheet.rowCount(); ++r)
+        l.rowH[r] = sheet.rowHeight(r) * l.unit;
+
+    // Pages: rows in order; from the second page on the header rows come
+    // first, unless they would take half the page or more.
+    const int header = qMin(sheet.headerRows(), sheet.rowCount());
+    double headerHeight = 0;
+    for (int r = 1; r <= header; ++r)
+        headerHeight += l.rowH[r];
+    const bool repeat = header > 0 && headerHeight < l.area.height() / 2;
+    const double avail = l.area.height();
+    int r = 1;
+    while (r <= sheet.rowCount()) {
+        QVector<int> page;
+        double used = 0;
+        if (!l.pages.isEmpty() && repeat) {
+            for (int h = 1; h <= header; ++h)
+                page.append(h);
+            used = headerHeight;
+        }
+        bool body = false;
+        while (r <= sheet.rowCount() && (!body || used + l.rowH[r] <= avail)) {
+            page.append(r);
+            used += l.rowH[r];
+            ++r;
+            body = true;
+        }
+        l.pages.append(page);
+    }
+    if (l.pages.isEmpty())
+        l.pages.append(QVector<int>());
+    return l;
+}
+
+QFont cellFont(double res, double scale, int format)
+{
+    QFont font;
+    const bool heading = format & CellFormat::Heading;
+    const double points = heading ? kHeadingPointSize : kBasePointSize;
+    font.setPixelSize(qMax(1, int(points / 72.0 * res * (heading ? qMax(scale, 0.6) : scale))));
+    font.setBold(heading || (format & CellFormat::Bold));
+    return font;
+}
+
+void drawCell(QPainter &p, const QRectF &rect, QString text, int format, double res, double scale)
+{
+    if (format & CellFormat::Shaded)
+        p.fillRect(rect, QColor(230, 230, 230));
+    if (format & CellFormat::Lines) {
+        text.remove(QLatin1Char('\r'));
+    } else {
+        text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    }
+    if (!text.isEmpty()) {
+        int flags = (format & CellFormat::Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
+        flags |= (format & CellFormat::Middle) ? Qt::AlignVCenter : Qt::AlignTop;
+        if (format & CellFormat::Wrap)
+            flags |= Qt::TextWordWrap;
+        const double pad = kPaddingMm / 25.4 * res * scale;
+        p.save();
+        p.setClipRect(rect);
+        p.setFont(cellFont(res, scale, format));
+        p.setPen(Qt::black);
+        p.drawText(rect.adjusted(pad, pad / 2, -pad, -pad / 2), flags, text);
+        p.restore();
+    }
+    if (format & CellFormat::Border) {
+        p.save();
+        QPen pen(Qt::black);
+        pen.setWidthF(qMax(1.0, 0.2 / 25.4 * res));
+        p.setPen(pen);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(rect);
+        p.restore();
+    }
+}
+
+void drawPage(QPainter &p, const TableSheet &sheet, const Layout &l, const QVector<int> &rows, double res)
+{
+    QVector<double> y(rows.size() + 1);
+    y[0] = l.area.top();
+    for (int i = 0; i < rows.size(); ++i)
+        y[i + 1] = y[i] + l.rowH[rows[i]];
+
+    for (int i = 0; i < rows.size(); ++i) {
+        const int r = rows[i];
+        for (int c = 1; c <= sheet.columnCount(); ++c) {
+            const std::optional<CellRange> m = sheet.mergeAt(r, c);
+            if (!m) {
+                const QRectF rect(l.colX[c], y[i], l.colX[c + 1] - l.colX[c], l.rowH[r]);
+                drawCell(p, rect, sheet.cellText(r, c), sheet.cellFormat(r, c), res, l.scale);
+                continue;
+            }
+            if (c != m->col)
+                continue;   // drawn with the merge's first column
+            const bool continued = i > 0 && rows[i - 1] == r - 1 && m->contains(r - 1, c);
+            if (continued)
+                continue;   // drawn with the merge's first row on this page
+            int j = i + 1;
+            while (j < rows.size() && rows[j] == rows[j - 1] + 1 && m->contains(rows[j], c))
+                ++j;
+            const QRectF rect(l.colX[m->col], y[i], l.colX[m->lastCol() + 1] - l.colX[m->col], y[j] - y[i]);
+            // The text shows once: only where the merge's first row is printed.
+            const QString text = r == m->row ? sheet.cellText(m->row, m->col) : QString();
+            drawCell(p, rect, text, sheet.cellFormat(m->row, m->col), res, l.scale);
+        }
+    }
+}
+
+} // namespace
+
+void prepareSheetPrinter(QPrinter &printer, const TableSheet &sheet, const QString &documentTitle)
+{
+    printer.setPageOrientation(sheet.landscape() ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setDocName(documentTitle);
+}
+
+int sheetPageCount(QPrinter &printer, const TableSheet &sheet)
+{
+    return int(makeLayout(printer, sheet).pages.size());
+}
+
+bool printSheet(QPrinter &printer, const TableSheet &sheet, const QString &documentTitle)
+{
+    if (!printer.paintingActive() && !documentTitle.isEmpty())
+        printer.setDocName(documentTitle);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    const double res = printer.resolution();
+    const Layout layout = makeLayout(printer, sheet);
+    const int pageCount = int(layout.pages.size());
+    for (int page = 0; page < pageCount; ++page) {
+        if (page > 0)
+            printer.newPage();
+        drawPage(painter, sheet, layout, layout.pages[page], res);
+        painter.setFont(cellFont(res, 1.0, 0));
+        painter.setPen(Qt::black);
+        painter.drawText(layout.footer, Qt::AlignCenter,
+                         QStringLiteral("第 %1 页 / 共 %2 页").arg(page + 1).arg(pageCount));
+    }
+    painter.end();
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,27 @@
+#pragma once
+// Prints a table sheet: cell texts in their formats, merged cells as one
+// cell with the first cell's text, frames, column widths scaled down to the
+// page width when the table is wider than the page. Tables longer than a page
+// continue on further pages; the sheet's header rows are printed again at the
+// top of each further page. Every page carries "第 n 页 / 共 m 页" at its foot.
+#include <QString>
+
+class QPrinter;
+
+namespace platform {
+
+class TableSheet;
+
+// Gives a printer the sheet's page orientation and the document title (the
+// print job's name, the PDF's title); done before the printer dialog or the
+// preview, so that the user's choices there hold.
+void prepareSheetPrinter(QPrinter &printer, const TableSheet &sheet, const QString &documentTitle);
+
+// Prints on the printer as it is set up. False when nothing could be painted
+// on the printer.
+bool printSheet(QPrinter &printer, const TableSheet &sheet, const QString &documentTitle);
+
+// Number of pages printSheet prints on this printer.
+int sheetPageCount(QPrinter &printer, const TableSheet &sheet);
+
+} // namespace platform

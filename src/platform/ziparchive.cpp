@@ -1,0 +1,401 @@
+// ZIP archives through libzip.
+//
+// Compressing: the regular files at the top level of a folder, each under its
+// bare file name (UTF-8 names), into a new archive. The archive is built
+// under a temporary name beside the target and renamed over it once libzip
+// has written it completely, so a failed run never leaves a half archive in
+// place of an older one.
+//
+// Extracting: every entry name is checked before anything is written; an
+// absolute name, a ".." component or a name that would land outside the
+// target folder refuses the whole archive. Then every file is read in full
+// (libzip checks its CRC at the end of the data) into a temporary file in its
+// destination folder; only when all of them are complete are they renamed
+// over the old copies.
+#include "platform/ziparchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <vector>
+#include <zip.h>
+
+namespace platform {
+
+namespace {
+
+#ifdef ZIP_LENGTH_TO_END
+constexpr zip_int64_t WholeFile = ZIP_LENGTH_TO_END;
+#else
+constexpr zip_int64_t WholeFile = 0;
+#endif
+
+int fail(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return 0;
+}
+
+int badArguments(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return -1;
+}
+
+QString zipErrorText(zip_error_t *err)
+{
+    return QString::fromLocal8Bit(zip_error_strerror(err));
+}
+
+QString zipErrorText(int code)
+{
+    zip_error_t err;
+    zip_error_init_with_code(&err, code);
+    const QString text = zipErrorText(&err);
+    zip_error_fini(&err);
+    return text;
+}
+
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// Renames from over to, replacing to (POSIX rename semantics).
+bool replaceFile(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// A minimal empty archive: the end-of-central-directory record only.
+QByteArray emptyArchive()
+{
+    QByteArray b(22, '\0');
+    b[0] = 'P';
+    b[1] = 'K';
+    b[2] = 5;
+    b[3] = 6;
+    return b;
+}
+
+// A temporary file beside target, closed, name kept; empty name on failure.
+QString temporaryBeside(const QString &target, QString *why)
+{
+    const QFileInfo info(target);
+    QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                       + QStringLiteral(".XXXXXX"));
+    tmp.setAutoRemove(false);
+    if (!tmp.open()) {
+        *why = tmp.errorString();
+        return QString();
+    }
+    const QString name = tmp.fileName();
+    tmp.close();
+    return name;
+}
+
+// Splits an entry name into its components; false when the name is absolute
+// or leaves the folder it is extracted into.
+bool safeEntryName(const QString &name, QStringList *parts)
+{
+    if (name.isEmpty() || name.contains(QChar(0)))
+        return false;
+    if (name.startsWith(u'/') || name.startsWith(u'\\'))
+        return false;
+    if (name.size() >= 2 && name.at(1) == u':')   // drive letter
+        return false;
+    QString n = name;
+    n.replace(u'\\', u'/');
+    const QStringList raw = n.split(u'/', Qt::SkipEmptyParts);
+    for (const QString &p : raw) {
+        if (p == QLatin1String(".."))
+            return false;
+        if (p == QLatin1String("."))
+            continue;
+        parts->append(p);
+    }
+    return !parts->isEmpty() || n.endsWith(u'/');
+}
+
+bool isInside(const QString &path, const QString &folder)
+{
+    return path.startsWith(folder + u'/');
+}
+
+} // namespace
+
+int compressFolder(const QString &folder, const QString &archivePath, QString *error)
+{
+    if (folder.trimmed().isEmpty() || archivePath.trimmed().isEmpty())
+        return badArguments(error, QStringLiteral("没有给出要压缩的文件夹或压缩文件的路径"));
+    const QFileInfo folderInfo(folder);
+    if (!folderInfo.isDir())
+        return badArguments(error, QStringLiteral("要压缩的文件夹\"%1\"不存在").arg(native(folder)));
+    const QFileInfo archiveInfo(archivePath);
+    if (archiveInfo.isDir() || archivePath.endsWith(u'/') || archivePath.endsWith(u'\\'))
+        return badArguments(error, QStringLiteral("压缩文件的路径\"%1\"是一个文件夹").arg(native(archivePath)));
+    if (!archiveInfo.absoluteDir().exists())
+        return badArguments(error, QStringLiteral("压缩文件所在的文件夹\"%1\"不存在")
+                                       .arg(native(archiveInfo.absolutePath())));
+
+    const QFileInfoList files = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+
+    QString why;
+    const QString tmpPath = temporaryBeside(archiveInfo.absoluteFilePath(), &why);
+    if (tmpPath.isEmpty())
+        return fail(error, QStringLiteral("无法写入压缩文件\"%1\":%2").arg(native(archivePath), why));
+
+    if (files.isEmpty()) {
+        // libzip writes no file for an archive without entries.
+        QFile out(tmpPath);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || out.write(emptyArchive()) != 22 || !out.flush()) {
+            why = out.errorString();
+            out.close();
+            QFile::remove(tmpPath);
+            return fail(error, QStringLiteral("无法写入压缩文件\"%1\":%2").arg(native(archivePath), why));
+        }
+        out.close();
+    } else {
+        int code = 0;
+        zip_t *za = zip_open(QFile::encodeName(tmpPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        if (!za) {
+            QFile::remove(tmpPath);
+            return fail(error, QStringLiteral("无法创建压缩文件\"%1\":%2")
+                                   .arg(native(archivePath), zipErrorText(code)));
+        }
+        for (const QFileInfo &f : files) {
+            zip_source_t *src = zip_source_file(za, QFile::encodeName(f.absoluteFilePath()).constData(),
+                                                0, WholeFile);
+            if (!src || zip_file_add(za, f.fileName().toUtf8().constData(), src,
+                                     ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+                why = zipErrorText(zip_get_error(za));
+                if (src)
+                    zip_source_free(src);
+                zip_discard(za);
+                QFile::remove(tmpPath);
+                return fail(error, QStringLiteral("无法把文件\"%1\"加入压缩文件:%2")
+                                       .arg(native(f.absoluteFilePath()), why));
+            }
+        }
+        if (zip_close(za) != 0) {
+            why = zipErrorText(zip_get_error(za));
+            zip_discard(za);
+            QFile::remove(tmpPath);
+            return fail(error, QStringLiteral("无法写入压缩文件\"%1\":%2").arg(native(archivePath), why));
+        }
+    }
+
+    QFile::setPermissions(tmpPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                       | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    if (!replaceFile(tmpPath, archiveInfo.absoluteFilePath())) {
+        QFile::remove(tmpPath);
+        return fail(error, QStringLiteral("无法写入压缩文件\"%1\"").arg(native(archivePath)));
+    }
+    if (error)
+        error->clear();
+    return 1;
+}
+
+int extractArchive(const QString &archivePath, const QString &targetFolder, QString *error)
+{
+    if (archivePath.trimmed().isEmpty() || targetFolder.trimmed().isEmpty())
+        return badArguments(error, QStringLiteral("没有给出压缩文件或解压到的文件夹的路径"));
+    const QFileInfo targetInfo(targetFolder);
+    if (!targetInfo.isDir())
+        return badArguments(error, QStringLiteral("解压到的文件夹\"%1\"不存在").arg(native(targetFolder)));
+    const QString target = targetInfo.canonicalFilePath();
+
+    const QFileInfo archiveInfo(archivePath);
+    if (!archiveInfo.exists())
+        return fail(error, QStringLiteral("压缩文件\"%1\"不存在").arg(native(archivePath)));
+    if (!archiveInfo.isFile())
+        return fail(error, QStringLiteral("\"%1\"不是一个压缩文件").arg(native(archivePath)));
+
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!za)
+        return fail(error, QStringLiteral("无法读取压缩文件\"%1\":%2")
+                               .arg(native(archivePath), zipErrorText(code)));
+
+    struct Entry {
+        zip_uint64_t index;
+        QString path;       // destination
+        QStringList parts;
+        bool folder;
+        QString temp;
+    };
+    std::vector<Entry> entries;
+
+    // 1. Check every name before anything is written.
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char *raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const QString name = raw ? QString::fromUtf8(raw) : QString();
+        QStringList parts;
+        if (!safeEntryName(name, &parts)) {
+            zip_discard(za);
+            return fail(error, QStringLiteral("压缩文件\"%1\"中的\"%2\"会写到目标文件夹之外,没有解压任何文件")
+                                   .arg(native(archivePath), name));
+        }
+        if (parts.isEmpty())
+            continue;   // "./" or similar: the target itself
+        const QString dest = target + u'/' + parts.join(u'/');
+        // Existing folders on the way must not lead elsewhere (symbolic links).
+        QString walk = target;
+        for (int k = 0; k + 1 < parts.size(); ++k) {
+            walk += u'/' + parts.at(k);
+            const QFileInfo step(walk);
+            if (step.isSymLink() || (step.exists() && !step.isDir())) {
+                zip_discard(za);
+                return fail(error, QStringLiteral("压缩文件\"%1\"中的\"%2\"会写到目标文件夹之外,没有解压任何文件")
+                                       .arg(native(archivePath), name));
+            }
+        }
+        const bool isFolder = name.endsWith(u'/') || name.endsWith(u'\\');
+        const QFileInfo destInfo(dest);
+        if (!isInside(dest, target) || (isFolder && destInfo.exists() && !destInfo.isDir())
+            || (!isFolder && destInfo.isDir())) {
+            zip_discard(za);
+            return fail(error, QStringLiteral("压缩文件\"%1\"中的\"%2\"无法解压到\"%3\"")
+                                   .arg(native(archivePath), name, native(dest)));
+        }
+        entries.push_back({zip_uint64_t(i), dest, parts, isFolder, QString()});
+    }
+
+    // 2. Write every file in full to a temporary file beside its destination.
+    QStringList createdFolders;
+    auto cleanUp = [&]() {
+        for (const Entry &e : entries)
+            if (!e.temp.isEmpty())
+                QFile::remove(e.temp);
+        for (auto it = createdFolders.crbegin(); it != createdFolders.crend(); ++it)
+            QDir().rmdir(*it);
+        zip_discard(za);
+    };
+    auto makeFolders = [&](const QStringList &parts, int upTo) {
+        QString walk = target;
+        for (int k = 0; k < upTo; ++k) {
+            walk += u'/' + parts.at(k);
+            if (!QFileInfo(walk).isDir()) {
+                if (!QDir().mkdir(walk))
+                    return false;
+                createdFolders.append(walk);
+            }
+        }
+        return true;
+    };
+    QByteArray buffer(64 * 1024, Qt::Uninitialized);
+    for (Entry &e : entries) {
+        if (!makeFolders(e.parts, e.folder ? int(e.parts.size()) : int(e.parts.size()) - 1)) {
+            cleanUp();
+            return fail(error, QStringLiteral("无法创建文件夹\"%1\"").arg(native(e.path)));
+        }
+        if (e.folder)
+            continue;
+        QString why;
+        e.temp = temporaryBeside(e.path, &why);
+        if (e.temp.isEmpty()) {
+            cleanUp();
+            return fail(error, QStringLiteral("无法写入文件\"%1\":%2").arg(native(e.path), why));
+        }
+        zip_stat_t st;
+        zip_stat_init(&st);
+        zip_file_t *zf = zip_fopen_index(za, e.index, 0);
+        if (!zf || zip_stat_index(za, e.index, 0, &st) != 0) {
+            why = zipErrorText(zip_get_error(za));
+            if (zf)
+                zip_fclose(zf);
+            cleanUp();
+            return fail(error, QStringLiteral("压缩文件\"%1\"已损坏:%2").arg(native(archivePath), why));
+        }
+        QFile out(e.temp);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            why = out.errorString();
+            zip_fclose(zf);
+            cleanUp();
+            return fail(error, QStringLiteral("无法写入文件\"%1\":%2").arg(native(e.path), why));
+        }
+        zip_uint64_t total = 0;
+        bool ok = true;
+        QString failure;
+        for (;;) {
+            const zip_int64_t n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
+            if (n < 0) {
+                ok = false;
+                failure = QStringLiteral("压缩文件\"%1\"已损坏:%2")
+                              .arg(native(archivePath), zipErrorText(zip_file_get_error(zf)));
+                break;
+            }
+            if (n == 0)
+                break;
+            if (out.write(buffer.constData(), n) != n) {
+                ok = false;
+                failure = QStringLiteral("无法写入文件\"%1\":%2").arg(native(e.path), out.errorString());
+                break;
+            }
+            total += zip_uint64_t(n);
+        }
+        zip_fclose(zf);
+        if (ok && (st.valid & ZIP_STAT_SIZE) && total != st.size) {
+            ok = false;
+            failure = QStringLiteral("压缩文件\"%1\"已损坏:文件\"%2\"不完整").arg(native(archivePath), e.parts.join(u'/'));
+        }
+        if (ok && !out.flush()) {
+            ok = false;
+            failure = QStringLiteral("无法写入文件\"%1\":%2").arg(native(e.path), out.errorString());
+        }
+        out.close();
+        if (!ok) {
+            cleanUp();
+            return fail(error, failure);
+        }
+        const QFileInfo old(e.path);
+        QFile::setPermissions(e.temp, old.exists()
+                                          ? old.permissions()
+                                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    }
+    zip_discard(za);
+
+    // 3. All files are complete: put them in place.
+    for (size_t k = 0; k < entries.size(); ++k) {
+        Entry &e = entries[k];
+        if (e.folder)
+            continue;
+        if (!replaceFile(e.temp, e.path)) {
+            const QString failed = e.path;
+            for (size_t j = k; j < entries.size(); ++j)
+                if (!entries[j].temp.isEmpty())
+                    QFile::remove(entries[j].temp);
+            return fail(error, QStringLiteral("无法替换文件\"%1\"").arg(native(failed)));
+        }
+        e.temp.clear();
+    }
+    if (error)
+        error->clear();
+    return 1;
+}
+
+QStringList archiveEntries(const QString &archivePath)
+{
+    QStringList names;
+    if (archivePath.isEmpty())
+        return names;
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
+    if (!za)
+        return names;
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char *raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (raw)
+            names.append(QString::fromUtf8(raw));
+    }
+    zip_discard(za);
+    return names;
+}
+
+} // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+// ZIP archives. Results: 1 success, 0 failure (error text set), -1 bad
+// arguments (empty or invalid paths).
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Compresses the files of a folder (top level, no subfolders) into a new
+// archive at archivePath, each stored under its bare file name.
+int compressFolder(const QString &folder, const QString &archivePath, QString *error = nullptr);
+// Extracts every entry into targetFolder. Entries with absolute paths or
+// ".." are refused and then nothing is written. Each file replaces its old
+// copy only once it is completely written.
+int extractArchive(const QString &archivePath, const QString &targetFolder, QString *error = nullptr);
+// Entry names of an archive (empty when it cannot be read).
+QStringList archiveEntries(const QString &archivePath);
+
+} // namespace platform

@@ -1,0 +1,97 @@
+// DbAccess: opening a window's pair on a file of data/, the two failure
+// messages, and closing.
+#include "appshell/dbaccess.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace platform;
+
+class TestDbAccess : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensTableAndSql_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("sql") << "select * from 操作员" << int(OpenSql);
+        QTest::newRow("table") << "操作员" << int(OpenTable);
+    }
+    void opensTableAndSql()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        testsupport::ProgramFolderFixture fx;
+        QVERIFY(fx.isValid());
+        DbConnection conn;
+        RecordSet rs;
+        appshell::DbAccess db;
+        QVERIFY(db.open(conn, rs, QStringLiteral("system.mdb"), QString(), 0, text, kind));
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.readText(0), testsupport::kAdminAccount);
+        QCOMPARE(rs.fieldCount(), 8);
+        QVERIFY(rs.isUpdatable());
+        db.close(conn, rs);
+        QVERIFY(!conn.isConnected());
+        QVERIFY(!rs.isOpen());
+        QCOMPARE(fx.dialogs().count(), 0);
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("missing file") << "nothere.mdb" << "操作员" << int(OpenTable) << "数据库连接失败!" << false;
+        QTest::newRow("missing table") << "system.mdb" << "无此表" << int(OpenTable) << "查询失败!" << true;
+        QTest::newRow("bad sql") << "system.mdb" << "select * from 操作员 where" << int(OpenSql) << "查询失败!"
+                                 << true;
+    }
+    void failures()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        QFETCH(QString, prefix);
+        QFETCH(bool, connected);
+        testsupport::ProgramFolderFixture fx;
+        QVERIFY(fx.isValid());
+        DbConnection conn;
+        RecordSet rs;
+        appshell::DbAccess db;
+        QVERIFY(!db.open(conn, rs, file, QString(), 0, text, kind));
+        QCOMPARE(fx.dialogs().count(), 1);
+        const QString shown = fx.dialogs().lastText();
+        QVERIFY2(shown.startsWith(prefix), qPrintable(shown));
+        QVERIFY2(shown.size() > prefix.size(), "the platform's error text follows the message");
+        QCOMPARE(fx.dialogs().last()->title, QString());
+        // open closes nothing on failure; close releases both, silently.
+        QCOMPARE(conn.isConnected(), connected);
+        QCOMPARE(rs.connection(), &conn);
+        db.close(conn, rs);
+        QVERIFY(!conn.isConnected());
+        QCOMPARE(fx.dialogs().count(), 1);
+        QVERIFY(!QFile::exists(fx.dataPath(QStringLiteral("nothere.mdb"))));
+    }
+
+    void boundValuesReachTheSql()
+    {
+        testsupport::ProgramFolderFixture fx;
+        QVERIFY(fx.isValid());
+        DbConnection conn;
+        RecordSet rs;
+        appshell::DbAccess db;
+        QVERIFY(db.open(conn, rs, QStringLiteral("system.mdb"), QString(), 0,
+                        QStringLiteral("select * from 操作员 where 登陆帐号 = ?"), OpenSql,
+                        {QStringLiteral("admin' or '1'='1")}));
+        QCOMPARE(rs.recordCount(), 0);
+        db.close(conn, rs);
+    }
+};
+
+QTEST_MAIN(TestDbAccess)
+#include "tst_dbaccess.moc"

@@ -1,0 +1,313 @@
+// The login window: the session it fills and the operator row it updates,
+// the count of failures and the end after the third, the messages for a
+// missing or unreadable system.mdb, typed quotes that must log nobody in,
+// the Enter key in the two boxes, and the shaped login picture.
+#include "appshelltest.h"
+#include "appshell/loginwindow.h"
+#include "appshell/mainwindow.h"
+#include "platform/programend.h"
+#include "testsupport.h"
+
+#include <QBitmap>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPointer>
+#include <QtTest>
+
+using namespace testsupport;
+using namespace appshelltest;
+
+namespace {
+
+const QString kWrong = QStringLiteral("用户名或密码错误!请仔细检查后再次登陆.");
+
+// A login window as the start-up creates it, shown.
+appshell::LoginWindow *openLogin()
+{
+    appshell::InitProgramState();
+    auto *login = new appshell::LoginWindow;
+    login->show();
+    return login;
+}
+
+bool attempt(appshell::LoginWindow *login, const QString &account, const QString &password)
+{
+    return type(login, QStringLiteral("编辑框_登陆_用户名"), account)
+        && type(login, QStringLiteral("编辑框_登陆_密码"), password)
+        && click(login, QStringLiteral("按钮_登陆_登陆确定"));
+}
+
+} // namespace
+
+class TestLogin : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void successFillsSessionAndRecordsTheLogin();
+    void failuresAreCountedAndTheThirdEndsSilently();
+    void successAfterOneFailure();
+    void typedSqlLogsNobodyIn_data();
+    void typedSqlLogsNobodyIn();
+    void firstMatchingRowOfAnAccountLogsIn();
+    void missingSystemDatabase();
+    void unreadableSystemDatabase();
+    void enterInTheAccountBoxMovesFocus();
+    void enterInThePasswordBoxLogsIn();
+    void cancelEndsTheProgram();
+    void loginPictureOutline();
+};
+
+void TestLogin::cleanup()
+{
+    closeAllWindows();
+    appshell::FreeProgramState();
+}
+
+void TestLogin::successFillsSessionAndRecordsTheLogin()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOperator(QStringLiteral("li4"), QStringLiteral("pw-li"), QStringLiteral("李四"),
+                        QStringLiteral("岗位操作员"), QStringLiteral("受理&查询"), QStringLiteral("受理部"), 6));
+    QPointer<appshell::LoginWindow> login = openLogin();
+    QCOMPARE(appshell::state().LoginFailures, 0);
+
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    QVERIFY(attempt(login, QStringLiteral("li4"), QStringLiteral("pw-li")));
+    const QDateTime after = QDateTime::currentDateTime().addSecs(1);
+
+    QCOMPARE(fx.dialogs().count(), 0);
+    const appshell::OperatorSessionData &s = appshell::state().OperatorSession;
+    QCOMPARE(s.姓名, QStringLiteral("李四"));
+    QCOMPARE(s.级别, QStringLiteral("岗位操作员"));
+    QCOMPARE(s.权限, QStringLiteral("受理&查询"));
+    QCOMPARE(s.部门, QStringLiteral("受理部"));
+
+    const OperatorRow row = operatorByAccount(QStringLiteral("li4"));
+    QCOMPARE(row.logins, qint64(7));
+    QVERIFY2(row.lastLogin >= before && row.lastLogin <= after, qPrintable(row.lastLogin.toString()));
+    // The other account is untouched.
+    QCOMPARE(operatorByAccount(kAdminAccount).logins, qint64(0));
+
+    appshell::MainWindow *main = appshell::MainWindow::instance();
+    QVERIFY(main);
+    QVERIFY(main->isVisible());
+    QCOMPARE(main->statusPartText(1), QStringLiteral("李四"));
+    QTRY_VERIFY(login.isNull());
+    QVERIFY(!platform::programEnded());
+}
+
+void TestLogin::failuresAreCountedAndTheThirdEndsSilently()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QPointer<appshell::LoginWindow> login = openLogin();
+
+    QVERIFY(attempt(login, kAdminAccount, QStringLiteral("wrong")));
+    QCOMPARE(fx.dialogs().count(), 1);
+    QCOMPARE(fx.dialogs().last()->text, kWrong);
+    QCOMPARE(fx.dialogs().last()->title, QStringLiteral("第1次错误"));
+    QCOMPARE(appshell::state().LoginFailures, 1);
+    // The boxes keep their texts for another attempt.
+    QCOMPARE(text(login, QStringLiteral("编辑框_登陆_用户名")), kAdminAccount);
+
+    QVERIFY(attempt(login, QStringLiteral("nobody"), kAdminPassword));
+    QCOMPARE(fx.dialogs().count(), 2);
+    QCOMPARE(fx.dialogs().last()->text, kWrong);
+    QCOMPARE(fx.dialogs().last()->title, QStringLiteral("第2次错误"));
+    QVERIFY(!platform::programEnded());
+
+    QVERIFY(attempt(login, QString(), QString()));
+    QCOMPARE(fx.dialogs().count(), 2);
+    QVERIFY(platform::programEnded());
+    QVERIFY(!appshell::MainWindow::instance());
+    // Failed attempts write nothing.
+    QCOMPARE(operatorByAccount(kAdminAccount).logins, qint64(0));
+    QVERIFY(!operatorByAccount(kAdminAccount).lastLogin.isValid());
+}
+
+void TestLogin::successAfterOneFailure()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QPointer<appshell::LoginWindow> login = openLogin();
+    QVERIFY(attempt(login, kAdminAccount, kAdminPassword + QStringLiteral("x")));
+    QCOMPARE(fx.dialogs().count(), 1);
+    QVERIFY(attempt(login, kAdminAccount, kAdminPassword));
+    QCOMPARE(fx.dialogs().count(), 1);
+    QVERIFY(appshell::MainWindow::instance());
+    QCOMPARE(appshell::state().OperatorSession.级别, QStringLiteral("管理员"));
+    QCOMPARE(operatorByAccount(kAdminAccount).logins, qint64(1));
+    QTRY_VERIFY(login.isNull());
+}
+
+void TestLogin::typedSqlLogsNobodyIn_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("quote in account") << QStringLiteral("admin' --") << QStringLiteral("x");
+    QTest::newRow("or-true in account") << QStringLiteral("x' or 1=1 or '") << QStringLiteral("x");
+    QTest::newRow("or-true in password") << kAdminAccount << QStringLiteral("' or '1'='1");
+    QTest::newRow("both") << QStringLiteral("' or ''='") << QStringLiteral("' or ''='");
+    QTest::newRow("stored hash as password") << kAdminAccount << QStringLiteral("*");
+}
+
+void TestLogin::typedSqlLogsNobodyIn()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, password);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QPointer<appshell::LoginWindow> login = openLogin();
+    QVERIFY(attempt(login, account, password));
+    QCOMPARE(fx.dialogs().count(), 1);
+    QCOMPARE(fx.dialogs().last()->title, QStringLiteral("第1次错误"));
+    QVERIFY(!appshell::MainWindow::instance());
+    QVERIFY(appshell::state().OperatorSession.级别.isEmpty());
+    QCOMPARE(operatorByAccount(kAdminAccount).logins, qint64(0));
+}
+
+void TestLogin::firstMatchingRowOfAnAccountLogsIn()
+{
+    // Two rows share an account; the password decides which one logs in.
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOperator(QStringLiteral("wang"), QStringLiteral("first"), QStringLiteral("王一"),
+                        QStringLiteral("业务主管")));
+    QVERIFY(addOperator(QStringLiteral("wang"), QStringLiteral("second"), QStringLiteral("王二"),
+                        QStringLiteral("市场主管")));
+    appshell::LoginWindow *login = openLogin();
+    QVERIFY(attempt(login, QStringLiteral("wang"), QStringLiteral("second")));
+    QCOMPARE(appshell::state().OperatorSession.姓名, QStringLiteral("王二"));
+    QCOMPARE(operatorByAccount(QStringLiteral("wang")).logins, qint64(0));   // the first row
+    const QList<OperatorRow> rows = operators();
+    QCOMPARE(rows.last().name, QStringLiteral("王二"));
+    QCOMPARE(rows.last().logins, qint64(1));
+}
+
+void TestLogin::missingSystemDatabase()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(QFile::remove(fx.dataPath(QStringLiteral("system.mdb"))));
+    QPointer<appshell::LoginWindow> login = openLogin();
+    // Opening the window: the serial counters cannot be loaded.
+    QCOMPARE(fx.dialogs().messages(),
+             QStringList{QStringLiteral("系统数据库连接失败!在录入各类单据的时候你得手动输入单号值了.")});
+    QVERIFY(!platform::programEnded());
+
+    QVERIFY(attempt(login, kAdminAccount, kAdminPassword));
+    QCOMPARE(fx.dialogs().count(), 2);
+    QCOMPARE(fx.dialogs().last()->text,
+             fx.folder() + QStringLiteral("/data/system.mdb失踪!\n请检查系统的完整性!本次运行将取消."));
+    QVERIFY(fx.dialogs().last()->title.isEmpty());
+    QVERIFY(platform::programEnded());
+    QVERIFY(!appshell::MainWindow::instance());
+    // The program never creates the database.
+    QVERIFY(!QFile::exists(fx.dataPath(QStringLiteral("system.mdb"))));
+}
+
+void TestLogin::unreadableSystemDatabase()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QFile file(fx.dataPath(QStringLiteral("system.mdb")));
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(QByteArray(4096, 'x'));
+    file.close();
+
+    QPointer<appshell::LoginWindow> login = openLogin();
+    QCOMPARE(fx.dialogs().count(), 1);
+    QCOMPARE(fx.dialogs().last()->text,
+             QStringLiteral("系统数据库连接失败!在录入各类单据的时候你得手动输入单号值了."));
+    QVERIFY(attempt(login, kAdminAccount, kAdminPassword));
+    QCOMPARE(fx.dialogs().count(), 2);
+    QCOMPARE(fx.dialogs().last()->text,
+             fx.folder() + QStringLiteral("/data/system.mdb打开失败!\n请系统管理员检查原因.本次运行将取消."));
+    QVERIFY(platform::programEnded());
+    QVERIFY(!appshell::MainWindow::instance());
+}
+
+void TestLogin::enterInTheAccountBoxMovesFocus()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::LoginWindow *login = openLogin();
+    QVERIFY(QTest::qWaitForWindowActive(login));
+    TS_FIND(QLineEdit, account, login, "编辑框_登陆_用户名");
+    TS_FIND(QLineEdit, password, login, "编辑框_登陆_密码");
+    QTRY_VERIFY(account->hasFocus());
+    QVERIFY(type(login, QStringLiteral("编辑框_登陆_用户名"), kAdminAccount));
+    QVERIFY(type(login, QStringLiteral("编辑框_登陆_密码"), kAdminPassword));
+    account->setFocus();
+    QTRY_VERIFY(account->hasFocus());
+    QTest::keyClick(account, Qt::Key_Return);
+    QTRY_VERIFY(password->hasFocus());
+    // No login was attempted.
+    QCOMPARE(fx.dialogs().count(), 0);
+    QVERIFY(!appshell::MainWindow::instance());
+    QCOMPARE(operatorByAccount(kAdminAccount).logins, qint64(0));
+    // Other keys do nothing special.
+    account->setFocus();
+    QTRY_VERIFY(account->hasFocus());
+    QTest::keyClick(account, Qt::Key_Tab);
+    QVERIFY(!appshell::MainWindow::instance());
+}
+
+void TestLogin::enterInThePasswordBoxLogsIn()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QPointer<appshell::LoginWindow> login = openLogin();
+    QVERIFY(type(login, QStringLiteral("编辑框_登陆_用户名"), kAdminAccount));
+    QVERIFY(type(login, QStringLiteral("编辑框_登陆_密码"), kAdminPassword));
+    TS_FIND(QLineEdit, password, login, "编辑框_登陆_密码");
+    QTest::keyClick(password, Qt::Key_A);
+    QTest::keyClick(password, Qt::Key_Backspace);
+    QVERIFY(!appshell::MainWindow::instance());
+    QTest::keyClick(password, Qt::Key_Enter);
+    QVERIFY(appshell::MainWindow::instance());
+    QTRY_VERIFY(login.isNull());
+}
+
+void TestLogin::cancelEndsTheProgram()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::LoginWindow *login = openLogin();
+    QVERIFY(!platform::programEnded());
+    QVERIFY(click(login, QStringLiteral("按钮_登陆_取消")));
+    QVERIFY(platform::programEnded());
+    QCOMPARE(fx.dialogs().count(), 0);
+}
+
+void TestLogin::loginPictureOutline()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const QImage picture(appshell::LoginWindow::loginPicturePath());
+    QCOMPARE(picture.size(), QSize(320, 170));
+    const QRgb red = qRgb(255, 0, 0);
+    // Corners and border are pure red, the inside is not.
+    for (const QPoint &p : {QPoint(0, 0), QPoint(319, 0), QPoint(0, 169), QPoint(319, 169), QPoint(160, 0),
+                            QPoint(0, 85), QPoint(5, 5), QPoint(314, 164)})
+        QCOMPARE(picture.pixel(p) & 0xffffff, red & 0xffffff);
+    int redInside = 0;
+    for (int y = 30; y < 140; ++y)
+        for (int x = 30; x < 290; ++x)
+            redInside += (picture.pixel(x, y) & 0xffffff) == (red & 0xffffff);
+    QCOMPARE(redInside, 0);
+
+    appshell::LoginWindow *login = openLogin();
+    QCOMPARE(login->size(), QSize(320, 170));
+    const QRegion shape = login->mask();
+    QVERIFY(!shape.isEmpty());
+    QVERIFY(!shape.contains(QPoint(0, 0)));
+    QVERIFY(!shape.contains(QPoint(319, 169)));
+    QVERIFY(shape.contains(QPoint(160, 85)));
+    QCOMPARE(login->windowTitle(), QStringLiteral("用户登陆"));
+}
+
+QTEST_MAIN(TestLogin)
+#include "tst_login.moc"

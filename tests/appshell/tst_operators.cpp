@@ -1,0 +1,477 @@
+// The operator page of the settings window: listing, showing, adding,
+// changing and deleting accounts, roles and permission words, and that
+// passwords are stored and shown only as hashes.
+#include "appshell/loginwindow.h"
+#include "appshell/mainwindow.h"
+#include "appshell/operatorpage.h"
+#include "appshell/programstate.h"
+#include "appshell/settingswindow.h"
+#include "platform/passwordhash.h"
+#include "platform/recordset.h"
+#include "testsupport.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace testsupport;
+
+namespace {
+
+struct OperatorRow {
+    QString account, name, password, role, permissions, department;
+};
+
+QList<OperatorRow> readOperators(const ProgramFolderFixture &fx)
+{
+    QList<OperatorRow> rows;
+    platform::DbConnection connection;
+    platform::RecordSet recordSet;
+    if (!connection.connect(fx.dataPath(QStringLiteral("system.mdb"))))
+        return rows;
+    recordSet.bind(&connection);
+    if (recordSet.open(QStringLiteral("select * from 操作员"), platform::OpenSql)) {
+        for (bool ok = recordSet.first(); ok && !recordSet.isEof(); ok = recordSet.next()) {
+            rows.append({recordSet.readText(0), recordSet.readText(1), recordSet.readText(2), recordSet.readText(3),
+                          recordSet.readText(4), recordSet.readText(5)});
+        }
+        recordSet.close();
+    }
+    connection.close();
+    return rows;
+}
+
+bool insertOperator(const ProgramFolderFixture &fx, const OperatorRow &row)
+{
+    platform::DbConnection connection;
+    if (!connection.connect(fx.dataPath(QStringLiteral("system.mdb"))))
+        return false;
+    const bool ok = connection.execute(
+        QStringLiteral("insert into 操作员 (登陆帐号, 姓名, 密码, 级别, 权限, 部门) values (?, ?, ?, ?, ?, ?)"),
+        {row.account, row.name, row.password, row.role, row.permissions, row.department});
+    connection.close();
+    return ok;
+}
+
+const QStringList kWords = {QStringLiteral("受理"), QStringLiteral("查询"), QStringLiteral("检货"),
+                            QStringLiteral("仓库"), QStringLiteral("调度"), QStringLiteral("人资"),
+                            QStringLiteral("后勤"), QStringLiteral("市场")};
+
+QStringList tickedWords(QWidget *root)
+{
+    QStringList ticked;
+    for (const QString &word : kWords) {
+        if (find<QCheckBox>(root, QStringLiteral("选择框_操作员_") + word)->isChecked())
+            ticked << word;
+    }
+    return ticked;
+}
+
+QStringList listRowTexts(QTreeWidget *list)
+{
+    QStringList cells;
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+        for (int column = 0; column < list->columnCount(); ++column)
+            cells << list->topLevelItem(row)->text(column);
+    }
+    return cells;
+}
+
+} // namespace
+
+class TestOperators : public QObject {
+    Q_OBJECT
+
+private slots:
+    void opensLockedWithTheAccountsListed();
+    void addStoresRoleAndPermissions_data();
+    void addStoresRoleAndPermissions();
+    void showTicksTheRowsBoxes_data();
+    void showTicksTheRowsBoxes();
+    void unknownRoleLeavesRadiosAndBoxes();
+    void duplicateAccountIsStored();
+    void addedAccountCanLogIn();
+    void noPasswordInTheList();
+    void changeKeepsOrReplacesThePassword_data();
+    void changeKeepsOrReplacesThePassword();
+    void nothingSelected_data();
+    void nothingSelected();
+    void deleteRemovesTheSelectedRow();
+    void exitClosesTheWindow();
+};
+
+void TestOperators::opensLockedWithTheAccountsListed()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::SettingsWindow window;
+    TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(0), kAdminAccount);
+    QCOMPARE(list->topLevelItem(0)->text(3), QStringLiteral("管理员"));
+    for (const char *name : {"编辑框_操作员_登陆帐号", "编辑框_操作员_姓名", "编辑框_操作员_密码",
+                             "编辑框_操作员_所属部门", "分组框_操作员_级别", "分组框_操作员_岗位权限"})
+        QVERIFY2(!isEnabled(&window, QString::fromUtf8(name)), name);
+    QCOMPARE(text(&window, QStringLiteral("按钮_操作员_添加")), QStringLiteral("添  加"));
+    QCOMPARE(text(&window, QStringLiteral("按钮_操作员_修改")), QStringLiteral("修  改"));
+}
+
+void TestOperators::addStoresRoleAndPermissions_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<QString>("role");        // radio to click; empty: keep the default
+    QTest::addColumn<QStringList>("boxes");   // boxes to tick after the radio
+    QTest::addColumn<QString>("storedRole");
+    QTest::addColumn<QString>("storedPermissions");
+    QTest::addColumn<QStringList>("shownBoxes");
+
+    QTest::newRow("no change after 添加") << QString() << QString() << QStringList() << QStringLiteral("岗位操作员")
+                                       << QString() << QStringList();
+    QTest::newRow("岗位操作员 with three words")
+        << QStringLiteral("op1") << QStringLiteral("岗位操作员")
+        << QStringList{QStringLiteral("市场"), QStringLiteral("受理"), QStringLiteral("仓库")}
+        << QStringLiteral("岗位操作员") << QStringLiteral("受理&仓库&市场")
+        << QStringList{QStringLiteral("受理"), QStringLiteral("仓库"), QStringLiteral("市场")};
+    QTest::newRow("岗位操作员 without words") << QStringLiteral("op2") << QStringLiteral("岗位操作员") << QStringList()
+                                         << QStringLiteral("岗位操作员") << QString() << QStringList();
+    QTest::newRow("管理员 stores no words") << QStringLiteral("boss") << QStringLiteral("管理员") << QStringList()
+                                       << QStringLiteral("管理员") << QString() << kWords;
+    QTest::newRow("业务主管 stores no words")
+        << QStringLiteral("biz") << QStringLiteral("业务主管") << QStringList() << QStringLiteral("业务主管") << QString()
+        << QStringList{QStringLiteral("受理"), QStringLiteral("查询"), QStringLiteral("检货"), QStringLiteral("仓库"),
+                       QStringLiteral("调度")};
+    QTest::newRow("内务主管 with an extra box ticked")
+        << QStringLiteral("aff") << QStringLiteral("内务主管") << QStringList{QStringLiteral("受理")}
+        << QStringLiteral("内务主管") << QString() << QStringList{QStringLiteral("受理"), QStringLiteral("后勤")};
+}
+
+void TestOperators::addStoresRoleAndPermissions()
+{
+    QFETCH(QString, account);
+    QFETCH(QString, role);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, storedRole);
+    QFETCH(QString, storedPermissions);
+    QFETCH(QStringList, shownBoxes);
+
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::SettingsWindow window;
+    window.show();
+
+    QVERIFY(click(&window, QStringLiteral("按钮_操作员_添加")));
+    QCOMPARE(text(&window, QStringLiteral("按钮_操作员_添加")), QStringLiteral("保  存"));
+    QVERIFY(isEnabled(&window, QStringLiteral("编辑框_操作员_登陆帐号")));
+    QVERIFY(find<QRadioButton>(&window, QStringLiteral("单选框_操作员_岗位操作员"))->isChecked());
+    QVERIFY(tickedWords(&window).isEmpty());
+
+    if (!account.isEmpty()) {
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_登陆帐号"), account));
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_姓名"), QStringLiteral("张小三")));
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_所属部门"), QStringLiteral("受理部")));
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_密码"), QStringLiteral("pw-") + account));
+    }
+    if (!role.isEmpty())
+        QVERIFY(click(&window, QStringLiteral("单选框_操作员_") + role));
+    for (const QString &word : boxes)
+        QVERIFY(setChecked(&window, QStringLiteral("选择框_操作员_") + word, true));
+    QCOMPARE(tickedWords(&window), shownBoxes);
+
+    QVERIFY(click(&window, QStringLiteral("按钮_操作员_添加")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("添加操作员成功!"));
+    QCOMPARE(text(&window, QStringLiteral("按钮_操作员_添加")), QStringLiteral("添  加"));
+    QVERIFY(!isEnabled(&window, QStringLiteral("编辑框_操作员_登陆帐号")));
+    QVERIFY(!isEnabled(&window, QStringLiteral("分组框_操作员_岗位权限")));
+
+    const QList<OperatorRow> rows = readOperators(fx);
+    QCOMPARE(rows.size(), 2);
+    const OperatorRow &added = rows.last();
+    QCOMPARE(added.account, account);
+    QCOMPARE(added.role, storedRole);
+    QCOMPARE(added.permissions, storedPermissions);
+    if (account.isEmpty()) {
+        QCOMPARE(added.name, QString());
+        QCOMPARE(added.department, QString());
+        QCOMPARE(added.password, QString());
+    } else {
+        QCOMPARE(added.name, QStringLiteral("张小三"));
+        QCOMPARE(added.department, QStringLiteral("受理部"));
+        QVERIFY(platform::verifyPassword(added.password, QStringLiteral("pw-") + account));
+    }
+    // The list was filled again: the new row is its second.
+    TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->topLevelItem(1)->text(3), storedRole);
+    QCOMPARE(list->topLevelItem(1)->text(4), storedPermissions);
+}
+
+void TestOperators::showTicksTheRowsBoxes_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("permissions");
+    QTest::addColumn<QStringList>("ticked");
+
+    QTest::newRow("管理员 ticks all eight") << QStringLiteral("管理员") << QString() << kWords;
+    QTest::newRow("市场主管") << QStringLiteral("市场主管") << QString() << QStringList{QStringLiteral("市场")};
+    QTest::newRow("人事主管") << QStringLiteral("人事主管") << QString() << QStringList{QStringLiteral("人资")};
+    QTest::newRow("岗位操作员 with an unknown word")
+        << QStringLiteral("岗位操作员") << QStringLiteral("受理&飞行&市场")
+        << QStringList{QStringLiteral("受理"), QStringLiteral("市场")};
+    QTest::newRow("岗位操作员 without words") << QStringLiteral("岗位操作员") << QString() << QStringList();
+}
+
+void TestOperators::showTicksTheRowsBoxes()
+{
+    QFETCH(QString, role);
+    QFETCH(QString, permissions);
+    QFETCH(QStringList, ticked);
+
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const QString hash = platform::hashPassword(QStringLiteral("geheim"));
+    QVERIFY(insertOperator(fx, {QStringLiteral("li"), QStringLiteral("李四"), hash, role, permissions,
+                                QStringLiteral("仓库")}));
+    appshell::SettingsWindow window;
+    window.show();
+    TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
+    QCOMPARE(list->topLevelItemCount(), 2);
+    // Ticks left over from the first row must not survive the second.
+    list->setCurrentItem(list->topLevelItem(0));
+    list->setCurrentItem(list->topLevelItem(1));
+
+    QCOMPARE(text(&window, QStringLiteral("编辑框_操作员_登陆帐号")), QStringLiteral("li"));
+    QCOMPARE(text(&window, QStringLiteral("编辑框_操作员_姓名")), QStringLiteral("李四"));
+    QCOMPARE(text(&window, QStringLiteral("编辑框_操作员_所属部门")), QStringLiteral("仓库"));
+    QCOMPARE(text(&window, QStringLiteral("编辑框_操作员_密码")), QString());
+    QVERIFY(find<QRadioButton>(&window, QStringLiteral("单选框_操作员_") + role)->isChecked());
+    QCOMPARE(tickedWords(&window), ticked);
+    // Showing a row does not unlock the fields.
+    QVERIFY(!isEnabled(&window, QStringLiteral("编辑框_操作员_登陆帐号")));
+    QVERIFY(fx.dialogs().messages().isEmpty());
+}
+
+void TestOperators::unknownRoleLeavesRadiosAndBoxes()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insertOperator(fx, {QStringLiteral("x"), QStringLiteral("某人"), QString(), QStringLiteral("经理"),
+                                QStringLiteral("受理"), QString()}));
+    appshell::SettingsWindow window;
+    window.show();
+    TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
+    list->setCurrentItem(list->topLevelItem(0));   // the administrator: all eight boxes
+    list->setCurrentItem(list->topLevelItem(1));
+    QCOMPARE(text(&window, QStringLiteral("编辑框_操作员_登陆帐号")), QStringLiteral("x"));
+    QVERIFY(find<QRadioButton>(&window, QStringLiteral("单选框_操作员_管理员"))->isChecked());
+    QCOMPARE(tickedWords(&window), kWords);
+}
+
+void TestOperators::duplicateAccountIsStored()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::SettingsWindow window;
+    window.show();
+    QVERIFY(click(&window, QStringLiteral("按钮_操作员_添加")));
+    QVERIFY(type(&window, QStringLiteral("编辑框_操作员_登陆帐号"), kAdminAccount));
+    QVERIFY(type(&window, QStringLiteral("编辑框_操作员_密码"), QStringLiteral("other")));
+    QVERIFY(click(&window, QStringLiteral("按钮_操作员_添加")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("添加操作员成功!"));
+    const QList<OperatorRow> rows = readOperators(fx);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).account, kAdminAccount);
+    QCOMPARE(rows.at(1).account, kAdminAccount);
+}
+
+void TestOperators::addedAccountCanLogIn()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const QString password = QStringLiteral("新密码'pw\"1");
+    {
+        appshell::SettingsWindow window;
+        window.show();
+        QVERIFY(click(&window, QStringLiteral("按钮_操作员_添加")));
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_登陆帐号"), QStringLiteral("wang")));
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_姓名"), QStringLiteral("王五")));
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_密码"), password));
+        QVERIFY(click(&window, QStringLiteral("单选框_操作员_业务主管")));
+        QVERIFY(click(&window, QStringLiteral("按钮_操作员_添加")));
+        QCOMPARE(fx.dialogs().lastText(), QStringLiteral("添加操作员成功!"));
+    }
+    const QList<OperatorRow> rows = readOperators(fx);
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(rows.last().password != password);
+    QVERIFY(platform::verifyPassword(rows.last().password, password));
+    QVERIFY(!platform::verifyPassword(rows.last().password, QStringLiteral("wrong")));
+
+    // Through the login window: the session takes the new account's values.
+    appshell::InitProgramState();
+    {
+        auto *login = new appshell::LoginWindow;
+        QPointer<appshell::LoginWindow> guard(login);
+        login->show();
+        QVERIFY(type(login, QStringLiteral("编辑框_登陆_用户名"), QStringLiteral("wang")));
+        QVERIFY(type(login, QStringLiteral("编辑框_登陆_密码"), password));
+        login->CheckLogin();
+        QCOMPARE(appshell::state().OperatorSession.姓名, QStringLiteral("王五"));
+        QCOMPARE(appshell::state().OperatorSession.级别, QStringLiteral("业务主管"));
+        QVERIFY(guard.isNull() || !guard->isVisible());
+        auto *mainWindow = findTopLevel<appshell::MainWindow>();
+        QVERIFY(mainWindow != nullptr);
+        delete mainWindow;
+        delete guard.data();
+    }
+    appshell::FreeProgramState();
+}
+
+void TestOperators::noPasswordInTheList()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const QString password = QStringLiteral("Klartext99");
+    appshell::SettingsWindow window;
+    window.show();
+    QVERIFY(click(&window, QStringLiteral("按钮_操作员_添加")));
+    QVERIFY(type(&window, QStringLiteral("编辑框_操作员_登陆帐号"), QStringLiteral("zhao")));
+    QVERIFY(type(&window, QStringLiteral("编辑框_操作员_密码"), password));
+    QVERIFY(click(&window, QStringLiteral("按钮_操作员_添加")));
+
+    TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->headerItem()->text(2), QStringLiteral("密码"));
+    const QList<OperatorRow> rows = readOperators(fx);
+    const QStringList cells = listRowTexts(list);
+    for (const QString &cell : cells) {
+        QVERIFY2(!cell.contains(password), qPrintable(cell));
+        QVERIFY2(!cell.contains(kAdminPassword), qPrintable(cell));
+        for (const OperatorRow &row : rows)
+            QVERIFY2(!cell.contains(row.password), qPrintable(cell));
+    }
+    // Showing the row leaves the password box empty; no message carries it.
+    list->setCurrentItem(list->topLevelItem(1));
+    QCOMPARE(text(&window, QStringLiteral("编辑框_操作员_密码")), QString());
+    for (const QString &message : fx.dialogs().texts())
+        QVERIFY(!message.contains(password));
+}
+
+void TestOperators::changeKeepsOrReplacesThePassword_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("empty box keeps the hash") << QString();
+    QTest::newRow("typed password replaces it") << QStringLiteral("neu-pass");
+}
+
+void TestOperators::changeKeepsOrReplacesThePassword()
+{
+    QFETCH(QString, typed);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const QString hash = platform::hashPassword(QStringLiteral("alt-pass"));
+    QVERIFY(insertOperator(fx, {QStringLiteral("sun"), QStringLiteral("孙"), hash, QStringLiteral("岗位操作员"),
+                                QStringLiteral("查询"), QStringLiteral("查询部")}));
+    appshell::SettingsWindow window;
+    window.show();
+    TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
+    list->setCurrentItem(list->topLevelItem(1));
+    QVERIFY(click(&window, QStringLiteral("按钮_操作员_修改")));
+    QCOMPARE(text(&window, QStringLiteral("按钮_操作员_修改")), QStringLiteral("保  存"));
+    QVERIFY(isEnabled(&window, QStringLiteral("编辑框_操作员_姓名")));
+    QVERIFY(type(&window, QStringLiteral("编辑框_操作员_姓名"), QStringLiteral("孙七")));
+    QVERIFY(setChecked(&window, QStringLiteral("选择框_操作员_调度"), true));
+    if (!typed.isEmpty())
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_密码"), typed));
+    QVERIFY(click(&window, QStringLiteral("按钮_操作员_修改")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("数据修改成功!"));
+    QCOMPARE(text(&window, QStringLiteral("按钮_操作员_修改")), QStringLiteral("修  改"));
+    QVERIFY(!isEnabled(&window, QStringLiteral("编辑框_操作员_姓名")));
+
+    const QList<OperatorRow> rows = readOperators(fx);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(1).name, QStringLiteral("孙七"));
+    QCOMPARE(rows.at(1).permissions, QStringLiteral("查询&调度"));
+    if (typed.isEmpty()) {
+        QCOMPARE(rows.at(1).password, hash);
+    } else {
+        QVERIFY(platform::verifyPassword(rows.at(1).password, typed));
+        QVERIFY(!platform::verifyPassword(rows.at(1).password, QStringLiteral("alt-pass")));
+    }
+    // The administrator's row is untouched.
+    QVERIFY(platform::verifyPassword(rows.at(0).password, kAdminPassword));
+}
+
+void TestOperators::nothingSelected_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("secondStep");
+    QTest::newRow("修改") << QStringLiteral("按钮_操作员_修改") << false;
+    QTest::newRow("保存 of 修改 after listing") << QStringLiteral("按钮_操作员_修改") << true;
+    QTest::newRow("删除") << QStringLiteral("按钮_操作员_删除") << false;
+}
+
+void TestOperators::nothingSelected()
+{
+    QFETCH(QString, button);
+    QFETCH(bool, secondStep);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::SettingsWindow window;
+    window.show();
+    TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
+    if (secondStep) {
+        list->setCurrentItem(list->topLevelItem(0));
+        QVERIFY(click(&window, button));
+        QCOMPARE(text(&window, button), QStringLiteral("保  存"));
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_姓名"), QStringLiteral("改了")));
+        QVERIFY(click(&window, QStringLiteral("按钮_操作员_列出用户")));   // clears the selection
+    }
+    const QList<OperatorRow> before = readOperators(fx);
+    QVERIFY(click(&window, button));
+    QCOMPARE(fx.dialogs().lastText(),
+             QStringLiteral("请先点击列出用户按钮\n然后在列表框里选择要修改的项目\n再点击修改按钮"));
+    const QList<OperatorRow> after = readOperators(fx);
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.at(0).name, before.at(0).name);
+    if (!secondStep && button.endsWith(QStringLiteral("修改")))
+        QVERIFY(!isEnabled(&window, QStringLiteral("编辑框_操作员_姓名")));
+}
+
+void TestOperators::deleteRemovesTheSelectedRow()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insertOperator(fx, {QStringLiteral("a1"), QString(), QString(), QStringLiteral("岗位操作员"), QString(), QString()}));
+    QVERIFY(insertOperator(fx, {QStringLiteral("a2"), QString(), QString(), QStringLiteral("岗位操作员"), QString(), QString()}));
+    appshell::SettingsWindow window;
+    window.show();
+    TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
+    QCOMPARE(list->topLevelItemCount(), 3);
+    list->setCurrentItem(list->topLevelItem(1));
+    QVERIFY(click(&window, QStringLiteral("按钮_操作员_删除")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("删除成功!"));
+    const QList<OperatorRow> rows = readOperators(fx);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).account, kAdminAccount);
+    QCOMPARE(rows.at(1).account, QStringLiteral("a2"));
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("a2"));
+}
+
+void TestOperators::exitClosesTheWindow()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QPointer<appshell::SettingsWindow> window = new appshell::SettingsWindow;
+    window->show();
+    QSignalSpy destroyed(window.data(), &appshell::ChildWindow::aboutToBeDestroyed);
+    QVERIFY(click(window, QStringLiteral("按钮_操作员_退出")));
+    QCOMPARE(destroyed.count(), 1);
+    QTRY_VERIFY(window.isNull());
+}
+
+QTEST_MAIN(TestOperators)
+#include "tst_operators.moc"

@@ -1,0 +1,381 @@
+// The settings window: the defaults written at the openings, program.ini
+// read into the pages and written back in GBK by the four saves, the tree
+// that chooses the inner pages, and the start values of the serial numbers.
+#include "appshell/programsettingspage.h"
+#include "appshell/settingswindow.h"
+#include "platform/gbk.h"
+#include "platform/inifile.h"
+#include "platform/recordset.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+using namespace testsupport;
+
+namespace {
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString ini(const ProgramFolderFixture &fx)
+{
+    return fx.path(QStringLiteral("program.ini"));
+}
+
+QString readKey(const ProgramFolderFixture &fx, const char *section, const char *key)
+{
+    return platform::readIni(ini(fx), QString::fromUtf8(section), QString::fromUtf8(key));
+}
+
+QTreeWidgetItem *treeItemAt(QTreeWidget *tree, int index)
+{
+    int i = 0;
+    for (int top = 0; top < tree->topLevelItemCount(); ++top) {
+        QTreeWidgetItem *group = tree->topLevelItem(top);
+        if (i++ == index)
+            return group;
+        for (int child = 0; child < group->childCount(); ++child) {
+            if (i++ == index)
+                return group->child(child);
+        }
+    }
+    return nullptr;
+}
+
+// Runs a query on system.mdb that returns one text, or all rows' texts.
+QStringList firstRow(const ProgramFolderFixture &fx, const QString &table, int columns, int *rowCount = nullptr)
+{
+    QStringList values;
+    platform::DbConnection connection;
+    platform::RecordSet recordSet;
+    if (!connection.connect(fx.dataPath(QStringLiteral("system.mdb"))))
+        return values;
+    recordSet.bind(&connection);
+    if (recordSet.open(table, platform::OpenTable)) {
+        if (rowCount)
+            *rowCount = recordSet.recordCount();
+        if (recordSet.first()) {
+            for (int i = 0; i < columns; ++i)
+                values << recordSet.readText(i);
+        }
+        recordSet.close();
+    }
+    connection.close();
+    return values;
+}
+
+bool execute(const ProgramFolderFixture &fx, const QString &sql, const QVariantList &values = {})
+{
+    platform::DbConnection connection;
+    if (!connection.connect(fx.dataPath(QStringLiteral("system.mdb"))))
+        return false;
+    const bool ok = connection.execute(sql, values);
+    connection.close();
+    return ok;
+}
+
+} // namespace
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstAndSecondOpeningDefaults();
+    void emptiedBackupFolderIsWrittenAgain();
+    void userTableFolderSurvives();
+    void loadsEveryKey();
+    void savesWriteTheirKeysInGbk_data();
+    void savesWriteTheirKeysInGbk();
+    void mainTitleSaveMessages();
+    void treeChoosesInnerPage_data();
+    void treeChoosesInnerPage();
+    void openingsSetFrameHeights();
+    void serialStartValuesShownAndSaved();
+    void serialStartValuesIntoEmptyTable();
+};
+
+void TestSettings::firstAndSecondOpeningDefaults()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(QFile::remove(ini(fx)) || !QFile::exists(ini(fx)));
+    const QString backupFolder = fx.folder() + QStringLiteral("/dbbak/");
+    const QString tableFolder = fx.folder() + QStringLiteral("/grd_fhqd/");
+    {
+        appshell::SettingsWindow window;
+        QVERIFY(QFile::exists(ini(fx)));
+        QCOMPARE(readKey(fx, "数据库备份路径", "路径"), backupFolder);
+        QCOMPARE(readKey(fx, "发货清单项目", "表格路径"), QString());
+        QCOMPARE(text(&window, QStringLiteral("编辑框_标题路径_数据库备份路径")), backupFolder);
+        QCOMPARE(text(&window, QStringLiteral("编辑框_数据备份_备份路径")), backupFolder);
+        QCOMPARE(text(&window, QStringLiteral("编辑框_业务_表格路径")), QString());
+        // A key missing from the file empties the layout text of its box.
+        QCOMPARE(text(&window, QStringLiteral("编辑框_业务_发货方式")), QString());
+    }
+    {
+        appshell::SettingsWindow window;
+        QCOMPARE(readKey(fx, "发货清单项目", "表格路径"), tableFolder);
+        QCOMPARE(text(&window, QStringLiteral("编辑框_业务_表格路径")), tableFolder);
+        QCOMPARE(readKey(fx, "数据库备份路径", "路径"), backupFolder);
+    }
+}
+
+void TestSettings::emptiedBackupFolderIsWrittenAgain()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QFile::remove(ini(fx));
+    {
+        appshell::SettingsWindow window;   // writes the backup folder
+    }
+    {
+        appshell::SettingsWindow window;
+        window.show();
+        QVERIFY(type(&window, QStringLiteral("编辑框_标题路径_数据库备份路径"), QString()));
+        QVERIFY(click(&window, QStringLiteral("按钮_主窗口设置_保存")));
+        QCOMPARE(readKey(fx, "数据库备份路径", "路径"), QString());
+    }
+    // Remove the table folder again: the opening that restores the backup
+    // folder skips it.
+    QVERIFY(platform::writeIni(ini(fx), QStringLiteral("发货清单项目"), QStringLiteral("表格路径"), QString()));
+    {
+        appshell::SettingsWindow window;
+        QCOMPARE(readKey(fx, "数据库备份路径", "路径"), fx.folder() + QStringLiteral("/dbbak/"));
+        QCOMPARE(readKey(fx, "发货清单项目", "表格路径"), QString());
+    }
+}
+
+void TestSettings::userTableFolderSurvives()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const QString mine = QStringLiteral("/srv/清单表格/");
+    {
+        appshell::SettingsWindow window;
+        window.show();
+        QVERIFY(type(&window, QStringLiteral("编辑框_业务_表格路径"), mine));
+        QVERIFY(click(&window, QStringLiteral("按钮_业务_保存")));
+    }
+    for (int opening = 0; opening < 3; ++opening) {
+        appshell::SettingsWindow window;
+        QCOMPARE(text(&window, QStringLiteral("编辑框_业务_表格路径")), mine);
+    }
+    QCOMPARE(readKey(fx, "发货清单项目", "表格路径"), mine);
+}
+
+void TestSettings::loadsEveryKey()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QFile::remove(ini(fx));
+    const auto *keys = appshell::ProgramSettingsPage::settingKeys();
+    const int count = appshell::ProgramSettingsPage::settingKeyCount();
+    QCOMPARE(count, 23);
+    for (int i = 0; i < count; ++i)
+        QVERIFY(platform::writeIni(ini(fx), QString::fromUtf8(keys[i].section), QString::fromUtf8(keys[i].key),
+                                   QStringLiteral("值%1甲&乙").arg(i)));
+    appshell::SettingsWindow window;
+    for (int i = 0; i < count; ++i)
+        QCOMPARE(text(&window, QString::fromUtf8(keys[i].editName)), QStringLiteral("值%1甲&乙").arg(i));
+    QCOMPARE(text(&window, QStringLiteral("编辑框_数据备份_备份路径")), QStringLiteral("值1甲&乙"));
+}
+
+void TestSettings::savesWriteTheirKeysInGbk_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("first");   // key indexes from 0
+    QTest::addColumn<int>("last");
+    QTest::newRow("标题路径") << QStringLiteral("按钮_主窗口设置_保存") << 0 << 1;
+    QTest::newRow("业务") << QStringLiteral("按钮_业务_保存") << 2 << 10;
+    QTest::newRow("调度") << QStringLiteral("按钮_调度_保存") << 11 << 17;
+    QTest::newRow("后勤") << QStringLiteral("按钮_后勤_保存") << 18 << 22;
+}
+
+void TestSettings::savesWriteTheirKeysInGbk()
+{
+    QFETCH(QString, button);
+    QFETCH(int, first);
+    QFETCH(int, last);
+
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QFile::remove(ini(fx));
+    const auto *keys = appshell::ProgramSettingsPage::settingKeys();
+    const int count = appshell::ProgramSettingsPage::settingKeyCount();
+
+    appshell::SettingsWindow window;
+    window.show();
+    auto valueFor = [](int i) { return QStringLiteral("项目%1&货运站&第二项").arg(i); };
+    for (int i = 0; i < count; ++i)
+        QVERIFY(type(&window, QString::fromUtf8(keys[i].editName), valueFor(i)));
+    const QByteArray before = fileBytes(ini(fx));
+    fx.dialogs().clear();
+    QVERIFY(click(&window, button));
+
+    const QByteArray bytes = fileBytes(ini(fx));
+    for (int i = 0; i < count; ++i) {
+        const QString section = QString::fromUtf8(keys[i].section);
+        const QString key = QString::fromUtf8(keys[i].key);
+        const QString value = valueFor(i);
+        const QByteArray line = platform::toGbk(key + QLatin1Char('=') + value);
+        if (i >= first && i <= last) {
+            QVERIFY2(bytes.contains(platform::toGbk(QLatin1Char('[') + section + QLatin1Char(']'))), keys[i].section);
+            QVERIFY2(bytes.contains(line), keys[i].key);
+            QVERIFY2(!bytes.contains(value.toUtf8()), "the value is in UTF-8, not GBK");
+            QCOMPARE(platform::readIni(ini(fx), section, key), value);
+        } else {
+            QVERIFY2(!bytes.contains(platform::toGbk(value)), keys[i].key);
+        }
+    }
+    QVERIFY(bytes != before);
+    // Only the title page's save speaks.
+    if (first == 0)
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("主窗口标题写入配置文件成功!")});
+    else
+        QVERIFY(fx.dialogs().messages().isEmpty());
+}
+
+void TestSettings::mainTitleSaveMessages()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::SettingsWindow window;
+    window.show();
+    QVERIFY(type(&window, QStringLiteral("编辑框_标题路径_主窗口标题"), QStringLiteral("货运中心")));
+    QVERIFY(click(&window, QStringLiteral("按钮_主窗口设置_保存")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("主窗口标题写入配置文件成功!"));
+    QCOMPARE(readKey(fx, "主窗口标题", "主窗口标题设置"), QStringLiteral("货运中心"));
+
+    // A program.ini that cannot be written: a folder stands in its place.
+    QVERIFY(QFile::remove(ini(fx)));
+    QVERIFY(QDir().mkpath(ini(fx)));
+    QVERIFY(click(&window, QStringLiteral("按钮_主窗口设置_保存")));
+    QVERIFY2(fx.dialogs().lastText().startsWith(QStringLiteral("主窗口标题写入配置文件失败!\n")),
+             qPrintable(fx.dialogs().lastText()));
+    QVERIFY(fx.dialogs().lastText().size() > QStringLiteral("主窗口标题写入配置文件失败!\n").size());
+}
+
+void TestSettings::treeChoosesInnerPage_data()
+{
+    QTest::addColumn<int>("item");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("page");
+    QTest::newRow("主窗口标题") << 0 << QStringLiteral("主窗口标题") << 0;
+    QTest::newRow("固定信息预设") << 1 << QStringLiteral("固定信息预设") << 0;
+    QTest::newRow("单号起始数值") << 2 << QStringLiteral("单号起始数值") << 1;
+    QTest::newRow("业务相关") << 3 << QStringLiteral("业务相关") << 2;
+    QTest::newRow("调度信息") << 4 << QStringLiteral("调度信息") << 3;
+    QTest::newRow("后勤") << 5 << QStringLiteral("后勤") << 4;
+}
+
+void TestSettings::treeChoosesInnerPage()
+{
+    QFETCH(int, item);
+    QFETCH(QString, text);
+    QFETCH(int, page);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::SettingsWindow window;
+    window.show();
+    TS_FIND(QTreeWidget, tree, &window, "树型框_程序设置_设置列表");
+    TS_FIND(QTabWidget, inner, &window, "选择夹_程序设置_设置项目");
+    inner->setCurrentIndex(page == 4 ? 1 : 4);
+    QTreeWidgetItem *chosen = treeItemAt(tree, item);
+    QVERIFY(chosen != nullptr);
+    QCOMPARE(chosen->text(0), text);
+    if (item >= 2)
+        QCOMPARE(chosen->parent()->text(0), QStringLiteral("固定信息预设"));
+    tree->scrollToItem(chosen);
+    const QRect rect = tree->visualItemRect(chosen);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
+    QCOMPARE(tree->currentItem(), chosen);
+    QCOMPARE(inner->currentIndex(), page);
+}
+
+void TestSettings::openingsSetFrameHeights()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::SettingsWindow window;
+    window.resize(512, 396);
+    window.pageTabs()->setCurrentIndex(2);
+    window.prepareOpening(2);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(find<QWidget>(&window, QStringLiteral("外形框_程序设置_底框"))->height() >= 372);
+    QVERIFY(find<QWidget>(&window, QStringLiteral("树型框_程序设置_设置列表"))->height() >= 367);
+    QVERIFY(find<QWidget>(&window, QStringLiteral("选择夹_程序设置_设置项目"))->height() >= 370);
+    // The tab control fills the window.
+    QCOMPARE(window.pageTabs()->geometry(), QRect(0, 0, window.width(), window.height()));
+    window.resize(600, 450);
+    QCOMPARE(window.pageTabs()->geometry(), QRect(0, 0, 600, 450));
+}
+
+void TestSettings::serialStartValuesShownAndSaved()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(execute(fx, QStringLiteral("delete from 单号起始值")));
+    QVERIFY(execute(fx, QStringLiteral("insert into 单号起始值 (业务单号, 检货号, 发货清单号, 调度单号) values (?, ?, ?, ?)"),
+                    {QStringLiteral("YW0000001"), QStringLiteral("JH0000001"), QStringLiteral("FH0000001"),
+                     QStringLiteral("DD0000001")}));
+    const QStringList countsBefore = firstRow(fx, QStringLiteral("开单次数"), 4);
+
+    appshell::SettingsWindow window;
+    window.show();
+    QCOMPARE(text(&window, QStringLiteral("编辑框_单号起始值_业务单号")), QStringLiteral("YW0000001"));
+    QCOMPARE(text(&window, QStringLiteral("编辑框_单号起始值_检货单号")), QStringLiteral("JH0000001"));
+    QCOMPARE(text(&window, QStringLiteral("编辑框_单号起始值_发货清单号")), QStringLiteral("FH0000001"));
+    QCOMPARE(text(&window, QStringLiteral("编辑框_单号起始值_调度单号")), QStringLiteral("DD0000001"));
+
+    // Nine characters at most.
+    QVERIFY(type(&window, QStringLiteral("编辑框_单号起始值_业务单号"), QStringLiteral("YW2026000123")));
+    QCOMPARE(text(&window, QStringLiteral("编辑框_单号起始值_业务单号")), QStringLiteral("YW2026000"));
+    QVERIFY(type(&window, QStringLiteral("编辑框_单号起始值_检货单号"), QStringLiteral("JH2026000")));
+    QVERIFY(type(&window, QStringLiteral("编辑框_单号起始值_发货清单号"), QStringLiteral("FH2026000")));
+    QVERIFY(type(&window, QStringLiteral("编辑框_单号起始值_调度单号"), QStringLiteral("DD2026000")));
+    QVERIFY(click(&window, QStringLiteral("按钮_单号起始值_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功.")});
+
+    int rows = 0;
+    QCOMPARE(firstRow(fx, QStringLiteral("单号起始值"), 5, &rows).mid(1),
+             (QStringList{QStringLiteral("YW2026000"), QStringLiteral("JH2026000"), QStringLiteral("FH2026000"),
+                          QStringLiteral("DD2026000")}));
+    QCOMPARE(rows, 1);
+    QCOMPARE(firstRow(fx, QStringLiteral("累加单号值"), 4),
+             (QStringList{QStringLiteral("YW2026000"), QStringLiteral("JH2026000"), QStringLiteral("FH2026000"),
+                          QStringLiteral("DD2026000")}));
+    QCOMPARE(firstRow(fx, QStringLiteral("开单次数"), 4), countsBefore);
+}
+
+void TestSettings::serialStartValuesIntoEmptyTable()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(execute(fx, QStringLiteral("delete from 单号起始值")));
+    appshell::SettingsWindow window;
+    window.show();
+    QCOMPARE(text(&window, QStringLiteral("编辑框_单号起始值_业务单号")), QString());
+    QVERIFY(type(&window, QStringLiteral("编辑框_单号起始值_业务单号"), QStringLiteral("A00000001")));
+    QVERIFY(click(&window, QStringLiteral("按钮_单号起始值_保存")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("保存成功."));
+    int rows = 0;
+    const QStringList saved = firstRow(fx, QStringLiteral("单号起始值"), 5, &rows);
+    QCOMPARE(rows, 1);
+    QCOMPARE(saved.value(1), QStringLiteral("A00000001"));
+    QCOMPARE(saved.value(2), QString());
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"

@@ -1,0 +1,226 @@
+#include "platform/gbk.h"
+
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QIntValidator>
+#include <QtTest>
+
+using namespace platform;
+
+class TestGbk : public QObject {
+    Q_OBJECT
+
+private slots:
+    void encoding();
+    void length_data();
+    void length();
+    void truncate_data();
+    void truncate();
+    void lineEditTyping();
+    void lineEditPaste_data();
+    void lineEditPaste();
+    void lineEditKeepsOtherValidator();
+    void plainTextEditPaste_data();
+    void plainTextEditPaste();
+    void textEditTypingAndUndo();
+};
+
+// Typing one character as a keyboard or input method delivers it.
+static void typeChar(QWidget *w, const QString &c)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, c);
+    QApplication::sendEvent(w, &release);
+}
+
+void TestGbk::encoding()
+{
+    QCOMPARE(toGbk(QStringLiteral("名称a1")), QByteArray::fromHex("c3fbb3c66131"));
+    QCOMPARE(fromGbk(QByteArray::fromHex("c3fbb3c66131")), QStringLiteral("名称a1"));
+    QCOMPARE(fromGbk(toGbk(QStringLiteral("检货及仓库：一二三（ABC）"))), QStringLiteral("检货及仓库：一二三（ABC）"));
+}
+
+void TestGbk::length_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("ascii") << "abc 12" << 6;
+    QTest::newRow("chinese") << "业务单" << 6;
+    QTest::newRow("mixed") << "A座3号楼" << 8;
+    QTest::newRow("full-width punctuation") << "（）" << 4;
+    QTest::newRow("character beyond the BMP") << QString::fromUtf8("a\xF0\x9F\x93\xA6") << 3;
+}
+
+void TestGbk::length()
+{
+    QFETCH(QString, text);
+    QFETCH(int, bytes);
+    QCOMPARE(gbkLength(text), bytes);
+}
+
+void TestGbk::truncate_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("max");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("fits") << "abc" << 10 << "abc";
+    QTest::newRow("exact") << "a名b" << 4 << "a名b";
+    QTest::newRow("half a character left over") << "a名称" << 4 << "a名";
+    QTest::newRow("boundary in the middle of a character") << "名称" << 3 << "名";
+    QTest::newRow("first character too wide") << "名" << 1 << "";
+    QTest::newRow("ascii after chinese") << "名a称" << 3 << "名a";
+    QTest::newRow("zero") << "abc" << 0 << "";
+    QTest::newRow("surrogate pair kept whole") << QString::fromUtf8("a\xF0\x9F\x93\xA6") << 2 << "a";
+}
+
+void TestGbk::truncate()
+{
+    QFETCH(QString, text);
+    QFETCH(int, max);
+    QFETCH(QString, expected);
+    const QString got = truncateToGbk(text, max);
+    QCOMPARE(got, expected);
+    QVERIFY(gbkLength(got) <= max);
+}
+
+void TestGbk::lineEditTyping()
+{
+    QLineEdit edit;
+    setGbkLimit(&edit, 5);
+    QSignalSpy edited(&edit, &QLineEdit::textEdited);
+    QTest::keyClicks(&edit, "ab");
+    typeChar(&edit, QStringLiteral("名"));   // 4 bytes
+    typeChar(&edit, QStringLiteral("称"));   // would be 6: refused
+    QCOMPARE(edit.text(), QStringLiteral("ab名"));
+    QTest::keyClick(&edit, 'c');            // exactly 5
+    QCOMPARE(edit.text(), QStringLiteral("ab名c"));
+    QTest::keyClick(&edit, 'd');
+    QCOMPARE(edit.text(), QStringLiteral("ab名c"));
+    QCOMPARE(edit.cursorPosition(), 4);
+    QCOMPARE(edited.last().at(0).toString(), QStringLiteral("ab名c"));
+
+    // Typing in the middle of a full box changes nothing.
+    edit.setCursorPosition(1);
+    QTest::keyClick(&edit, 'x');
+    QCOMPARE(edit.text(), QStringLiteral("ab名c"));
+    QCOMPARE(edit.cursorPosition(), 1);
+
+    // Replacing a selection by a character of the same width works.
+    edit.setSelection(2, 1);
+    typeChar(&edit, QStringLiteral("称"));
+    QCOMPARE(edit.text(), QStringLiteral("ab称c"));
+}
+
+void TestGbk::lineEditPaste_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedCursor");
+
+    // Limit 10 bytes.
+    QTest::newRow("into empty box, cut inside a character") << "" << 0 << "12345678名称" << "12345678名" << 9;
+    QTest::newRow("boundary splits a character") << "" << 0 << "1234567名称" << "1234567名" << 8;
+    QTest::newRow("in the middle keeps the tail") << "ab" << 1 << "名称天地人" << "a名称天地b" << 5;
+    QTest::newRow("fits") << "ab" << 2 << "名称" << "ab名称" << 4;
+}
+
+void TestGbk::lineEditPaste()
+{
+    QFETCH(QString, initial);
+    QFETCH(int, cursor);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    QFETCH(int, expectedCursor);
+
+    QLineEdit edit;
+    setGbkLimit(&edit, 10);
+    edit.setText(initial);
+    edit.setCursorPosition(cursor);
+    QGuiApplication::clipboard()->setText(pasted);
+    if (QGuiApplication::clipboard()->text() == pasted) {
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        edit.insert(pasted);   // a platform without a clipboard
+    }
+    QCOMPARE(edit.text(), expected);
+    QCOMPARE(edit.cursorPosition(), expectedCursor);
+    QVERIFY(gbkLength(edit.text()) <= 10);
+}
+
+void TestGbk::lineEditKeepsOtherValidator()
+{
+    QLineEdit edit;
+    edit.setValidator(new QIntValidator(0, 99999999, &edit));
+    setGbkLimit(&edit, 4);
+    QTest::keyClicks(&edit, "12a345");
+    QCOMPARE(edit.text(), QStringLiteral("1234"));
+}
+
+void TestGbk::plainTextEditPaste_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedCursor");
+
+    // Limit 10 bytes.
+    QTest::newRow("at the end") << "ab" << 2 << "名称天地人" << "ab名称天地" << 6;
+    QTest::newRow("in the middle keeps the tail") << "ab" << 1 << "1名称天地" << "a1名称天b" << 5;
+    QTest::newRow("boundary splits a character") << "abc" << 3 << "1234名称" << "abc1234名" << 8;
+}
+
+void TestGbk::plainTextEditPaste()
+{
+    QFETCH(QString, initial);
+    QFETCH(int, cursor);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    QFETCH(int, expectedCursor);
+
+    QPlainTextEdit edit;
+    setGbkLimit(&edit, 10);
+    edit.setPlainText(initial);
+    QTextCursor c = edit.textCursor();
+    c.setPosition(cursor);
+    edit.setTextCursor(c);
+    edit.insertPlainText(pasted);
+    QCOMPARE(edit.toPlainText(), expected);
+    QCOMPARE(edit.textCursor().position(), expectedCursor);
+
+    // A text set by the program is cut at the end.
+    edit.setPlainText(QStringLiteral("一二三四五六"));
+    QCOMPARE(edit.toPlainText(), QStringLiteral("一二三四五"));
+}
+
+void TestGbk::textEditTypingAndUndo()
+{
+    QTextEdit edit;
+    setGbkLimit(&edit, 4);
+    QSignalSpy changed(&edit, &QTextEdit::textChanged);
+    typeChar(&edit, QStringLiteral("名"));
+    QTest::keyClick(&edit, 'a');
+    typeChar(&edit, QStringLiteral("称"));   // refused
+    QCOMPARE(edit.toPlainText(), QStringLiteral("名a"));
+    QTest::keyClick(&edit, 'b');
+    QCOMPARE(edit.toPlainText(), QStringLiteral("名ab"));
+    QTest::keyClick(&edit, Qt::Key_Return);   // a line break is a byte too
+    QCOMPARE(edit.toPlainText(), QStringLiteral("名ab"));
+    QVERIFY(changed.count() > 0);
+
+    edit.selectAll();
+    edit.insertPlainText(QStringLiteral("一二三"));
+    QCOMPARE(edit.toPlainText(), QStringLiteral("一二"));
+    // The cut is part of the paste's undo step.
+    edit.undo();
+    QCOMPARE(edit.toPlainText(), QStringLiteral("名ab"));
+}
+
+QTEST_MAIN(TestGbk)
+#include "tst_gbk.moc"
