@@ -46,6 +46,7 @@ LoginWindow::LoginWindow(QWidget *parent)
     platform::setGbkLimit(ui->编辑框_登陆_用户名, kLoginTextLimit);
     platform::setGbkLimit(ui->编辑框_登陆_密码, kLoginTextLimit);
     ui->编辑框_登陆_密码->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    ui->透明标签_登陆_标题->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     ui->图形按钮1->setIcon(QIcon(picture(QStringLiteral("login_user.png"))));
     ui->图形按钮2->setIcon(QIcon(picture(QStringLiteral("login_password.png"))));
 

@@ -7,6 +7,12 @@
 // "EquipmentWindow" page 0 for its whole content). Without a registered
 // factory the window shows an empty page with the page's caption.
 //
+// The frame wires the return button of each MainWindow page itself, found by
+// its objectName (page 1 图形按钮_总经理_返回, 2 按钮_受理_返回主界面,
+// 3 按钮_发货清单_返回主界面, 4 按钮_发货清单查询_返回,
+// 5 图形按钮_职员信息_返回主界面, 6 按钮_工资表_退出, 7 按钮_后勤支出_退出):
+// a page only has to carry the button.
+//
 // Window set-up: a routine registered for a window's class name runs at the
 // end of the window's construction, once all pages are in place (the
 // window's created event).
@@ -17,7 +23,10 @@
 // to the page.
 //
 // Registration normally happens during static initialisation, through the
-// macros at the end of this file, in the .cpp file of the page.
+// macros at the end of this file, in the .cpp file of the page. A handler
+// works the frame through MainWindow's public operations (showFunctionPage,
+// setPageFrameHeight, SetOperationStatus, SetMainMenusEnabled,
+// ShowChildWindow with the window it creates, page<T>()).
 #include <QString>
 #include <functional>
 

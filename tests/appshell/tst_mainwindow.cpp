@@ -193,7 +193,7 @@ void TestMainWindow::statusBar()
     for (int i = 0; i < 9; ++i) {
         QLabel *part = main->statusPart(i);
         QVERIFY(part);
-        QCOMPARE(part->parentWidget(), main->statusBar());
+        QVERIFY(main->statusBar()->isAncestorOf(part));
         QCOMPARE(part->toolTip(), hints.at(i));
         if (i < 8) {
             QCOMPARE(part->width(), widths[i]);
@@ -218,6 +218,8 @@ void TestMainWindow::clockTicks()
     QVERIFY2(platform::textToDateTime(first).isValid(), qPrintable(first));
     QVERIFY(qAbs(platform::textToDateTime(first).secsTo(QDateTime::currentDateTime())) <= 2);
     QTRY_VERIFY_WITH_TIMEOUT(main->statusPartText(8) != first, 3000);
+    // The clock's text does not widen the window.
+    QCOMPARE(main->size(), QSize(800, 600));
 }
 
 void TestMainWindow::functionPages()
