@@ -9,6 +9,53 @@
 
 namespace appshell {
 
+namespace {
+
+// A tab bar that takes no room: the pages are chosen in code only.
+class HiddenTabBar : public QTabBar {
+public:
+    using QTabBar::QTabBar;
+    QSize sizeHint() const override { return QSize(0, 0); }
+    QSize minimumSizeHint() const override { return QSize(0, 0); }
+};
+
+// Gives access to QTabWidget's protected setTabBar.
+struct TabWidgetAccess : QTabWidget {
+    using QTabWidget::setTabBar;
+};
+
+// Only the page on show counts for the control's size, so a window can be
+// opened at the size of the page it opens on.
+void sizeToCurrentPage(QTabWidget *tabs, int current)
+{
+    for (int i = 0; i < tabs->count(); ++i) {
+        QWidget *page = tabs->widget(i);
+        if (i == current)
+            page->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        else
+            page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    }
+    tabs->updateGeometry();
+}
+
+} // namespace
+
+void preparePageTabs(QTabWidget *tabs)
+{
+    if (tabs->count() == 0 && !dynamic_cast<HiddenTabBar *>(tabs->tabBar())) {
+        auto *bar = new HiddenTabBar(tabs);
+        bar->setObjectName(tabs->tabBar()->objectName());
+        static_cast<TabWidgetAccess *>(tabs)->setTabBar(bar);
+    }
+    tabs->tabBar()->hide();
+    if (tabs->property("logistics_sizeToPage").toBool())
+        return;
+    tabs->setProperty("logistics_sizeToPage", true);
+    QObject::connect(tabs, &QTabWidget::currentChanged, tabs,
+                     [tabs](int index) { sizeToCurrentPage(tabs, index); });
+    sizeToCurrentPage(tabs, tabs->currentIndex());
+}
+
 ChildWindow::ChildWindow(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -44,6 +91,7 @@ void ChildWindow::buildPages(const QString &registryName, QTabWidget *tabs,
         tabs->removeTab(0);
         delete old;
     }
+    preparePageTabs(tabs);
     QWidget *first = PageRegistry::createPage(registryName, 0, this);
     tabs->addTab(first ? first : new QWidget, QString());
     for (int i = 0; i < captions.size(); ++i) {
@@ -52,7 +100,7 @@ void ChildWindow::buildPages(const QString &registryName, QTabWidget *tabs,
             page = createPlaceholderPage(captions.at(i));
         tabs->addTab(page, captions.at(i));
     }
-    tabs->tabBar()->hide();
+    sizeToCurrentPage(tabs, tabs->currentIndex());
     PageRegistry::runWindowInit(registryName, this);
 }
 

@@ -52,5 +52,9 @@ private:
 
 // An empty page that shows its caption, for a page not built yet.
 QWidget *createPlaceholderPage(const QString &caption, QWidget *parent = nullptr);
+// Hides the tab headers of a page control whose pages are chosen in code
+// (they then take no room when the control has no pages yet) and lets only
+// the page on show count for its size.
+void preparePageTabs(QTabWidget *tabs);
 
 } // namespace appshell

@@ -234,7 +234,7 @@ void MainWindow::buildPages()
         }
     }
     // The frame switches the pages; the tab headers are not shown.
-    tabs->tabBar()->hide();
+    preparePageTabs(tabs);
     tabs->setCurrentIndex(Page主功能界面);
 }
 

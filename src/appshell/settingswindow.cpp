@@ -19,7 +19,7 @@ SettingsWindow::SettingsWindow(QWidget *parent) : ChildWindow(parent), ui(std::m
 {
     ui->setupUi(this);
     // The frame chooses the page; the tab headers are not shown.
-    ui->选择夹_系统菜单窗口->tabBar()->hide();
+    preparePageTabs(ui->选择夹_系统菜单窗口);
 
     connect(ui->页_操作员, &OperatorPage::exitRequested, this, &SettingsWindow::CloseSettingsWindow);
 

@@ -172,17 +172,74 @@ void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value)
     default:
         break;
     }
-    QString text = value.toString();
-    if (looksLikeSystemDate(text)) {
-        const QString iso = toStoredDateTime(textToDateTime(text));
-        if (iso.isEmpty()) {
-            sqlite3_bind_null(stmt, index);
-            return;
-        }
-        text = iso;
-    }
+    const QString text = value.toString();
     sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
 }
+
+namespace {
+
+// Binds a value compared with a column in a criteria text. A comparison
+// with a date-time column takes texts in the system's forms (and ISO forms)
+// as the date-time they name; an unreadable one binds NULL and so matches
+// nothing. Where the column is not known, a text in the system's date form
+// is still taken as a date-time.
+void bindCriteriaValue(sqlite3_stmt *stmt, int index, const QVariant &value, int columnType)
+{
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        const bool asDate = columnType == FieldDateTime || (columnType < 0 && looksLikeSystemDate(text));
+        if (asDate) {
+            const QString iso = toStoredDateTime(textToDateTime(text));
+            if (iso.isEmpty())
+                sqlite3_bind_null(stmt, index);
+            else
+                sqlite3_bind_text16(stmt, index, iso.utf16(), int(iso.size() * 2), SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    bindValue(stmt, index, value);
+}
+
+// The column each "?" of an SQL text is compared with ("开票时间 > ?"),
+// in order; an empty name where none can be told.
+QStringList placeholderColumns(const QString &sql)
+{
+    static const QRegularExpression lhs(
+        QStringLiteral(R"re(([\w\."\[\]`]+)\s*(?:=|==|<>|!=|<=|>=|<|>|\blike\b|\bnot\s+like\b)\s*$)re"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    QStringList columns;
+    QChar quote;
+    for (int i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
+        if (c == u'\'' || c == u'"') {
+            // Quoted identifiers stay part of the text looked back at.
+            if (c == u'\'')
+                quote = c;
+            continue;
+        }
+        if (c != u'?')
+            continue;
+        const QString before = sql.left(i).right(120);
+        const QRegularExpressionMatch m = lhs.match(before);
+        QString name;
+        if (m.hasMatch()) {
+            name = m.captured(1);
+            const int dot = name.lastIndexOf(u'.');
+            if (dot >= 0)
+                name = name.mid(dot + 1);
+            name.remove(u'"').remove(u'[').remove(u']').remove(u'`');
+        }
+        columns << name;
+    }
+    return columns;
+}
+
+} // namespace
 
 QVariant storedFormFor(int type, const QVariant &value)
 {
@@ -582,13 +639,12 @@ bool RecordSet::startCursor()
     m_currentDeleted = false;
     m_rowLoaded = false;
     Statement st(m_conn);
-    if (!st.prepare(m_conn->m_db, querySql()))
+    const QString sql = querySql();
+    if (!st.prepare(m_conn->m_db, sql))
         return setFailed(errorText(m_conn->m_db));
-    const QVariantList values = whereValues();
-    for (int i = 0; i < values.size(); ++i)
-        bindValue(st.get(), i + 1, values.at(i));
     if (m_columns.empty())
         prepareColumns(st.get(), 1);
+    bindCriteria(st.get(), sql, whereValues());
     m_cursor = st.release();
     stepCursor();
     return m_lastError.isEmpty();
@@ -635,14 +691,14 @@ bool RecordSet::loadReadOnlyRows()
     m_index = 0;
     m_indexKnown = true;
     Statement st(m_conn);
-    if (!st.prepare(m_conn->m_db, querySql()))
+    const QString sql = querySql();
+    if (!st.prepare(m_conn->m_db, sql))
         return setFailed(errorText(m_conn->m_db));
-    QVariantList values = m_sqlValues;
-    values += m_filterValues;
-    for (int i = 0; i < values.size(); ++i)
-        bindValue(st.get(), i + 1, values.at(i));
     if (m_columns.empty())
         prepareColumns(st.get(), 0);
+    QVariantList values = m_sqlValues;
+    values += m_filterValues;
+    bindCriteria(st.get(), sql, values);
     int rc;
     const int n = sqlite3_column_count(st.get());
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
@@ -688,9 +744,7 @@ int RecordSet::recordCount()
             setFailed(errorText(m_conn->m_db));
             return 0;
         }
-        const QVariantList values = whereValues();
-        for (int i = 0; i < values.size(); ++i)
-            bindValue(st.get(), i + 1, values.at(i));
+        bindCriteria(st.get(), sql, whereValues());
         if (sqlite3_step(st.get()) != SQLITE_ROW)
             return 0;
         m_count = int(sqlite3_column_int64(st.get(), 0));
@@ -860,8 +914,7 @@ bool RecordSet::idInSet(qint64 id)
         return false;
     QVariantList values = whereValues();
     values << QVariant(id);
-    for (int i = 0; i < values.size(); ++i)
-        bindValue(st.get(), i + 1, values.at(i));
+    bindCriteria(st.get(), sql, values);
     return sqlite3_step(st.get()) == SQLITE_ROW;
 }
 
@@ -935,8 +988,7 @@ bool RecordSet::find(const QString &criteria, const QVariantList &values, int di
         v += m_filterValues;
         v += values;
         v << QVariant(qint64(m_index));
-        for (int i = 0; i < v.size(); ++i)
-            bindValue(st.get(), i + 1, v.at(i));
+        bindCriteria(st.get(), sql, v);
         if (sqlite3_step(st.get()) != SQLITE_ROW)
             return false;
         m_index = sqlite3_column_int64(st.get(), 0) - 1;
@@ -956,8 +1008,7 @@ bool RecordSet::find(const QString &criteria, const QVariantList &values, int di
         return setFailed(errorText(m_conn->m_db));
     QVariantList v = whereValues();
     v += values;
-    for (int i = 0; i < v.size(); ++i)
-        bindValue(st.get(), i + 1, v.at(i));
+    bindCriteria(st.get(), sql, v);
 
     const bool atStart = m_indexKnown && m_index == 0 && !m_currentDeleted;
     if (atStart && m_appendedIds.empty()) {
@@ -1015,6 +1066,20 @@ int RecordSet::fieldIndex(const QString &name)
         if (m_columns[size_t(i)].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     return -1;
+}
+
+void RecordSet::bindCriteria(sqlite3_stmt *stmt, const QString &sql, const QVariantList &values)
+{
+    const QStringList columns = placeholderColumns(sql);
+    for (int i = 0; i < values.size(); ++i) {
+        int type = -1;
+        if (i < columns.size() && !columns.at(i).isEmpty()) {
+            const int index = fieldIndex(columns.at(i));
+            if (index >= 0 && m_columns[size_t(index)].typeKnown)
+                type = m_columns[size_t(index)].type;
+        }
+        bindCriteriaValue(stmt, i + 1, values.at(i), type);
+    }
 }
 
 bool RecordSet::loadRowById(qint64 id)

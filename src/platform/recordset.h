@@ -204,6 +204,7 @@ private:
     void finishCursor();
     void drainCursor();
     bool loadReadOnlyRows();
+    void bindCriteria(sqlite3_stmt *stmt, const QString &sql, const QVariantList &values);
     bool loadRowById(qint64 id);
     qint64 currentId() const;
     bool resolveIndex();
@@ -284,8 +285,8 @@ private:
 // The stored form of a value for a column of the given type code
 // (conversions of the system: text to number, date-time text to ISO, ...).
 QVariant storedFormFor(int type, const QVariant &value);
-// Binds a value to a parameter; dates and date-time texts as ISO text.
-// An invalid date binds NULL, which matches nothing.
+// Binds a value to a parameter as it is; QDate/QDateTime as ISO text (an
+// invalid one binds NULL, which matches nothing).
 void bindValue(sqlite3_stmt *stmt, int index, const QVariant &value);
 
 } // namespace platform

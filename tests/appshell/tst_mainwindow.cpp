@@ -275,6 +275,10 @@ void TestMainWindow::registeredPageReplacesThePlaceholder()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
+    // The department layers register their own pages and handlers; this
+    // test puts a probe in place of page 2 and leaves page 3 without one.
+    PageRegistry::unregisterPage(QStringLiteral("MainWindow"), 3);
+    PageRegistry::unregisterHandler(QStringLiteral("OpenOrderEntry"));
     PageRegistry::registerPage(QStringLiteral("MainWindow"), 2,
                                [](QWidget *window) -> QWidget * { return new ProbePage(window); });
     MainWindow *main = openMain();

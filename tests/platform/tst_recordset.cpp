@@ -232,6 +232,31 @@ private slots:
         QCOMPARE(names(m_rs), expected);
     }
 
+    void textsThatBeginWithAYearStayTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("year and words") << "2025年合格";
+        QTest::newRow("a valid date text") << "2026年12月1日";
+        QTest::newRow("an invalid date text") << "2026年13月1日换胎";
+    }
+    void textsThatBeginWithAYearStayTexts()
+    {
+        // Only comparisons with a date-time column read a text as a date.
+        QFETCH(QString, text);
+        QVERIFY(m_rs.open(QStringLiteral("客户"), OpenTable));
+        QVERIFY(m_rs.append());
+        m_rs.write(QStringLiteral("单位名称"), text);
+        m_rs.write(QStringLiteral("备注"), text);
+        QVERIFY(m_rs.update());
+        QVERIFY(m_rs.filter(QStringLiteral("单位名称 = ? and 备注 like ?"), {text, QStringLiteral("%") + text}));
+        QCOMPARE(m_rs.recordCount(), 1);
+        QCOMPARE(m_rs.readText(QStringLiteral("备注")), text);
+        m_rs.close();
+        QVERIFY(m_rs.open(QStringLiteral("select * from 客户 where \"单位名称\" = ?"), OpenSql, {text}));
+        QCOMPARE(m_rs.recordCount(), 1);
+        QVERIFY(m_rs.find(QStringLiteral("客户.备注 = ?"), {text}));
+    }
+
     void sortedOrderSurvivesFilter()
     {
         QVERIFY(m_rs.openSorted(QStringLiteral("客户"), QStringLiteral("运费金额 desc")));

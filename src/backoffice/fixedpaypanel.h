@@ -1,0 +1,40 @@
+#pragma once
+// The fixed-pay frame of the salary page (外形框_工资表_工资固定设置界面):
+// each employee's recurring pay items and deposits in 工资固定信息, entered,
+// looked up by name and changed. It lies hidden on the page's base frame
+// until the page calls it up.
+#include <QFrame>
+#include <QStringList>
+#include <memory>
+
+namespace Ui {
+class FixedPayPanel;
+}
+
+namespace backoffice {
+
+class FixedPayPanel : public QFrame {
+    Q_OBJECT
+public:
+    explicit FixedPayPanel(QWidget *parent = nullptr);
+    ~FixedPayPanel() override;
+
+    void SaveFixedSalary();
+    void FindFixedSalaryByName();
+    void UpdateFixedSalary();
+
+signals:
+    // 按钮_工资表_固定信息退出 was clicked.
+    void closeRequested();
+
+private:
+    // The twelve boxes' texts in column order.
+    QStringList boxTexts() const;
+    void setBoxTexts(const QStringList &texts);
+    // Empties the name box and the nine amount boxes.
+    void clearNameAndAmounts();
+
+    std::unique_ptr<Ui::FixedPayPanel> ui;
+};
+
+} // namespace backoffice

@@ -1,0 +1,41 @@
+#pragma once
+// The fixed pay of each employee, table 工资固定信息 of rzhq.mdb: appended,
+// looked up by name (the first row of that name) and written back, on the
+// connection and record-set pair the caller passes.
+#include "platform/recordset.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace backoffice {
+
+// The twelve columns in the order of writing: 姓名, 部门, 职务 (texts), then
+// the seven pay items and the two deposits (whole numbers).
+const QStringList &fixedPayColumns();
+
+enum class FixedPayResult {
+    Ok,
+    NoConnection,
+    NoTable,
+    NotFound,
+    WriteFailed,
+};
+
+// A form's twelve values from the box texts: the texts as they stand, the
+// amounts as whole numbers (no number counts as 0).
+QVariantList fixedPayValues(const QStringList &boxTexts);
+
+// Appends a row with the twelve values. Connects and closes the pair.
+FixedPayResult appendFixedPay(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                              const QVariantList &values);
+// The first row whose 姓名 equals the name exactly: its twelve values as
+// texts (amounts as decimal text) and its position. Connects and closes.
+FixedPayResult findFixedPay(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                            const QString &name, QStringList *texts, qint64 *position);
+// Writes the twelve values over the row at the position. Connects and
+// closes; a position that names no row changes nothing.
+FixedPayResult updateFixedPay(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                              qint64 position, const QVariantList &values);
+
+} // namespace backoffice

@@ -1,0 +1,134 @@
+#include "backoffice/marketingrecords.h"
+
+#include "appshell/marketingwindow.h"
+#include "appshell/programstate.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLineEdit>
+
+namespace backoffice {
+
+bool DbPair::open() const
+{
+    if (access.open(connection, recordSet, fileName, QString(), 0, table, platform::OpenTable))
+        return true;
+    access.close(connection, recordSet);
+    return false;
+}
+
+void DbPair::close() const
+{
+    access.close(connection, recordSet);
+}
+
+namespace {
+
+QString equalsCriteria(const QString &column)
+{
+    return column + QStringLiteral(" = ?");
+}
+
+} // namespace
+
+SaveResult appendRecord(const DbPair &db, const FieldValues &values, const QString &uniqueColumn,
+                        const QVariant &uniqueValue)
+{
+    if (!db.open())
+        return SaveResult::NotOpened;
+    platform::RecordSet &rs = db.recordSet;
+    if (!uniqueColumn.isEmpty()) {
+        rs.filter(equalsCriteria(uniqueColumn), {uniqueValue});
+        const bool taken = rs.recordCount() > 0;
+        rs.filter(QString());
+        if (taken) {
+            db.close();
+            return SaveResult::Duplicate;
+        }
+    }
+    bool stored = rs.append();
+    if (stored) {
+        for (const auto &field : values)
+            rs.write(field.first, field.second);
+        stored = rs.update();
+    }
+    db.close();
+    return stored ? SaveResult::Saved : SaveResult::Failed;
+}
+
+FindResult findFirstRecord(const DbPair &db, const QString &column, const QVariant &value,
+                           const std::function<void(platform::RecordSet &)> &read)
+{
+    if (!db.open())
+        return FindResult::NotOpened;
+    platform::RecordSet &rs = db.recordSet;
+    rs.filter(equalsCriteria(column), {value});
+    FindResult result = FindResult::NotFound;
+    if (rs.recordCount() > 0 && rs.first()) {
+        if (read)
+            read(rs);
+        result = FindResult::Found;
+    }
+    rs.filter(QString());
+    db.close();
+    return result;
+}
+
+DbPair marketingPair(QWidget *page, const QString &table)
+{
+    // A page outside MarketingWindow (never in the program) works on a pair
+    // of its own.
+    static appshell::DbAccess spareAccess;
+    static platform::DbConnection spareConnection;
+    static platform::RecordSet spareRecordSet;
+    appshell::DbAccess *access = appshell::hasProgramState() && appshell::state().MarketingDb
+                                     ? appshell::state().MarketingDb.get()
+                                     : &spareAccess;
+    const QString file = QStringLiteral("sc.mdb");
+    if (auto *window = qobject_cast<appshell::MarketingWindow *>(page ? page->window() : nullptr))
+        return DbPair{*access, window->数据库连接_市场, window->记录集_市场, file, table};
+    return DbPair{*access, spareConnection, spareRecordSet, file, table};
+}
+
+namespace {
+
+class ShownPageSizing : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *page = qobject_cast<QWidget *>(watched);
+        if (page && (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)) {
+            const auto policy = event->type() == QEvent::ShowToParent ? QSizePolicy::Preferred
+                                                                      : QSizePolicy::Ignored;
+            page->setSizePolicy(policy, policy);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void sizePageOnlyWhileShown(QWidget *page)
+{
+    page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    page->installEventFilter(new ShownPageSizing(page));
+}
+
+void setComboText(QComboBox *combo, const QString &text)
+{
+    if (!combo)
+        return;
+    const int index = combo->findText(text, Qt::MatchExactly);
+    if (index >= 0) {
+        combo->setCurrentIndex(index);
+        return;
+    }
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable())
+        combo->setEditText(text);
+}
+
+} // namespace backoffice

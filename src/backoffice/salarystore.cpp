@@ -1,0 +1,105 @@
+#include "backoffice/salarystore.h"
+
+#include "platform/convert.h"
+#include "platform/programfolder.h"
+
+namespace backoffice {
+
+namespace {
+
+const QString kDatabase = QStringLiteral("rzhq.mdb");
+const QString kTable = QStringLiteral("工资表");
+constexpr int kTextColumns = 3;
+constexpr int kDateColumn = 21;   // 发放日期
+
+} // namespace
+
+const QStringList &salaryColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("姓名"),       QStringLiteral("部门"),       QStringLiteral("职务"),
+        QStringLiteral("标准工资"),   QStringLiteral("浮动工资"),   QStringLiteral("奖金"),
+        QStringLiteral("职务补贴"),   QStringLiteral("交通补贴"),   QStringLiteral("住房补贴"),
+        QStringLiteral("误餐补贴"),   QStringLiteral("请假扣款"),   QStringLiteral("迟到罚款"),
+        QStringLiteral("早退罚款"),   QStringLiteral("违规操作罚款"), QStringLiteral("个人所得税"),
+        QStringLiteral("养老保险金"), QStringLiteral("住房公积金"), QStringLiteral("失业保险金"),
+        QStringLiteral("医疗保险金"), QStringLiteral("应发工资"),   QStringLiteral("实发工资"),
+        QStringLiteral("发放日期"),   QStringLiteral("岗位压金"),   QStringLiteral("工作服压金"),
+    };
+    return columns;
+}
+
+QVariantList salaryValues(const QStringList &boxTexts)
+{
+    QVariantList values;
+    for (int i = 0; i < salaryColumns().size(); ++i) {
+        const QString text = boxTexts.value(i);
+        if (i < kTextColumns) {
+            values << text;
+        } else if (i == kDateColumn) {
+            const QDateTime date = platform::textToDateTime(text);
+            values << (date.isValid() ? QVariant(date) : QVariant());
+        } else {
+            values << platform::textToInteger(text);
+        }
+    }
+    return values;
+}
+
+bool appendSalary(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                  const QVariantList &values)
+{
+    recordSet.bind(&connection);
+    bool stored = connection.connect(platform::dataPath(kDatabase))
+        && recordSet.open(kTable, platform::OpenTable) && recordSet.append();
+    if (stored) {
+        const QStringList &columns = salaryColumns();
+        for (int i = 0; i < columns.size(); ++i)
+            recordSet.write(columns.at(i), values.value(i));
+        stored = recordSet.update();
+    }
+    recordSet.close();
+    connection.close();
+    return stored;
+}
+
+SalarySheetResult querySalarySheet(platform::DbConnection &connection,
+                                   platform::RecordSet &recordSet, const QString &dateText,
+                                   QList<QStringList> *rows)
+{
+    static const QStringList sheetColumns = {
+        QStringLiteral("标准工资"), QStringLiteral("浮动工资"), QStringLiteral("奖金"),
+        QStringLiteral("职务补贴"), QStringLiteral("交通补贴"), QStringLiteral("住房补贴"),
+        QStringLiteral("误餐补贴"), QStringLiteral("请假扣款"), QStringLiteral("迟到罚款"),
+        QStringLiteral("违规操作罚款"), QStringLiteral("应发工资"), QStringLiteral("实发工资"),
+    };
+    rows->clear();
+    recordSet.bind(&connection);
+    if (!connection.connect(platform::dataPath(kDatabase)))
+        return SalarySheetResult::NoConnection;
+    if (!recordSet.open(kTable, platform::OpenTable)) {
+        connection.close();
+        return SalarySheetResult::NoTable;
+    }
+    // The typed text is compared as the date-time it names; a text that
+    // names none matches no row.
+    recordSet.filter(QStringLiteral("发放日期 = ?"), {QVariant(platform::textToDateTime(dateText))});
+    const int count = recordSet.recordCount();
+    if (count > 0) {
+        recordSet.first();
+        for (int k = 0; k < count; ++k) {
+            QStringList row;
+            row << recordSet.readText(QStringLiteral("姓名"));
+            for (const QString &column : sheetColumns)
+                row << platform::integerToText(recordSet.readInt(column));
+            rows->append(row);
+            recordSet.next();
+        }
+    }
+    recordSet.filter(QString());
+    recordSet.close();
+    connection.close();
+    return count > 0 ? SalarySheetResult::Ok : SalarySheetResult::NotFound;
+}
+
+} // namespace backoffice

@@ -1,0 +1,38 @@
+#pragma once
+// The monthly salary rows, table 工资表 of rzhq.mdb: one row appended per
+// payment, and the rows of one pay date read for the salary sheet; on the
+// connection and record-set pair the caller passes.
+#include "platform/recordset.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+namespace backoffice {
+
+// The 24 columns in the order of writing.
+const QStringList &salaryColumns();
+
+// A row's 24 values from the box texts, in column order: the three texts as
+// they stand, every amount as a whole number (no number counts as 0), the
+// pay date as the date-time its text names (no date when it names none).
+QVariantList salaryValues(const QStringList &boxTexts);
+
+// Appends a salary row; true when it was stored.
+bool appendSalary(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                  const QVariantList &values);
+
+enum class SalarySheetResult { Ok, NoConnection, NoTable, NotFound };
+
+// The number of sheet columns written per row (姓名 and twelve amounts).
+constexpr int kSalarySheetColumns = 13;
+
+// The rows paid on the date the text names, in table order, as the sheet
+// shows them: 姓名, 标准工资, 浮动工资, 奖金, 职务补贴, 交通补贴, 住房补贴,
+// 误餐补贴, 请假扣款, 迟到罚款, 违规操作罚款, 应发工资, 实发工资.
+SalarySheetResult querySalarySheet(platform::DbConnection &connection,
+                                   platform::RecordSet &recordSet, const QString &dateText,
+                                   QList<QStringList> *rows);
+
+} // namespace backoffice

@@ -1,0 +1,40 @@
+#pragma once
+// Page 2 "客户信息预设" of the customer-records window: customers of
+// 客户信息 entered and looked up by company name or contact person.
+#include <QHash>
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class CustomerPage;
+}
+
+namespace operations {
+
+class CustomerPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit CustomerPage(QWidget *parent = nullptr);
+    ~CustomerPage() override;
+
+    // Handlers.
+    void SaveCustomer();
+    void ResetCustomerForm();
+    void FindCustomerByCompany();
+    void FindCustomerByContact();
+
+private:
+    // Fills the page from a found customer; the contact search keeps the
+    // typed contact.
+    void showCustomer(const QHash<QString, QString> &texts, bool withContact);
+
+    std::unique_ptr<Ui::CustomerPage> ui;
+};
+
+// Created handler of the customer-records window: the sign-off page's entry
+// person and time, the complaint-category and agent-kind choice lists from
+// program.ini, today's date on the customer page.
+void InitCustomerRecordsWindow(QWidget *window);
+
+} // namespace operations

@@ -1,0 +1,56 @@
+#pragma once
+// Page 3 "车辆调度记录" of the fleet window: each trip of a company vehicle
+// in 调度记录 of ddxx.mdb, under the next dispatch number (调度单号) of the
+// serial counters.
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class DispatchPage;
+}
+
+namespace appshell {
+class FleetWindow;
+}
+
+namespace operations {
+
+class DispatchPage : public QWidget {
+    Q_OBJECT
+public:
+    // parent: the fleet window that holds the page.
+    explicit DispatchPage(QWidget *parent = nullptr);
+    ~DispatchPage() override;
+
+    // Handlers.
+    void SaveDispatch();
+    void ResetDispatchForm();
+    void FindDispatchByNumber();
+    void ComposeDispatchRoute();
+
+    // The next dispatch number into the number edit (the window's set-up).
+    void showNextDispatchNumber();
+    // The next number and the current time in the three time edits (the
+    // opening through the menu or the toolbar).
+    void prepareDispatchEntry();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    appshell::FleetWindow *fleetWindow() const;
+
+    std::unique_ptr<Ui::DispatchPage> ui;
+    appshell::FleetWindow *m_window = nullptr;
+};
+
+// The window's created handler: the next dispatch number into the dispatch
+// page, whichever page the window opens on.
+void InitFleetWindow(QWidget *window);
+
+// The route of the pickup addresses (items separated by "&"): each address
+// followed by "===>", then "回公司".
+QString dispatchRoute(const QString &pickupAddresses);
+
+} // namespace operations

@@ -1,0 +1,228 @@
+#include "operations/maintenancepage.h"
+
+#include "appshell/fleetwindow.h"
+#include "appshell/pageregistry.h"
+#include "operations/fleetstore.h"
+#include "platform/convert.h"
+#include "platform/dialogs.h"
+#include "ui_maintenancepage.h"
+
+#include <QResizeEvent>
+
+namespace operations {
+
+namespace {
+
+const QString kTable = QStringLiteral("维修保养记录");
+const QString kPlate = QStringLiteral("车牌号");
+
+} // namespace
+
+MaintenancePage::MaintenancePage(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::MaintenancePage>()),
+      m_window(qobject_cast<appshell::FleetWindow *>(parent))
+{
+    ui->setupUi(this);
+    ui->组合框_维修保养_事件->setCurrentIndex(-1);
+    ui->组合框_维修保养_结款方式->setCurrentIndex(-1);
+    // The result frame lies over the right of the form while a plate's
+    // records are listed.
+    ui->外形框_维修保养_查询结果->hide();
+    placeResultFrame();
+
+    connect(ui->按钮_维修保养_保存, &QPushButton::clicked, this, &MaintenancePage::SaveMaintenance);
+    connect(ui->按钮_维修保养_清空, &QPushButton::clicked, this, &MaintenancePage::ClearMaintenanceEntry);
+    connect(ui->按钮_维修保养_车牌号, &QPushButton::clicked, this, &MaintenancePage::ListMaintenanceByPlate);
+    connect(ui->列表框_维修保养_查询结果, &QListWidget::currentRowChanged, this,
+            &MaintenancePage::ShowMaintenanceRecord);
+    // 按钮_维修保养_关闭查询结果 carries no action: the frame goes once an
+    // entry is chosen.
+}
+
+MaintenancePage::~MaintenancePage() = default;
+
+appshell::FleetWindow *MaintenancePage::fleetWindow() const
+{
+    return m_window ? m_window : qobject_cast<appshell::FleetWindow *>(window());
+}
+
+void MaintenancePage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeResultFrame();
+}
+
+void MaintenancePage::placeResultFrame()
+{
+    QWidget *frame = ui->外形框_维修保养_查询结果;
+    const int width = qMin(170, qMax(120, this->width() / 3));
+    frame->setGeometry(this->width() - width - 4, 4, width, qMax(120, height() - 8));
+    frame->raise();
+}
+
+void MaintenancePage::SaveMaintenance()
+{
+    if (ui->编辑框_维修保养_车牌号->text().isEmpty()) {
+        platform::showMessage(QStringLiteral("车牌号是必须输入的信息!"));
+        ui->编辑框_维修保养_车牌号->setFocus();
+        return;
+    }
+    appshell::FleetWindow *window = fleetWindow();
+    if (!window)
+        return;
+    const fleet::Values values = {
+        {kPlate, ui->编辑框_维修保养_车牌号->text()},
+        {QStringLiteral("事件"), ui->组合框_维修保养_事件->currentText()},
+        {QStringLiteral("原因"), ui->编辑框_维修保养_原因->text()},
+        {QStringLiteral("更换配件"), ui->编辑框_维修保养_更换配件->toPlainText()},
+        {QStringLiteral("补充说明"), ui->编辑框_维修保养_补充说明->toPlainText()},
+        {QStringLiteral("维修厂名称"), ui->编辑框_维修保养_维修厂名称->text()},
+        {QStringLiteral("维修厂地址"), ui->编辑框_维修保养_维修厂地址->text()},
+        {QStringLiteral("维修厂电话"), ui->编辑框_维修保养_维修厂电话->text()},
+        {QStringLiteral("应急修理电话"), ui->编辑框_维修保养_应急修理电话->text()},
+        {QStringLiteral("费用"), platform::textToInteger(ui->编辑框_维修保养_费用->text())},
+        {QStringLiteral("结款方式"), ui->组合框_维修保养_结款方式->currentText()},
+        {QStringLiteral("经手人"), ui->编辑框_维修保养_经手人->text()},
+        {QStringLiteral("审核人"), ui->编辑框_维修保养_审核人->text()},
+        {QStringLiteral("日期"), platform::textToDateTime(ui->编辑框_维修保养_日期->text())},
+    };
+    const fleet::Result result = fleet::appendRecord(*window, kTable, values);
+    switch (result.outcome) {
+    case fleet::Outcome::NotConnected:
+        platform::showMessage(QStringLiteral("数据库连接失败!"));
+        return;
+    case fleet::Outcome::NotOpened:
+        platform::showMessage(QStringLiteral("打开数据表失败!"));
+        return;
+    case fleet::Outcome::NotAppended:
+        platform::showMessage(QStringLiteral("添加新记录失败!"));
+        return;
+    case fleet::Outcome::Done:
+        platform::showMessage(QStringLiteral("保存成功!"));
+        ResetMaintenanceForm();
+        return;
+    default:
+        // Nothing was stored: the form keeps what was typed.
+        platform::showMessage(QStringLiteral("保存失败!"));
+        return;
+    }
+}
+
+void MaintenancePage::ResetMaintenanceForm()
+{
+    ui->编辑框_维修保养_车牌号->clear();
+    ui->编辑框_维修保养_原因->clear();
+    ui->编辑框_维修保养_更换配件->clear();
+    ui->编辑框_维修保养_补充说明->clear();
+    ui->编辑框_维修保养_费用->clear();
+    ui->编辑框_维修保养_经手人->clear();
+    ui->编辑框_维修保养_审核人->clear();
+    ui->组合框_维修保养_事件->setCurrentIndex(0);
+    ui->组合框_维修保养_结款方式->setCurrentIndex(1);
+    ui->编辑框_维修保养_日期->setText(platform::dateTimeToText(platform::now()));
+    // The workshop's name, address and telephones stay for its next record.
+}
+
+void MaintenancePage::ClearMaintenanceEntry()
+{
+    ResetMaintenanceForm();
+}
+
+void MaintenancePage::ListMaintenanceByPlate()
+{
+    ui->外形框_维修保养_查询结果->show();
+    ui->外形框_维修保养_查询结果->raise();
+    m_filling = true;
+    ui->列表框_维修保养_查询结果->clear();
+    m_filling = false;
+
+    const QString plate = ui->编辑框_维修保养_车牌号->text();
+    if (plate.isEmpty()) {
+        platform::showMessage(QStringLiteral("请输入你要查询维修保养信息的车牌号!"));
+        ui->编辑框_维修保养_车牌号->setFocus();
+        return;
+    }
+    appshell::FleetWindow *window = fleetWindow();
+    if (!window)
+        return;
+    QList<fleet::Record> records;
+    const fleet::Result result =
+        fleet::listRecords(*window, kTable, kPlate + QStringLiteral(" = ?"), {plate}, &records, nullptr);
+    switch (result.outcome) {
+    case fleet::Outcome::NotConnected:
+        platform::showMessage(QStringLiteral("数据库连接失败!"));
+        return;
+    case fleet::Outcome::NotOpened:
+        platform::showMessage(QStringLiteral("数据表打开失败!"));
+        return;
+    case fleet::Outcome::Done:
+        break;
+    default:
+        platform::showMessage(QStringLiteral("没有找到您要找的信息!"));
+        return;
+    }
+    m_filling = true;
+    for (const fleet::Record &record : records)
+        ui->列表框_维修保养_查询结果->addItem(record.value(QStringLiteral("日期")));
+    m_filling = false;
+    // Until an entry is chosen.
+    ui->按钮_维修保养_保存->setEnabled(false);
+    ui->按钮_维修保养_车牌号->setEnabled(false);
+}
+
+void MaintenancePage::ShowMaintenanceRecord(int row)
+{
+    if (m_filling || row < 0)
+        return;
+    // An entry whose record could not be shown can be chosen again.
+    auto forgetChoice = [this]() {
+        m_filling = true;
+        ui->列表框_维修保养_查询结果->setCurrentRow(-1);
+        m_filling = false;
+    };
+    const QString plate = ui->编辑框_维修保养_车牌号->text();
+    if (plate.isEmpty()) {
+        platform::showMessage(QStringLiteral("请输入你要查询维修保养信息的车牌号!"));
+        ui->编辑框_维修保养_车牌号->setFocus();
+        forgetChoice();
+        return;
+    }
+    appshell::FleetWindow *window = fleetWindow();
+    if (!window)
+        return;
+    // The entries stand in the order of the plate's records; the record is
+    // looked up among the records of the plate typed now.
+    fleet::Record r;
+    const fleet::Result result = fleet::recordAtOrdinal(*window, kTable, kPlate, plate, row + 1, &r);
+    if (!result.ok()) {
+        if (result.outcome == fleet::Outcome::NotConnected)
+            platform::showMessage(QStringLiteral("数据库连接失败!"));
+        else if (result.outcome == fleet::Outcome::NotOpened)
+            platform::showMessage(QStringLiteral("数据表打开失败!"));
+        else
+            platform::showMessage(QStringLiteral("没有找到您要找的信息!"));
+        forgetChoice();
+        return;
+    }
+    fleet::setComboText(ui->组合框_维修保养_事件, r.value(QStringLiteral("事件")));
+    ui->编辑框_维修保养_原因->setText(r.value(QStringLiteral("原因")));
+    ui->编辑框_维修保养_更换配件->setPlainText(r.value(QStringLiteral("更换配件")));
+    ui->编辑框_维修保养_补充说明->setPlainText(r.value(QStringLiteral("补充说明")));
+    ui->编辑框_维修保养_维修厂名称->setText(r.value(QStringLiteral("维修厂名称")));
+    ui->编辑框_维修保养_维修厂地址->setText(r.value(QStringLiteral("维修厂地址")));
+    ui->编辑框_维修保养_维修厂电话->setText(r.value(QStringLiteral("维修厂电话")));
+    ui->编辑框_维修保养_应急修理电话->setText(r.value(QStringLiteral("应急修理电话")));
+    ui->编辑框_维修保养_费用->setText(r.value(QStringLiteral("费用")));
+    fleet::setComboText(ui->组合框_维修保养_结款方式, r.value(QStringLiteral("结款方式")));
+    ui->编辑框_维修保养_经手人->setText(r.value(QStringLiteral("经手人")));
+    ui->编辑框_维修保养_审核人->setText(r.value(QStringLiteral("审核人")));
+    ui->编辑框_维修保养_日期->setText(r.value(QStringLiteral("日期")));
+
+    ui->按钮_维修保养_保存->setEnabled(true);
+    ui->按钮_维修保养_车牌号->setEnabled(true);
+    ui->外形框_维修保养_查询结果->hide();
+}
+
+APPSHELL_REGISTER_PAGE("FleetWindow", 4, MaintenancePage);
+
+} // namespace operations

@@ -1,0 +1,67 @@
+#pragma once
+// Page 业务单查询 of QueryWindow: orders of 业务单 found by any combination
+// of seventeen ticked conditions, listed one order a row with all 55
+// columns; a double-click opens the order on the detail page, and the list
+// can be exported to a workbook.
+#include "operations/orderquerystore.h"
+#include "platform/recordset.h"
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QCheckBox;
+class QLineEdit;
+class QTableWidget;
+
+namespace Ui {
+class OrderQueryPage;
+}
+
+namespace appshell {
+class QueryWindow;
+}
+
+namespace operations {
+
+class OrderQueryPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit OrderQueryPage(QWidget *parent = nullptr);
+    ~OrderQueryPage() override;
+
+    // Handlers.
+    void QueryOrders();
+    void ShowOrderDetail();
+    void ExportOrderQueryResults();
+
+    QTableWidget *resultList() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct ConditionControls {
+        QCheckBox *box = nullptr;
+        QWidget *value = nullptr;       // the tested control: edit or combo
+        QLineEdit *value2 = nullptr;    // the to bound or the number, when there is one
+    };
+
+    OrderQueryForm readForm() const;
+    void showRows(const QList<QStringList> &rows);
+    appshell::QueryWindow *queryWindow() const;
+    platform::DbConnection &connection();
+    platform::RecordSet &records();
+
+    std::unique_ptr<Ui::OrderQueryPage> ui;
+    std::array<ConditionControls, OrderConditionCount> m_conditions;
+    // Used when the page stands outside QueryWindow.
+    platform::DbConnection m_connection;
+    platform::RecordSet m_records;
+};
+
+// The created event of QueryWindow: every condition starts empty and
+// unticked as laid out, so there is nothing to do.
+void IgnoreQueryWindowCreated(QWidget *window);
+
+} // namespace operations

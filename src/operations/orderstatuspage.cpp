@@ -1,0 +1,40 @@
+#include "operations/orderstatuspage.h"
+
+#include "appshell/pageregistry.h"
+#include "appshell/querywindow.h"
+#include "operations/orderstatusstore.h"
+#include "platform/dialogs.h"
+#include "ui_orderstatuspage.h"
+
+namespace operations {
+
+APPSHELL_REGISTER_PAGE("QueryWindow", 3, OrderStatusPage);
+
+OrderStatusPage::OrderStatusPage(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::OrderStatusPage>())
+{
+    ui->setupUi(this);
+    m_stages = {ui->选择框_业务状态_已受理, ui->选择框_业务状态_已入库, ui->选择框_业务状态_已出库,
+                ui->选择框_业务状态_已物流, ui->选择框_业务状态_已中转, ui->选择框_业务状态_已到港,
+                ui->选择框_业务状态_已派送, ui->选择框_业务状态_已签收, ui->选择框_业务状态_已结款};
+    connect(ui->按钮_业务状态_业务单号, &QPushButton::clicked, this, &OrderStatusPage::QueryOrderStatus);
+}
+
+OrderStatusPage::~OrderStatusPage() = default;
+
+void OrderStatusPage::QueryOrderStatus()
+{
+    const QString number = ui->编辑框_业务状态_业务单号->text();
+    if (number.isEmpty()) {
+        platform::showMessage(QStringLiteral("请先输入要查询的业务单号!"));
+        return;
+    }
+    auto *w = qobject_cast<appshell::QueryWindow *>(window());
+    const std::optional<QList<bool>> stages =
+        readOrderStages(w ? w->数据库连接_查询窗口 : m_connection, w ? w->记录集_查询窗口 : m_records, number);
+    if (!stages)
+        return;
+    for (int i = 0; i < m_stages.size() && i < stages->size(); ++i)
+        m_stages.at(i)->setChecked(stages->at(i));
+}
+
+} // namespace operations

@@ -1,0 +1,191 @@
+#include "operations/othercitygoodspage.h"
+
+#include "appshell/mainwindow.h"
+#include "appshell/programstate.h"
+#include "appshell/warehousewindow.h"
+#include "operations/othercitygoodsstore.h"
+#include "operations/warehousepages.h"
+#include "platform/convert.h"
+#include "platform/dialogs.h"
+#include "platform/gbk.h"
+#include "ui_othercitygoodspage.h"
+
+namespace operations {
+
+namespace {
+
+const QString kQueryCaption = QStringLiteral("查 询");
+const QString kChangeCaption = QStringLiteral("修 改");
+
+} // namespace
+
+OtherCityGoodsPage::OtherCityGoodsPage(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::OtherCityGoodsPage>())
+{
+    ui->setupUi(this);
+    ui->组合框_外地入埠_提货方式->setCurrentIndex(-1);
+    // The page shares its window with the narrower warehouse pages: let the
+    // boxes give way rather than widen the window those pages open in.
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->setMinimumWidth(24);
+    ui->组合框_外地入埠_提货方式->setMinimumWidth(40);
+    platform::setGbkLimit(ui->编辑框_外地入埠_品名, 12);
+    platform::setGbkLimit(ui->编辑框_外地入埠_始发地, 20);
+    platform::setGbkLimit(ui->编辑框_外地入埠_入库人, 8);
+    platform::setGbkLimit(ui->编辑框_外地入埠_原包装, 12);
+    platform::setGbkLimit(ui->编辑框_外地入埠_提货人姓名, 8);
+    platform::setGbkLimit(ui->编辑框_外地入埠_提货人电话, 23);
+    platform::setGbkLimit(ui->编辑框_外地入埠_提货人单位, 16);
+    platform::setGbkLimit(ui->编辑框_外地入埠_提货人地址, 30);
+    platform::setGbkLimit(ui->编辑框_外地入埠_出库人, 8);
+
+    connect(ui->按钮_外地入埠_保存, &QPushButton::clicked, this, &OtherCityGoodsPage::SaveOtherCityGoods);
+    connect(ui->按钮_外地入埠_查询, &QPushButton::clicked, this,
+            &OtherCityGoodsPage::QueryOrUpdateOtherCityGoods);
+    connect(ui->超级列表框_外地入埠_查询列表, &QTreeWidget::currentItemChanged, this,
+            &OtherCityGoodsPage::ShowOtherCityGoodsRecord);
+}
+
+OtherCityGoodsPage::~OtherCityGoodsPage() = default;
+
+void OtherCityGoodsPage::OpenOtherCityGoods(appshell::MainWindow &main)
+{
+    auto *window = new appshell::WarehouseWindow;
+    auto *page = window->page<OtherCityGoodsPage>(3);
+    main.ShowChildWindow(window, 3, QStringLiteral("外地入埠货物管理"), 572, 344,
+                         QStringLiteral("外地入埠货物管理..."), [page]() {
+                             if (page)
+                                 page->prepareOpening();
+                         });
+}
+
+void OtherCityGoodsPage::prepareOpening()
+{
+    const QString now = platform::dateTimeToText(platform::now());
+    ui->编辑框_外地入埠_到达日期->setText(now);
+    ui->编辑框_外地入埠_入库人->setText(appshell::state().OperatorSession.姓名);
+    ui->编辑框_外地入埠_提货日期->setText(now);
+}
+
+OtherCityGoods OtherCityGoodsPage::readForm() const
+{
+    OtherCityGoods g;
+    g.品名 = ui->编辑框_外地入埠_品名->text();
+    g.始发地 = ui->编辑框_外地入埠_始发地->text();
+    g.到达日期 = platform::textToDateTime(ui->编辑框_外地入埠_到达日期->text());
+    g.入库人 = ui->编辑框_外地入埠_入库人->text();
+    g.提货方式 = ui->组合框_外地入埠_提货方式->currentText();
+    g.原包装 = ui->编辑框_外地入埠_原包装->text();
+    g.件数 = platform::textToInteger(ui->编辑框_外地入埠_件数->text());
+    g.重量 = platform::textToInteger(ui->编辑框_外地入埠_重量->text());
+    g.体积 = platform::textToInteger(ui->编辑框_外地入埠_体积->text());
+    g.提货人姓名 = ui->编辑框_外地入埠_提货人姓名->text();
+    g.提货人电话 = ui->编辑框_外地入埠_提货人电话->text();
+    g.提货人单位 = ui->编辑框_外地入埠_提货人单位->text();
+    g.提货人地址 = ui->编辑框_外地入埠_提货人地址->text();
+    g.提货日期 = platform::textToDateTime(ui->编辑框_外地入埠_提货日期->text());
+    g.出库人 = ui->编辑框_外地入埠_出库人->text();
+    return g;
+}
+
+void OtherCityGoodsPage::fillForm(const OtherCityGoods &g)
+{
+    ui->编辑框_外地入埠_品名->setText(g.品名);
+    ui->编辑框_外地入埠_始发地->setText(g.始发地);
+    ui->编辑框_外地入埠_到达日期->setText(platform::dateTimeToText(g.到达日期));
+    ui->编辑框_外地入埠_入库人->setText(g.入库人);
+    ui->组合框_外地入埠_提货方式->setCurrentText(g.提货方式);
+    ui->编辑框_外地入埠_原包装->setText(g.原包装);
+    ui->编辑框_外地入埠_件数->setText(QString::number(g.件数));
+    ui->编辑框_外地入埠_重量->setText(QString::number(g.重量));
+    ui->编辑框_外地入埠_体积->setText(QString::number(g.体积));
+    ui->编辑框_外地入埠_提货人姓名->setText(g.提货人姓名);
+    ui->编辑框_外地入埠_提货人电话->setText(g.提货人电话);
+    ui->编辑框_外地入埠_提货人单位->setText(g.提货人单位);
+    ui->编辑框_外地入埠_提货人地址->setText(g.提货人地址);
+    ui->编辑框_外地入埠_提货日期->setText(platform::dateTimeToText(g.提货日期));
+    ui->编辑框_外地入埠_出库人->setText(g.出库人);
+    ui->选择框_外地入埠_已提货->setChecked(g.已提货);
+}
+
+void OtherCityGoodsPage::SaveOtherCityGoods()
+{
+    const WarehousePair pair = warehousePair(this);
+    if (appendOtherCityGoods(pair.connection, pair.recordSet, readForm()))
+        platform::showMessage(QStringLiteral("保存成功!"));
+    else
+        platform::showMessage(QStringLiteral("保存失败!"));
+}
+
+void OtherCityGoodsPage::QueryOrUpdateOtherCityGoods()
+{
+    if (ui->按钮_外地入埠_查询->text() == kChangeCaption)
+        changeCollectedFlag();
+    else
+        runQuery();
+}
+
+void OtherCityGoodsPage::runQuery()
+{
+    const QString from = ui->编辑框_外地入埠_从时间->text();
+    const QString to = ui->编辑框_外地入埠_到时间->text();
+    if (from.isEmpty() && to.isEmpty()) {
+        platform::showMessage(QStringLiteral("请先输入要查询的时间范围!"));
+        ui->编辑框_外地入埠_从时间->setFocus();
+        return;
+    }
+    const OtherCityGoodsFilter filter =
+        otherCityGoodsFilterFor(from, to, ui->选择框_外地入埠_未提货->isChecked());
+    setLastOtherCityGoodsFilter(filter);
+
+    QTreeWidget *list = ui->超级列表框_外地入埠_查询列表;
+    list->clear();
+    const WarehousePair pair = warehousePair(this);
+    const QList<OtherCityGoods> found = findOtherCityGoods(pair.connection, pair.recordSet, filter);
+    if (found.isEmpty()) {
+        platform::showMessage(QStringLiteral("没有记录!"));
+        ui->按钮_外地入埠_保存->setEnabled(true);
+        return;
+    }
+    ui->按钮_外地入埠_保存->setEnabled(false);
+    for (const OtherCityGoods &g : found) {
+        new QTreeWidgetItem(list, {g.品名, g.始发地, g.原包装, QString::number(g.件数), g.提货人姓名,
+                                   g.提货人电话, g.提货人单位});
+    }
+    ui->按钮_外地入埠_查询->setText(kChangeCaption);
+}
+
+void OtherCityGoodsPage::changeCollectedFlag()
+{
+    QTreeWidget *list = ui->超级列表框_外地入埠_查询列表;
+    QTreeWidgetItem *item = list->currentItem();
+    if (!item || !item->isSelected()) {
+        // No row chosen: nothing to change.
+        platform::showMessage(QStringLiteral("请先在列表中选择要修改的记录!"));
+        return;
+    }
+    const int k = list->indexOfTopLevelItem(item) + 1;
+    const WarehousePair pair = warehousePair(this);
+    if (setOtherCityGoodsCollected(pair.connection, pair.recordSet, lastOtherCityGoodsFilter(), k,
+                                   ui->选择框_外地入埠_已提货->isChecked()))
+        platform::showMessage(QStringLiteral("修改'已提货'标志成功!"));
+    else
+        platform::showMessage(QStringLiteral("修改'已提货'标志失败!"));
+    ui->按钮_外地入埠_查询->setText(kQueryCaption);
+    runQuery();
+}
+
+void OtherCityGoodsPage::ShowOtherCityGoodsRecord()
+{
+    QTreeWidget *list = ui->超级列表框_外地入埠_查询列表;
+    QTreeWidgetItem *item = list->currentItem();
+    if (!item)
+        return;
+    const int k = list->indexOfTopLevelItem(item) + 1;
+    OtherCityGoods goods;
+    const WarehousePair pair = warehousePair(this);
+    if (readOtherCityGoods(pair.connection, pair.recordSet, lastOtherCityGoodsFilter(), k, goods))
+        fillForm(goods);
+}
+
+} // namespace operations

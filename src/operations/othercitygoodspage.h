@@ -1,0 +1,49 @@
+#pragma once
+// Page 3 "外地入埠" of WarehouseWindow: consignments that partner companies
+// send in from other cities. Books one in, lists them by arrival date and
+// pickup state, shows one in the form and marks it picked up.
+//
+// The query button has two modes told by its caption: "查 询" runs a query;
+// once a query has found rows it reads "修 改" and writes the 已提货 flag of
+// the selected row, then queries again.
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class OtherCityGoodsPage;
+}
+
+namespace appshell {
+class MainWindow;
+}
+
+namespace operations {
+
+struct OtherCityGoods;
+
+class OtherCityGoodsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit OtherCityGoodsPage(QWidget *parent = nullptr);
+    ~OtherCityGoodsPage() override;
+
+    // Menu 仓库 > "外地入埠货物管理": opens WarehouseWindow on this page.
+    static void OpenOtherCityGoods(appshell::MainWindow &main);
+
+    void SaveOtherCityGoods();
+    void QueryOrUpdateOtherCityGoods();
+    void ShowOtherCityGoodsRecord();
+
+private:
+    // Arrival and pickup date of now, the operator as 入库人.
+    void prepareOpening();
+    void runQuery();
+    void changeCollectedFlag();
+    OtherCityGoods readForm() const;
+    void fillForm(const OtherCityGoods &goods);
+
+    std::unique_ptr<Ui::OtherCityGoodsPage> ui;
+};
+
+} // namespace operations

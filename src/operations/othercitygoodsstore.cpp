@@ -1,0 +1,154 @@
+#include "operations/othercitygoodsstore.h"
+
+#include "appshell/programstate.h"
+#include "platform/convert.h"
+#include "platform/programfolder.h"
+
+#include <functional>
+
+namespace operations {
+
+namespace {
+
+const QString kTable = QStringLiteral("外地入埠货物");
+
+// The values bound to the last query's criteria (its text is program state).
+QVariantList &lastFilterValues()
+{
+    static QVariantList values;
+    return values;
+}
+
+// Connects to ywzhxx.mdb, opens the table, runs work and closes both.
+bool withTable(platform::DbConnection &connection, platform::RecordSet &recordSet,
+               const std::function<bool(platform::RecordSet &)> &work)
+{
+    recordSet.bind(&connection);
+    bool ok = connection.connect(platform::dataPath(QStringLiteral("ywzhxx.mdb")), QString())
+              && recordSet.open(kTable, platform::OpenTable) && work(recordSet);
+    recordSet.close();
+    connection.close();
+    return ok;
+}
+
+// Narrows the set by the filter and makes record k current.
+bool gotoRecord(platform::RecordSet &rs, const OtherCityGoodsFilter &filter, int k)
+{
+    rs.filter(filter.criteria, filter.values);
+    return k >= 1 && k <= rs.recordCount() && rs.gotoOrdinal(k);
+}
+
+OtherCityGoods readCurrent(platform::RecordSet &rs)
+{
+    OtherCityGoods g;
+    g.品名 = rs.readText(QStringLiteral("品名"));
+    g.始发地 = rs.readText(QStringLiteral("始发地"));
+    g.到达日期 = rs.readDateTime(QStringLiteral("到达日期"));
+    g.入库人 = rs.readText(QStringLiteral("入库人"));
+    g.提货方式 = rs.readText(QStringLiteral("提货方式"));
+    g.原包装 = rs.readText(QStringLiteral("原包装"));
+    g.件数 = rs.readInt(QStringLiteral("件数"));
+    g.重量 = rs.readInt(QStringLiteral("重量"));
+    g.体积 = rs.readInt(QStringLiteral("体积"));
+    g.提货人姓名 = rs.readText(QStringLiteral("提货人姓名"));
+    g.提货人电话 = rs.readText(QStringLiteral("提货人电话"));
+    g.提货人单位 = rs.readText(QStringLiteral("提货人单位"));
+    g.提货人地址 = rs.readText(QStringLiteral("提货人地址"));
+    g.提货日期 = rs.readDateTime(QStringLiteral("提货日期"));
+    g.出库人 = rs.readText(QStringLiteral("出库人"));
+    g.已提货 = rs.readText(QStringLiteral("已提货")) == QStringLiteral("是");
+    return g;
+}
+
+} // namespace
+
+OtherCityGoodsFilter otherCityGoodsFilterFor(const QString &fromText, const QString &toText, bool notCollected)
+{
+    // Bounds go in as date-times: an empty or unreadable text is an invalid
+    // one, which matches nothing.
+    return {QStringLiteral("到达日期 > ? and 到达日期 < ? and 已提货 = ?"),
+            {platform::textToDateTime(fromText), platform::textToDateTime(toText),
+             notCollected ? QStringLiteral("否") : QStringLiteral("是")}};
+}
+
+OtherCityGoodsFilter lastOtherCityGoodsFilter()
+{
+    const QString criteria = appshell::hasProgramState() ? appshell::state().OtherCityGoodsFilter : QString();
+    if (criteria.isEmpty())
+        return {};
+    return {criteria, lastFilterValues()};
+}
+
+void setLastOtherCityGoodsFilter(const OtherCityGoodsFilter &filter)
+{
+    if (appshell::hasProgramState())
+        appshell::state().OtherCityGoodsFilter = filter.criteria;
+    lastFilterValues() = filter.values;
+}
+
+bool appendOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                          const OtherCityGoods &g)
+{
+    return withTable(connection, recordSet, [&g](platform::RecordSet &rs) {
+        if (!rs.append())
+            return false;
+        rs.write(QStringLiteral("品名"), g.品名);
+        rs.write(QStringLiteral("始发地"), g.始发地);
+        rs.write(QStringLiteral("到达日期"), g.到达日期);
+        rs.write(QStringLiteral("入库人"), g.入库人);
+        rs.write(QStringLiteral("提货方式"), g.提货方式);
+        rs.write(QStringLiteral("原包装"), g.原包装);
+        rs.write(QStringLiteral("件数"), g.件数);
+        rs.write(QStringLiteral("重量"), g.重量);
+        rs.write(QStringLiteral("体积"), g.体积);
+        rs.write(QStringLiteral("提货人姓名"), g.提货人姓名);
+        rs.write(QStringLiteral("提货人电话"), g.提货人电话);
+        rs.write(QStringLiteral("提货人单位"), g.提货人单位);
+        rs.write(QStringLiteral("提货人地址"), g.提货人地址);
+        rs.write(QStringLiteral("提货日期"), g.提货日期);
+        rs.write(QStringLiteral("出库人"), g.出库人);
+        return rs.update();
+    });
+}
+
+QList<OtherCityGoods> findOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                                         const OtherCityGoodsFilter &filter)
+{
+    QList<OtherCityGoods> found;
+    withTable(connection, recordSet, [&](platform::RecordSet &rs) {
+        rs.filter(filter.criteria, filter.values);
+        const int count = rs.recordCount();
+        rs.first();
+        for (int i = 1; i <= count; ++i) {
+            found.append(readCurrent(rs));
+            rs.next();
+        }
+        rs.filter(QString());
+        return true;
+    });
+    return found;
+}
+
+bool readOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                        const OtherCityGoodsFilter &filter, int k, OtherCityGoods &goods)
+{
+    return withTable(connection, recordSet, [&](platform::RecordSet &rs) {
+        if (!gotoRecord(rs, filter, k))
+            return false;
+        goods = readCurrent(rs);
+        return true;
+    });
+}
+
+bool setOtherCityGoodsCollected(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                                const OtherCityGoodsFilter &filter, int k, bool collected)
+{
+    return withTable(connection, recordSet, [&](platform::RecordSet &rs) {
+        if (!gotoRecord(rs, filter, k))
+            return false;
+        rs.write(QStringLiteral("已提货"), collected ? QStringLiteral("是") : QStringLiteral("否"));
+        return rs.update();
+    });
+}
+
+} // namespace operations

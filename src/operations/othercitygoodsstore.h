@@ -1,0 +1,68 @@
+#pragma once
+// Database work of the page of goods from other cities: table 外地入埠货物
+// of ywzhxx.mdb. Each routine connects the pair it is given to the file,
+// opens the table by name and closes both before it returns.
+#include "platform/recordset.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+namespace operations {
+
+// One consignment. Dates are invalid when not known (stored as NULL).
+struct OtherCityGoods {
+    QString 品名;
+    QString 始发地;
+    QDateTime 到达日期;
+    QString 入库人;
+    QString 提货方式;
+    QString 原包装;
+    qint64 件数 = 0;
+    qint64 重量 = 0;
+    qint64 体积 = 0;
+    QString 提货人姓名;
+    QString 提货人电话;
+    QString 提货人单位;
+    QString 提货人地址;
+    QDateTime 提货日期;
+    QString 出库人;
+    bool 已提货 = false;   // read only; a new row takes the column's default "否"
+};
+
+// The criteria of a query and the values bound to its placeholders.
+struct OtherCityGoodsFilter {
+    QString criteria;
+    QVariantList values;
+};
+
+// The filter of a query over the arrival dates (both bounds excluded) and
+// the pickup state. A bound that names no date-time matches no row.
+OtherCityGoodsFilter otherCityGoodsFilterFor(const QString &fromText, const QString &toText,
+                                             bool notCollected);
+
+// The filter of the last query (OtherCityGoodsFilter of the program state
+// holds its criteria text); the list's row k is record k under it.
+OtherCityGoodsFilter lastOtherCityGoodsFilter();
+void setLastOtherCityGoodsFilter(const OtherCityGoodsFilter &filter);
+
+// Appends a consignment; the fifteen columns from 品名 to 出库人 (not
+// 已提货). True when it was stored.
+bool appendOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                          const OtherCityGoods &goods);
+
+// The consignments the filter lets through, in table order.
+QList<OtherCityGoods> findOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                                         const OtherCityGoodsFilter &filter);
+
+// Record k (from 1) under the filter; false when there is none.
+bool readOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                        const OtherCityGoodsFilter &filter, int k, OtherCityGoods &goods);
+
+// Writes 已提货 ("是" / "否") into record k (from 1) under the filter. False
+// when there is no such record or storing failed.
+bool setOtherCityGoodsCollected(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                                const OtherCityGoodsFilter &filter, int k, bool collected);
+
+} // namespace operations

@@ -1,0 +1,243 @@
+#include "operations/refuelpage.h"
+
+#include "appshell/fleetwindow.h"
+#include "appshell/mainwindow.h"
+#include "appshell/pageregistry.h"
+#include "appshell/programstate.h"
+#include "operations/fleetstore.h"
+#include "platform/convert.h"
+#include "platform/dialogs.h"
+#include "ui_refuelpage.h"
+
+#include <QEvent>
+#include <QTreeWidgetItem>
+
+namespace operations {
+
+namespace {
+
+const QString kTable = QStringLiteral("加油记录");
+const QString kQueryCaption = QStringLiteral("查  询");
+const QString kCloseQueryCaption = QStringLiteral("关闭查询");
+
+platform::PositionList &refuelPositions()
+{
+    return *appshell::state().RefuelPositions;
+}
+
+} // namespace
+
+RefuelPage::RefuelPage(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::RefuelPage>()),
+      m_window(qobject_cast<appshell::FleetWindow *>(parent))
+{
+    ui->setupUi(this);
+    ui->组合框_加油_加油类型->setCurrentIndex(-1);
+    ui->组合框_加油_结款方式->setCurrentIndex(-1);
+    QTreeWidget *view = ui->超级列表框_加油_查询结果;
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The eight columns share the page's width.
+    for (int column = 0; column < view->columnCount(); ++column)
+        view->setColumnWidth(column, 54);
+
+    connect(ui->按钮_加油_保存, &QPushButton::clicked, this, &RefuelPage::SaveRefuelling);
+    connect(ui->按钮_加油_查询, &QPushButton::clicked, this, &RefuelPage::QueryRefuellings);
+    connect(ui->超级列表框_加油_查询结果, &QTreeWidget::itemSelectionChanged, this,
+            &RefuelPage::ShowRefuellingRecord);
+    // The total is worked out each time its box gets the focus.
+    ui->编辑框_加油_合计费用->installEventFilter(this);
+}
+
+RefuelPage::~RefuelPage() = default;
+
+appshell::FleetWindow *RefuelPage::fleetWindow() const
+{
+    return m_window ? m_window : qobject_cast<appshell::FleetWindow *>(window());
+}
+
+bool RefuelPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->编辑框_加油_合计费用 && event->type() == QEvent::FocusIn)
+        ComputeRefuellingTotal();
+    return QWidget::eventFilter(watched, event);
+}
+
+void RefuelPage::prepareRefuellingEntry()
+{
+    const QString now = platform::dateTimeToText(platform::now());
+    ui->编辑框_加油_日期->setText(now);
+    ui->编辑框_加油_从日期->setText(now);
+    ui->编辑框_加油_到日期->setText(now);
+}
+
+void RefuelPage::SaveRefuelling()
+{
+    if (ui->编辑框_加油_车牌号->text().isEmpty()) {
+        platform::showMessage(QStringLiteral("请输入车牌号,这是必须的信息."));
+        ui->编辑框_加油_车牌号->setFocus();
+        return;
+    }
+    appshell::FleetWindow *window = fleetWindow();
+    if (!window)
+        return;
+    const fleet::Values values = {
+        {QStringLiteral("车牌号"), ui->编辑框_加油_车牌号->text()},
+        {QStringLiteral("司机"), ui->编辑框_加油_司机->text()},
+        {QStringLiteral("日期"), platform::textToDateTime(ui->编辑框_加油_日期->text())},
+        {QStringLiteral("加油站"), ui->编辑框_加油_加油站->text()},
+        {QStringLiteral("加油类型"), ui->组合框_加油_加油类型->currentText()},
+        {QStringLiteral("加油量"), platform::textToNumber(ui->编辑框_加油_加油量->text())},
+        {QStringLiteral("单价"), platform::textToNumber(ui->编辑框_加油_单价->text())},
+        {QStringLiteral("合计费用"), platform::textToNumber(ui->编辑框_加油_合计费用->text())},
+        {QStringLiteral("结款方式"), ui->组合框_加油_结款方式->currentText()},
+        {QStringLiteral("核批人"), ui->编辑框_加油_核批人->text()},
+    };
+    const fleet::Result result = fleet::appendRecord(*window, kTable, values);
+    // The form keeps its contents whatever the outcome.
+    switch (result.outcome) {
+    case fleet::Outcome::NotConnected:
+        platform::showMessage(QStringLiteral("连接数据库失败!"));
+        break;
+    case fleet::Outcome::NotOpened:
+        platform::showMessage(QStringLiteral("打开数据表失败!"));
+        break;
+    case fleet::Outcome::NotAppended:
+        platform::showMessage(QStringLiteral("添加新记录失败!"));
+        break;
+    case fleet::Outcome::Done:
+        platform::showMessage(QStringLiteral("保存成功!"));
+        break;
+    default:
+        platform::showMessage(QStringLiteral("保存失败!"));
+        break;
+    }
+}
+
+void RefuelPage::ComputeRefuellingTotal()
+{
+    const double price = platform::textToNumber(ui->编辑框_加油_单价->text());
+    const double quantity = platform::textToNumber(ui->编辑框_加油_加油量->text());
+    ui->编辑框_加油_合计费用->setText(platform::numberToText(price * quantity));
+}
+
+void RefuelPage::QueryRefuellings()
+{
+    if (ui->按钮_加油_查询->text() == kCloseQueryCaption)
+        closeQuery();
+    else
+        listRefuellings();
+}
+
+void RefuelPage::listRefuellings()
+{
+    const QString from = ui->编辑框_加油_从日期->text();
+    const QString to = ui->编辑框_加油_到日期->text();
+    if (from.isEmpty() || to.isEmpty()) {
+        platform::showMessage(QStringLiteral("请先输入需要查询的日期范围,从某某日期到某某日期!"));
+        ui->编辑框_加油_从日期->setFocus();
+        return;
+    }
+    appshell::FleetWindow *window = fleetWindow();
+    if (!window)
+        return;
+    // Both bounds are excluded; the date texts are compared as date-times.
+    QList<fleet::Record> records;
+    QList<qint64> positions;
+    const fleet::Result result = fleet::listRecords(
+        *window, kTable, QStringLiteral("日期 > ? and 日期 < ?"), {from, to}, &records, &positions);
+    switch (result.outcome) {
+    case fleet::Outcome::NotConnected:
+        platform::showMessage(QStringLiteral("数据库连接失败!"));
+        return;
+    case fleet::Outcome::NotOpened:
+        platform::showMessage(QStringLiteral("打开数据表失败!"));
+        return;
+    case fleet::Outcome::Done:
+        break;
+    default:
+        // The list, its positions and the caption stay as they were.
+        platform::showMessage(QStringLiteral("没有找到您要查询的信息!"));
+        return;
+    }
+
+    platform::PositionList &list = refuelPositions();
+    list.clear();
+    QTreeWidget *view = ui->超级列表框_加油_查询结果;
+    m_filling = true;
+    view->clear();
+    const QStringList columns = {QStringLiteral("车牌号"), QStringLiteral("司机"),   QStringLiteral("加油类型"),
+                                 QStringLiteral("加油量"), QStringLiteral("单价"),   QStringLiteral("合计费用"),
+                                 QStringLiteral("结款方式"), QStringLiteral("核批人")};
+    for (int i = 0; i < records.size(); ++i) {
+        auto *item = new QTreeWidgetItem(view);
+        for (int c = 0; c < columns.size(); ++c)
+            item->setText(c, records.at(i).value(columns.at(c)));
+        list.append(positions.at(i));
+    }
+    m_filling = false;
+
+    ui->按钮_加油_查询->setText(kCloseQueryCaption);
+    ui->按钮_加油_保存->setEnabled(false);
+}
+
+void RefuelPage::closeQuery()
+{
+    ui->按钮_加油_查询->setText(kQueryCaption);
+    ui->按钮_加油_保存->setEnabled(true);
+    m_filling = true;
+    ui->超级列表框_加油_查询结果->clear();
+    m_filling = false;
+    // The form keeps what it shows.
+}
+
+void RefuelPage::ShowRefuellingRecord()
+{
+    if (m_filling)
+        return;
+    QTreeWidget *view = ui->超级列表框_加油_查询结果;
+    const QList<QTreeWidgetItem *> selected = view->selectedItems();
+    if (selected.isEmpty()) {
+        platform::showMessage(QStringLiteral("您选中的是空表项,请选择有信息的表项!"));
+        return;
+    }
+    appshell::FleetWindow *window = fleetWindow();
+    if (!window)
+        return;
+    const int row = view->indexOfTopLevelItem(selected.first());
+    fleet::Record r;
+    const fleet::Result result =
+        fleet::recordAt(*window, kTable, refuelPositions().forRow(row), &r);
+    if (result.outcome == fleet::Outcome::NotConnected) {
+        platform::showMessage(QStringLiteral("数据库连接失败!"));
+        return;
+    }
+    if (result.outcome == fleet::Outcome::NotOpened) {
+        platform::showMessage(QStringLiteral("打开数据表失败!"));
+        return;
+    }
+    if (!result.ok())
+        return;   // the record is gone: the form keeps what it shows
+    // 日期 and 加油站 are not shown: their edits keep what they hold.
+    ui->编辑框_加油_车牌号->setText(r.value(QStringLiteral("车牌号")));
+    ui->编辑框_加油_司机->setText(r.value(QStringLiteral("司机")));
+    fleet::setComboText(ui->组合框_加油_加油类型, r.value(QStringLiteral("加油类型")));
+    ui->编辑框_加油_加油量->setText(r.value(QStringLiteral("加油量")));
+    ui->编辑框_加油_单价->setText(r.value(QStringLiteral("单价")));
+    ui->编辑框_加油_合计费用->setText(r.value(QStringLiteral("合计费用")));
+    fleet::setComboText(ui->组合框_加油_结款方式, r.value(QStringLiteral("结款方式")));
+    ui->编辑框_加油_核批人->setText(r.value(QStringLiteral("核批人")));
+}
+
+APPSHELL_REGISTER_PAGE("FleetWindow", 5, RefuelPage);
+
+// Menu 调度 > 加油管理.
+APPSHELL_REGISTER_HANDLER("OpenRefuelling", [](appshell::MainWindow &main, const QString &) {
+    auto *window = new appshell::FleetWindow;
+    main.ShowChildWindow(window, 5, QStringLiteral("车辆加油管理"), 464, 324,
+                         QStringLiteral("车辆加油管理..."), [window]() {
+                             if (auto *page = window->page<RefuelPage>(5))
+                                 page->prepareRefuellingEntry();
+                         });
+});
+
+} // namespace operations

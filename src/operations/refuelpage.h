@@ -1,0 +1,49 @@
+#pragma once
+// Page 5 "加油记录" of the fleet window: each refuelling of a vehicle in
+// 加油记录 of ddxx.mdb, appended from the form and listed for a date range.
+// Each listed row keeps its record's position in RefuelPositions, so that
+// choosing a row shows its record.
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class RefuelPage;
+}
+
+namespace appshell {
+class FleetWindow;
+}
+
+namespace operations {
+
+class RefuelPage : public QWidget {
+    Q_OBJECT
+public:
+    // parent: the fleet window that holds the page.
+    explicit RefuelPage(QWidget *parent = nullptr);
+    ~RefuelPage() override;
+
+    // Handlers.
+    void SaveRefuelling();
+    void ComputeRefuellingTotal();
+    void QueryRefuellings();
+    void ShowRefuellingRecord();
+
+    // The current time in the three date edits (the opening through the menu).
+    void prepareRefuellingEntry();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void listRefuellings();
+    void closeQuery();
+    appshell::FleetWindow *fleetWindow() const;
+
+    std::unique_ptr<Ui::RefuelPage> ui;
+    appshell::FleetWindow *m_window = nullptr;
+    bool m_filling = false;
+};
+
+} // namespace operations

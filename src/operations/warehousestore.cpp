@@ -1,0 +1,138 @@
+#include "operations/warehousestore.h"
+
+#include "platform/programfolder.h"
+
+#include <QSet>
+
+namespace operations {
+
+namespace {
+
+const QString kMainDb = QStringLiteral("main.mdb");
+
+// Connects the pair to a database file of data/, opens a table by name in a
+// transaction and runs work on it. The transaction is committed when work
+// succeeds and rolled back otherwise; the record set and the connection are
+// closed in every case.
+bool changeTable(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                 const QString &fileName, const QString &table,
+                 const std::function<bool(platform::RecordSet &)> &work)
+{
+    recordSet.bind(&connection);
+    bool ok = connection.connect(platform::dataPath(fileName), QString());
+    bool inTransaction = false;
+    if (ok) {
+        inTransaction = connection.begin();
+        ok = inTransaction && recordSet.open(table, platform::OpenTable) && work(recordSet);
+    }
+    if (inTransaction) {
+        if (ok)
+            ok = connection.commit();
+        if (!ok)
+            connection.rollback();
+    }
+    recordSet.close();
+    connection.close();
+    return ok;
+}
+
+} // namespace
+
+WarehouseListing listInspectionsAwaiting(appshell::DbAccess &access, platform::DbConnection &connection,
+                                         platform::RecordSet &recordSet, const QString &stageColumn,
+                                         const std::function<void(platform::RecordSet &)> &take)
+{
+    // A failed open has shown its message; it lists nothing.
+    const bool opened = access.open(connection, recordSet, kMainDb, QString(), 0,
+                                    QStringLiteral("检货及仓库"), platform::OpenTable);
+    if (!opened || recordSet.recordCount() <= 0) {
+        access.close(connection, recordSet);
+        return WarehouseListing::NoInspections;
+    }
+    recordSet.filter(stageColumn + QStringLiteral(" = ?"), {QStringLiteral("否")});
+    const int count = recordSet.recordCount();
+    if (count <= 0) {
+        access.close(connection, recordSet);
+        return WarehouseListing::NothingAwaiting;
+    }
+    recordSet.first();
+    for (int i = 1; i <= count; ++i) {
+        take(recordSet);
+        recordSet.next();
+    }
+    recordSet.filter(QString());
+    access.close(connection, recordSet);
+    return WarehouseListing::Listed;
+}
+
+bool storeInspectionChanges(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                            const QList<RowChange> &changes)
+{
+    return changeTable(connection, recordSet, kMainDb, QStringLiteral("检货及仓库"),
+                       [&changes](platform::RecordSet &rs) {
+                           for (const RowChange &change : changes) {
+                               if (!rs.gotoPosition(change.position))
+                                   return false;
+                               for (const auto &[column, value] : change.values) {
+                                   if (rs.fieldIndex(column) < 0)
+                                       return false;
+                                   rs.write(column, value);
+                               }
+                               if (!rs.update())
+                                   return false;
+                           }
+                           return true;
+                       });
+}
+
+bool setOrderStage(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                   const QString &stageColumn, const QStringList &orderNumbers)
+{
+    return changeTable(connection, recordSet, kMainDb, QStringLiteral("业务状态"),
+                       [&](platform::RecordSet &rs) {
+                           if (rs.fieldIndex(stageColumn) < 0)
+                               return false;
+                           QSet<QString> done;
+                           for (const QString &number : orderNumbers) {
+                               if (number.isEmpty() || done.contains(number))
+                                   continue;
+                               done.insert(number);
+                               rs.filter(QStringLiteral("业务单号 = ?"), {number});
+                               const int count = rs.recordCount();
+                               rs.first();
+                               for (int i = 1; i <= count; ++i) {
+                                   rs.write(stageColumn, QStringLiteral("是"));
+                                   if (!rs.update())
+                                       return false;
+                                   rs.next();
+                               }
+                           }
+                           rs.filter(QString());
+                           return true;
+                       });
+}
+
+bool appendOutgoingGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                         const QList<OutgoingGoods> &rows)
+{
+    if (rows.isEmpty())
+        return true;
+    return changeTable(connection, recordSet, kMainDb, QStringLiteral("出库临时表"),
+                       [&rows](platform::RecordSet &rs) {
+                           for (const OutgoingGoods &row : rows) {
+                               if (!rs.append())
+                                   return false;
+                               rs.write(QStringLiteral("业务单号"), row.业务单号);
+                               rs.write(QStringLiteral("货物名称"), row.货物名称);
+                               rs.write(QStringLiteral("件数"), row.件数);
+                               rs.write(QStringLiteral("截留件数"), row.截留件数);
+                               rs.write(QStringLiteral("重量"), row.重量);
+                               rs.write(QStringLiteral("体积"), row.体积);
+                               if (!rs.update())
+                                   return false;
+                           }
+                           return true;
+                       });
+}
+
+} // namespace operations

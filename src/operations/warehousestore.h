@@ -1,0 +1,72 @@
+#pragma once
+// Database work of the warehouse pages (entry and exit): listing the
+// inspections whose goods are not yet in or out, storing the ticks and counts
+// of a listing, setting an order stage and booking goods out into
+// 出库临时表.
+//
+// Every routine works on the connection / record-set pair it is given and
+// closes both before it returns. Routines that change several rows do it in
+// one transaction: either every row of the call is stored or none is.
+#include "appshell/dbaccess.h"
+#include "platform/recordset.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <utility>
+
+namespace operations {
+
+// Outcome of a listing of 检货及仓库.
+enum class WarehouseListing {
+    NoInspections,     // the table holds no record (or could not be opened)
+    NothingAwaiting,   // no record waits for this stage
+    Listed,            // at least one record was handed over
+};
+
+// Opens 检货及仓库 of main.mdb through the DbAccess (kind 2), narrows it to
+// the rows whose stage column ("已入库" or "已出库") is "否" and calls take
+// for each of them in table order, the record current. Closes through the
+// DbAccess in every case.
+WarehouseListing listInspectionsAwaiting(appshell::DbAccess &access, platform::DbConnection &connection,
+                                         platform::RecordSet &recordSet, const QString &stageColumn,
+                                         const std::function<void(platform::RecordSet &)> &take);
+
+// Changes to write into the row at a record position.
+struct RowChange {
+    qint64 position = 0;
+    QList<std::pair<QString, QVariant>> values;   // column name, value
+};
+
+// Connects to main.mdb, opens 检货及仓库 by name and writes each change into
+// the record at its position. True when every change was stored; otherwise
+// nothing of the call is kept. No change at all counts as success.
+bool storeInspectionChanges(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                            const QList<RowChange> &changes);
+
+// Connects to main.mdb, opens 业务状态 by name and writes "是" into the stage
+// column of every row whose 业务单号 equals one of the numbers (exact
+// comparison). Empty numbers name no order and are passed over. True when
+// every write was stored.
+bool setOrderStage(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                   const QString &stageColumn, const QStringList &orderNumbers);
+
+// One row booked out: what 出库临时表 keeps of it.
+struct OutgoingGoods {
+    QString 业务单号;
+    QString 货物名称;
+    qint64 件数 = 0;
+    qint64 截留件数 = 0;
+    qint64 重量 = 0;
+    qint64 体积 = 0;
+};
+
+// Connects to main.mdb, opens 出库临时表 by name and appends one record per
+// row. True when every row was stored; otherwise none is kept.
+bool appendOutgoingGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                         const QList<OutgoingGoods> &rows);
+
+} // namespace operations

@@ -1,0 +1,346 @@
+// Customer complaints: saving and looking up a complaint on the customer-
+// records window, and the complaint query of the marketing window with its
+// grid and printed list.
+#include "customerrecordstest.h"
+#include "appshell/mainwindow.h"
+#include "appshell/marketingwindow.h"
+#include "platform/advancedgrid.h"
+#include "platform/convert.h"
+
+#include <QComboBox>
+#include <QPointer>
+#include <QtTest>
+
+using namespace testsupport;
+using namespace customerrecordstest;
+
+namespace {
+
+const QString kFile = QStringLiteral("ywzhxx.mdb");
+const QString kTable = QStringLiteral("客户投诉");
+
+bool addComplaint(const QString &customer, const QString &person, const QString &result)
+{
+    return insert(kFile, kTable,
+                  {{QStringLiteral("客户名称"), customer},
+                   {QStringLiteral("投诉人"), person},
+                   {QStringLiteral("投诉时间"), QStringLiteral("2026-03-01 09:30:00")},
+                   {QStringLiteral("联系电话"), QStringLiteral("13700000000")},
+                   {QStringLiteral("投诉类别"), QStringLiteral("晚点")},
+                   {QStringLiteral("投诉态度"), QStringLiteral("不满")},
+                   {QStringLiteral("投诉内容"), QStringLiteral("晚到两天")},
+                   {QStringLiteral("紧急程度"), QStringLiteral("急")},
+                   {QStringLiteral("处理结果"), result},
+                   {QStringLiteral("客户满意程度"), QStringLiteral("一般")},
+                   {QStringLiteral("投诉次数"), 2},
+                   {QStringLiteral("最后投诉日期"), QStringLiteral("2026-03-02 00:00:00")}});
+}
+
+struct QueryWindow {
+    appshell::MainWindow *main = nullptr;
+    QPointer<appshell::ChildWindow> window;
+    platform::AdvancedGrid *grid = nullptr;
+};
+
+QueryWindow openQuery()
+{
+    QueryWindow q;
+    appshelltest::startSession(QStringLiteral("市场主管"));
+    q.main = new appshell::MainWindow;
+    q.main->show();
+    if (!triggerMenu(q.main, QStringLiteral("菜单_市场_客户投诉查询")))
+        return q;
+    q.window = q.main->openChildWindow();
+    if (q.window)
+        q.grid = find<platform::AdvancedGrid>(q.window, QStringLiteral("高级表格_客户投诉查询_查询结果"));
+    return q;
+}
+
+QStringList gridRow(platform::AdvancedGrid *grid, int row)
+{
+    QStringList cells;
+    for (int col = 0; col < grid->columnCount(); ++col)
+        cells << grid->cellValue(row, col).toString();
+    return cells;
+}
+
+} // namespace
+
+class TestComplaints : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void saveAndLookUpAgain();
+    void saveRightAfterOpeningStoresEmptyChoices();
+    void failedSaveKeepsTheForm();
+    void lookup_data();
+    void lookup();
+    void lookupWithoutNameAsksForIt();
+    void openQueryShowsEmptyGrid();
+    void queryFillsTheGrid();
+    void queryWithoutResultKeepsTheGrid_data();
+    void queryWithoutResultKeepsTheGrid();
+    void printList();
+};
+
+void TestComplaints::cleanup()
+{
+    appshelltest::closeAllWindows();
+    appshell::FreeProgramState();
+}
+
+void TestComplaints::saveAndLookUpAgain()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    auto *w = openCustomerRecords(4);
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_客户名称"), QStringLiteral("恒通商贸")));
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_投诉人"), QStringLiteral("陈一")));
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_投诉时间"), QStringLiteral("2026年3月8日14时0分0秒")));
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_联系电话"), QStringLiteral("027-5555")));
+    QVERIFY(choose(w, QStringLiteral("组合框_客户投诉_投诉类别"), QStringLiteral("丢失")));
+    QVERIFY(choose(w, QStringLiteral("组合框_客户投诉_投诉态度"), QStringLiteral("震怒")));
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_投诉内容"), QStringLiteral("少了一箱\n外包装破")));
+    QVERIFY(choose(w, QStringLiteral("组合框_客户投诉_紧急程度"), QStringLiteral("紧急")));
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_接待人"), QStringLiteral("吴二")));
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_我方处理意见"), QStringLiteral("按价赔偿")));
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_对方处理意见"), QStringLiteral("加倍赔偿")));
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_处理结果"), QStringLiteral("已赔偿")));
+    QVERIFY(choose(w, QStringLiteral("组合框_客户投诉_客户满意程度"), QStringLiteral("中止合作")));
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_投诉次数"), QStringLiteral("3.6")));
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_最后投诉日期"), QStringLiteral("2026年3月8日")));
+    QVERIFY(click(w, QStringLiteral("按钮_客户投诉_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+
+    const QList<QVariantMap> stored = rows(kFile, kTable);
+    QCOMPARE(stored.size(), 1);
+    const QVariantMap &r = stored.first();
+    QCOMPARE(r.value(QStringLiteral("投诉时间")).toString(), QStringLiteral("2026-03-08 14:00:00"));
+    QCOMPARE(r.value(QStringLiteral("投诉类别")).toString(), QStringLiteral("丢失"));
+    QCOMPARE(r.value(QStringLiteral("投诉态度")).toString(), QStringLiteral("震怒"));
+    QCOMPARE(r.value(QStringLiteral("投诉内容")).toString(), QStringLiteral("少了一箱\n外包装破"));
+    QCOMPARE(r.value(QStringLiteral("紧急程度")).toString(), QStringLiteral("紧急"));
+    QCOMPARE(r.value(QStringLiteral("客户满意程度")).toString(), QStringLiteral("中止合作"));
+    QCOMPARE(r.value(QStringLiteral("投诉次数")).toLongLong(), 3);
+    QCOMPARE(r.value(QStringLiteral("最后投诉日期")).toString(), QStringLiteral("2026-03-08 00:00:00"));
+
+    // The form is emptied, the combos on their first items, today's date.
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_客户名称")), QString());
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_投诉内容")), QString());
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_投诉次数")), QString());
+    QCOMPARE(text(w, QStringLiteral("组合框_客户投诉_投诉类别")), QStringLiteral("破损"));
+    QCOMPARE(text(w, QStringLiteral("组合框_客户投诉_投诉态度")), QStringLiteral("不满"));
+    QCOMPARE(text(w, QStringLiteral("组合框_客户投诉_紧急程度")), QStringLiteral("一般"));
+    QCOMPARE(text(w, QStringLiteral("组合框_客户投诉_客户满意程度")), QStringLiteral("满意"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_最后投诉日期")), platform::dateToText(platform::today()));
+
+    // Looked up again, everything comes back, the urgency 紧急 included.
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_客户名称"), QStringLiteral("恒通")));
+    QVERIFY(click(w, QStringLiteral("按钮_客户投诉_客户名称")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_客户名称")), QStringLiteral("恒通商贸"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_投诉人")), QStringLiteral("陈一"));
+    QCOMPARE(platform::textToDateTime(text(w, QStringLiteral("编辑框_客户投诉_投诉时间"))),
+             QDateTime(QDate(2026, 3, 8), QTime(14, 0)));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_联系电话")), QStringLiteral("027-5555"));
+    QCOMPARE(text(w, QStringLiteral("组合框_客户投诉_投诉类别")), QStringLiteral("丢失"));
+    QCOMPARE(text(w, QStringLiteral("组合框_客户投诉_投诉态度")), QStringLiteral("震怒"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_投诉内容")), QStringLiteral("少了一箱\n外包装破"));
+    QCOMPARE(text(w, QStringLiteral("组合框_客户投诉_紧急程度")), QStringLiteral("紧急"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_接待人")), QStringLiteral("吴二"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_我方处理意见")), QStringLiteral("按价赔偿"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_对方处理意见")), QStringLiteral("加倍赔偿"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_处理结果")), QStringLiteral("已赔偿"));
+    QCOMPARE(text(w, QStringLiteral("组合框_客户投诉_客户满意程度")), QStringLiteral("中止合作"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_投诉次数")), QStringLiteral("3"));
+    QCOMPARE(platform::textToDateTime(text(w, QStringLiteral("编辑框_客户投诉_最后投诉日期"))),
+             QDateTime(QDate(2026, 3, 8), QTime(0, 0)));
+}
+
+void TestComplaints::saveRightAfterOpeningStoresEmptyChoices()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    auto *w = openCustomerRecords(4);
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_客户名称"), QStringLiteral("未分类客户")));
+    QVERIFY(click(w, QStringLiteral("按钮_客户投诉_保存")));
+    const QList<QVariantMap> stored = rows(kFile, kTable);
+    QCOMPARE(stored.size(), 1);
+    for (const char *column : {"投诉类别", "投诉态度", "紧急程度", "客户满意程度"})
+        QCOMPARE(stored.first().value(QString::fromUtf8(column)).toString(), QString());
+    QVERIFY(stored.first().value(QStringLiteral("投诉时间")).isNull());
+    QCOMPARE(stored.first().value(QStringLiteral("投诉次数")).toLongLong(), 0);
+}
+
+void TestComplaints::failedSaveKeepsTheForm()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(makeWritesFail(kFile, kTable));
+    auto *w = openCustomerRecords(4);
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_客户名称"), QStringLiteral("某客户")));
+    QVERIFY(choose(w, QStringLiteral("组合框_客户投诉_紧急程度"), QStringLiteral("急")));
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_投诉内容"), QStringLiteral("内容")));
+    QVERIFY(click(w, QStringLiteral("按钮_客户投诉_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存失败!")});
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_客户名称")), QStringLiteral("某客户"));
+    QCOMPARE(text(w, QStringLiteral("组合框_客户投诉_紧急程度")), QStringLiteral("急"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_投诉内容")), QStringLiteral("内容"));
+    QVERIFY(rows(kFile, kTable).isEmpty());
+}
+
+void TestComplaints::lookup_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("customer");   // empty: none
+    QTest::addColumn<QString>("person");
+    QTest::newRow("first of several matches") << "运输" << "红星运输" << "甲";
+    QTest::newRow("letters in other case") << "abc" << "ABC公司" << "丙";
+    QTest::newRow("no match") << "不存在" << "" << "";
+    QTest::newRow("quote and percent") << "'%" << "" << "";
+}
+
+void TestComplaints::lookup()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, customer);
+    QFETCH(QString, person);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addComplaint(QStringLiteral("红星运输"), QStringLiteral("甲"), QStringLiteral("处理中")));
+    QVERIFY(addComplaint(QStringLiteral("蓝天运输"), QStringLiteral("乙"), QStringLiteral("已结")));
+    QVERIFY(addComplaint(QStringLiteral("ABC公司"), QStringLiteral("丙"), QStringLiteral("已结")));
+    auto *w = openCustomerRecords(4);
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_客户名称"), typed));
+    QVERIFY(click(w, QStringLiteral("按钮_客户投诉_客户名称")));
+    QCOMPARE(fx.dialogs().count(), 0);
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_客户名称")), customer.isEmpty() ? typed : customer);
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_投诉人")), person);
+    QCOMPARE(text(w, QStringLiteral("组合框_客户投诉_紧急程度")), customer.isEmpty() ? QString() : QStringLiteral("急"));
+}
+
+void TestComplaints::lookupWithoutNameAsksForIt()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    auto *w = openCustomerRecords(4);
+    QVERIFY(click(w, QStringLiteral("按钮_客户投诉_客户名称")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("请先输入客户名称!")});
+}
+
+void TestComplaints::openQueryShowsEmptyGrid()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QueryWindow q = openQuery();
+    QVERIFY(q.window);
+    QVERIFY(qobject_cast<appshell::MarketingWindow *>(q.window));
+    QVERIFY(q.window->isVisible());
+    QCOMPARE(q.window->windowTitle(), QStringLiteral("客户投诉查询"));
+    QCOMPARE(q.window->pageTabs()->currentIndex(), 4);
+    QCOMPARE(q.window->size(), QSize(438, 270));
+    QCOMPARE(q.main->statusPartText(7), QStringLiteral("客户投诉查询..."));
+    QVERIFY(!q.main->isEnabled());
+    QVERIFY(q.grid);
+    QCOMPARE(q.grid->rowCount(), 1);
+    QCOMPARE(gridRow(q.grid, 0),
+             QStringList({"客户名称", "投诉人", "投诉时间", "联系电话", "投诉类别", "投诉内容", "投诉态度",
+                          "处理结果", "客户满意程度", "最后投诉日期"}));
+    // The page fits the window's 438 x 270 (less the tab control's frame).
+    const QSize needed = q.window->pageTabs()->widget(4)->minimumSizeHint();
+    QVERIFY2(needed.width() <= 430 && needed.height() <= 262,
+             qPrintable(QStringLiteral("needs %1x%2").arg(needed.width()).arg(needed.height())));
+
+    q.window->close();
+    QTRY_VERIFY(q.window.isNull());
+    QVERIFY(q.main->isEnabled());
+}
+
+void TestComplaints::queryFillsTheGrid()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addComplaint(QStringLiteral("华联超市"), QStringLiteral("甲"), QStringLiteral("一")));
+    QVERIFY(addComplaint(QStringLiteral("新华书店"), QStringLiteral("乙"), QStringLiteral("二")));
+    QVERIFY(addComplaint(QStringLiteral("红旗商场"), QStringLiteral("丙"), QStringLiteral("三")));
+    QVERIFY(addComplaint(QStringLiteral("华联超市分店"), QStringLiteral("丁"), QStringLiteral("四")));
+    QueryWindow q = openQuery();
+    QVERIFY(q.grid);
+
+    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("华")));
+    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
+    QCOMPARE(fx.dialogs().count(), 0);
+    QCOMPARE(q.grid->rowCount(), 4);
+    QCOMPARE(gridRow(q.grid, 1),
+             QStringList({"华联超市", "甲", "2026年3月1日9时30分0秒", "13700000000", "晚点", "晚到两天", "不满",
+                          "一", "一般", "2026年3月2日0时0分0秒"}));
+    QCOMPARE(q.grid->cellValue(2, 0).toString(), QStringLiteral("新华书店"));
+    QCOMPARE(q.grid->cellValue(3, 0).toString(), QStringLiteral("华联超市分店"));
+    QCOMPARE(q.grid->cellValue(3, 7).toString(), QStringLiteral("四"));
+
+    // A second query with fewer results leaves nothing of the first.
+    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("红旗")));
+    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
+    QCOMPARE(q.grid->rowCount(), 2);
+    QCOMPARE(q.grid->cellValue(1, 0).toString(), QStringLiteral("红旗商场"));
+    QCOMPARE(q.grid->cellValue(1, 1).toString(), QStringLiteral("丙"));
+    QCOMPARE(q.grid->cellValue(0, 0).toString(), QStringLiteral("客户名称"));
+}
+
+void TestComplaints::queryWithoutResultKeepsTheGrid_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty name") << "" << "请输入客户名称!";
+    QTest::newRow("no such customer") << "不存在" << "没有查到任何信息!请检查输入的客户名称是否有效.";
+    QTest::newRow("quote in the name") << "华' or '1'='1" << "没有查到任何信息!请检查输入的客户名称是否有效.";
+}
+
+void TestComplaints::queryWithoutResultKeepsTheGrid()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addComplaint(QStringLiteral("华联超市"), QStringLiteral("甲"), QStringLiteral("一")));
+    QueryWindow q = openQuery();
+    QVERIFY(q.grid);
+    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("华联")));
+    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
+    QCOMPARE(q.grid->rowCount(), 2);
+
+    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), typed));
+    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
+    QCOMPARE(q.grid->rowCount(), 2);
+    QCOMPARE(q.grid->cellValue(1, 0).toString(), QStringLiteral("华联超市"));
+}
+
+void TestComplaints::printList()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addComplaint(QStringLiteral("华联超市"), QStringLiteral("投诉者甲"), QStringLiteral("已经退款")));
+    QVERIFY(addComplaint(QStringLiteral("华联二店"), QStringLiteral("投诉者乙"), QStringLiteral("正在处理")));
+    QueryWindow q = openQuery();
+    QVERIFY(q.grid);
+    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("华联")));
+    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
+
+    const QString pdf = fx.path(QStringLiteral("complaints.pdf"));
+    fx.dialogs().printNext(pdf);
+    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_打印")));
+    QCOMPARE(fx.dialogs().pendingAnswers(), 0);
+    QVERIFY(QFile::exists(pdf));
+    const QString printed = pdfText(pdf).remove(QLatin1Char(' '));
+    for (const char *expected : {"客户名称", "最后投诉日期", "华联超市", "投诉者甲", "已经退款", "华联二店", "正在处理"})
+        QVERIFY2(printed.contains(QString::fromUtf8(expected)), expected);
+
+    // Cancelling the printer choice prints nothing and says nothing.
+    fx.dialogs().clear();
+    fx.dialogs().cancelPrintNext();
+    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_打印")));
+    QCOMPARE(fx.dialogs().messages(), QStringList());
+}
+
+QTEST_MAIN(TestComplaints)
+#include "tst_complaints.moc"

@@ -1,0 +1,385 @@
+// The refuelling page of the fleet window: the opening with the current
+// time in the three date edits, the save, the total worked out when its box
+// gets the focus, the query of a date range (both bounds excluded) with its
+// record positions, choosing a listed row, and "关闭查询".
+#include "fleettestsupport.h"
+
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+using namespace testsupport;
+using namespace fleettest;
+
+namespace {
+
+const QString kTable = QStringLiteral("加油记录");
+const QString kMenu = QStringLiteral("菜单_调度_加油管理");
+
+QVariantMap refuelling(const QString &plate, const QString &date, double quantity, double price)
+{
+    return {{QStringLiteral("车牌号"), plate},
+            {QStringLiteral("司机"), QStringLiteral("司机") + plate},
+            {QStringLiteral("日期"), date},
+            {QStringLiteral("加油站"), QStringLiteral("站") + plate},
+            {QStringLiteral("加油类型"), QStringLiteral("0#柴油")},
+            {QStringLiteral("加油量"), quantity},
+            {QStringLiteral("单价"), price},
+            {QStringLiteral("合计费用"), quantity * price},
+            {QStringLiteral("结款方式"), QStringLiteral("加油卡")},
+            {QStringLiteral("核批人"), QStringLiteral("核批") + plate}};
+}
+
+QTreeWidget *resultView(QWidget *w)
+{
+    return find<QTreeWidget>(w, QStringLiteral("超级列表框_加油_查询结果"));
+}
+
+void queryRange(QWidget *w, const QString &from, const QString &to)
+{
+    type(w, QStringLiteral("编辑框_加油_从日期"), from);
+    type(w, QStringLiteral("编辑框_加油_到日期"), to);
+    click(w, QStringLiteral("按钮_加油_查询"));
+}
+
+void chooseRow(QWidget *w, int row)
+{
+    QTreeWidget *view = resultView(w);
+    QTreeWidgetItem *item = view->topLevelItem(row);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+}
+
+QStringList rowTexts(QTreeWidget *view, int row)
+{
+    QStringList texts;
+    for (int c = 0; c < view->columnCount(); ++c)
+        texts << view->topLevelItem(row)->text(c);
+    return texts;
+}
+
+} // namespace
+
+class TestRefuelling : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { fleettest::cleanup(); }
+    void openingSetsTheDates();
+    void queryRightAfterOpeningFindsNothing();
+    void total_data();
+    void total();
+    void saveWritesEveryColumn();
+    void saveWithoutPlate();
+    void saveFailures_data();
+    void saveFailures();
+    void queryListsTheRange();
+    void chosenRowShowsItsRecord();
+    void secondQueryUsesItsOwnPositions();
+    void queryWithoutDates_data();
+    void queryWithoutDates();
+    void emptyRangeLeavesListAndCaption();
+    void emptySelection();
+};
+
+void TestRefuelling::openingSetsTheDates()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::MainWindow *main = nullptr;
+    QWidget *w = openFleet(kMenu, &main);
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), QStringLiteral("车辆加油管理"));
+    QCOMPARE(w->size(), QSize(464, 324));
+    QCOMPARE(main->statusPartText(7), QStringLiteral("车辆加油管理..."));
+    const QString date = text(w, QStringLiteral("编辑框_加油_日期"));
+    QVERIFY2(isAboutNow(date), qPrintable(date));
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_从日期")), date);
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_到日期")), date);
+    QCOMPARE(text(w, QStringLiteral("按钮_加油_查询")), QStringLiteral("查  询"));
+    QCOMPARE(resultView(w)->columnCount(), 8);
+    QCOMPARE(resultView(w)->headerItem()->text(5), QStringLiteral("费用"));
+}
+
+void TestRefuelling::queryRightAfterOpeningFindsNothing()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    // A refuelling at exactly the opening time lies on both bounds.
+    const QString opened = text(w, QStringLiteral("编辑框_加油_从日期"));
+    QVERIFY(insert(kTable, refuelling(QStringLiteral("京E1"),
+                                      platform::toStoredDateTime(platform::textToDateTime(opened)), 10, 5)));
+    QVERIFY(click(w, QStringLiteral("按钮_加油_查询")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("没有找到您要查询的信息!")});
+    QCOMPARE(resultView(w)->topLevelItemCount(), 0);
+    QCOMPARE(text(w, QStringLiteral("按钮_加油_查询")), QStringLiteral("查  询"));
+}
+
+void TestRefuelling::total_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<QString>("total");
+    QTest::newRow("50 x 4.5") << QStringLiteral("50") << QStringLiteral("4.5") << QStringLiteral("225");
+    QTest::newRow("fractions") << QStringLiteral("12.5") << QStringLiteral("7.3") << QStringLiteral("91.25");
+    QTest::newRow("no price") << QStringLiteral("30") << QString() << QStringLiteral("0");
+    QTest::newRow("not a number") << QStringLiteral("abc") << QStringLiteral("6") << QStringLiteral("0");
+}
+
+void TestRefuelling::total()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(QString, total);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    type(w, QStringLiteral("编辑框_加油_加油量"), quantity);
+    type(w, QStringLiteral("编辑框_加油_单价"), price);
+    type(w, QStringLiteral("编辑框_加油_合计费用"), QStringLiteral("999"));   // typed by hand
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_合计费用")), QStringLiteral("999"));
+    giveFocus(find<QWidget>(w, QStringLiteral("编辑框_加油_合计费用")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_合计费用")), total);
+}
+
+void TestRefuelling::saveWritesEveryColumn()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    type(w, QStringLiteral("编辑框_加油_车牌号"), QStringLiteral("京E5"));
+    type(w, QStringLiteral("编辑框_加油_司机"), QStringLiteral("老周"));
+    type(w, QStringLiteral("编辑框_加油_日期"), QStringLiteral("2026年4月1日7时45分0秒"));
+    type(w, QStringLiteral("编辑框_加油_加油站"), QStringLiteral("中石化五号站"));
+    choose(w, QStringLiteral("组合框_加油_加油类型"), QStringLiteral("-10#柴油"));
+    type(w, QStringLiteral("编辑框_加油_加油量"), QStringLiteral("50.5"));
+    type(w, QStringLiteral("编辑框_加油_单价"), QStringLiteral("7.2"));
+    giveFocus(find<QWidget>(w, QStringLiteral("编辑框_加油_合计费用")));
+    choose(w, QStringLiteral("组合框_加油_结款方式"), QStringLiteral("月结"));
+    type(w, QStringLiteral("编辑框_加油_核批人"), QStringLiteral("陈经理"));
+    QVERIFY(click(w, QStringLiteral("按钮_加油_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    const QList<QVariantMap> all = rows(kTable);
+    QCOMPARE(all.size(), 1);
+    const QVariantMap &r = all.first();
+    QCOMPARE(r.value(QStringLiteral("车牌号")).toString(), QStringLiteral("京E5"));
+    QCOMPARE(r.value(QStringLiteral("司机")).toString(), QStringLiteral("老周"));
+    QCOMPARE(r.value(QStringLiteral("日期")).toString(), QStringLiteral("2026-04-01 07:45:00"));
+    QCOMPARE(r.value(QStringLiteral("加油站")).toString(), QStringLiteral("中石化五号站"));
+    QCOMPARE(r.value(QStringLiteral("加油类型")).toString(), QStringLiteral("-10#柴油"));
+    QCOMPARE(r.value(QStringLiteral("加油量")).toDouble(), 50.5);
+    QCOMPARE(r.value(QStringLiteral("单价")).toDouble(), 7.2);
+    QCOMPARE(r.value(QStringLiteral("合计费用")).toDouble(), 363.6);
+    QCOMPARE(r.value(QStringLiteral("结款方式")).toString(), QStringLiteral("月结"));
+    QCOMPARE(r.value(QStringLiteral("核批人")).toString(), QStringLiteral("陈经理"));
+    // The form keeps its contents.
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_车牌号")), QStringLiteral("京E5"));
+}
+
+void TestRefuelling::saveWithoutPlate()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    type(w, QStringLiteral("编辑框_加油_司机"), QStringLiteral("老周"));
+    QVERIFY(click(w, QStringLiteral("按钮_加油_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("请输入车牌号,这是必须的信息.")});
+    QCOMPARE(QApplication::focusWidget(), find<QWidget>(w, QStringLiteral("编辑框_加油_车牌号")));
+    QVERIFY(rows(kTable).isEmpty());
+}
+
+void TestRefuelling::saveFailures_data()
+{
+    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no database") << QStringLiteral("file") << QStringLiteral("连接数据库失败!");
+    QTest::newRow("no table") << QStringLiteral("table") << QStringLiteral("打开数据表失败!");
+    QTest::newRow("not written") << QStringLiteral("write") << QStringLiteral("保存失败!");
+}
+
+void TestRefuelling::saveFailures()
+{
+    QFETCH(QString, breakage);
+    QFETCH(QString, message);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    if (breakage == QLatin1String("file"))
+        QVERIFY(QFile::remove(fx.dataPath(kFleetFile)));
+    else if (breakage == QLatin1String("table"))
+        QVERIFY(execute(QStringLiteral("drop table 加油记录")));
+    else
+        QVERIFY(makeWritesFail(kTable));
+    type(w, QStringLiteral("编辑框_加油_车牌号"), QStringLiteral("京E5"));
+    type(w, QStringLiteral("编辑框_加油_加油量"), QStringLiteral("40"));
+    QVERIFY(click(w, QStringLiteral("按钮_加油_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_车牌号")), QStringLiteral("京E5"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_加油量")), QStringLiteral("40"));
+    if (breakage == QLatin1String("write"))
+        QVERIFY(rows(kTable).isEmpty());
+}
+
+void TestRefuelling::queryListsTheRange()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kTable, refuelling(QStringLiteral("京E1"), QStringLiteral("2026-03-01 00:00:00"), 10, 5)));   // on the bound
+    QVERIFY(insert(kTable, refuelling(QStringLiteral("京E2"), QStringLiteral("2026-03-05 08:00:00"), 50, 4.5)));
+    QVERIFY(insert(kTable, refuelling(QStringLiteral("京E3"), QStringLiteral("2026-04-01 00:00:00"), 1, 1)));     // after
+    QVERIFY(insert(kTable, refuelling(QStringLiteral("京E4"), QStringLiteral("2026-03-01 00:00:01"), 20.5, 6)));
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    queryRange(w, QStringLiteral("2026年3月1日"), QStringLiteral("2026年3月31日"));
+    QVERIFY(fx.dialogs().messages().isEmpty());
+    QTreeWidget *view = resultView(w);
+    QCOMPARE(view->topLevelItemCount(), 2);
+    QCOMPARE(rowTexts(view, 0), (QStringList{QStringLiteral("京E2"), QStringLiteral("司机京E2"), QStringLiteral("0#柴油"),
+                                             QStringLiteral("50"), QStringLiteral("4.5"), QStringLiteral("225"),
+                                             QStringLiteral("加油卡"), QStringLiteral("核批京E2")}));
+    QCOMPARE(rowTexts(view, 1).mid(0, 6), (QStringList{QStringLiteral("京E4"), QStringLiteral("司机京E4"),
+                                                       QStringLiteral("0#柴油"), QStringLiteral("20.5"),
+                                                       QStringLiteral("6"), QStringLiteral("123")}));
+    const QList<QVariantMap> all = rows(kTable);
+    const platform::PositionList &positions = *appshell::state().RefuelPositions;
+    QCOMPARE(positions.size(), 2);
+    QCOMPARE(positions.at(1), all.at(1).value("#position").toLongLong());
+    QCOMPARE(positions.at(2), all.at(3).value("#position").toLongLong());
+    QCOMPARE(text(w, QStringLiteral("按钮_加油_查询")), QStringLiteral("关闭查询"));
+    QVERIFY(!isEnabled(w, QStringLiteral("按钮_加油_保存")));
+
+    // "关闭查询" empties the list and frees the save button.
+    type(w, QStringLiteral("编辑框_加油_车牌号"), QStringLiteral("kept"));
+    QVERIFY(click(w, QStringLiteral("按钮_加油_查询")));
+    QCOMPARE(text(w, QStringLiteral("按钮_加油_查询")), QStringLiteral("查  询"));
+    QVERIFY(isEnabled(w, QStringLiteral("按钮_加油_保存")));
+    QCOMPARE(view->topLevelItemCount(), 0);
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_车牌号")), QStringLiteral("kept"));
+    QVERIFY(fx.dialogs().messages().isEmpty());
+    // A save then stores what the form holds as a new record.
+    QVERIFY(click(w, QStringLiteral("按钮_加油_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(rows(kTable).size(), 5);
+    QCOMPARE(rows(kTable).at(4).value(QStringLiteral("车牌号")).toString(), QStringLiteral("kept"));
+}
+
+void TestRefuelling::chosenRowShowsItsRecord()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kTable, refuelling(QStringLiteral("京E1"), QStringLiteral("2026-03-02 00:00:00"), 10, 5)));
+    QVERIFY(insert(kTable, refuelling(QStringLiteral("京E2"), QStringLiteral("2026-03-05 08:00:00"), 50, 4.5)));
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    const QString date = text(w, QStringLiteral("编辑框_加油_日期"));
+    type(w, QStringLiteral("编辑框_加油_加油站"), QStringLiteral("typed station"));
+    queryRange(w, QStringLiteral("2026年3月1日"), QStringLiteral("2026年3月31日"));
+    chooseRow(w, 1);
+    QVERIFY(fx.dialogs().messages().isEmpty());
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_车牌号")), QStringLiteral("京E2"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_司机")), QStringLiteral("司机京E2"));
+    QCOMPARE(text(w, QStringLiteral("组合框_加油_加油类型")), QStringLiteral("0#柴油"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_加油量")), QStringLiteral("50"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_单价")), QStringLiteral("4.5"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_合计费用")), QStringLiteral("225"));
+    QCOMPARE(text(w, QStringLiteral("组合框_加油_结款方式")), QStringLiteral("加油卡"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_核批人")), QStringLiteral("核批京E2"));
+    // Date and station are not shown.
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_日期")), date);
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_加油站")), QStringLiteral("typed station"));
+    chooseRow(w, 0);
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_车牌号")), QStringLiteral("京E1"));
+    QCOMPARE(rows(kTable).size(), 2);
+}
+
+void TestRefuelling::secondQueryUsesItsOwnPositions()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kTable, refuelling(QStringLiteral("三月1"), QStringLiteral("2026-03-02 00:00:00"), 10, 5)));
+    QVERIFY(insert(kTable, refuelling(QStringLiteral("五月1"), QStringLiteral("2026-05-02 00:00:00"), 11, 5)));
+    QVERIFY(insert(kTable, refuelling(QStringLiteral("三月2"), QStringLiteral("2026-03-03 00:00:00"), 12, 5)));
+    QVERIFY(insert(kTable, refuelling(QStringLiteral("五月2"), QStringLiteral("2026-05-03 00:00:00"), 13, 5)));
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    queryRange(w, QStringLiteral("2026年3月1日"), QStringLiteral("2026年3月31日"));
+    QCOMPARE(resultView(w)->topLevelItemCount(), 2);
+    QVERIFY(click(w, QStringLiteral("按钮_加油_查询")));   // 关闭查询
+    queryRange(w, QStringLiteral("2026年5月1日"), QStringLiteral("2026年5月31日"));
+    QCOMPARE(resultView(w)->topLevelItemCount(), 2);
+    QCOMPARE(appshell::state().RefuelPositions->size(), 2);
+    chooseRow(w, 1);
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_车牌号")), QStringLiteral("五月2"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_加油量")), QStringLiteral("13"));
+    chooseRow(w, 0);
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_车牌号")), QStringLiteral("五月1"));
+}
+
+void TestRefuelling::queryWithoutDates_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::newRow("no from") << QString() << QStringLiteral("2026年3月31日");
+    QTest::newRow("no to") << QStringLiteral("2026年3月1日") << QString();
+}
+
+void TestRefuelling::queryWithoutDates()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    queryRange(w, from, to);
+    QCOMPARE(fx.dialogs().messages(),
+             QStringList{QStringLiteral("请先输入需要查询的日期范围,从某某日期到某某日期!")});
+    QCOMPARE(QApplication::focusWidget(), find<QWidget>(w, QStringLiteral("编辑框_加油_从日期")));
+    QCOMPARE(text(w, QStringLiteral("按钮_加油_查询")), QStringLiteral("查  询"));
+}
+
+void TestRefuelling::emptyRangeLeavesListAndCaption()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kTable, refuelling(QStringLiteral("京E1"), QStringLiteral("2026-03-02 00:00:00"), 10, 5)));
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    queryRange(w, QStringLiteral("2026年3月1日"), QStringLiteral("2026年3月31日"));
+    QCOMPARE(resultView(w)->topLevelItemCount(), 1);
+    QVERIFY(click(w, QStringLiteral("按钮_加油_查询")));   // 关闭查询
+    appshell::state().RefuelPositions->append(4711);   // left from the first query
+    const int kept = appshell::state().RefuelPositions->size();
+    queryRange(w, QStringLiteral("2027年1月1日"), QStringLiteral("2027年2月1日"));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("没有找到您要查询的信息!")});
+    QCOMPARE(resultView(w)->topLevelItemCount(), 0);
+    QCOMPARE(appshell::state().RefuelPositions->size(), kept);
+    QCOMPARE(text(w, QStringLiteral("按钮_加油_查询")), QStringLiteral("查  询"));
+    QVERIFY(isEnabled(w, QStringLiteral("按钮_加油_保存")));
+}
+
+void TestRefuelling::emptySelection()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kTable, refuelling(QStringLiteral("京E1"), QStringLiteral("2026-03-02 00:00:00"), 10, 5)));
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    queryRange(w, QStringLiteral("2026年3月1日"), QStringLiteral("2026年3月31日"));
+    chooseRow(w, 0);
+    type(w, QStringLiteral("编辑框_加油_车牌号"), QStringLiteral("typed"));
+    resultView(w)->clearSelection();
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("您选中的是空表项,请选择有信息的表项!")});
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_车牌号")), QStringLiteral("typed"));
+}
+
+QTEST_MAIN(TestRefuelling)
+#include "tst_refuelling.moc"
