@@ -24,13 +24,13 @@ enum class Kind {
     Compare,        // "列 <op> ?"
 };
 
-struct ConditionSpec {
+struct ConditionColumn {
     const char *column;
     Kind kind;
 };
 
 // In the order of OrderCondition.
-const ConditionSpec kConditions[OrderConditionCount] = {
+const ConditionColumn kConditions[OrderConditionCount] = {
     {"业务单号", Kind::Equal},
     {"发货方式", Kind::Equal},
     {"发货类型", Kind::Equal},
