@@ -1,6 +1,7 @@
 #include "backoffice/commissionpage.h"
 
 #include "appshell/pageregistry.h"
+#include "backoffice/backofficeforms.h"
 #include "backoffice/commissionstore.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -45,11 +46,8 @@ void CommissionPage::ComputeCommissionAmount()
 
 void CommissionPage::SaveCommission()
 {
-    if (ui->编辑框_业绩提成_姓名->text().isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入姓名!"));
-        ui->编辑框_业绩提成_姓名->setFocus();
+    if (!requireInput(ui->编辑框_业绩提成_姓名, QStringLiteral("请输入姓名!")))
         return;
-    }
     using platform::textToDateTime;
     using platform::textToInteger;
     const FieldValues values = {
@@ -64,17 +62,7 @@ void CommissionPage::SaveCommission()
         {QStringLiteral("提成截止日期"), textToDateTime(ui->编辑框_业绩提成_提成截止日期->text())},
     };
     // The page keeps its contents whatever the outcome.
-    switch (appendRecord(marketingPair(this, kTable), values)) {
-    case SaveResult::Saved:
-        platform::showMessage(QStringLiteral("保存成功!"));
-        break;
-    case SaveResult::Failed:
-        platform::showMessage(QStringLiteral("保存失败!"));
-        break;
-    case SaveResult::Duplicate:
-    case SaveResult::NotOpened:
-        break;
-    }
+    reportSaveResult(appendRecord(marketingPair(this, kTable), values));
 }
 
 void CommissionPage::QueryCommissions()

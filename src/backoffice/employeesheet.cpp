@@ -21,7 +21,9 @@
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QPainter>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -121,10 +123,35 @@ bool CellDocument::print(const QString &documentTitle, int copies) const
         return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     printer.setCopyCount(qMax(1, copies));
     if (!platform::dialogs().choosePrinter(printer, documentTitle))
         return false;
-    document->print(&printer);
+    // The copies (as the print dialog leaves them) are laid out here, one
+    // after the other, so that every kind of printer, a PDF file included,
+    // gets them all.
+    const int count = qMax(1, printer.copyCount());
+    printer.setCopyCount(1);
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    document->documentLayout()->setPaintDevice(&printer);
+    const QSizeF body(printer.width(), printer.height());
+    document->setPageSize(body);
+    const int pages = qMax(1, document->pageCount());
+    for (int copy = 0; copy < count; ++copy) {
+        for (int page = 0; page < pages; ++page) {
+            if (copy > 0 || page > 0)
+                printer.newPage();
+            const QRectF clip(0, page * body.height(), body.width(), body.height());
+            painter.save();
+            painter.translate(0, -clip.top());
+            document->drawContents(&painter, clip);
+            painter.restore();
+        }
+    }
+    painter.end();
     return true;
 }
 

@@ -30,8 +30,8 @@ public:
     void setCellPicture(const QString &cell, const QString &picturePath);
     // The document with every cell filled (nullptr when nothing is open).
     std::unique_ptr<QTextDocument> render() const;
-    // Prints the document through the print dialog; true when printed.
-    // copies < 1 prints one copy.
+    // Prints the document through the print dialog, which proposes the
+    // number of copies (below 1: one copy); true when printed.
     bool print(const QString &documentTitle, int copies = 1) const;
 
 private:

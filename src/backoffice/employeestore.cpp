@@ -65,7 +65,7 @@ const QStringList &employeeColumns()
 
 bool isEmployeeDateColumn(const QString &column)
 {
-    return column == QLatin1String("出生日期") || column == QLatin1String("入司日期");
+    return column == QStringLiteral("出生日期") || column == QStringLiteral("入司日期");
 }
 
 EmployeeResult queryEmployees(platform::DbConnection &connection, platform::RecordSet &recordSet,
@@ -93,7 +93,7 @@ EmployeeResult queryEmployees(platform::DbConnection &connection, platform::Reco
                     << ageText(recordSet.readDateTime(QStringLiteral("出生日期")), now)
                     << recordSet.readText(QStringLiteral("当前职务"))
                     << recordSet.readText(QStringLiteral("所属部门"))
-                    << platform::dateTimeToText(recordSet.readDateTime(QStringLiteral("入司日期")))
+                    << employeeDateText(recordSet.readDateTime(QStringLiteral("入司日期")))
                     << recordSet.readText(QStringLiteral("学历"))
                     << recordSet.readText(QStringLiteral("专业"))
                     << recordSet.readText(QStringLiteral("物流行业经验"));
@@ -119,7 +119,7 @@ EmployeeResult readEmployee(platform::DbConnection &connection, platform::Record
     }
     for (const QString &column : employeeColumns()) {
         if (isEmployeeDateColumn(column))
-            fields->insert(column, platform::dateTimeToText(recordSet.readDateTime(column)));
+            fields->insert(column, employeeDateText(recordSet.readDateTime(column)));
         else
             fields->insert(column, recordSet.readText(column));
     }
@@ -156,6 +156,15 @@ EmployeeResult writeEmployeeAt(platform::RecordSet &recordSet, qint64 position,
         return EmployeeResult::NotFound;
     writeFields(recordSet, fields);
     return recordSet.update() ? EmployeeResult::Ok : EmployeeResult::WriteFailed;
+}
+
+QString employeeDateText(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid())
+        return QString();
+    if (dateTime.time() == QTime(0, 0))
+        return platform::dateToText(dateTime.date());
+    return platform::dateTimeToText(dateTime);
 }
 
 QString ageText(const QDateTime &birth, const QDateTime &now)

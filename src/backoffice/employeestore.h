@@ -57,6 +57,11 @@ EmployeeResult appendEmployee(platform::DbConnection &connection, platform::Reco
 EmployeeResult writeEmployeeAt(platform::RecordSet &recordSet, qint64 position,
                                const EmployeeFields &fields);
 
+// How the form and the list show a stored date: the date text for a date
+// without a time of day (so that it fits the date boxes), else the
+// date-time text; empty for no date.
+QString employeeDateText(const QDateTime &dateTime);
+
 // The age shown in the list: completed years from the birth date to now;
 // empty when the birth date is not known.
 QString ageText(const QDateTime &birth, const QDateTime &now);

@@ -3,6 +3,7 @@
 #include "appshell/equipmentwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
+#include "backoffice/backofficeforms.h"
 #include "backoffice/equipmentstore.h"
 #include "backoffice/marketingrecords.h"
 #include "platform/convert.h"
@@ -46,17 +47,11 @@ platform::RecordSet &EquipmentPage::recordSet()
 
 void EquipmentPage::SaveEquipment()
 {
-    if (ui->编辑框_电器设备_设备名称->text().isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入设备名称!"));
-        ui->编辑框_电器设备_设备名称->setFocus();
+    if (!requireInput(ui->编辑框_电器设备_设备名称, QStringLiteral("请输入设备名称!")))
         return;
-    }
-    static appshell::DbAccess spareAccess;
-    appshell::DbAccess &access = appshell::hasProgramState() && appshell::state().EquipmentDb
-                                     ? *appshell::state().EquipmentDb
-                                     : spareAccess;
-    const DbPair db{access, connection(), recordSet(), QStringLiteral("rzhq.mdb"),
-                    QStringLiteral("电器设备")};
+    const DbPair db = windowPair(
+        appshell::hasProgramState() ? appshell::state().EquipmentDb.get() : nullptr, &connection(),
+        &recordSet(), QStringLiteral("rzhq.mdb"), QStringLiteral("电器设备"));
     // An empty number is tested for duplicates like any other.
     const QString number = ui->编辑框_电器设备_编号->text();
     const FieldValues values = {
@@ -69,31 +64,18 @@ void EquipmentPage::SaveEquipment()
         {QStringLiteral("责任人"), ui->编辑框_电器设备_责任人->text()},
         {QStringLiteral("备注"), ui->编辑框_电器设备_备注->toPlainText()},
     };
-    switch (appendRecord(db, values, QStringLiteral("物品编号"), number)) {
-    case SaveResult::Duplicate:
-        platform::showMessage(QStringLiteral("该编号已经存在!不能重复使用."));
-        break;
-    case SaveResult::Saved:
-        platform::showMessage(QStringLiteral("保存成功!"));
+    // Only a stored record empties the form; otherwise it keeps what was
+    // typed for another try.
+    if (reportSaveResult(appendRecord(db, values, QStringLiteral("物品编号"), number),
+                         QStringLiteral("该编号已经存在!不能重复使用.")))
         clearForm();
-        break;
-    case SaveResult::Failed:
-        // Nothing was stored: the form keeps what was typed for another try.
-        platform::showMessage(QStringLiteral("保存失败!"));
-        break;
-    case SaveResult::NotOpened:
-        break;
-    }
 }
 
 void EquipmentPage::FindEquipmentByNumber()
 {
     const QString number = ui->编辑框_电器设备_编号->text();
-    if (number.isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入要查询的编号!"));
-        ui->编辑框_电器设备_编号->setFocus();
+    if (!requireInput(number, ui->编辑框_电器设备_编号, QStringLiteral("请输入要查询的编号!")))
         return;
-    }
     const EquipmentLookup found =
         findEquipment(connection(), recordSet(), number, [this](platform::RecordSet &rs) {
             ui->编辑框_电器设备_编号->setText(rs.readText(QStringLiteral("物品编号")));

@@ -2,6 +2,7 @@
 
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
+#include "backoffice/backofficeforms.h"
 #include "backoffice/expensestore.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -82,31 +83,19 @@ ExpensePage::~ExpensePage() = default;
 
 platform::DbConnection &ExpensePage::connection()
 {
-    if (appshell::MainWindow *main = appshell::MainWindow::instance())
-        return main->数据库连接_主界面;
-    return m_spareConnection;
+    return mainConnection(m_spareConnection);
 }
 
 platform::RecordSet &ExpensePage::recordSet()
 {
-    if (appshell::MainWindow *main = appshell::MainWindow::instance())
-        return main->记录集_主界面;
-    return m_spareRecordSet;
-}
-
-void ExpensePage::reportSave(bool stored)
-{
-    platform::showMessage(stored ? QStringLiteral("保存成功!") : QStringLiteral("保存失败!"));
+    return mainRecordSet(m_spareRecordSet);
 }
 
 void ExpensePage::SaveSuppliesPurchase()
 {
-    if (ui->编辑框_办公用品采购_物品名称->text().isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入物品名称!"));
-        ui->编辑框_办公用品采购_物品名称->setFocus();
+    if (!requireInput(ui->编辑框_办公用品采购_物品名称, QStringLiteral("请输入物品名称!")))
         return;
-    }
-    reportSave(appendExpenseRecord(connection(), recordSet(), QStringLiteral("办公用品采购"), {
+    reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("办公用品采购"), {
         {QStringLiteral("物品名称"), ui->编辑框_办公用品采购_物品名称->text()},
         {QStringLiteral("型号"), ui->编辑框_办公用品采购_型号->text()},
         {QStringLiteral("单价"), number(ui->编辑框_办公用品采购_单价)},
@@ -120,12 +109,9 @@ void ExpensePage::SaveSuppliesPurchase()
 
 void ExpensePage::SaveSuppliesIssue()
 {
-    if (ui->编辑框_办公用品领取_物品名称->text().isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入物品名称!"));
-        ui->编辑框_办公用品领取_物品名称->setFocus();
+    if (!requireInput(ui->编辑框_办公用品领取_物品名称, QStringLiteral("请输入物品名称!")))
         return;
-    }
-    reportSave(appendExpenseRecord(connection(), recordSet(), QStringLiteral("办公用品分发"), {
+    reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("办公用品分发"), {
         {QStringLiteral("物品名称"), ui->编辑框_办公用品领取_物品名称->text()},
         {QStringLiteral("型号"), ui->编辑框_办公用品领取_型号->text()},
         {QStringLiteral("数量"), number(ui->编辑框_办公用品领取_数量)},
@@ -137,12 +123,9 @@ void ExpensePage::SaveSuppliesIssue()
 
 void ExpensePage::SaveCateringExpense()
 {
-    if (ui->组合框_餐饮开支_物品名称->currentText().isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入物品名称!"));
-        ui->组合框_餐饮开支_物品名称->setFocus();
+    if (!requireInput(ui->组合框_餐饮开支_物品名称, QStringLiteral("请输入物品名称!")))
         return;
-    }
-    reportSave(appendExpenseRecord(connection(), recordSet(), QStringLiteral("餐饮"), {
+    reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("餐饮"), {
         {QStringLiteral("物品名称"), ui->组合框_餐饮开支_物品名称->currentText()},
         {QStringLiteral("购入日期"), dateTime(ui->编辑框_餐饮开支_购入日期)},
         {QStringLiteral("单价"), number(ui->编辑框_餐饮开支_单价)},
@@ -156,12 +139,9 @@ void ExpensePage::SaveCateringExpense()
 
 void ExpensePage::SaveEntertainmentExpense()
 {
-    if (ui->编辑框_应酬费用_所属单位->text().isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入招待对象所属单位名称!"));
-        ui->编辑框_应酬费用_所属单位->setFocus();
+    if (!requireInput(ui->编辑框_应酬费用_所属单位, QStringLiteral("请输入招待对象所属单位名称!")))
         return;
-    }
-    reportSave(appendExpenseRecord(connection(), recordSet(), QStringLiteral("招待费"), {
+    reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("招待费"), {
         {QStringLiteral("招待对象"), ui->编辑框_应酬费用_招待对象->text()},
         {QStringLiteral("招待日期"), dateTime(ui->编辑框_应酬费用_招待日期)},
         {QStringLiteral("所属单位"), ui->编辑框_应酬费用_所属单位->text()},
@@ -177,12 +157,9 @@ void ExpensePage::SaveEntertainmentExpense()
 
 void ExpensePage::SaveRentAndUtilities()
 {
-    if (ui->组合框_房租水电通讯费_费用名称->currentText().isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入费用名称!"));
-        ui->组合框_房租水电通讯费_费用名称->setFocus();
+    if (!requireInput(ui->组合框_房租水电通讯费_费用名称, QStringLiteral("请输入费用名称!")))
         return;
-    }
-    reportSave(appendExpenseRecord(connection(), recordSet(), QStringLiteral("房租水电通讯费"), {
+    reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("房租水电通讯费"), {
         {QStringLiteral("费用名称"), ui->组合框_房租水电通讯费_费用名称->currentText()},
         {QStringLiteral("缴费时间"), dateTime(ui->编辑框_房租水电通讯费_缴费时间)},
         {QStringLiteral("办理单位"), ui->编辑框_房租水电通讯费_办理单位->text()},

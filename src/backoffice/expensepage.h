@@ -36,8 +36,6 @@ public:
 private:
     platform::DbConnection &connection();
     platform::RecordSet &recordSet();
-    // Shows "保存成功!" or "保存失败!"; the form keeps its texts either way.
-    void reportSave(bool stored);
     void setExportTimerRunning(bool running);
     void finishExport();
 

@@ -2,6 +2,7 @@
 
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
+#include "backoffice/backofficeforms.h"
 #include "backoffice/fixedpaystore.h"
 #include "platform/dialogs.h"
 #include "ui_fixedpaypanel.h"
@@ -46,11 +47,8 @@ FixedPayPanel::~FixedPayPanel() = default;
 void FixedPayPanel::SaveFixedSalary()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
-    if (ui->编辑框_工资表_固定信息姓名->text().isEmpty()) {
-        platform::showMessage(QStringLiteral("姓名不能为空!"));
-        ui->编辑框_工资表_固定信息姓名->setFocus();
+    if (!requireInput(ui->编辑框_工资表_固定信息姓名, QStringLiteral("姓名不能为空!")))
         return;
-    }
     if (!main)
         return;
     switch (appendFixedPay(main->数据库连接_主界面, main->记录集_主界面, fixedPayValues(boxTexts()))) {

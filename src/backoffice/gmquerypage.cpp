@@ -3,6 +3,7 @@
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
+#include "backoffice/backofficeforms.h"
 #include "backoffice/gmquerystore.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -36,16 +37,12 @@ GeneralManagerQueryPage::~GeneralManagerQueryPage() = default;
 
 platform::DbConnection &GeneralManagerQueryPage::connection()
 {
-    if (appshell::MainWindow *main = appshell::MainWindow::instance())
-        return main->数据库连接_主界面;
-    return m_spareConnection;
+    return mainConnection(m_spareConnection);
 }
 
 platform::RecordSet &GeneralManagerQueryPage::recordSet()
 {
-    if (appshell::MainWindow *main = appshell::MainWindow::instance())
-        return main->记录集_主界面;
-    return m_spareRecordSet;
+    return mainRecordSet(m_spareRecordSet);
 }
 
 QString GeneralManagerQueryPage::periodFrom() const

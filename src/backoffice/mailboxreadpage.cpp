@@ -2,6 +2,7 @@
 
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
+#include "backoffice/backofficeforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "ui_mailboxreadpage.h"
@@ -48,16 +49,11 @@ void MailboxReadPage::setHeader(const QString &replier, const QString &replyTime
 
 void MailboxReadPage::SendReply()
 {
-    if (ui->编辑框_回信_信件标题->text().isEmpty()) {
-        platform::showMessage(QStringLiteral("信件标题不能为空!"));
-        ui->编辑框_回信_信件标题->setFocus();
+    if (!requireInput(ui->编辑框_回信_信件标题, QStringLiteral("信件标题不能为空!")))
         return;
-    }
-    if (ui->编辑框_回信_信件内容->toPlainText().isEmpty()) {
-        platform::showMessage(QStringLiteral("信件内容不能为空!"));
-        ui->编辑框_回信_信件内容->setFocus();
+    if (!requireInput(ui->编辑框_回信_信件内容->toPlainText(), ui->编辑框_回信_信件内容,
+                      QStringLiteral("信件内容不能为空!")))
         return;
-    }
     const FieldValues values = {
         {QStringLiteral("收信人"), ui->编辑框_回信_收信人->text()},
         {QStringLiteral("回信人"), ui->编辑框_回信_回信人->text()},

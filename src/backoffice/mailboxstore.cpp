@@ -23,18 +23,12 @@ const LetterColumns &incomingLetterColumns()
 
 DbPair mailboxPair(QWidget *page, const QString &table)
 {
-    // A page outside MailboxWindow (never in the program) works on a pair of
-    // its own.
-    static appshell::DbAccess spareAccess;
-    static platform::DbConnection spareConnection;
-    static platform::RecordSet spareRecordSet;
-    appshell::DbAccess *access = appshell::hasProgramState() && appshell::state().MailboxDb
-                                     ? appshell::state().MailboxDb.get()
-                                     : &spareAccess;
-    const QString file = QStringLiteral("jlxx.mdb");
-    if (auto *window = qobject_cast<appshell::MailboxWindow *>(page ? page->window() : nullptr))
-        return DbPair{*access, window->数据库连接_信箱, window->记录集_信箱, file, table};
-    return DbPair{*access, spareConnection, spareRecordSet, file, table};
+    // A page outside MailboxWindow (never in the program) works on the spare
+    // pair.
+    auto *window = qobject_cast<appshell::MailboxWindow *>(page ? page->window() : nullptr);
+    return windowPair(appshell::hasProgramState() ? appshell::state().MailboxDb.get() : nullptr,
+                      window ? &window->数据库连接_信箱 : nullptr, window ? &window->记录集_信箱 : nullptr,
+                      QStringLiteral("jlxx.mdb"), table);
 }
 
 LetterListing listLetters(const DbPair &db, const LetterColumns &columns, const QString &criteria,

@@ -2,6 +2,7 @@
 
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
+#include "backoffice/backofficeforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -62,11 +63,8 @@ void MailboxWritePage::SendLetter()
         {ui->编辑框_写信_信件内容, ui->编辑框_写信_信件内容->toPlainText(), "信件内容不能为空!"},
     };
     for (const auto &check : required) {
-        if (check.text.isEmpty()) {
-            platform::showMessage(QString::fromUtf8(check.message));
-            check.field->setFocus();
+        if (!requireInput(check.text, check.field, QString::fromUtf8(check.message)))
             return;
-        }
     }
     const FieldValues values = {
         {QStringLiteral("发信人"), ui->编辑框_发信_发信人->text()},

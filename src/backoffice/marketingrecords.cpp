@@ -74,20 +74,24 @@ FindResult findFirstRecord(const DbPair &db, const QString &column, const QVaria
     return result;
 }
 
-DbPair marketingPair(QWidget *page, const QString &table)
+DbPair windowPair(appshell::DbAccess *access, platform::DbConnection *connection,
+                  platform::RecordSet *recordSet, const QString &fileName, const QString &table)
 {
-    // A page outside MarketingWindow (never in the program) works on a pair
-    // of its own.
     static appshell::DbAccess spareAccess;
     static platform::DbConnection spareConnection;
     static platform::RecordSet spareRecordSet;
-    appshell::DbAccess *access = appshell::hasProgramState() && appshell::state().MarketingDb
-                                     ? appshell::state().MarketingDb.get()
-                                     : &spareAccess;
-    const QString file = QStringLiteral("sc.mdb");
-    if (auto *window = qobject_cast<appshell::MarketingWindow *>(page ? page->window() : nullptr))
-        return DbPair{*access, window->数据库连接_市场, window->记录集_市场, file, table};
-    return DbPair{*access, spareConnection, spareRecordSet, file, table};
+    return DbPair{access ? *access : spareAccess, connection ? *connection : spareConnection,
+                  recordSet ? *recordSet : spareRecordSet, fileName, table};
+}
+
+DbPair marketingPair(QWidget *page, const QString &table)
+{
+    // A page outside MarketingWindow (never in the program) works on the
+    // spare pair.
+    auto *window = qobject_cast<appshell::MarketingWindow *>(page ? page->window() : nullptr);
+    return windowPair(appshell::hasProgramState() ? appshell::state().MarketingDb.get() : nullptr,
+                      window ? &window->数据库连接_市场 : nullptr, window ? &window->记录集_市场 : nullptr,
+                      QStringLiteral("sc.mdb"), table);
 }
 
 namespace {

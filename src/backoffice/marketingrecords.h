@@ -57,6 +57,12 @@ enum class FindResult { NotOpened, NotFound, Found };
 FindResult findFirstRecord(const DbPair &db, const QString &column, const QVariant &value,
                            const std::function<void(platform::RecordSet &)> &read);
 
+// A pair of a window's DbAccess, connection and record set; any of them that
+// is missing (a page outside its window, or no program state) is replaced by
+// a spare one kept for that purpose.
+DbPair windowPair(appshell::DbAccess *access, platform::DbConnection *connection,
+                  platform::RecordSet *recordSet, const QString &fileName, const QString &table);
+
 // The pair of MarketingWindow (MarketingDb on 数据库连接_市场 / 记录集_市场,
 // "sc.mdb") for a page of that window and a table.
 DbPair marketingPair(QWidget *page, const QString &table);

@@ -1,6 +1,7 @@
 #include "backoffice/marketingstaffpage.h"
 
 #include "appshell/pageregistry.h"
+#include "backoffice/backofficeforms.h"
 #include "backoffice/marketingrecords.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -39,11 +40,8 @@ MarketingStaffPage::~MarketingStaffPage() = default;
 void MarketingStaffPage::SaveMarketingStaff()
 {
     const QString name = ui->编辑框_市场人员_姓名->text();
-    if (name.isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入市场人员姓名!"));
-        ui->编辑框_市场人员_姓名->setFocus();
+    if (!requireInput(name, ui->编辑框_市场人员_姓名, QStringLiteral("请输入市场人员姓名!")))
         return;
-    }
     const FieldValues values = {
         {QStringLiteral("姓名"), name},
         {QStringLiteral("性别"), ui->组合框_市场人员_性别->currentText()},
@@ -52,32 +50,18 @@ void MarketingStaffPage::SaveMarketingStaff()
         {QStringLiteral("营销经历"), ui->编辑框_市场人员_营销经历->toPlainText()},
         {QStringLiteral("物流行业经验"), ui->编辑框_市场人员_物流行业经验->toPlainText()},
     };
-    switch (appendRecord(marketingPair(this, kTable), values, QStringLiteral("姓名"), name)) {
-    case SaveResult::Duplicate:
-        // The page keeps what was typed.
-        platform::showMessage(QStringLiteral("此人信息已存在!不能重复添加."));
-        break;
-    case SaveResult::Saved:
-        platform::showMessage(QStringLiteral("保存成功!"));
+    // Only a stored record empties the page; otherwise it keeps what was
+    // typed.
+    if (reportSaveResult(appendRecord(marketingPair(this, kTable), values, QStringLiteral("姓名"), name),
+                         QStringLiteral("此人信息已存在!不能重复添加.")))
         clearForm();
-        break;
-    case SaveResult::Failed:
-        // Nothing was stored: the page keeps what was typed for another try.
-        platform::showMessage(QStringLiteral("保存失败!"));
-        break;
-    case SaveResult::NotOpened:
-        break;
-    }
 }
 
 void MarketingStaffPage::FindMarketingStaffByName()
 {
     const QString name = ui->编辑框_市场人员_姓名->text();
-    if (name.isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入市场人员姓名!"));
-        ui->编辑框_市场人员_姓名->setFocus();
+    if (!requireInput(name, ui->编辑框_市场人员_姓名, QStringLiteral("请输入市场人员姓名!")))
         return;
-    }
     const FindResult found = findFirstRecord(
         marketingPair(this, kTable), QStringLiteral("姓名"), name, [this](platform::RecordSet &rs) {
             setComboText(ui->组合框_市场人员_性别, rs.readText(QStringLiteral("性别")));

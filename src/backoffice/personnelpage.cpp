@@ -3,6 +3,7 @@
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
+#include "backoffice/backofficeforms.h"
 #include "backoffice/employeesheet.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -168,32 +169,30 @@ void PersonnelPage::queryEmployeeList()
         list->clear();
     }
 
+    // The first ticked choice gives the column and the text it must equal.
+    const struct {
+        QAbstractButton *choice;
+        QLineEdit *box;
+        QString column;
+        QString missing;
+    } choices[] = {
+        {ui->单选框_职员信息_姓名, ui->编辑框_职员信息_按姓名, QStringLiteral("姓名"),
+         QStringLiteral("请输入要查找的职员姓名!")},
+        {ui->单选框_职员信息_部门, ui->编辑框_职员信息_按部门, QStringLiteral("所属部门"),
+         QStringLiteral("请输入要查找的部门名称!")},
+        {ui->单选框_职员信息_职务, ui->编辑框_职员信息_按职务, QStringLiteral("当前职务"),
+         QStringLiteral("请输入要查找的职务!")},
+    };
     QString column;
     QString value;
-    if (ui->单选框_职员信息_姓名->isChecked()) {
-        if (ui->编辑框_职员信息_按姓名->text().isEmpty()) {
-            platform::showMessage(QStringLiteral("请输入要查找的职员姓名!"));
-            ui->编辑框_职员信息_按姓名->setFocus();
+    for (const auto &c : choices) {
+        if (!c.choice->isChecked())
+            continue;
+        if (!requireInput(c.box, c.missing))
             return;
-        }
-        column = QStringLiteral("姓名");
-        value = ui->编辑框_职员信息_按姓名->text();
-    } else if (ui->单选框_职员信息_部门->isChecked()) {
-        if (ui->编辑框_职员信息_按部门->text().isEmpty()) {
-            platform::showMessage(QStringLiteral("请输入要查找的部门名称!"));
-            ui->编辑框_职员信息_按部门->setFocus();
-            return;
-        }
-        column = QStringLiteral("所属部门");
-        value = ui->编辑框_职员信息_按部门->text();
-    } else if (ui->单选框_职员信息_职务->isChecked()) {
-        if (ui->编辑框_职员信息_按职务->text().isEmpty()) {
-            platform::showMessage(QStringLiteral("请输入要查找的职务!"));
-            ui->编辑框_职员信息_按职务->setFocus();
-            return;
-        }
-        column = QStringLiteral("当前职务");
-        value = ui->编辑框_职员信息_按职务->text();
+        column = c.column;
+        value = c.box->text();
+        break;
     }
     if (!main)
         return;
@@ -262,8 +261,8 @@ void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
     setColumnText(QStringLiteral("姓名"), fields.value(QStringLiteral("姓名")));
     setSexText(fields.value(QStringLiteral("性别")));
     for (const QString &column : employeeColumns()) {
-        if (column == QLatin1String("姓名") || column == QLatin1String("性别")
-            || column == QLatin1String("照片"))
+        if (column == QStringLiteral("姓名") || column == QStringLiteral("性别")
+            || column == QStringLiteral("照片"))
             continue;
         setColumnText(column, fields.value(column));
     }
@@ -280,11 +279,8 @@ void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
 void PersonnelPage::SaveEmployee()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
-    if (ui->编辑框_职员信息_姓名->text().isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入该职员的姓名!"));
-        ui->编辑框_职员信息_姓名->setFocus();
+    if (!requireInput(ui->编辑框_职员信息_姓名, QStringLiteral("请输入该职员的姓名!")))
         return;
-    }
     if (!main)
         return;
     switch (appendEmployee(main->数据库连接_主界面, main->记录集_主界面, formFields())) {
@@ -327,9 +323,9 @@ void PersonnelPage::ShowDefaultEmployeePhoto()
 {
     const QString sex = ui->编辑框_职员信息_性别->text();
     QString picture;
-    if (sex == QLatin1String("男"))
+    if (sex == QStringLiteral("男"))
         picture = QStringLiteral("pic/空头像/男.jpg");
-    else if (sex == QLatin1String("女"))
+    else if (sex == QStringLiteral("女"))
         picture = QStringLiteral("pic/空头像/女.jpg");
     else
         return;
@@ -366,7 +362,7 @@ EmployeeFields PersonnelPage::formFields() const
 {
     EmployeeFields fields;
     for (const QString &column : employeeColumns()) {
-        if (column == QLatin1String("照片"))
+        if (column == QStringLiteral("照片"))
             fields.insert(column, appshell::state().ChosenEmployeePhoto);
         else
             fields.insert(column, columnText(column));

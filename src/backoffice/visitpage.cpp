@@ -3,6 +3,7 @@
 #include "appshell/mainwindow.h"
 #include "appshell/marketingwindow.h"
 #include "appshell/pageregistry.h"
+#include "backoffice/backofficeforms.h"
 #include "backoffice/marketingrecords.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -49,11 +50,8 @@ void VisitPage::setVisitTimes(const QString &text)
 
 void VisitPage::SaveCustomerVisit()
 {
-    if (ui->编辑框_客户拜访_客户名称->text().isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入客户名称!"));
-        ui->编辑框_客户拜访_客户名称->setFocus();
+    if (!requireInput(ui->编辑框_客户拜访_客户名称, QStringLiteral("请输入客户名称!")))
         return;
-    }
     using platform::textToDateTime;
     using platform::textToInteger;
     const FieldValues values = {
@@ -73,29 +71,17 @@ void VisitPage::SaveCustomerVisit()
         {QStringLiteral("宴请开支"), textToInteger(ui->编辑框_客户拜访_宴请开支->text())},
         {QStringLiteral("拜访效果"), ui->编辑框_客户拜访_拜访效果->toPlainText()},
     };
-    switch (appendRecord(marketingPair(this, kTable), values)) {
-    case SaveResult::Saved:
-        platform::showMessage(QStringLiteral("保存成功!"));
+    // Only a stored visit empties the page; otherwise it keeps what was
+    // typed for another try.
+    if (reportSaveResult(appendRecord(marketingPair(this, kTable), values)))
         clearForm();
-        break;
-    case SaveResult::Failed:
-        // Nothing was stored: the page keeps what was typed for another try.
-        platform::showMessage(QStringLiteral("保存失败!"));
-        break;
-    case SaveResult::Duplicate:
-    case SaveResult::NotOpened:
-        break;
-    }
 }
 
 void VisitPage::FindCustomerVisitByCustomer()
 {
     const QString customer = ui->编辑框_客户拜访_客户名称->text();
-    if (customer.isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入要查询的客户名称!"));
-        ui->编辑框_客户拜访_客户名称->setFocus();
+    if (!requireInput(customer, ui->编辑框_客户拜访_客户名称, QStringLiteral("请输入要查询的客户名称!")))
         return;
-    }
     const FindResult found = findFirstRecord(
         marketingPair(this, kTable), QStringLiteral("客户名称"), customer,
         [this](platform::RecordSet &rs) {

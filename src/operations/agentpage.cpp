@@ -2,6 +2,7 @@
 
 #include "appshell/pageregistry.h"
 #include "operations/customerrecordsstore.h"
+#include "operations/recordforms.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
 #include "ui_agentpage.h"
@@ -47,12 +48,8 @@ void AgentPage::SaveAgent()
         {QStringLiteral("到达地"), ui->编辑框_代理机构_到达地->toPlainText()},
         {QStringLiteral("代理价格"), ui->编辑框_代理机构_代理价格->toPlainText()},
     };
-    if (appendRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable, values)) {
-        platform::showMessage(QStringLiteral("保存成功!"));
+    if (saveRecord(this, kTable, values))
         ResetAgentForm();
-    } else {
-        platform::showMessage(QStringLiteral("保存失败!"));
-    }
 }
 
 void AgentPage::ResetAgentForm()
@@ -72,10 +69,8 @@ void AgentPage::ResetAgentForm()
 void AgentPage::FindAgentByName()
 {
     const QString typed = ui->编辑框_代理机构_机构名称->text();
-    if (typed.isEmpty()) {
-        platform::showMessage(QStringLiteral("请先输入代理机构名称!"));
+    if (!requireText(typed, QStringLiteral("请先输入代理机构名称!")))
         return;
-    }
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("机构名称"), typed,
                                        TextMatch::ContainsIgnoringCase, agentColumns());
@@ -86,10 +81,8 @@ void AgentPage::FindAgentByName()
 void AgentPage::FindAgentByContact()
 {
     const QString typed = ui->编辑框_代理机构_联系人->text();
-    if (typed.isEmpty()) {
-        platform::showMessage(QStringLiteral("请先输入联系人姓名!"));
+    if (!requireText(typed, QStringLiteral("请先输入联系人姓名!")))
         return;
-    }
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("联系人"), typed, TextMatch::Exact,
                                        agentColumns());

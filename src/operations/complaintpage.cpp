@@ -2,6 +2,7 @@
 
 #include "appshell/pageregistry.h"
 #include "operations/customerrecordsstore.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -73,12 +74,8 @@ void ComplaintPage::SaveComplaint()
         {QStringLiteral("投诉次数"), platform::textToInteger(ui->编辑框_客户投诉_投诉次数->text())},
         {QStringLiteral("最后投诉日期"), platform::textToDateTime(ui->编辑框_客户投诉_最后投诉日期->text())},
     };
-    if (appendRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable, values)) {
-        platform::showMessage(QStringLiteral("保存成功!"));
+    if (saveRecord(this, kTable, values))
         ResetComplaintForm();
-    } else {
-        platform::showMessage(QStringLiteral("保存失败!"));
-    }
 }
 
 void ComplaintPage::ResetComplaintForm()
@@ -103,10 +100,8 @@ void ComplaintPage::ResetComplaintForm()
 void ComplaintPage::FindComplaintByCustomer()
 {
     const QString typed = ui->编辑框_客户投诉_客户名称->text();
-    if (typed.isEmpty()) {
-        platform::showMessage(QStringLiteral("请先输入客户名称!"));
+    if (!requireText(typed, QStringLiteral("请先输入客户名称!")))
         return;
-    }
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("客户名称"), typed,
                                        TextMatch::ContainsIgnoringCase, complaintColumns());

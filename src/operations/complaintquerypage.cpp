@@ -4,6 +4,7 @@
 #include "appshell/marketingwindow.h"
 #include "appshell/pageregistry.h"
 #include "operations/customerrecordsstore.h"
+#include "operations/recordforms.h"
 #include "platform/advancedgrid.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
@@ -44,10 +45,8 @@ bool ComplaintQueryPage::loadResultTemplate()
 void ComplaintQueryPage::QueryComplaints()
 {
     const QString name = ui->编辑框_客户投诉查询_客户名称->text();
-    if (name.isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入客户名称!"));
+    if (!requireText(name, QStringLiteral("请输入客户名称!")))
         return;
-    }
     const std::optional<QList<QStringList>> rows = queryComplaints(marketingPair(this), name);
     if (!rows)
         return;   // the query failed; DbAccess has said why

@@ -3,6 +3,7 @@
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
 #include "operations/customerrecordsstore.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -75,12 +76,8 @@ void CustomerPage::SaveCustomer()
         {QStringLiteral("累计发货次数"), platform::textToInteger(ui->编辑框_客户信息_累计发货次数->text())},
         {QStringLiteral("最后发货日期"), platform::textToDateTime(ui->编辑框_客户信息_最后发货日期->text())},
     };
-    if (appendRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable, values)) {
-        platform::showMessage(QStringLiteral("保存成功!"));
+    if (saveRecord(this, kTable, values))
         ResetCustomerForm();
-    } else {
-        platform::showMessage(QStringLiteral("保存失败!"));
-    }
 }
 
 void CustomerPage::ResetCustomerForm()
@@ -101,10 +98,8 @@ void CustomerPage::ResetCustomerForm()
 void CustomerPage::FindCustomerByCompany()
 {
     const QString typed = ui->编辑框_客户信息_单位名称->text();
-    if (typed.isEmpty()) {
-        platform::showMessage(QStringLiteral("请先输入单位名称!"));
+    if (!requireText(typed, QStringLiteral("请先输入单位名称!")))
         return;
-    }
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("单位名称"), typed,
                                        TextMatch::ContainsIgnoringCase, shownColumns());
@@ -115,10 +110,8 @@ void CustomerPage::FindCustomerByCompany()
 void CustomerPage::FindCustomerByContact()
 {
     const QString typed = ui->编辑框_客户信息_联系人->text();
-    if (typed.isEmpty()) {
-        platform::showMessage(QStringLiteral("请先输入联系人姓名!"));
+    if (!requireText(typed, QStringLiteral("请先输入联系人姓名!")))
         return;
-    }
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("联系人"), typed, TextMatch::Exact,
                                        shownColumns());

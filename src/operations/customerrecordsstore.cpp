@@ -1,9 +1,11 @@
 #include "operations/customerrecordsstore.h"
+#include "operations/recordforms.h"
 
 #include "appshell/customerrecordswindow.h"
 #include "appshell/marketingwindow.h"
 #include "appshell/programstate.h"
 #include "platform/convert.h"
+#include "platform/dialogs.h"
 
 #include <QComboBox>
 #include <QWidget>
@@ -72,15 +74,17 @@ bool appendRecord(const DbPair &pair, const QString &file, const QString &table,
                   const ColumnValues &values)
 {
     platform::RecordSet &rs = pair.recordSet;
-    bool written = false;
-    if (pair.db.open(pair.connection, rs, file, QString(), 0, table, platform::OpenTable)
-        && rs.append()) {
-        for (const ColumnValue &value : values)
-            rs.write(value.column, value.value);
-        written = rs.update();
-    }
+    const bool written = pair.db.open(pair.connection, rs, file, QString(), 0, table, platform::OpenTable)
+        && appendRecordValues(rs, values);
     pair.db.close(pair.connection, rs);
     return written;
+}
+
+bool saveRecord(QWidget *page, const QString &table, const ColumnValues &values)
+{
+    const bool saved = appendRecord(customerRecordsPair(page), kCustomerRecordsFile, table, values);
+    platform::showMessage(saved ? QStringLiteral("保存成功!") : QStringLiteral("保存失败!"));
+    return saved;
 }
 
 std::optional<QHash<QString, QString>> findFirstRecord(const DbPair &pair, const QString &file,
@@ -130,14 +134,6 @@ QStringList splitChoiceList(const QString &text)
     if (text.isEmpty())
         return {};
     return text.split(QLatin1Char('&'));
-}
-
-void setComboText(QComboBox *combo, const QString &text)
-{
-    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    combo->setCurrentIndex(index);
-    if (index < 0)
-        combo->setEditText(text);
 }
 
 // ----------------------------------------------------------- sign-off

@@ -7,6 +7,7 @@
 // whatever the outcome. Typed values travel as values of the record set,
 // never inside SQL text.
 #include "appshell/dbaccess.h"
+#include "operations/recordforms.h"
 #include "platform/recordset.h"
 
 #include <QDateTime>
@@ -39,19 +40,19 @@ DbPair marketingPair(QWidget *page);
 // The database of the customer-records tables.
 inline const QString kCustomerRecordsFile = QStringLiteral("ywzhxx.mdb");
 
-// A column and the value written into it (the record set stores it in the
-// column's form: a QDateTime as a date-time, an invalid one as empty).
-struct ColumnValue {
-    QString column;
-    QVariant value;
-};
-using ColumnValues = QList<ColumnValue>;
+// Columns and the values written into them (the record set stores each in
+// the column's form: a QDateTime as a date-time, an invalid one as empty).
+using ColumnValues = RecordValues;
 
 // Appends one record to the table and writes the values by column name in
 // the order given. True only when the record was written back; false when
 // the table could not be opened (DbAccess has said so) or the write failed.
 bool appendRecord(const DbPair &pair, const QString &file, const QString &table,
                   const ColumnValues &values);
+
+// Appends the record to the table of ywzhxx.mdb through the page's pair
+// (appendRecord) and says "保存成功!" or "保存失败!". True when it was stored.
+bool saveRecord(QWidget *page, const QString &table, const ColumnValues &values);
 
 enum class TextMatch {
     ContainsIgnoringCase,   // the typed text anywhere in the field, letter case ignored
@@ -74,9 +75,6 @@ QString fieldText(platform::RecordSet &recordSet, const QString &column);
 // Splits a stored choice list ("破损&晚点&...") into its items; an empty
 // text gives no item.
 QStringList splitChoiceList(const QString &text);
-// Shows a text in an editable combo box: its item when there is one with
-// that text, otherwise the text itself with no item chosen.
-void setComboText(QComboBox *combo, const QString &text);
 
 // ----------------------------------------------------------- sign-off
 

@@ -5,6 +5,7 @@
 #include "appshell/pageregistry.h"
 #include "appshell/serialcounters.h"
 #include "operations/fleetstore.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -81,12 +82,9 @@ void DispatchPage::prepareDispatchEntry()
 
 void DispatchPage::SaveDispatch()
 {
-    const QString number = ui->编辑框_车辆调度_调度单号->text();
-    if (number.isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入调度单号!"));
-        ui->编辑框_车辆调度_调度单号->setFocus();
+    if (!requireText(ui->编辑框_车辆调度_调度单号, QStringLiteral("请输入调度单号!")))
         return;
-    }
+    const QString number = ui->编辑框_车辆调度_调度单号->text();
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
@@ -103,20 +101,12 @@ void DispatchPage::SaveDispatch()
         {QStringLiteral("实际返回时间"), platform::textToDateTime(ui->编辑框_车辆调度_实际返回时间->text())},
     };
     const fleet::Result result = fleet::appendRecord(*window, kTable, values);
-    switch (result.outcome) {
-    case fleet::Outcome::NotConnected:
-        platform::showMessage(QStringLiteral("连接数据库失败!"));
+    fleet::report(result, {.done = QStringLiteral("保存成功!"),
+                           .notConnected = QStringLiteral("连接数据库失败!"),
+                           .notOpened = QStringLiteral("打开数据表失败!"),
+                           .failed = QStringLiteral("保存失败!")});
+    if (result.outcome == fleet::Outcome::NotConnected || result.outcome == fleet::Outcome::NotOpened)
         return;
-    case fleet::Outcome::NotOpened:
-        platform::showMessage(QStringLiteral("打开数据表失败!"));
-        return;
-    case fleet::Outcome::Done:
-        platform::showMessage(QStringLiteral("保存成功!"));
-        break;
-    default:
-        platform::showMessage(QStringLiteral("保存失败!"));
-        break;
-    }
     // The number is consumed by every attempt that reached the table; the
     // counters are written back at once.
     appshell::AdvanceSerialNumber(appshell::SerialKind::Dispatch);
@@ -146,10 +136,8 @@ void DispatchPage::ResetDispatchForm()
 void DispatchPage::FindDispatchByNumber()
 {
     const QString number = ui->编辑框_车辆调度_调度单号->text();
-    if (number.isEmpty()) {
-        platform::showMessage(QStringLiteral("请先输入要查询的调度单号!"));
+    if (!requireText(number, QStringLiteral("请先输入要查询的调度单号!")))
         return;
-    }
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;

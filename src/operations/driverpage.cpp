@@ -3,6 +3,7 @@
 #include "appshell/fleetwindow.h"
 #include "appshell/pageregistry.h"
 #include "operations/fleetstore.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -46,12 +47,9 @@ appshell::FleetWindow *DriverPage::fleetWindow() const
 
 void DriverPage::FindDriverByName()
 {
-    const QString name = ui->编辑框_司机管理_姓名->text();
-    if (name.isEmpty()) {
-        platform::showMessage(QStringLiteral("请先输入要查询的司机姓名!"));
-        ui->编辑框_司机管理_姓名->setFocus();
+    if (!requireText(ui->编辑框_司机管理_姓名, QStringLiteral("请先输入要查询的司机姓名!")))
         return;
-    }
+    const QString name = ui->编辑框_司机管理_姓名->text();
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
@@ -69,12 +67,9 @@ void DriverPage::FindDriverByName()
 
 void DriverPage::SaveDriver()
 {
-    const QString name = ui->编辑框_司机管理_姓名->text();
-    if (name.isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入司机姓名!"));
-        ui->编辑框_司机管理_姓名->setFocus();
+    if (!requireText(ui->编辑框_司机管理_姓名, QStringLiteral("请输入司机姓名!")))
         return;
-    }
+    const QString name = ui->编辑框_司机管理_姓名->text();
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
@@ -107,15 +102,15 @@ void DriverPage::showDriver(const QHash<QString, QString> &r)
     ui->编辑框_司机管理_编号->setText(r.value(QStringLiteral("编号")));
     ui->编辑框_司机管理_出生日期->setText(r.value(QStringLiteral("出生日期")));
     ui->编辑框_司机管理_籍贯->setText(r.value(QStringLiteral("籍贯")));
-    fleet::setComboText(ui->组合框_司机管理_学历, r.value(QStringLiteral("学历")));
+    setComboText(ui->组合框_司机管理_学历, r.value(QStringLiteral("学历")));
     ui->编辑框_司机管理_身份证号->setText(r.value(QStringLiteral("身份证号")));
     ui->编辑框_司机管理_联系电话->setText(r.value(QStringLiteral("联系电话")));
-    fleet::setComboText(ui->组合框_司机管理_驾照类型, r.value(QStringLiteral("驾照类型")));
+    setComboText(ui->组合框_司机管理_驾照类型, r.value(QStringLiteral("驾照类型")));
     ui->选择框_司机管理_从业资格证->setChecked(r.value(QStringLiteral("从业资格证")) == kHeld);
     ui->编辑框_司机管理_驾龄->setText(r.value(QStringLiteral("驾龄")));
     ui->编辑框_司机管理_上次年审日期->setText(r.value(QStringLiteral("上次年审日期")));
     ui->编辑框_司机管理_工作经历->setPlainText(r.value(QStringLiteral("工作经历")));
-    fleet::setComboText(ui->组合框_司机管理_婚姻状况, r.value(QStringLiteral("婚姻状况")));
+    setComboText(ui->组合框_司机管理_婚姻状况, r.value(QStringLiteral("婚姻状况")));
     ui->编辑框_司机管理_备注->setPlainText(r.value(QStringLiteral("备注")));
 }
 

@@ -2,10 +2,11 @@
 
 #include "appshell/fleetwindow.h"
 #include "appshell/programstate.h"
+#include "platform/dialogs.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
 
-#include <QComboBox>
+#include <functional>
 
 namespace operations::fleet {
 
@@ -64,57 +65,39 @@ QString errorOf(platform::RecordSet &recordSet)
     return recordSet.connection() ? recordSet.connection()->lastError() : QString();
 }
 
-} // namespace
-
-Result appendRecord(appshell::FleetWindow &window, const QString &table, const Values &values,
-                    const QString &uniqueColumn)
+// Writes the values into the current record and stores it.
+Result writeCurrent(platform::RecordSet &recordSet, const Values &values)
 {
-    platform::RecordSet &recordSet = window.记录集_调度;
-    Result result = openTable(window, Opening::Direct, table);
-    if (result.ok() && !uniqueColumn.isEmpty()) {
-        QString stored;
-        for (const auto &[column, value] : values) {
-            if (column == uniqueColumn)
-                stored = value.toString();
-        }
-        if (recordSet.first() && recordSet.find(uniqueColumn + QStringLiteral(" = ?"), {stored}))
-            result = {Outcome::Duplicate, QString()};
-    }
-    if (result.ok() && !recordSet.append())
-        result = {Outcome::NotAppended, errorOf(recordSet)};
-    if (result.ok()) {
-        writeValues(recordSet, values);
-        if (!recordSet.update())
-            result = {Outcome::NotWritten, errorOf(recordSet)};
-    }
-    closeTable(window);
-    return result;
+    writeValues(recordSet, values);
+    if (!recordSet.update())
+        return {Outcome::NotWritten, errorOf(recordSet)};
+    return {};
 }
 
-Result updateRecord(appshell::FleetWindow &window, const QString &table, qint64 position,
-                    const Values &values)
+// Opens the table, lets work do its part on the record set when it opened,
+// and closes the pair again whatever the outcome.
+Result onTable(appshell::FleetWindow &window, Opening opening, const QString &table,
+               const std::function<Result(platform::RecordSet &)> &work)
 {
-    platform::RecordSet &recordSet = window.记录集_调度;
-    Result result = openTable(window, Opening::FleetDb, table);
-    if (result.ok() && (position <= 0 || !recordSet.gotoPosition(position)))
-        result = {Outcome::NotFound, errorOf(recordSet)};
-    if (result.ok()) {
-        writeValues(recordSet, values);
-        if (!recordSet.update())
-            result = {Outcome::NotWritten, errorOf(recordSet)};
-    }
-    closeTable(window);
-    return result;
-}
-
-Result findFirst(appshell::FleetWindow &window, Opening opening, const QString &table,
-                 const QString &column, const QString &value, Record *record, qint64 *position)
-{
-    platform::RecordSet &recordSet = window.记录集_调度;
     Result result = openTable(window, opening, table);
-    if (result.ok()) {
+    if (result.ok())
+        result = work(window.记录集_调度);
+    closeTable(window);
+    return result;
+}
+
+// Narrows the table to the records whose column equals the value (whole
+// text); when reach makes one of them current, reads it and its position.
+// NotFound otherwise. The filter is dropped again before the pair closes.
+Result readMatching(appshell::FleetWindow &window, Opening opening, const QString &table,
+                    const QString &column, const QString &value,
+                    const std::function<bool(platform::RecordSet &)> &reach, Record *record,
+                    qint64 *position)
+{
+    return onTable(window, opening, table, [&](platform::RecordSet &recordSet) {
+        Result result;
         recordSet.filter(column + QStringLiteral(" = ?"), {value});
-        if (recordSet.recordCount() > 0 && recordSet.first()) {
+        if (reach(recordSet)) {
             if (record)
                 *record = readRecord(recordSet);
             if (position)
@@ -123,17 +106,56 @@ Result findFirst(appshell::FleetWindow &window, Opening opening, const QString &
             result = {Outcome::NotFound, QString()};
         }
         recordSet.filter(QString());
-    }
-    closeTable(window);
-    return result;
+        return result;
+    });
+}
+
+} // namespace
+
+Result appendRecord(appshell::FleetWindow &window, const QString &table, const Values &values,
+                    const QString &uniqueColumn)
+{
+    return onTable(window, Opening::Direct, table, [&](platform::RecordSet &recordSet) -> Result {
+        if (!uniqueColumn.isEmpty()) {
+            QString stored;
+            for (const auto &[column, value] : values) {
+                if (column == uniqueColumn)
+                    stored = value.toString();
+            }
+            if (recordSet.first() && recordSet.find(uniqueColumn + QStringLiteral(" = ?"), {stored}))
+                return {Outcome::Duplicate, QString()};
+        }
+        if (!recordSet.append())
+            return {Outcome::NotAppended, errorOf(recordSet)};
+        return writeCurrent(recordSet, values);
+    });
+}
+
+Result updateRecord(appshell::FleetWindow &window, const QString &table, qint64 position,
+                    const Values &values)
+{
+    return onTable(window, Opening::FleetDb, table, [&](platform::RecordSet &recordSet) -> Result {
+        if (position <= 0 || !recordSet.gotoPosition(position))
+            return {Outcome::NotFound, errorOf(recordSet)};
+        return writeCurrent(recordSet, values);
+    });
+}
+
+Result findFirst(appshell::FleetWindow &window, Opening opening, const QString &table,
+                 const QString &column, const QString &value, Record *record, qint64 *position)
+{
+    return readMatching(window, opening, table, column, value,
+                        [](platform::RecordSet &recordSet) {
+                            return recordSet.recordCount() > 0 && recordSet.first();
+                        },
+                        record, position);
 }
 
 Result listRecords(appshell::FleetWindow &window, const QString &table, const QString &criteria,
                    const QVariantList &values, QList<Record> *records, QList<qint64> *positions)
 {
-    platform::RecordSet &recordSet = window.记录集_调度;
-    Result result = openTable(window, Opening::Direct, table);
-    if (result.ok()) {
+    return onTable(window, Opening::Direct, table, [&](platform::RecordSet &recordSet) {
+        Result result;
         recordSet.filter(criteria, values);
         const int count = recordSet.recordCount();
         if (count <= 0) {
@@ -149,61 +171,59 @@ Result listRecords(appshell::FleetWindow &window, const QString &table, const QS
             }
         }
         recordSet.filter(QString());
-    }
-    closeTable(window);
-    return result;
+        return result;
+    });
 }
 
 Result recordAt(appshell::FleetWindow &window, const QString &table, qint64 position,
                 Record *record)
 {
-    platform::RecordSet &recordSet = window.记录集_调度;
-    Result result = openTable(window, Opening::Direct, table);
-    if (result.ok()) {
-        if (position > 0 && recordSet.gotoPosition(position)) {
-            if (record)
-                *record = readRecord(recordSet);
-        } else {
-            result = {Outcome::NotFound, errorOf(recordSet)};
-        }
-    }
-    closeTable(window);
-    return result;
+    return onTable(window, Opening::Direct, table, [&](platform::RecordSet &recordSet) -> Result {
+        if (position <= 0 || !recordSet.gotoPosition(position))
+            return {Outcome::NotFound, errorOf(recordSet)};
+        if (record)
+            *record = readRecord(recordSet);
+        return {};
+    });
 }
 
 Result recordAtOrdinal(appshell::FleetWindow &window, const QString &table,
                        const QString &column, const QString &value, int ordinal,
                        Record *record)
 {
-    platform::RecordSet &recordSet = window.记录集_调度;
-    Result result = openTable(window, Opening::Direct, table);
-    if (result.ok()) {
-        recordSet.filter(column + QStringLiteral(" = ?"), {value});
-        if (recordSet.recordCount() > 0 && ordinal >= 1 && ordinal <= recordSet.recordCount()
-            && recordSet.gotoOrdinal(ordinal)) {
-            if (record)
-                *record = readRecord(recordSet);
-        } else {
-            result = {Outcome::NotFound, QString()};
-        }
-        recordSet.filter(QString());
-    }
-    closeTable(window);
-    return result;
+    return readMatching(window, Opening::Direct, table, column, value,
+                        [ordinal](platform::RecordSet &recordSet) {
+                            const int count = recordSet.recordCount();
+                            return count > 0 && ordinal >= 1 && ordinal <= count
+                                && recordSet.gotoOrdinal(ordinal);
+                        },
+                        record, nullptr);
 }
 
-void setComboText(QComboBox *combo, const QString &text)
+bool report(const Result &result, const Messages &messages)
 {
-    if (!combo)
-        return;
-    const int index = combo->findText(text, Qt::MatchExactly);
-    if (index >= 0) {
-        combo->setCurrentIndex(index);
-    } else {
-        combo->setCurrentIndex(-1);
-        if (combo->isEditable())
-            combo->setEditText(text);
+    QString text;
+    switch (result.outcome) {
+    case Outcome::Done:
+        text = messages.done;
+        break;
+    case Outcome::NotConnected:
+        text = messages.notConnected;
+        break;
+    case Outcome::NotOpened:
+        text = messages.notOpened;
+        break;
+    case Outcome::NotAppended:
+        text = messages.notAppended;
+        break;
+    default:
+        break;
     }
+    if (text.isEmpty() && !result.ok())
+        text = messages.failed;
+    if (!text.isEmpty())
+        platform::showMessage(text);
+    return result.ok();
 }
 
 } // namespace operations::fleet

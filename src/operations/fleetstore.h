@@ -10,8 +10,6 @@
 #include <QVariant>
 #include <QVariantList>
 
-class QComboBox;
-
 namespace appshell {
 class FleetWindow;
 }
@@ -88,8 +86,19 @@ Result recordAtOrdinal(appshell::FleetWindow &window, const QString &table,
 
 // --- Form helpers shared by the pages.
 
-// Shows a stored text in a combo box: its item when it is one of them,
-// otherwise the text itself (the combo boxes are editable).
-void setComboText(QComboBox *combo, const QString &text);
+// The messages a page shows for the outcomes of a routine. A failure whose
+// outcome has no text of its own here shows `failed`; an empty text shows
+// nothing.
+struct Messages {
+    QString done = {};
+    QString notConnected = {};
+    QString notOpened = {};
+    QString notAppended = {};
+    QString failed = {};
+};
+
+// Shows the message for the result's outcome. True when the routine
+// succeeded.
+bool report(const Result &result, const Messages &messages);
 
 } // namespace operations::fleet

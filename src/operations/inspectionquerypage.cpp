@@ -1,4 +1,5 @@
 #include "operations/inspectionquerypage.h"
+#include "operations/recordforms.h"
 
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -23,10 +24,8 @@ InspectionQueryPage::~InspectionQueryPage() = default;
 void InspectionQueryPage::FindInspectionByOrder()
 {
     const QString order = ui->编辑框_检货查询_业务单号->text();
-    if (order.isEmpty()) {
-        platform::showMessage(QStringLiteral("请先输入业务单号,再进行查询."));
+    if (!requireText(order, QStringLiteral("请先输入业务单号,再进行查询.")))
         return;
-    }
     if (const auto found = findInspection(db(), QStringLiteral("业务单号"), order))
         showInspection(*found, true);
 }
@@ -34,10 +33,8 @@ void InspectionQueryPage::FindInspectionByOrder()
 void InspectionQueryPage::FindInspectionByNumber()
 {
     const QString number = ui->编辑框_检货查询_检货号->text();
-    if (number.isEmpty()) {
-        platform::showMessage(QStringLiteral("请先输入检货号,再进行查询."));
+    if (!requireText(number, QStringLiteral("请先输入检货号,再进行查询.")))
         return;
-    }
     if (const auto found = findInspection(db(), QStringLiteral("检货号"), number))
         showInspection(*found, false);
 }

@@ -1,4 +1,5 @@
 #include "operations/inspectionstore.h"
+#include "operations/recordforms.h"
 
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -130,16 +131,13 @@ bool storeInspectionAnomaly(const InspectionDbPair &db, const InspectionAnomalyF
         return false;
     }
     platform::RecordSet &rs = db.recordSet;
-    bool stored = rs.append();
-    if (stored) {
-        rs.write(QStringLiteral("检货号"), form.检货号);
-        rs.write(QStringLiteral("操作员"), form.操作员);
-        rs.write(QStringLiteral("记录时间"), platform::textToDateTime(form.记录时间));
-        rs.write(QStringLiteral("异常情况类型"), form.异常情况类型);
-        rs.write(QStringLiteral("异常情况描述"), form.异常情况描述);
-        rs.write(QStringLiteral("处理结果"), form.处理结果);
-        stored = rs.update();
-    }
+    const bool stored = appendRecordValues(
+        rs, {{QStringLiteral("检货号"), form.检货号},
+             {QStringLiteral("操作员"), form.操作员},
+             {QStringLiteral("记录时间"), platform::textToDateTime(form.记录时间)},
+             {QStringLiteral("异常情况类型"), form.异常情况类型},
+             {QStringLiteral("异常情况描述"), form.异常情况描述},
+             {QStringLiteral("处理结果"), form.处理结果}});
     db.access.close(db.connection, db.recordSet);
     return stored;
 }

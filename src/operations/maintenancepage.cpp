@@ -3,6 +3,7 @@
 #include "appshell/fleetwindow.h"
 #include "appshell/pageregistry.h"
 #include "operations/fleetstore.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "ui_maintenancepage.h"
@@ -15,6 +16,11 @@ namespace {
 
 const QString kTable = QStringLiteral("维修保养记录");
 const QString kPlate = QStringLiteral("车牌号");
+
+// Listing a plate's records and showing one of them.
+const fleet::Messages kLookupMessages = {.notConnected = QStringLiteral("数据库连接失败!"),
+                                         .notOpened = QStringLiteral("数据表打开失败!"),
+                                         .failed = QStringLiteral("没有找到您要找的信息!")};
 
 } // namespace
 
@@ -62,11 +68,8 @@ void MaintenancePage::placeResultFrame()
 
 void MaintenancePage::SaveMaintenance()
 {
-    if (ui->编辑框_维修保养_车牌号->text().isEmpty()) {
-        platform::showMessage(QStringLiteral("车牌号是必须输入的信息!"));
-        ui->编辑框_维修保养_车牌号->setFocus();
+    if (!requireText(ui->编辑框_维修保养_车牌号, QStringLiteral("车牌号是必须输入的信息!")))
         return;
-    }
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
@@ -86,26 +89,14 @@ void MaintenancePage::SaveMaintenance()
         {QStringLiteral("审核人"), ui->编辑框_维修保养_审核人->text()},
         {QStringLiteral("日期"), platform::textToDateTime(ui->编辑框_维修保养_日期->text())},
     };
-    const fleet::Result result = fleet::appendRecord(*window, kTable, values);
-    switch (result.outcome) {
-    case fleet::Outcome::NotConnected:
-        platform::showMessage(QStringLiteral("数据库连接失败!"));
-        return;
-    case fleet::Outcome::NotOpened:
-        platform::showMessage(QStringLiteral("打开数据表失败!"));
-        return;
-    case fleet::Outcome::NotAppended:
-        platform::showMessage(QStringLiteral("添加新记录失败!"));
-        return;
-    case fleet::Outcome::Done:
-        platform::showMessage(QStringLiteral("保存成功!"));
+    // When nothing was stored the form keeps what was typed.
+    if (fleet::report(fleet::appendRecord(*window, kTable, values),
+                      {.done = QStringLiteral("保存成功!"),
+                       .notConnected = QStringLiteral("数据库连接失败!"),
+                       .notOpened = QStringLiteral("打开数据表失败!"),
+                       .notAppended = QStringLiteral("添加新记录失败!"),
+                       .failed = QStringLiteral("保存失败!")}))
         ResetMaintenanceForm();
-        return;
-    default:
-        // Nothing was stored: the form keeps what was typed.
-        platform::showMessage(QStringLiteral("保存失败!"));
-        return;
-    }
 }
 
 void MaintenancePage::ResetMaintenanceForm()
@@ -136,31 +127,17 @@ void MaintenancePage::ListMaintenanceByPlate()
     ui->列表框_维修保养_查询结果->clear();
     m_filling = false;
 
-    const QString plate = ui->编辑框_维修保养_车牌号->text();
-    if (plate.isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入你要查询维修保养信息的车牌号!"));
-        ui->编辑框_维修保养_车牌号->setFocus();
+    if (!requireText(ui->编辑框_维修保养_车牌号, QStringLiteral("请输入你要查询维修保养信息的车牌号!")))
         return;
-    }
+    const QString plate = ui->编辑框_维修保养_车牌号->text();
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
     QList<fleet::Record> records;
     const fleet::Result result =
         fleet::listRecords(*window, kTable, kPlate + QStringLiteral(" = ?"), {plate}, &records, nullptr);
-    switch (result.outcome) {
-    case fleet::Outcome::NotConnected:
-        platform::showMessage(QStringLiteral("数据库连接失败!"));
+    if (!fleet::report(result, kLookupMessages))
         return;
-    case fleet::Outcome::NotOpened:
-        platform::showMessage(QStringLiteral("数据表打开失败!"));
-        return;
-    case fleet::Outcome::Done:
-        break;
-    default:
-        platform::showMessage(QStringLiteral("没有找到您要找的信息!"));
-        return;
-    }
     m_filling = true;
     for (const fleet::Record &record : records)
         ui->列表框_维修保养_查询结果->addItem(record.value(QStringLiteral("日期")));
@@ -194,17 +171,11 @@ void MaintenancePage::ShowMaintenanceRecord(int row)
     // looked up among the records of the plate typed now.
     fleet::Record r;
     const fleet::Result result = fleet::recordAtOrdinal(*window, kTable, kPlate, plate, row + 1, &r);
-    if (!result.ok()) {
-        if (result.outcome == fleet::Outcome::NotConnected)
-            platform::showMessage(QStringLiteral("数据库连接失败!"));
-        else if (result.outcome == fleet::Outcome::NotOpened)
-            platform::showMessage(QStringLiteral("数据表打开失败!"));
-        else
-            platform::showMessage(QStringLiteral("没有找到您要找的信息!"));
+    if (!fleet::report(result, kLookupMessages)) {
         forgetChoice();
         return;
     }
-    fleet::setComboText(ui->组合框_维修保养_事件, r.value(QStringLiteral("事件")));
+    setComboText(ui->组合框_维修保养_事件, r.value(QStringLiteral("事件")));
     ui->编辑框_维修保养_原因->setText(r.value(QStringLiteral("原因")));
     ui->编辑框_维修保养_更换配件->setPlainText(r.value(QStringLiteral("更换配件")));
     ui->编辑框_维修保养_补充说明->setPlainText(r.value(QStringLiteral("补充说明")));
@@ -213,7 +184,7 @@ void MaintenancePage::ShowMaintenanceRecord(int row)
     ui->编辑框_维修保养_维修厂电话->setText(r.value(QStringLiteral("维修厂电话")));
     ui->编辑框_维修保养_应急修理电话->setText(r.value(QStringLiteral("应急修理电话")));
     ui->编辑框_维修保养_费用->setText(r.value(QStringLiteral("费用")));
-    fleet::setComboText(ui->组合框_维修保养_结款方式, r.value(QStringLiteral("结款方式")));
+    setComboText(ui->组合框_维修保养_结款方式, r.value(QStringLiteral("结款方式")));
     ui->编辑框_维修保养_经手人->setText(r.value(QStringLiteral("经手人")));
     ui->编辑框_维修保养_审核人->setText(r.value(QStringLiteral("审核人")));
     ui->编辑框_维修保养_日期->setText(r.value(QStringLiteral("日期")));

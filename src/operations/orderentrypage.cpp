@@ -6,6 +6,7 @@
 #include "appshell/serialcounters.h"
 #include "operations/capitalamount.h"
 #include "operations/orderstore.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -135,13 +136,11 @@ bool OrderEntryPage::eventFilter(QObject *watched, QEvent *event)
 
 void OrderEntryPage::OpenOrderEntry(appshell::MainWindow &main)
 {
-    main.showFunctionPage(appshell::MainWindow::Page业务单录入);
-    main.setPageFrameHeight(appshell::MainWindow::Page业务单录入, QStringLiteral("外形框_受理_底框"), 492);
+    showDepartmentPage(main, appshell::MainWindow::Page业务单录入, QStringLiteral("外形框_受理_底框"));
     ui->编辑框_受理_希望到达时间->setText(platform::dateToText(platform::today()));
     ui->编辑框_受理_业务单号->setText(appshell::nextSerialNumber(appshell::SerialKind::Order));
-    main.SetOperationStatus(QStringLiteral("正在进行业务单录入..."));
     fillConsignorList();
-    main.SetMainMenusEnabled(0);
+    enterDepartmentPage(main, QStringLiteral("正在进行业务单录入..."));
     RefreshPendingInspections();
 }
 
@@ -307,12 +306,9 @@ void OrderEntryPage::showConsignor(const QString &company, const QString &contac
 
 void OrderEntryPage::FindConsignorByCompany()
 {
-    const QString company = ui->组合框_受理_委托单位->currentText();
-    if (company.isEmpty()) {
-        platform::showMessage(QStringLiteral("请先输入委托单位的名称."));
-        ui->组合框_受理_委托单位->setFocus();
+    if (!requireText(ui->组合框_受理_委托单位, QStringLiteral("请先输入委托单位的名称.")))
         return;
-    }
+    const QString company = ui->组合框_受理_委托单位->currentText();
     std::optional<CustomerContact> found;
     reportCustomerTable(findCustomer(mainConnection(), mainRecordSet(), QStringLiteral("单位名称"), company, &found));
     if (found)
@@ -321,12 +317,9 @@ void OrderEntryPage::FindConsignorByCompany()
 
 void OrderEntryPage::FindConsignorByContact()
 {
-    const QString contact = ui->编辑框_受理_委托人姓名->text();
-    if (contact.isEmpty()) {
-        platform::showMessage(QStringLiteral("请先输入委托人的姓名."));
-        ui->编辑框_受理_委托人姓名->setFocus();
+    if (!requireText(ui->编辑框_受理_委托人姓名, QStringLiteral("请先输入委托人的姓名.")))
         return;
-    }
+    const QString contact = ui->编辑框_受理_委托人姓名->text();
     std::optional<CustomerContact> found;
     reportCustomerTable(findCustomer(mainConnection(), mainRecordSet(), QStringLiteral("联系人"), contact, &found));
     if (found)

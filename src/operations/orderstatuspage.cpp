@@ -3,6 +3,7 @@
 #include "appshell/pageregistry.h"
 #include "appshell/querywindow.h"
 #include "operations/orderstatusstore.h"
+#include "operations/recordforms.h"
 #include "platform/dialogs.h"
 #include "ui_orderstatuspage.h"
 
@@ -24,10 +25,8 @@ OrderStatusPage::~OrderStatusPage() = default;
 void OrderStatusPage::QueryOrderStatus()
 {
     const QString number = ui->编辑框_业务状态_业务单号->text();
-    if (number.isEmpty()) {
-        platform::showMessage(QStringLiteral("请先输入要查询的业务单号!"));
+    if (!requireText(number, QStringLiteral("请先输入要查询的业务单号!")))
         return;
-    }
     auto *w = qobject_cast<appshell::QueryWindow *>(window());
     const std::optional<QList<bool>> stages =
         readOrderStages(w ? w->数据库连接_查询窗口 : m_connection, w ? w->记录集_查询窗口 : m_records, number);

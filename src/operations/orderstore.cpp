@@ -1,4 +1,5 @@
 #include "operations/orderstore.h"
+#include "operations/recordforms.h"
 
 #include "appshell/dbaccess.h"
 #include "appshell/programstate.h"
@@ -36,12 +37,6 @@ OpenOutcome openTable(platform::DbConnection &connection, platform::RecordSet &r
     if (!recordSet.open(table, platform::OpenTable))
         return OpenOutcome::NoTable;
     return OpenOutcome::Opened;
-}
-
-void closePair(platform::DbConnection &connection, platform::RecordSet &recordSet)
-{
-    recordSet.close();
-    connection.close();
 }
 
 enum class ColumnKind { Text, Integer, DateTime };
@@ -276,13 +271,9 @@ bool appendOrderStatus(platform::DbConnection &connection, platform::RecordSet &
                        const QString &orderNumber)
 {
     appshell::DbAccess &db = mainDb();
-    bool ok = false;
-    if (db.open(connection, recordSet, kMainDatabase, QString(), 0, kOrderStatus, platform::OpenTable)
-        && recordSet.append()) {
-        recordSet.write(QStringLiteral("业务单号"), orderNumber);
-        recordSet.write(QStringLiteral("已受理"), QStringLiteral("是"));
-        ok = recordSet.update();
-    }
+    const bool ok = db.open(connection, recordSet, kMainDatabase, QString(), 0, kOrderStatus, platform::OpenTable)
+        && appendRecordValues(recordSet, {{QStringLiteral("业务单号"), orderNumber},
+                                          {QStringLiteral("已受理"), QStringLiteral("是")}});
     db.close(connection, recordSet);
     return ok;
 }

@@ -1,4 +1,5 @@
 #include "operations/othercitygoodsstore.h"
+#include "operations/recordforms.h"
 
 #include "appshell/programstate.h"
 #include "platform/convert.h"
@@ -90,24 +91,21 @@ bool appendOtherCityGoods(platform::DbConnection &connection, platform::RecordSe
                           const OtherCityGoods &g)
 {
     return withTable(connection, recordSet, [&g](platform::RecordSet &rs) {
-        if (!rs.append())
-            return false;
-        rs.write(QStringLiteral("品名"), g.品名);
-        rs.write(QStringLiteral("始发地"), g.始发地);
-        rs.write(QStringLiteral("到达日期"), g.到达日期);
-        rs.write(QStringLiteral("入库人"), g.入库人);
-        rs.write(QStringLiteral("提货方式"), g.提货方式);
-        rs.write(QStringLiteral("原包装"), g.原包装);
-        rs.write(QStringLiteral("件数"), g.件数);
-        rs.write(QStringLiteral("重量"), g.重量);
-        rs.write(QStringLiteral("体积"), g.体积);
-        rs.write(QStringLiteral("提货人姓名"), g.提货人姓名);
-        rs.write(QStringLiteral("提货人电话"), g.提货人电话);
-        rs.write(QStringLiteral("提货人单位"), g.提货人单位);
-        rs.write(QStringLiteral("提货人地址"), g.提货人地址);
-        rs.write(QStringLiteral("提货日期"), g.提货日期);
-        rs.write(QStringLiteral("出库人"), g.出库人);
-        return rs.update();
+        return appendRecordValues(rs, {{QStringLiteral("品名"), g.品名},
+                                       {QStringLiteral("始发地"), g.始发地},
+                                       {QStringLiteral("到达日期"), g.到达日期},
+                                       {QStringLiteral("入库人"), g.入库人},
+                                       {QStringLiteral("提货方式"), g.提货方式},
+                                       {QStringLiteral("原包装"), g.原包装},
+                                       {QStringLiteral("件数"), g.件数},
+                                       {QStringLiteral("重量"), g.重量},
+                                       {QStringLiteral("体积"), g.体积},
+                                       {QStringLiteral("提货人姓名"), g.提货人姓名},
+                                       {QStringLiteral("提货人电话"), g.提货人电话},
+                                       {QStringLiteral("提货人单位"), g.提货人单位},
+                                       {QStringLiteral("提货人地址"), g.提货人地址},
+                                       {QStringLiteral("提货日期"), g.提货日期},
+                                       {QStringLiteral("出库人"), g.出库人}});
     });
 }
 

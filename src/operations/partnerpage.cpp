@@ -2,6 +2,7 @@
 
 #include "appshell/pageregistry.h"
 #include "operations/customerrecordsstore.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -57,12 +58,8 @@ void PartnerPage::SavePartnerCompany()
                    platform::textToInteger(ui->编辑框_外部合作公司_累计合作次数->text())});
     values.append({QStringLiteral("最后合作日期"),
                    platform::textToDateTime(ui->编辑框_外部合作公司_最后合作日期->text())});
-    if (appendRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable, values)) {
-        platform::showMessage(QStringLiteral("保存成功!"));
+    if (saveRecord(this, kTable, values))
         ResetPartnerForm();
-    } else {
-        platform::showMessage(QStringLiteral("保存失败!"));
-    }
 }
 
 void PartnerPage::ResetPartnerForm()
@@ -76,10 +73,8 @@ void PartnerPage::ResetPartnerForm()
 void PartnerPage::FindPartnerByName()
 {
     const QString typed = ui->编辑框_外部合作公司_公司名称->text();
-    if (typed.isEmpty()) {
-        platform::showMessage(QStringLiteral("请先输入公司名称!"));
+    if (!requireText(typed, QStringLiteral("请先输入公司名称!")))
         return;
-    }
     const QStringList columns = textColumns() + QStringList{QStringLiteral("累计合作次数"),
                                                             QStringLiteral("最后合作日期")};
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,

@@ -5,6 +5,7 @@
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
 #include "operations/fleetstore.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "ui_refuelpage.h"
@@ -72,11 +73,8 @@ void RefuelPage::prepareRefuellingEntry()
 
 void RefuelPage::SaveRefuelling()
 {
-    if (ui->编辑框_加油_车牌号->text().isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入车牌号,这是必须的信息."));
-        ui->编辑框_加油_车牌号->setFocus();
+    if (!requireText(ui->编辑框_加油_车牌号, QStringLiteral("请输入车牌号,这是必须的信息.")))
         return;
-    }
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
@@ -92,25 +90,13 @@ void RefuelPage::SaveRefuelling()
         {QStringLiteral("结款方式"), ui->组合框_加油_结款方式->currentText()},
         {QStringLiteral("核批人"), ui->编辑框_加油_核批人->text()},
     };
-    const fleet::Result result = fleet::appendRecord(*window, kTable, values);
     // The form keeps its contents whatever the outcome.
-    switch (result.outcome) {
-    case fleet::Outcome::NotConnected:
-        platform::showMessage(QStringLiteral("连接数据库失败!"));
-        break;
-    case fleet::Outcome::NotOpened:
-        platform::showMessage(QStringLiteral("打开数据表失败!"));
-        break;
-    case fleet::Outcome::NotAppended:
-        platform::showMessage(QStringLiteral("添加新记录失败!"));
-        break;
-    case fleet::Outcome::Done:
-        platform::showMessage(QStringLiteral("保存成功!"));
-        break;
-    default:
-        platform::showMessage(QStringLiteral("保存失败!"));
-        break;
-    }
+    fleet::report(fleet::appendRecord(*window, kTable, values),
+                  {.done = QStringLiteral("保存成功!"),
+                   .notConnected = QStringLiteral("连接数据库失败!"),
+                   .notOpened = QStringLiteral("打开数据表失败!"),
+                   .notAppended = QStringLiteral("添加新记录失败!"),
+                   .failed = QStringLiteral("保存失败!")});
 }
 
 void RefuelPage::ComputeRefuellingTotal()
@@ -145,20 +131,12 @@ void RefuelPage::listRefuellings()
     QList<qint64> positions;
     const fleet::Result result = fleet::listRecords(
         *window, kTable, QStringLiteral("日期 > ? and 日期 < ?"), {from, to}, &records, &positions);
-    switch (result.outcome) {
-    case fleet::Outcome::NotConnected:
-        platform::showMessage(QStringLiteral("数据库连接失败!"));
+    // Without records the list, its positions and the caption stay as they
+    // were.
+    if (!fleet::report(result, {.notConnected = QStringLiteral("数据库连接失败!"),
+                                .notOpened = QStringLiteral("打开数据表失败!"),
+                                .failed = QStringLiteral("没有找到您要查询的信息!")}))
         return;
-    case fleet::Outcome::NotOpened:
-        platform::showMessage(QStringLiteral("打开数据表失败!"));
-        return;
-    case fleet::Outcome::Done:
-        break;
-    default:
-        // The list, its positions and the caption stay as they were.
-        platform::showMessage(QStringLiteral("没有找到您要查询的信息!"));
-        return;
-    }
 
     platform::PositionList &list = refuelPositions();
     list.clear();
@@ -207,24 +185,18 @@ void RefuelPage::ShowRefuellingRecord()
     fleet::Record r;
     const fleet::Result result =
         fleet::recordAt(*window, kTable, refuelPositions().forRow(row), &r);
-    if (result.outcome == fleet::Outcome::NotConnected) {
-        platform::showMessage(QStringLiteral("数据库连接失败!"));
+    // A record that is gone shows nothing: the form keeps what it shows.
+    if (!fleet::report(result, {.notConnected = QStringLiteral("数据库连接失败!"),
+                                .notOpened = QStringLiteral("打开数据表失败!")}))
         return;
-    }
-    if (result.outcome == fleet::Outcome::NotOpened) {
-        platform::showMessage(QStringLiteral("打开数据表失败!"));
-        return;
-    }
-    if (!result.ok())
-        return;   // the record is gone: the form keeps what it shows
     // 日期 and 加油站 are not shown: their edits keep what they hold.
     ui->编辑框_加油_车牌号->setText(r.value(QStringLiteral("车牌号")));
     ui->编辑框_加油_司机->setText(r.value(QStringLiteral("司机")));
-    fleet::setComboText(ui->组合框_加油_加油类型, r.value(QStringLiteral("加油类型")));
+    setComboText(ui->组合框_加油_加油类型, r.value(QStringLiteral("加油类型")));
     ui->编辑框_加油_加油量->setText(r.value(QStringLiteral("加油量")));
     ui->编辑框_加油_单价->setText(r.value(QStringLiteral("单价")));
     ui->编辑框_加油_合计费用->setText(r.value(QStringLiteral("合计费用")));
-    fleet::setComboText(ui->组合框_加油_结款方式, r.value(QStringLiteral("结款方式")));
+    setComboText(ui->组合框_加油_结款方式, r.value(QStringLiteral("结款方式")));
     ui->编辑框_加油_核批人->setText(r.value(QStringLiteral("核批人")));
 }
 

@@ -5,6 +5,7 @@
 #include "appshell/programstate.h"
 #include "appshell/serialcounters.h"
 #include "operations/shippingliststore.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/tablecontrol.h"
@@ -72,9 +73,8 @@ platform::TableControl *ShippingListEntryPage::table() const
 
 void ShippingListEntryPage::OpenShippingListEntry(appshell::MainWindow &main)
 {
-    main.showFunctionPage(appshell::MainWindow::Page发货清单录入);
-    main.setPageFrameHeight(appshell::MainWindow::Page发货清单录入,
-                            QStringLiteral("外形框_发货清单录入_底框"), 492);
+    showDepartmentPage(main, appshell::MainWindow::Page发货清单录入,
+                       QStringLiteral("外形框_发货清单录入_底框"));
     platform::TableControl *t = table();
     if (!t->loadFile(shippingListTemplatePath())) {
         t->dataSource()->clear();
@@ -88,8 +88,7 @@ void ShippingListEntryPage::OpenShippingListEntry(appshell::MainWindow &main)
     handAddedRows() = 0;
     ui->编辑框_发货清单_发货清单号->setText(appshell::nextSerialNumber(appshell::SerialKind::ShippingList));
     ui->编辑框_发货清单_制单日期->setText(shippingListDateText(platform::now()));
-    main.SetOperationStatus(QStringLiteral("发货清单录入..."));
-    main.SetMainMenusEnabled(0);
+    enterDepartmentPage(main, QStringLiteral("发货清单录入..."));
 }
 
 void ShippingListEntryPage::AddShippingListRow()

@@ -4,6 +4,7 @@
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
 #include "operations/shippingliststore.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/tablecontrol.h"
@@ -56,17 +57,15 @@ platform::TableControl *ShippingListQueryPage::table() const
 
 void ShippingListQueryPage::OpenShippingListQuery(appshell::MainWindow &main)
 {
-    main.showFunctionPage(appshell::MainWindow::Page发货清单查询);
-    main.setPageFrameHeight(appshell::MainWindow::Page发货清单查询,
-                            QStringLiteral("外形框_发货清单查询_底框"), 492);
+    showDepartmentPage(main, appshell::MainWindow::Page发货清单查询,
+                       QStringLiteral("外形框_发货清单查询_底框"));
     loadEmptySheet(table());
     // Proposed range: the last day up to the current hour.
     const QString to = shippingListQueryDateText(platform::now());
     ui->编辑框_发货清单查询_条件_到日期->setText(to);
     ui->编辑框_发货清单查询_条件_从日期->setText(
         platform::dateTimeToText(platform::addDays(platform::textToDateTime(to), -1)));
-    main.SetOperationStatus(QStringLiteral("发货清单查询中..."));
-    main.SetMainMenusEnabled(0);
+    enterDepartmentPage(main, QStringLiteral("发货清单查询中..."));
 }
 
 void ShippingListQueryPage::QueryShippingLists()

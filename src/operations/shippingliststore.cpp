@@ -1,4 +1,5 @@
 #include "operations/shippingliststore.h"
+#include "operations/recordforms.h"
 
 #include "appshell/programstate.h"
 #include "platform/convert.h"
@@ -34,12 +35,6 @@ void readConsigneeCells(platform::RecordSet &rs, ShippingListCells &cells)
 QString integerCell(platform::RecordSet &rs, const QString &column)
 {
     return platform::integerToText(rs.readInt(column));
-}
-
-void closePair(platform::DbConnection &connection, platform::RecordSet &recordSet)
-{
-    recordSet.close();
-    connection.close();
 }
 
 } // namespace

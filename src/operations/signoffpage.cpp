@@ -3,6 +3,7 @@
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
 #include "operations/customerrecordsstore.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -27,10 +28,8 @@ SignOffPage::~SignOffPage() = default;
 void SignOffPage::FindOrderForSignOff()
 {
     const QString orderNumber = ui->编辑框_签收录入_业务单号->text();
-    if (orderNumber.isEmpty()) {
-        platform::showMessage(QStringLiteral("请先输入业务单号!"));
+    if (!requireText(orderNumber, QStringLiteral("请先输入业务单号!")))
         return;
-    }
     const std::optional<SignOffData> found = findRecentOrderSignOff(customerRecordsPair(this), orderNumber);
     if (!found)
         return;

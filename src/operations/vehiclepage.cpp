@@ -4,6 +4,7 @@
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
 #include "operations/fleetstore.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -116,14 +117,17 @@ void VehiclePage::queryVehicle(const QString &column, const QString &value)
     setEditing(true);
 }
 
-void VehiclePage::modifyVehicle()
+fleet::Values VehiclePage::formValues(bool newVehicle) const
 {
-    appshell::FleetWindow *window = fleetWindow();
-    if (!window)
-        return;
-    // 车型, 发动机号, 底盘号 and 购入日期 are not changed by a modification.
-    const fleet::Values values = {
-        {QStringLiteral("车牌号"), ui->编辑框_车辆管理_车牌号->text()},
+    fleet::Values values;
+    if (newVehicle)
+        values.append({QStringLiteral("车型"), ui->编辑框_车辆管理_车型->text()});
+    values.append({QStringLiteral("车牌号"), ui->编辑框_车辆管理_车牌号->text()});
+    if (newVehicle) {
+        values.append({QStringLiteral("发动机号"), ui->编辑框_车辆管理_发动机号->text()});
+        values.append({QStringLiteral("底盘号"), ui->编辑框_车辆管理_底盘号->text()});
+    }
+    values += fleet::Values{
         {QStringLiteral("行驶证"), ui->组合框_车辆管理_行驶证->currentText()},
         {QStringLiteral("营运证"), ui->组合框_车辆管理_营运证->currentText()},
         {QStringLiteral("座位数"), ui->编辑框_车辆管理_座位数->text()},
@@ -131,6 +135,10 @@ void VehiclePage::modifyVehicle()
         {QStringLiteral("载重量"), ui->编辑框_车辆管理_载重量->text()},
         {QStringLiteral("用途"), ui->组合框_车辆管理_用途->currentText()},
         {QStringLiteral("产权"), ui->组合框_车辆管理_产权->currentText()},
+    };
+    if (newVehicle)
+        values.append({QStringLiteral("购入日期"), platform::textToDateTime(ui->编辑框_车辆管理_购入日期->text())});
+    values += fleet::Values{
         {QStringLiteral("新旧程度"), ui->组合框_车辆管理_新旧程度->currentText()},
         {QStringLiteral("外部车辆联系人"), ui->编辑框_车辆管理_外部车辆联系人->text()},
         {QStringLiteral("年检记录"), ui->编辑框_车辆管理_年检记录->toPlainText()},
@@ -141,6 +149,16 @@ void VehiclePage::modifyVehicle()
         {QStringLiteral("大修次数"), platform::textToInteger(ui->编辑框_车辆管理_大修次数->text())},
         {QStringLiteral("备注"), ui->编辑框_车辆管理_备注->toPlainText()},
     };
+    return values;
+}
+
+void VehiclePage::modifyVehicle()
+{
+    appshell::FleetWindow *window = fleetWindow();
+    if (!window)
+        return;
+    // 车型, 发动机号, 底盘号 and 购入日期 are not changed by a modification.
+    const fleet::Values values = formValues(false);
     const fleet::Result result =
         fleet::updateRecord(*window, kTable, appshell::state().FoundVehiclePosition, values);
     platform::showMessage(result.ok() ? QStringLiteral("修改成功!") : QStringLiteral("修改失败!"));
@@ -150,36 +168,12 @@ void VehiclePage::modifyVehicle()
 void VehiclePage::SaveVehicle()
 {
     const QString plate = ui->编辑框_车辆管理_车牌号->text();
-    if (plate.isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入车牌号!"));
+    if (!requireText(plate, QStringLiteral("请输入车牌号!")))
         return;
-    }
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
-    const fleet::Values values = {
-        {QStringLiteral("车型"), ui->编辑框_车辆管理_车型->text()},
-        {QStringLiteral("车牌号"), plate},
-        {QStringLiteral("发动机号"), ui->编辑框_车辆管理_发动机号->text()},
-        {QStringLiteral("底盘号"), ui->编辑框_车辆管理_底盘号->text()},
-        {QStringLiteral("行驶证"), ui->组合框_车辆管理_行驶证->currentText()},
-        {QStringLiteral("营运证"), ui->组合框_车辆管理_营运证->currentText()},
-        {QStringLiteral("座位数"), ui->编辑框_车辆管理_座位数->text()},
-        {QStringLiteral("车重"), ui->编辑框_车辆管理_车重->text()},
-        {QStringLiteral("载重量"), ui->编辑框_车辆管理_载重量->text()},
-        {QStringLiteral("用途"), ui->组合框_车辆管理_用途->currentText()},
-        {QStringLiteral("产权"), ui->组合框_车辆管理_产权->currentText()},
-        {QStringLiteral("购入日期"), platform::textToDateTime(ui->编辑框_车辆管理_购入日期->text())},
-        {QStringLiteral("新旧程度"), ui->组合框_车辆管理_新旧程度->currentText()},
-        {QStringLiteral("外部车辆联系人"), ui->编辑框_车辆管理_外部车辆联系人->text()},
-        {QStringLiteral("年检记录"), ui->编辑框_车辆管理_年检记录->toPlainText()},
-        {QStringLiteral("保险种类"), insuranceText()},
-        {QStringLiteral("行驶公里数"), platform::textToInteger(ui->编辑框_车辆管理_行驶公里数->text())},
-        {QStringLiteral("月耗油量"), platform::textToInteger(ui->编辑框_车辆管理_月耗油量->text())},
-        {QStringLiteral("事故次数"), platform::textToInteger(ui->编辑框_车辆管理_事故次数->text())},
-        {QStringLiteral("大修次数"), platform::textToInteger(ui->编辑框_车辆管理_大修次数->text())},
-        {QStringLiteral("备注"), ui->编辑框_车辆管理_备注->toPlainText()},
-    };
+    const fleet::Values values = formValues(true);
     const fleet::Result result = fleet::appendRecord(*window, kTable, values, QStringLiteral("车牌号"));
     if (result.outcome == fleet::Outcome::Duplicate) {
         platform::showMessage(QStringLiteral("已经添加了这个车牌号的车辆信息!"));
@@ -205,15 +199,15 @@ void VehiclePage::showVehicle(const QHash<QString, QString> &r)
     ui->编辑框_车辆管理_车牌号->setText(r.value(QStringLiteral("车牌号")));
     ui->编辑框_车辆管理_发动机号->setText(r.value(QStringLiteral("发动机号")));
     ui->编辑框_车辆管理_底盘号->setText(r.value(QStringLiteral("底盘号")));
-    fleet::setComboText(ui->组合框_车辆管理_行驶证, r.value(QStringLiteral("行驶证")));
-    fleet::setComboText(ui->组合框_车辆管理_营运证, r.value(QStringLiteral("营运证")));
+    setComboText(ui->组合框_车辆管理_行驶证, r.value(QStringLiteral("行驶证")));
+    setComboText(ui->组合框_车辆管理_营运证, r.value(QStringLiteral("营运证")));
     ui->编辑框_车辆管理_座位数->setText(r.value(QStringLiteral("座位数")));
     ui->编辑框_车辆管理_车重->setText(r.value(QStringLiteral("车重")));
     ui->编辑框_车辆管理_载重量->setText(r.value(QStringLiteral("载重量")));
-    fleet::setComboText(ui->组合框_车辆管理_用途, r.value(QStringLiteral("用途")));
-    fleet::setComboText(ui->组合框_车辆管理_产权, r.value(QStringLiteral("产权")));
+    setComboText(ui->组合框_车辆管理_用途, r.value(QStringLiteral("用途")));
+    setComboText(ui->组合框_车辆管理_产权, r.value(QStringLiteral("产权")));
     ui->编辑框_车辆管理_购入日期->setText(r.value(QStringLiteral("购入日期")));
-    fleet::setComboText(ui->组合框_车辆管理_新旧程度, r.value(QStringLiteral("新旧程度")));
+    setComboText(ui->组合框_车辆管理_新旧程度, r.value(QStringLiteral("新旧程度")));
     ui->编辑框_车辆管理_外部车辆联系人->setText(r.value(QStringLiteral("外部车辆联系人")));
     ui->编辑框_车辆管理_年检记录->setPlainText(r.value(QStringLiteral("年检记录")));
     // The box of the first kind named in the stored text is ticked; the

@@ -3,6 +3,8 @@
 // of ddxx.mdb. One button finds a vehicle (caption "查  询") and then
 // writes the edited form back to it (caption "修  改"); a second button
 // appends new vehicles and refuses a plate that is stored already.
+#include "operations/fleetstore.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -37,6 +39,9 @@ private:
     // The insurance kind of the boxes: the first ticked one followed by
     // "&", or the empty text.
     QString insuranceText() const;
+    // The form's values in write order; a modification leaves out 车型,
+    // 发动机号, 底盘号 and 购入日期.
+    fleet::Values formValues(bool newVehicle) const;
     // Searching (caption "查  询") or editing a found vehicle ("修  改").
     void setEditing(bool editing);
     bool isEditing() const;

@@ -7,8 +7,12 @@
 #include "operations/othercitygoodspage.h"
 #include "operations/warehouseentrypage.h"
 #include "operations/warehouseexitpage.h"
+#include "appshell/programstate.h"
 #include "platform/advancedgrid.h"
+#include "platform/dialogs.h"
 #include "platform/programfolder.h"
+
+#include <QPushButton>
 
 namespace operations {
 
@@ -27,6 +31,73 @@ bool loadWarehouseGrid(platform::AdvancedGrid *grid, const QString &templateName
         return false;
     grid->layoutAfterLoad(0, 0, 0, 8, 2);
     return true;
+}
+
+void showWarehouseGridWindow(appshell::MainWindow &main, appshell::WarehouseWindow *window, int page,
+                             platform::AdvancedGrid *grid, const QString &templateName,
+                             const QString &caption, int width, int height, const QString &statusText)
+{
+    if (grid)
+        loadWarehouseGrid(grid, templateName);
+    main.ShowChildWindow(window, page, caption, width, height, statusText, [grid]() {
+        if (grid)
+            grid->redraw();
+    });
+}
+
+bool listWarehouseGoods(QWidget *page, platform::AdvancedGrid *grid, platform::PositionList &positions,
+                        const QString &templateName, const QString &stageColumn,
+                        const QString &nothingAwaitingText,
+                        const std::function<void(platform::RecordSet &, int row)> &fill)
+{
+    positions.clear();
+    grid->setRowCount(0);
+    if (!loadWarehouseGrid(grid, templateName)) {
+        // Without its columns the grid could not hold what is listed.
+        platform::showMessage(QStringLiteral("表格模板载入失败!") + grid->lastError());
+        return false;
+    }
+
+    const WarehousePair pair = warehousePair(page);
+    const WarehouseListing listing = listInspectionsAwaiting(
+        *appshell::state().WarehouseDb, pair.connection, pair.recordSet, stageColumn,
+        [&](platform::RecordSet &rs) {
+            const int row = grid->appendRow();
+            positions.append(rs.position());
+            fill(rs, row);
+        });
+    if (listing == WarehouseListing::NoInspections)
+        platform::showMessage(QStringLiteral("数据库中还没有任何检货信息!请先录入检货信息后再进行进库操作!"));
+    else if (listing == WarehouseListing::NothingAwaiting)
+        platform::showMessage(nothingAwaitingText);
+    return true;
+}
+
+void saveWarehouseTicks(
+    QWidget *page, const platform::AdvancedGrid *grid, const platform::PositionList &positions,
+    int tickColumn, int orderColumn, const QString &stageColumn, const QString &doneText,
+    const QString &failedText, QPushButton *saveButton,
+    const std::function<void(int row, QList<std::pair<QString, QVariant>> &values)> &moreValues)
+{
+    QList<RowChange> changes;
+    QStringList orderNumbers;
+    for (int i = 1; i <= positions.size(); ++i) {
+        const bool ticked = grid->cellValue(i, tickColumn).toBool();
+        RowChange change{positions.at(i),
+                         {{stageColumn, ticked ? QStringLiteral("是") : QStringLiteral("否")}}};
+        if (moreValues)
+            moreValues(i, change.values);
+        changes.append(change);
+        orderNumbers.append(grid->cellValue(i, orderColumn).toString());
+    }
+
+    const WarehousePair pair = warehousePair(page);
+    platform::showMessage(storeInspectionChanges(pair.connection, pair.recordSet, changes) ? doneText
+                                                                                          : failedText);
+    saveButton->setEnabled(false);
+
+    // Every listed order has reached the stage, ticked or not.
+    setOrderStage(pair.connection, pair.recordSet, stageColumn, orderNumbers);
 }
 
 namespace {

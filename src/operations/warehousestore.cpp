@@ -1,4 +1,5 @@
 #include "operations/warehousestore.h"
+#include "operations/recordforms.h"
 
 #include "platform/programfolder.h"
 
@@ -120,15 +121,12 @@ bool appendOutgoingGoods(platform::DbConnection &connection, platform::RecordSet
     return changeTable(connection, recordSet, kMainDb, QStringLiteral("出库临时表"),
                        [&rows](platform::RecordSet &rs) {
                            for (const OutgoingGoods &row : rows) {
-                               if (!rs.append())
-                                   return false;
-                               rs.write(QStringLiteral("业务单号"), row.业务单号);
-                               rs.write(QStringLiteral("货物名称"), row.货物名称);
-                               rs.write(QStringLiteral("件数"), row.件数);
-                               rs.write(QStringLiteral("截留件数"), row.截留件数);
-                               rs.write(QStringLiteral("重量"), row.重量);
-                               rs.write(QStringLiteral("体积"), row.体积);
-                               if (!rs.update())
+                               if (!appendRecordValues(rs, {{QStringLiteral("业务单号"), row.业务单号},
+                                                            {QStringLiteral("货物名称"), row.货物名称},
+                                                            {QStringLiteral("件数"), row.件数},
+                                                            {QStringLiteral("截留件数"), row.截留件数},
+                                                            {QStringLiteral("重量"), row.重量},
+                                                            {QStringLiteral("体积"), row.体积}}))
                                    return false;
                            }
                            return true;

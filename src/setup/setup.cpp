@@ -174,6 +174,9 @@ bool copyShippedFiles(const QString &resourceDir, const QString &folder, QString
             || isDatabaseName(name))
             continue;
         const QString to = folder + QLatin1Char('/') + relative;
+        // Files under data/ are the office's own once laid out: kept as they are.
+        if (relative.startsWith(QLatin1String("data/")) && QFileInfo::exists(to))
+            continue;
         if (!QDir().mkpath(QFileInfo(to).absolutePath())) {
             *error = QStringLiteral("cannot create the folder of %1").arg(to);
             return false;

@@ -2,8 +2,8 @@
 // Lays out a program folder: creates the database files missing under
 // data/ from the schema kept with the program, program.ini with the
 // delivered choice lists when missing, the empty working folders, and copies
-// the shipped files (grd/, doc/, help/, pic/). Never touches an existing
-// database file.
+// the shipped files (grd/, doc/, help/, pic/, and data/四金.txt when it is
+// missing). Never touches an existing database file.
 #include <QString>
 #include <QStringList>
 

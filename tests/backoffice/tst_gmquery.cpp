@@ -125,6 +125,8 @@ void TestGeneralManagerQuery::openingShowsThePageWithTheDefaultPeriod()
     appshelltest::startSession(QStringLiteral("管理员"));
     auto *main = new MainWindow;
     main->show();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
     auto *page = main->page<backoffice::GeneralManagerQueryPage>(MainWindow::Page总经理专用查询);
     QVERIFY(page);
     TS_FIND(QLineEdit, result, main, "编辑框_总经理_总单数");
@@ -147,7 +149,7 @@ void TestGeneralManagerQuery::openingShowsThePageWithTheDefaultPeriod()
     QVERIFY(to.isValid() && from.isValid());
     QVERIFY(to >= before.addSecs(-1) && to <= after.addSecs(1));
     QCOMPARE(from, platform::addMonths(to, -1));
-    QCOMPARE(QApplication::focusWidget(), find<QLineEdit>(main, QStringLiteral("编辑框_总经理_从日期")));
+    QTRY_COMPARE(QApplication::focusWidget(), find<QLineEdit>(main, QStringLiteral("编辑框_总经理_从日期")));
     // The result boxes keep what they showed.
     QCOMPARE(result->text(), QStringLiteral("17"));
     QVERIFY(fx.dialogs().shown().isEmpty());
@@ -242,9 +244,14 @@ void TestGeneralManagerQuery::ordersAreReadByColumnPosition()
     for (const auto &[position, name] : expected)
         QCOMPARE(rs.fieldName(position), name);
     rs.close();
+    QVERIFY(connection.connect(fx.dataPath(QStringLiteral("sc.mdb"))));
     QVERIFY(rs.open(QStringLiteral("客户拜访记录"), platform::OpenTable));
     QCOMPARE(rs.fieldName(11), QStringLiteral("车费开支"));
     QCOMPARE(rs.fieldName(13), QStringLiteral("宴请开支"));
+    rs.close();
+    QVERIFY(rs.open(QStringLiteral("业绩提成"), platform::OpenTable));
+    QCOMPARE(rs.fieldName(1), QStringLiteral("姓名"));
+    QCOMPARE(rs.fieldName(5), QStringLiteral("运费金额"));
     rs.close();
     connection.close();
 }

@@ -7,6 +7,7 @@
 #include "appshell/customerrecordswindow.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
+#include "dbrows.h"
 #include "testsupport.h"
 
 #include <QProcess>
@@ -28,56 +29,26 @@ inline appshell::CustomerRecordsWindow *openCustomerRecords(int page,
 
 inline bool execute(const QString &file, const QString &sql, const QVariantList &values = {})
 {
-    return appshelltest::execute(file, sql, values);
+    return testsupport::executeSql(file, sql, values);
 }
 
 // Every row of a table in table order: column name -> stored value (date-
 // times as ISO text, NULL as an invalid QVariant).
 inline QList<QVariantMap> rows(const QString &file, const QString &table)
 {
-    QList<QVariantMap> result;
-    platform::DbConnection connection;
-    platform::RecordSet rs;
-    if (!connection.connect(platform::dataPath(file)))
-        return result;
-    rs.bind(&connection);
-    if (rs.open(table, platform::OpenTable)) {
-        for (bool ok = rs.first(); ok && !rs.isEof(); ok = rs.next()) {
-            QVariantMap row;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                row.insert(rs.fieldName(i), rs.readValue(i));
-            result.append(row);
-        }
-        rs.close();
-    }
-    connection.close();
-    return result;
+    return testsupport::readRows(file, table);
 }
 
 // Appends a row with the given column values.
 inline bool insert(const QString &file, const QString &table, const QVariantMap &values)
 {
-    QStringList columns, marks;
-    QVariantList bound;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        columns << QStringLiteral("\"%1\"").arg(it.key());
-        marks << QStringLiteral("?");
-        bound << it.value();
-    }
-    return execute(file, QStringLiteral("insert into \"%1\" (%2) values (%3)")
-                             .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                   bound);
+    return testsupport::insertRow(file, table, values);
 }
 
 // From now on every insert into and update of the table fails.
 inline bool makeWritesFail(const QString &file, const QString &table)
 {
-    return execute(file, QStringLiteral("create trigger \"refuse_insert_%1\" before insert on \"%1\" "
-                                        "begin select raise(abort, 'refused'); end")
-                             .arg(table))
-        && execute(file, QStringLiteral("create trigger \"refuse_update_%1\" before update on \"%1\" "
-                                        "begin select raise(abort, 'refused'); end")
-                             .arg(table));
+    return testsupport::refuseWrites(file, table);
 }
 
 // The stored ISO form of a date-time.

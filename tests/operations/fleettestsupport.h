@@ -10,9 +10,11 @@
 #include "platform/convert.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
+#include "dbrows.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFocusEvent>
 #include <QVariantMap>
 
@@ -25,11 +27,7 @@ inline const QString kFleetFile = QStringLiteral("ddxx.mdb");
 inline appshell::FleetWindow *openFleet(const QString &menuAction, appshell::MainWindow **mainOut = nullptr)
 {
     appshelltest::startSession(QStringLiteral("管理员"));
-    {
-        platform::DbConnection connection;
-        platform::RecordSet recordSet;
-        appshell::LoadSerialCounters(connection, recordSet);
-    }
+    testsupport::loadSerialCounters();
     auto *main = new appshell::MainWindow;
     main->show();
     if (mainOut)
@@ -47,7 +45,7 @@ inline void cleanup()
 
 inline bool execute(const QString &sql, const QVariantList &values = {})
 {
-    return appshelltest::execute(kFleetFile, sql, values);
+    return testsupport::executeSql(kFleetFile, sql, values);
 }
 
 // Every row of a table in table order: column name -> stored value
@@ -55,50 +53,34 @@ inline bool execute(const QString &sql, const QVariantList &values = {})
 // position under "#position".
 inline QList<QVariantMap> rows(const QString &table)
 {
-    QList<QVariantMap> result;
-    platform::DbConnection connection;
-    platform::RecordSet rs;
-    if (!connection.connect(platform::dataPath(kFleetFile)))
-        return result;
-    rs.bind(&connection);
-    if (rs.open(table, platform::OpenTable)) {
-        for (bool ok = rs.first(); ok && !rs.isEof(); ok = rs.next()) {
-            QVariantMap row;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                row.insert(rs.fieldName(i), rs.readValue(i));
-            row.insert(QStringLiteral("#position"), rs.position());
-            result.append(row);
-        }
-        rs.close();
-    }
-    connection.close();
-    return result;
+    return testsupport::readRows(kFleetFile, table, testsupport::RowValues::Stored,
+                                 QStringLiteral("#position"));
 }
 
 // Appends a row with the given column values.
 inline bool insert(const QString &table, const QVariantMap &values)
 {
-    QStringList columns, marks;
-    QVariantList bound;
-    for (auto it = values.begin(); it != values.end(); ++it) {
-        columns << QStringLiteral("\"%1\"").arg(it.key());
-        marks << QStringLiteral("?");
-        bound << it.value();
-    }
-    return execute(QStringLiteral("insert into \"%1\" (%2) values (%3)")
-                       .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                   bound);
+    return testsupport::insertRow(kFleetFile, table, values);
 }
 
 // From now on every insert into and update of the table fails.
 inline bool makeWritesFail(const QString &table)
 {
-    return execute(QStringLiteral("create trigger \"refuse_insert_%1\" before insert on \"%1\" "
-                                  "begin select raise(abort, 'refused'); end")
-                       .arg(table))
-        && execute(QStringLiteral("create trigger \"refuse_update_%1\" before update on \"%1\" "
-                                  "begin select raise(abort, 'refused'); end")
-                       .arg(table));
+    return testsupport::refuseWrites(kFleetFile, table);
+}
+
+// Breaks what a save into the table needs: "file" removes ddxx.mdb, "table"
+// drops the table, "write" makes every write to it fail. False when the
+// breakage could not be made (or is none of these).
+inline bool breakFleetTable(const QString &breakage, const QString &table)
+{
+    if (breakage == QLatin1String("file"))
+        return QFile::remove(platform::dataPath(kFleetFile));
+    if (breakage == QLatin1String("table"))
+        return execute(QStringLiteral("drop table \"%1\"").arg(table));
+    if (breakage == QLatin1String("write"))
+        return makeWritesFail(table);
+    return false;
 }
 
 // The box gets the keyboard focus, as when the user tabs or clicks into it.

@@ -280,10 +280,7 @@ void TestDispatch::saveStopsBeforeTheTable()
     QVERIFY(fx.isValid());
     QWidget *w = openFleet(kMenu);
     QVERIFY(w);
-    if (breakage == QLatin1String("file"))
-        QVERIFY(QFile::remove(fx.dataPath(kFleetFile)));
-    else
-        QVERIFY(execute(QStringLiteral("drop table 调度记录")));
+    QVERIFY(breakFleetTable(breakage, kTable));
     fillForm(w);
     QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
     QCOMPARE(fx.dialogs().messages(), QStringList{message});

@@ -8,6 +8,7 @@
 #include "operations/inspectionentrypage.h"
 #include "operations/inspectionquerypage.h"
 #include "platform/convert.h"
+#include "dbrows.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -89,9 +90,7 @@ bool addPendingRow(const QString &number)
 void startInspectorSession()
 {
     startSession(QStringLiteral("岗位操作员"), QStringLiteral("检货"), QStringLiteral("李检"));
-    platform::DbConnection connection;
-    platform::RecordSet recordSet;
-    appshell::LoadSerialCounters(connection, recordSet);
+    testsupport::loadSerialCounters();
 }
 
 const QString kFirstNumber = QStringLiteral("JH2600000");

@@ -157,12 +157,7 @@ void TestMaintenance::saveFailures()
     QVERIFY(fx.isValid());
     QWidget *w = openFleet(kMenu);
     QVERIFY(w);
-    if (breakage == QLatin1String("file"))
-        QVERIFY(QFile::remove(fx.dataPath(kFleetFile)));
-    else if (breakage == QLatin1String("table"))
-        QVERIFY(execute(QStringLiteral("drop table 维修保养记录")));
-    else
-        QVERIFY(makeWritesFail(kTable));
+    QVERIFY(breakFleetTable(breakage, kTable));
     fillForm(w);
     QVERIFY(click(w, QStringLiteral("按钮_维修保养_保存")));
     QCOMPARE(fx.dialogs().messages(), QStringList{message});

@@ -10,6 +10,7 @@
 #include "operations/orderentrypage.h"
 #include "platform/convert.h"
 #include "platform/programfolder.h"
+#include "dbrows.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -41,23 +42,7 @@ const QString kPendingEmpty = QStringLiteral("该表项为空!请选择有内容
 // Rows of an SQL text over a database of data/, each as its values.
 QList<QVariantList> query(const QString &file, const QString &sql, const QVariantList &values = {})
 {
-    QList<QVariantList> rows;
-    platform::DbConnection connection;
-    if (!connection.connect(platform::dataPath(file)))
-        return rows;
-    platform::RecordSet rs;
-    rs.bind(&connection);
-    if (rs.open(sql, platform::OpenSql, values)) {
-        for (bool ok = rs.first(); ok && !rs.isEof(); ok = rs.next()) {
-            QVariantList row;
-            for (int i = 0; i < rs.fieldCount(); ++i)
-                row << rs.readValue(i);
-            rows << row;
-        }
-    }
-    rs.close();
-    connection.close();
-    return rows;
+    return testsupport::queryValues(file, sql, values);
 }
 
 bool addPending(const QString &number, const QString &goods, int pieces, int weight, int volume,
@@ -159,9 +144,7 @@ void TestOrderEntry::init()
     QVERIFY(setStoredCounters({QStringLiteral("YW2600000"), QStringLiteral("JH2600000"),
                                QStringLiteral("FH2600000"), QStringLiteral("DD2600000")},
                               {41, 0, 0, 0}));
-    platform::DbConnection connection;
-    platform::RecordSet recordSet;
-    appshell::LoadSerialCounters(connection, recordSet);
+    testsupport::loadSerialCounters();
     QCOMPARE(appshell::nextSerialNumber(appshell::SerialKind::Order), QStringLiteral("YW2600000"));
 
     m_main = new MainWindow;

@@ -8,6 +8,7 @@
 #include "operations/orderquerydetailpage.h"
 #include "operations/orderquerypage.h"
 #include "platform/spreadsheetexport.h"
+#include "dbrows.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -35,22 +36,6 @@ using appshell::QueryWindow;
 namespace {
 
 const QString kNoCondition = QStringLiteral("您并没有选择任何查询条件并输入其它内容!查询取消.");
-
-bool insertRow(const QString &file, const QString &table, const QVariantMap &values)
-{
-    QStringList columns;
-    QStringList marks;
-    QVariantList bound;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        columns << u'"' + it.key() + u'"';
-        marks << QStringLiteral("?");
-        bound << it.value();
-    }
-    return appshelltest::execute(file,
-                                 QStringLiteral("insert into \"%1\" (%2) values (%3)")
-                                     .arg(table, columns.join(u','), marks.join(u',')),
-                                 bound);
-}
 
 // Three orders; the expected quantities differ from the actual ones so that
 // a query on the wrong column shows.

@@ -6,6 +6,7 @@
 #include "appshell/programstate.h"
 #include "platform/convert.h"
 #include "platform/recordset.h"
+#include "dbrows.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -38,24 +39,7 @@ bool addGoods(const QString &name, const QString &arrival, const QString &collec
 
 QList<QVariantList> rows(const QString &sql)
 {
-    QList<QVariantList> result;
-    platform::DbConnection connection;
-    platform::RecordSet rs;
-    if (!connection.connect(platform::dataPath(kDb)))
-        return result;
-    rs.bind(&connection);
-    if (rs.open(sql, platform::OpenSql)) {
-        const int n = rs.fieldCount();
-        for (bool ok = rs.first(); ok && !rs.isEof(); ok = rs.next()) {
-            QVariantList row;
-            for (int c = 0; c < n; ++c)
-                row << rs.readValue(c);
-            result << row;
-        }
-    }
-    rs.close();
-    connection.close();
-    return result;
+    return testsupport::queryValues(kDb, sql);
 }
 
 QStringList listColumn(QTreeWidget *list, int col)

@@ -210,12 +210,7 @@ void TestRefuelling::saveFailures()
     QVERIFY(fx.isValid());
     QWidget *w = openFleet(kMenu);
     QVERIFY(w);
-    if (breakage == QLatin1String("file"))
-        QVERIFY(QFile::remove(fx.dataPath(kFleetFile)));
-    else if (breakage == QLatin1String("table"))
-        QVERIFY(execute(QStringLiteral("drop table 加油记录")));
-    else
-        QVERIFY(makeWritesFail(kTable));
+    QVERIFY(breakFleetTable(breakage, kTable));
     type(w, QStringLiteral("编辑框_加油_车牌号"), QStringLiteral("京E5"));
     type(w, QStringLiteral("编辑框_加油_加油量"), QStringLiteral("40"));
     QVERIFY(click(w, QStringLiteral("按钮_加油_保存")));

@@ -22,13 +22,6 @@ using operations::ShippingListEntryPage;
 
 namespace {
 
-ShippingListEntryPage *openEntryPage(MainWindow *main)
-{
-    if (!triggerMenu(main, QStringLiteral("菜单_受理_发货清单录入")))
-        return nullptr;
-    return main->page<ShippingListEntryPage>(MainWindow::Page发货清单录入);
-}
-
 int rowCount()
 {
     return appshell::state().ShippingListRowCount;
@@ -63,8 +56,7 @@ private slots:
 
 void TestShippingListEntry::cleanup()
 {
-    closeAllWindows();
-    appshell::FreeProgramState();
+    shippinglisttest::cleanup();
 }
 
 void TestShippingListEntry::openingShowsFreshSheet()

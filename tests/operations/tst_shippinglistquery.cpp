@@ -22,13 +22,6 @@ namespace {
 
 const QString kNotFound = QStringLiteral("您要查询的记录不存在!请重新定义查询条件后再次查询.");
 
-ShippingListQueryPage *openQueryPage(MainWindow *main)
-{
-    if (!triggerMenu(main, QStringLiteral("菜单_查询_发货清单")))
-        return nullptr;
-    return main->page<ShippingListQueryPage>(MainWindow::Page发货清单查询);
-}
-
 // A saved list with a table file whose row 4 holds the list number.
 bool addList(const QString &folder, const QString &number, const QString &date, const QString &orders,
              bool withFile = true)
@@ -96,8 +89,7 @@ private slots:
 
 void TestShippingListQuery::cleanup()
 {
-    closeAllWindows();
-    appshell::FreeProgramState();
+    shippinglisttest::cleanup();
 }
 
 void TestShippingListQuery::openingProposesTheLastDay()

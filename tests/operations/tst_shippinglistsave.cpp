@@ -20,13 +20,6 @@ using operations::ShippingListEntryPage;
 
 namespace {
 
-ShippingListEntryPage *openEntryPage(MainWindow *main)
-{
-    if (!triggerMenu(main, QStringLiteral("菜单_受理_发货清单录入")))
-        return nullptr;
-    return main->page<ShippingListEntryPage>(MainWindow::Page发货清单录入);
-}
-
 QList<QVariantMap> savedLists()
 {
     return rows(QStringLiteral("ywzhxx.mdb"), QStringLiteral("发货清单"));
@@ -69,8 +62,7 @@ private slots:
 
 void TestShippingListSave::cleanup()
 {
-    closeAllWindows();
-    appshell::FreeProgramState();
+    shippinglisttest::cleanup();
 }
 
 void TestShippingListSave::savesListOfThreeOrders()

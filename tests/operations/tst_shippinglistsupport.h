@@ -1,11 +1,16 @@
 #pragma once
 // Shared helpers of the shipping-list tests: rows put straight into the
 // databases, rows read back, and the main window with an operator logged in.
+#include "../appshell/appshelltest.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
 #include "appshell/serialcounters.h"
 #include "platform/programfolder.h"
+#include "dbrows.h"
+#include "operations/shippinglistentrypage.h"
+#include "operations/shippinglistquerypage.h"
 #include "platform/recordset.h"
+#include "testsupport.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -17,36 +22,14 @@ namespace shippinglisttest {
 
 inline bool execute(const QString &dataFile, const QString &sql, const QVariantList &values = {})
 {
-    platform::DbConnection connection;
-    if (!connection.connect(platform::dataPath(dataFile)))
-        return false;
-    const bool ok = connection.execute(sql, values);
-    connection.close();
-    return ok;
+    return testsupport::executeSql(dataFile, sql, values);
 }
 
 // Rows of a table (or of "select ..." SQL) as maps of column name to the
 // value read as text.
 inline QList<QVariantMap> rows(const QString &dataFile, const QString &tableOrSql)
 {
-    QList<QVariantMap> result;
-    platform::DbConnection connection;
-    platform::RecordSet rs;
-    if (!connection.connect(platform::dataPath(dataFile)))
-        return result;
-    rs.bind(&connection);
-    const bool sql = tableOrSql.startsWith(QStringLiteral("select"));
-    if (rs.open(tableOrSql, sql ? platform::OpenSql : platform::OpenTable)) {
-        for (bool ok = rs.first(); ok && !rs.isEof(); ok = rs.next()) {
-            QVariantMap row;
-            for (int c = 0; c < rs.fieldCount(); ++c)
-                row.insert(rs.fieldName(c), rs.readText(c));
-            result.append(row);
-        }
-    }
-    rs.close();
-    connection.close();
-    return result;
+    return testsupport::readRows(dataFile, tableOrSql, testsupport::RowValues::Text);
 }
 
 inline bool addOutgoing(const QString &order, const QString &goods, int pieces, int heldBack,
@@ -107,11 +90,7 @@ inline appshell::MainWindow *openMainWindow()
     s.姓名 = QStringLiteral("张三");
     s.级别 = QStringLiteral("管理员");
     s.部门 = QStringLiteral("业务部");
-    {
-        platform::DbConnection connection;
-        platform::RecordSet recordSet;
-        appshell::LoadSerialCounters(connection, recordSet);
-    }
+    testsupport::loadSerialCounters();
     auto *main = new appshell::MainWindow;
     main->show();
     return main;
@@ -119,14 +98,30 @@ inline appshell::MainWindow *openMainWindow()
 
 inline void closeAllWindows()
 {
-    QList<QPointer<QWidget>> tops;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (!w->parentWidget())
-            tops.append(w);
-    }
-    for (const QPointer<QWidget> &w : tops)
-        delete w.data();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    appshelltest::closeAllWindows();
+}
+
+// What every test leaves behind: its windows and the program state.
+inline void cleanup()
+{
+    closeAllWindows();
+    appshell::FreeProgramState();
+}
+
+// The department pages opened through their menu items. The page, or
+// nullptr when the menu item could not be triggered.
+inline operations::ShippingListEntryPage *openEntryPage(appshell::MainWindow *main)
+{
+    if (!testsupport::triggerMenu(main, QStringLiteral("菜单_受理_发货清单录入")))
+        return nullptr;
+    return main->page<operations::ShippingListEntryPage>(appshell::MainWindow::Page发货清单录入);
+}
+
+inline operations::ShippingListQueryPage *openQueryPage(appshell::MainWindow *main)
+{
+    if (!testsupport::triggerMenu(main, QStringLiteral("菜单_查询_发货清单")))
+        return nullptr;
+    return main->page<operations::ShippingListQueryPage>(appshell::MainWindow::Page发货清单查询);
 }
 
 } // namespace shippinglisttest

@@ -6,6 +6,7 @@
 #include "appshell/programstate.h"
 #include "platform/advancedgrid.h"
 #include "platform/recordset.h"
+#include "dbrows.h"
 #include "testsupport.h"
 
 #include <QPointer>
@@ -59,24 +60,7 @@ bool addOrderStatus(const QString &order)
 
 QList<QVariantList> rows(const QString &sql, const QVariantList &values = {})
 {
-    QList<QVariantList> result;
-    platform::DbConnection connection;
-    platform::RecordSet rs;
-    if (!connection.connect(platform::dataPath(QStringLiteral("main.mdb"))))
-        return result;
-    rs.bind(&connection);
-    if (rs.open(sql, platform::OpenSql, values)) {
-        const int n = rs.fieldCount();
-        for (bool ok = rs.first(); ok && !rs.isEof(); ok = rs.next()) {
-            QVariantList row;
-            for (int c = 0; c < n; ++c)
-                row << rs.readValue(c);
-            result << row;
-        }
-    }
-    rs.close();
-    connection.close();
-    return result;
+    return testsupport::queryValues(QStringLiteral("main.mdb"), sql, values);
 }
 
 QStringList column(const QString &sql, const QVariantList &values = {})
