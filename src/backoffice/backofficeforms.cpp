@@ -52,6 +52,15 @@ void reportStored(bool stored)
     platform::showMessage(stored ? QStringLiteral("保存成功!") : QStringLiteral("保存失败!"));
 }
 
+void openDepartmentPage(appshell::MainWindow &main, int page, const QString &bottomFrame,
+                        int frameHeight, const QString &status)
+{
+    main.showFunctionPage(page);
+    main.setPageFrameHeight(page, bottomFrame, frameHeight);
+    main.SetOperationStatus(status);
+    main.SetMainMenusEnabled(0);
+}
+
 platform::DbConnection &mainConnection(platform::DbConnection &spare)
 {
     if (appshell::MainWindow *main = appshell::MainWindow::instance())
@@ -64,6 +73,41 @@ platform::RecordSet &mainRecordSet(platform::RecordSet &spare)
     if (appshell::MainWindow *main = appshell::MainWindow::instance())
         return main->记录集_主界面;
     return spare;
+}
+
+bool appendDataRecord(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                      const QString &fileName, const QString &table, const FieldValues &values)
+{
+    recordSet.bind(&connection);
+    bool stored = connection.connect(platform::dataPath(fileName))
+        && recordSet.open(table, platform::OpenTable) && recordSet.append();
+    if (stored) {
+        for (const auto &[column, value] : values)
+            recordSet.write(column, value);
+        stored = recordSet.update();
+    }
+    closeDataTable(connection, recordSet);
+    return stored;
+}
+
+void closeDataTable(platform::DbConnection &connection, platform::RecordSet &recordSet)
+{
+    recordSet.close();
+    connection.close();
+}
+
+bool readFirstMatch(platform::RecordSet &recordSet, const QString &column, const QVariant &value,
+                    const std::function<void(platform::RecordSet &)> &read)
+{
+    recordSet.filter(column + QStringLiteral(" = ?"), {value});
+    bool found = false;
+    if (recordSet.recordCount() > 0 && recordSet.first()) {
+        if (read)
+            read(recordSet);
+        found = true;
+    }
+    recordSet.filter(QString());
+    return found;
 }
 
 } // namespace backoffice

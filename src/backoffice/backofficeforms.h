@@ -4,9 +4,17 @@
 // appended record, and MainWindow's pair with a spare one for a page that
 // stands alone.
 #include "backoffice/marketingrecords.h"
+#include "platform/dialogs.h"
+#include "platform/programfolder.h"
 #include "platform/recordset.h"
 
 #include <QString>
+#include <QVariant>
+#include <functional>
+
+namespace appshell {
+class MainWindow;
+}
 
 class QComboBox;
 class QLineEdit;
@@ -20,6 +28,24 @@ bool requireInput(const QString &text, QWidget *box, const QString &message);
 bool requireInput(QLineEdit *box, const QString &message);
 bool requireInput(QComboBox *box, const QString &message);
 
+// Reports a failed opening of a data table: the given message when the
+// data file could not be connected (Result::NoConnection), "打开数据表失败!"
+// when the table could not be opened (Result::NoTable). False after such a
+// message, true for any other result.
+template <typename Result>
+bool reportTableOpening(Result result, const QString &noConnectionMessage)
+{
+    if (result == Result::NoConnection) {
+        platform::showMessage(noConnectionMessage);
+        return false;
+    }
+    if (result == Result::NoTable) {
+        platform::showMessage(QStringLiteral("打开数据表失败!"));
+        return false;
+    }
+    return true;
+}
+
 // Reports an appended record: "保存成功!" or "保存失败!", and for a refused
 // duplicate the duplicate message (nothing when it is empty). A table that
 // could not be opened has been reported already. True when the record was
@@ -29,9 +55,48 @@ bool reportSaveResult(SaveResult result, const QString &duplicateMessage = QStri
 // "保存成功!" when stored, "保存失败!" otherwise.
 void reportStored(bool stored);
 
+// The opening steps shared by the department pages of MainWindow: the page
+// shown, its bottom frame given the height, the operation status set and the
+// main menus disabled while the page is in use.
+void openDepartmentPage(appshell::MainWindow &main, int page, const QString &bottomFrame,
+                        int frameHeight, const QString &status);
+
 // MainWindow's 数据库连接_主界面 / 记录集_主界面, or the spare ones when
 // there is no main window.
 platform::DbConnection &mainConnection(platform::DbConnection &spare);
 platform::RecordSet &mainRecordSet(platform::RecordSet &spare);
+
+// Binds the record set to the connection, connects to data/<fileName> and
+// opens the table. Result::NoConnection or Result::NoTable when a step fails
+// (the connection is closed again then), Result::Ok otherwise.
+template <typename Result>
+Result openDataTable(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                     const QString &fileName, const QString &table)
+{
+    recordSet.bind(&connection);
+    if (!connection.connect(platform::dataPath(fileName)))
+        return Result::NoConnection;
+    if (!recordSet.open(table, platform::OpenTable)) {
+        connection.close();
+        return Result::NoTable;
+    }
+    return Result::Ok;
+}
+
+// Binds the record set to the connection, connects to data/<fileName>,
+// appends one record to the table, writes the values in their order and
+// stores the record; closes the record set and the connection whatever
+// happened. True only when the record was stored.
+bool appendDataRecord(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                      const QString &fileName, const QString &table, const FieldValues &values);
+
+// Closes the record set, then the connection.
+void closeDataTable(platform::DbConnection &connection, platform::RecordSet &recordSet);
+
+// Narrows the open record set to the records whose column equals the value
+// (whole text, exactly), hands the first of them to read and lifts the
+// filter again. True when there was one.
+bool readFirstMatch(platform::RecordSet &recordSet, const QString &column, const QVariant &value,
+                    const std::function<void(platform::RecordSet &)> &read);
 
 } // namespace backoffice

@@ -1,5 +1,6 @@
 #include "backoffice/employeestore.h"
 
+#include "backoffice/backofficeforms.h"
 #include "platform/convert.h"
 #include "platform/programfolder.h"
 
@@ -14,20 +15,7 @@ const QString kTable = QStringLiteral("职员表");
 // when a step fails.
 EmployeeResult openTable(platform::DbConnection &connection, platform::RecordSet &recordSet)
 {
-    recordSet.bind(&connection);
-    if (!connection.connect(platform::dataPath(kDatabase)))
-        return EmployeeResult::NoConnection;
-    if (!recordSet.open(kTable, platform::OpenTable)) {
-        connection.close();
-        return EmployeeResult::NoTable;
-    }
-    return EmployeeResult::Ok;
-}
-
-void closeTable(platform::DbConnection &connection, platform::RecordSet &recordSet)
-{
-    recordSet.close();
-    connection.close();
+    return openDataTable<EmployeeResult>(connection, recordSet, kDatabase, kTable);
 }
 
 void writeFields(platform::RecordSet &recordSet, const EmployeeFields &fields)
@@ -81,7 +69,7 @@ EmployeeResult queryEmployees(platform::DbConnection &connection, platform::Reco
     const int count = recordSet.recordCount();
     if (count <= 0) {
         recordSet.filter(QString());
-        closeTable(connection, recordSet);
+        closeDataTable(connection, recordSet);
         return EmployeeResult::NotFound;
     }
     const QDateTime now = platform::now();
@@ -102,7 +90,7 @@ EmployeeResult queryEmployees(platform::DbConnection &connection, platform::Reco
         recordSet.next();
     }
     recordSet.filter(QString());
-    closeTable(connection, recordSet);
+    closeDataTable(connection, recordSet);
     return EmployeeResult::Ok;
 }
 
@@ -114,7 +102,7 @@ EmployeeResult readEmployee(platform::DbConnection &connection, platform::Record
     if (opened != EmployeeResult::Ok)
         return opened;
     if (position <= 0 || !recordSet.gotoPosition(position)) {
-        closeTable(connection, recordSet);
+        closeDataTable(connection, recordSet);
         return EmployeeResult::NotFound;
     }
     for (const QString &column : employeeColumns()) {
@@ -123,7 +111,7 @@ EmployeeResult readEmployee(platform::DbConnection &connection, platform::Record
         else
             fields->insert(column, recordSet.readText(column));
     }
-    closeTable(connection, recordSet);
+    closeDataTable(connection, recordSet);
     return EmployeeResult::Ok;
 }
 
@@ -136,7 +124,7 @@ EmployeeResult appendEmployee(platform::DbConnection &connection, platform::Reco
     recordSet.filter(QStringLiteral("姓名 = ?"), {fields.value(QStringLiteral("姓名"))});
     if (recordSet.recordCount() > 0) {
         recordSet.filter(QString());
-        closeTable(connection, recordSet);
+        closeDataTable(connection, recordSet);
         return EmployeeResult::Duplicate;
     }
     recordSet.filter(QString());
@@ -145,7 +133,7 @@ EmployeeResult appendEmployee(platform::DbConnection &connection, platform::Reco
         writeFields(recordSet, fields);
         stored = recordSet.update();
     }
-    closeTable(connection, recordSet);
+    closeDataTable(connection, recordSet);
     return stored ? EmployeeResult::Ok : EmployeeResult::WriteFailed;
 }
 

@@ -1,5 +1,6 @@
 #include "backoffice/equipmentstore.h"
 
+#include "backoffice/backofficeforms.h"
 #include "platform/programfolder.h"
 #include "platform/spreadsheetexport.h"
 #include "platform/xlsworkbook.h"
@@ -31,17 +32,9 @@ EquipmentLookup findEquipment(platform::DbConnection &connection, platform::Reco
         connection.close();
         return EquipmentLookup::TableMissing;
     }
-    recordSet.filter(QStringLiteral("物品编号 = ?"), {number});
-    EquipmentLookup result = EquipmentLookup::NotFound;
-    if (recordSet.recordCount() > 0 && recordSet.first()) {
-        if (read)
-            read(recordSet);
-        result = EquipmentLookup::Found;
-    }
-    recordSet.filter(QString());
-    recordSet.close();
-    connection.close();
-    return result;
+    const bool found = readFirstMatch(recordSet, QStringLiteral("物品编号"), number, read);
+    closeDataTable(connection, recordSet);
+    return found ? EquipmentLookup::Found : EquipmentLookup::NotFound;
 }
 
 EquipmentExport exportEquipment(platform::DbConnection &connection, platform::RecordSet &recordSet,

@@ -1,5 +1,6 @@
 #include "backoffice/expensestore.h"
 
+#include "backoffice/backofficeforms.h"
 #include "platform/convert.h"
 #include "platform/programfolder.h"
 #include "platform/xlsworkbook.h"
@@ -9,17 +10,7 @@ namespace backoffice {
 bool appendExpenseRecord(platform::DbConnection &connection, platform::RecordSet &records,
                          const QString &table, const ExpenseValues &values)
 {
-    records.bind(&connection);
-    bool stored = false;
-    if (connection.connect(platform::dataPath(QStringLiteral("rzhq.mdb")))
-        && records.open(table, platform::OpenTable) && records.append()) {
-        for (const auto &[column, value] : values)
-            records.write(column, value);
-        stored = records.update();
-    }
-    records.close();
-    connection.close();
-    return stored;
+    return appendDataRecord(connection, records, QStringLiteral("rzhq.mdb"), table, values);
 }
 
 const std::array<ExpenseExportTable, 5> &expenseExportTables()

@@ -51,21 +51,13 @@ void FixedPayPanel::SaveFixedSalary()
         return;
     if (!main)
         return;
-    switch (appendFixedPay(main->数据库连接_主界面, main->记录集_主界面, fixedPayValues(boxTexts()))) {
-    case FixedPayResult::NoConnection:
-        platform::showMessage(QStringLiteral("连接数据库失败!"));
-        break;
-    case FixedPayResult::NoTable:
-        platform::showMessage(QStringLiteral("打开数据表失败!"));
-        break;
-    case FixedPayResult::Ok:
-        platform::showMessage(QStringLiteral("保存成功!"));
+    const FixedPayResult result =
+        appendFixedPay(main->数据库连接_主界面, main->记录集_主界面, fixedPayValues(boxTexts()));
+    if (!reportTableOpening(result, QStringLiteral("连接数据库失败!")))
+        return;
+    reportStored(result == FixedPayResult::Ok);
+    if (result == FixedPayResult::Ok)
         clearNameAndAmounts();
-        break;
-    default:
-        platform::showMessage(QStringLiteral("保存失败!"));
-        break;
-    }
 }
 
 void FixedPayPanel::FindFixedSalaryByName()
@@ -80,16 +72,11 @@ void FixedPayPanel::FindFixedSalaryByName()
         return;
     QStringList texts;
     qint64 position = 0;
-    switch (findFixedPay(main->数据库连接_主界面, main->记录集_主界面, name, &texts, &position)) {
-    case FixedPayResult::NoConnection:
-        platform::showMessage(QStringLiteral("打开数据库失败!"));
+    const FixedPayResult result =
+        findFixedPay(main->数据库连接_主界面, main->记录集_主界面, name, &texts, &position);
+    if (!reportTableOpening(result, QStringLiteral("打开数据库失败!")))
         return;
-    case FixedPayResult::NoTable:
-        platform::showMessage(QStringLiteral("打开数据表失败!"));
-        return;
-    case FixedPayResult::Ok:
-        break;
-    default:
+    if (result != FixedPayResult::Ok) {
         // Nothing found: the boxes stay as typed and no row can be changed.
         appshell::state().FixedPayRecordPosition = 0;
         ui->按钮_工资表_固定信息修改->hide();

@@ -1,5 +1,6 @@
 #include "backoffice/fixedpaystore.h"
 
+#include "backoffice/backofficeforms.h"
 #include "platform/convert.h"
 #include "platform/programfolder.h"
 
@@ -13,20 +14,7 @@ constexpr int kTextColumns = 3;
 
 FixedPayResult openTable(platform::DbConnection &connection, platform::RecordSet &recordSet)
 {
-    recordSet.bind(&connection);
-    if (!connection.connect(platform::dataPath(kDatabase)))
-        return FixedPayResult::NoConnection;
-    if (!recordSet.open(kTable, platform::OpenTable)) {
-        connection.close();
-        return FixedPayResult::NoTable;
-    }
-    return FixedPayResult::Ok;
-}
-
-void closeTable(platform::DbConnection &connection, platform::RecordSet &recordSet)
-{
-    recordSet.close();
-    connection.close();
+    return openDataTable<FixedPayResult>(connection, recordSet, kDatabase, kTable);
 }
 
 void writeValues(platform::RecordSet &recordSet, const QVariantList &values)
@@ -73,7 +61,7 @@ FixedPayResult appendFixedPay(platform::DbConnection &connection, platform::Reco
         writeValues(recordSet, values);
         stored = recordSet.update();
     }
-    closeTable(connection, recordSet);
+    closeDataTable(connection, recordSet);
     return stored ? FixedPayResult::Ok : FixedPayResult::WriteFailed;
 }
 
@@ -85,22 +73,19 @@ FixedPayResult findFixedPay(platform::DbConnection &connection, platform::Record
     const FixedPayResult opened = openTable(connection, recordSet);
     if (opened != FixedPayResult::Ok)
         return opened;
-    recordSet.filter(QStringLiteral("姓名 = ?"), {name});
-    FixedPayResult result = FixedPayResult::NotFound;
-    if (recordSet.recordCount() > 0 && recordSet.first()) {
+    const auto readRow = [texts, position](platform::RecordSet &rs) {
         const QStringList &columns = fixedPayColumns();
         for (int i = 0; i < columns.size(); ++i) {
             if (i < kTextColumns)
-                texts->append(recordSet.readText(columns.at(i)));
+                texts->append(rs.readText(columns.at(i)));
             else
-                texts->append(platform::integerToText(recordSet.readInt(columns.at(i))));
+                texts->append(platform::integerToText(rs.readInt(columns.at(i))));
         }
-        *position = recordSet.position();
-        result = FixedPayResult::Ok;
-    }
-    recordSet.filter(QString());
-    closeTable(connection, recordSet);
-    return result;
+        *position = rs.position();
+    };
+    const bool found = readFirstMatch(recordSet, QStringLiteral("姓名"), name, readRow);
+    closeDataTable(connection, recordSet);
+    return found ? FixedPayResult::Ok : FixedPayResult::NotFound;
 }
 
 FixedPayResult updateFixedPay(platform::DbConnection &connection, platform::RecordSet &recordSet,
@@ -114,7 +99,7 @@ FixedPayResult updateFixedPay(platform::DbConnection &connection, platform::Reco
         writeValues(recordSet, values);
         result = recordSet.update() ? FixedPayResult::Ok : FixedPayResult::WriteFailed;
     }
-    closeTable(connection, recordSet);
+    closeDataTable(connection, recordSet);
     return result;
 }
 

@@ -57,11 +57,8 @@ QString GeneralManagerQueryPage::periodTo() const
 
 void GeneralManagerQueryPage::OpenGeneralManagerQuery(appshell::MainWindow &main)
 {
-    main.showFunctionPage(appshell::MainWindow::Page总经理专用查询);
-    main.setPageFrameHeight(appshell::MainWindow::Page总经理专用查询,
-                            QStringLiteral("外形框_总经理_底框"), 492);
-    main.SetOperationStatus(QStringLiteral("总经理查询"));
-    main.SetMainMenusEnabled(0);
+    openDepartmentPage(main, appshell::MainWindow::Page总经理专用查询, QStringLiteral("外形框_总经理_底框"),
+                       492, QStringLiteral("总经理查询"));
     ui->编辑框_总经理_从日期->setFocus();
     const QDateTime now = platform::now();
     ui->编辑框_总经理_从日期->setText(platform::dateTimeToText(platform::addMonths(now, -1)));

@@ -2,6 +2,7 @@
 
 #include "appshell/marketingwindow.h"
 #include "appshell/programstate.h"
+#include "backoffice/backofficeforms.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -61,17 +62,9 @@ FindResult findFirstRecord(const DbPair &db, const QString &column, const QVaria
 {
     if (!db.open())
         return FindResult::NotOpened;
-    platform::RecordSet &rs = db.recordSet;
-    rs.filter(equalsCriteria(column), {value});
-    FindResult result = FindResult::NotFound;
-    if (rs.recordCount() > 0 && rs.first()) {
-        if (read)
-            read(rs);
-        result = FindResult::Found;
-    }
-    rs.filter(QString());
+    const bool found = readFirstMatch(db.recordSet, column, value, read);
     db.close();
-    return result;
+    return found ? FindResult::Found : FindResult::NotFound;
 }
 
 DbPair windowPair(appshell::DbAccess *access, platform::DbConnection *connection,

@@ -115,10 +115,8 @@ bool PersonnelPage::eventFilter(QObject *watched, QEvent *event)
 
 void PersonnelPage::OpenPersonnel(appshell::MainWindow &main)
 {
-    main.showFunctionPage(appshell::MainWindow::Page职员信息);
-    main.setPageFrameHeight(appshell::MainWindow::Page职员信息, QStringLiteral("外形框_职员信息_底框"), 492);
-    main.SetOperationStatus(QStringLiteral("正在录入职员信息"));
-    main.SetMainMenusEnabled(0);
+    openDepartmentPage(main, appshell::MainWindow::Page职员信息, QStringLiteral("外形框_职员信息_底框"), 492,
+                       QStringLiteral("正在录入职员信息"));
     ResetEmployeeForm();
 }
 
@@ -198,16 +196,11 @@ void PersonnelPage::queryEmployeeList()
         return;
 
     QList<EmployeeListRow> rows;
-    switch (queryEmployees(main->数据库连接_主界面, main->记录集_主界面, column, value, &rows)) {
-    case EmployeeResult::NoConnection:
-        platform::showMessage(QStringLiteral("连接数据库失败!"));
+    const EmployeeResult result =
+        queryEmployees(main->数据库连接_主界面, main->记录集_主界面, column, value, &rows);
+    if (!reportTableOpening(result, QStringLiteral("连接数据库失败!")))
         return;
-    case EmployeeResult::NoTable:
-        platform::showMessage(QStringLiteral("打开数据表失败!"));
-        return;
-    case EmployeeResult::Ok:
-        break;
-    default:
+    if (result != EmployeeResult::Ok) {
         platform::showMessage(QStringLiteral("没有找到您要的信息!"));
         return;
     }
@@ -283,13 +276,11 @@ void PersonnelPage::SaveEmployee()
         return;
     if (!main)
         return;
-    switch (appendEmployee(main->数据库连接_主界面, main->记录集_主界面, formFields())) {
-    case EmployeeResult::NoConnection:
-        platform::showMessage(QStringLiteral("打开数据库失败!"));
+    const EmployeeResult result =
+        appendEmployee(main->数据库连接_主界面, main->记录集_主界面, formFields());
+    if (!reportTableOpening(result, QStringLiteral("打开数据库失败!")))
         return;
-    case EmployeeResult::NoTable:
-        platform::showMessage(QStringLiteral("打开数据表失败!"));
-        return;
+    switch (result) {
     case EmployeeResult::Duplicate:
         platform::showMessage(QStringLiteral("该职员信息已经存在!不能重复录入."));
         ui->编辑框_职员信息_姓名->setFocus();

@@ -111,12 +111,10 @@ bool SalaryPage::eventFilter(QObject *watched, QEvent *event)
 
 void SalaryPage::OpenSalary(appshell::MainWindow &main)
 {
-    main.showFunctionPage(appshell::MainWindow::Page工资表);
-    main.setPageFrameHeight(appshell::MainWindow::Page工资表, QStringLiteral("外形框_工资表_底框"), 492);
+    openDepartmentPage(main, appshell::MainWindow::Page工资表, QStringLiteral("外形框_工资表_底框"), 492,
+                       kSalaryStatus);
     ui->编辑框_工资表_四金说明->setPlainText(readFundsText());
     ui->编辑框_工资表_发放日期->setText(platform::dateToText(platform::today()));
-    main.SetOperationStatus(kSalaryStatus);
-    main.SetMainMenusEnabled(0);
     ResetSalaryForm();
 }
 
@@ -212,14 +210,8 @@ void SalaryPage::QuerySalarySheet()
     QList<QStringList> rows;
     const SalarySheetResult result =
         querySalarySheet(main->数据库连接_主界面, main->记录集_主界面, dateText, &rows);
-    if (result == SalarySheetResult::NoConnection) {
-        platform::showMessage(QStringLiteral("数据库连接失败!"));
+    if (!reportTableOpening(result, QStringLiteral("数据库连接失败!")))
         return;
-    }
-    if (result == SalarySheetResult::NoTable) {
-        platform::showMessage(QStringLiteral("打开数据表失败!"));
-        return;
-    }
 
     // A fresh sheet from the template each time; the table stays unbound
     // while it is filled.

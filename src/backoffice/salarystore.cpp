@@ -1,5 +1,6 @@
 #include "backoffice/salarystore.h"
 
+#include "backoffice/backofficeforms.h"
 #include "platform/convert.h"
 #include "platform/programfolder.h"
 
@@ -49,18 +50,11 @@ QVariantList salaryValues(const QStringList &boxTexts)
 bool appendSalary(platform::DbConnection &connection, platform::RecordSet &recordSet,
                   const QVariantList &values)
 {
-    recordSet.bind(&connection);
-    bool stored = connection.connect(platform::dataPath(kDatabase))
-        && recordSet.open(kTable, platform::OpenTable) && recordSet.append();
-    if (stored) {
-        const QStringList &columns = salaryColumns();
-        for (int i = 0; i < columns.size(); ++i)
-            recordSet.write(columns.at(i), values.value(i));
-        stored = recordSet.update();
-    }
-    recordSet.close();
-    connection.close();
-    return stored;
+    FieldValues fields;
+    const QStringList &columns = salaryColumns();
+    for (int i = 0; i < columns.size(); ++i)
+        fields.append({columns.at(i), values.value(i)});
+    return appendDataRecord(connection, recordSet, kDatabase, kTable, fields);
 }
 
 SalarySheetResult querySalarySheet(platform::DbConnection &connection,
@@ -74,13 +68,10 @@ SalarySheetResult querySalarySheet(platform::DbConnection &connection,
         QStringLiteral("违规操作罚款"), QStringLiteral("应发工资"), QStringLiteral("实发工资"),
     };
     rows->clear();
-    recordSet.bind(&connection);
-    if (!connection.connect(platform::dataPath(kDatabase)))
-        return SalarySheetResult::NoConnection;
-    if (!recordSet.open(kTable, platform::OpenTable)) {
-        connection.close();
-        return SalarySheetResult::NoTable;
-    }
+    const SalarySheetResult opened =
+        openDataTable<SalarySheetResult>(connection, recordSet, kDatabase, kTable);
+    if (opened != SalarySheetResult::Ok)
+        return opened;
     // The typed text is compared as the date-time it names; a text that
     // names none matches no row.
     recordSet.filter(QStringLiteral("发放日期 = ?"), {QVariant(platform::textToDateTime(dateText))});
@@ -97,8 +88,7 @@ SalarySheetResult querySalarySheet(platform::DbConnection &connection,
         }
     }
     recordSet.filter(QString());
-    recordSet.close();
-    connection.close();
+    closeDataTable(connection, recordSet);
     return count > 0 ? SalarySheetResult::Ok : SalarySheetResult::NotFound;
 }
 

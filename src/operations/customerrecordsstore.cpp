@@ -1,13 +1,12 @@
 #include "operations/customerrecordsstore.h"
-#include "operations/recordforms.h"
 
 #include "appshell/customerrecordswindow.h"
 #include "appshell/marketingwindow.h"
 #include "appshell/programstate.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 
-#include <QComboBox>
 #include <QWidget>
 
 namespace operations {
@@ -32,14 +31,12 @@ bool gotoRecentOrder(const DbPair &pair, const QString &orderNumber)
     if (!pair.db.open(pair.connection, rs, kMainFile, QString(), 0, kOrderTable, platform::OpenTable))
         return false;
     rs.filter(QStringLiteral("开票时间 > ?"), {recentOrderBound()});
-    const int count = rs.recordCount();
-    rs.first();
-    for (int i = 0; i < count; ++i) {
-        if (rs.readText(QStringLiteral("业务单号")) == orderNumber)
-            return true;
-        rs.next();
-    }
-    return false;
+    bool found = false;
+    walkRecords(rs, [&] {
+        found = rs.readText(QStringLiteral("业务单号")) == orderNumber;
+        return !found;
+    });
+    return found;
 }
 
 // Removes the filter and closes the pair.
@@ -96,18 +93,15 @@ std::optional<QHash<QString, QString>> findFirstRecord(const DbPair &pair, const
     platform::RecordSet &rs = pair.recordSet;
     std::optional<QHash<QString, QString>> found;
     if (pair.db.open(pair.connection, rs, file, QString(), 0, table, platform::OpenTable)) {
-        const int count = rs.recordCount();
-        rs.first();
-        for (int i = 0; i < count; ++i) {
-            if (matches(rs.readText(keyColumn), typed, match)) {
-                QHash<QString, QString> texts;
-                for (const QString &column : columns)
-                    texts.insert(column, fieldText(rs, column));
-                found = texts;
-                break;
-            }
-            rs.next();
-        }
+        walkRecords(rs, [&] {
+            if (!matches(rs.readText(keyColumn), typed, match))
+                return true;
+            QHash<QString, QString> texts;
+            for (const QString &column : columns)
+                texts.insert(column, fieldText(rs, column));
+            found = texts;
+            return false;
+        });
     }
     pair.db.close(pair.connection, rs);
     return found;
@@ -199,15 +193,13 @@ std::optional<QList<QStringList>> queryComplaints(const DbPair &pair, const QStr
                      {QStringLiteral("%") + customerName + QStringLiteral("%")})) {
         const QStringList columns = complaintGridColumns();
         QList<QStringList> rows;
-        const int count = rs.recordCount();
-        rs.first();
-        for (int k = 1; k <= count; ++k) {
+        walkRecords(rs, [&] {
             QStringList row;
             for (const QString &column : columns)
                 row << fieldText(rs, column);
             rows << row;
-            rs.next();
-        }
+            return true;
+        });
         result = rows;
     }
     pair.db.close(pair.connection, rs);

@@ -19,7 +19,6 @@
 
 #include <optional>
 
-class QComboBox;
 class QWidget;
 
 namespace operations {

@@ -1,6 +1,6 @@
 #include "operations/inspectionstore.h"
-#include "operations/recordforms.h"
 
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/spreadsheetexport.h"
@@ -72,9 +72,7 @@ std::optional<InspectionRecord> findInspection(const InspectionDbPair &db, const
     platform::RecordSet &rs = db.recordSet;
     std::optional<InspectionRecord> found;
     // Every row is visited; a later match replaces an earlier one.
-    const int count = rs.recordCount();
-    rs.first();
-    for (int i = 0; i < count; ++i) {
+    walkRecords(rs, [&] {
         if (rs.readText(column) == value) {
             InspectionRecord r;
             r.检货号 = rs.readText(QStringLiteral("检货号"));
@@ -89,8 +87,8 @@ std::optional<InspectionRecord> findInspection(const InspectionDbPair &db, const
             r.业务单号 = rs.readText(QStringLiteral("业务单号"));
             found = r;
         }
-        rs.next();
-    }
+        return true;
+    });
     db.access.close(db.connection, db.recordSet);
     return found;
 }
@@ -104,12 +102,10 @@ std::optional<QStringList> pendingInspectionNumbers(const InspectionDbPair &db)
     }
     platform::RecordSet &rs = db.recordSet;
     QStringList numbers;
-    const int count = rs.recordCount();
-    rs.first();
-    for (int i = 0; i < count; ++i) {
+    walkRecords(rs, [&] {
         numbers << rs.readText(QStringLiteral("检货号"));
-        rs.next();
-    }
+        return true;
+    });
     db.access.close(db.connection, db.recordSet);
     return numbers;
 }

@@ -265,24 +265,23 @@ void OrderEntryPage::ToggleOrderReturnReceipts()
 
 // ----------------------------------------------------- small handlers
 
-void OrderEntryPage::ValidateOrderNumber()
+void OrderEntryPage::requireOnLeave(QLineEdit *edit, const QString &message)
 {
-    if (!ui->编辑框_受理_业务单号->text().isEmpty())
+    if (!edit->text().isEmpty())
         return;
     m_validating = true;
-    platform::showMessage(QStringLiteral("业务单号不能为空!请务必填写!"));
-    ui->编辑框_受理_业务单号->setFocus(Qt::OtherFocusReason);
+    requireText(edit, message);
     m_validating = false;
+}
+
+void OrderEntryPage::ValidateOrderNumber()
+{
+    requireOnLeave(ui->编辑框_受理_业务单号, QStringLiteral("业务单号不能为空!请务必填写!"));
 }
 
 void OrderEntryPage::ValidateConsigneeAddress()
 {
-    if (!ui->编辑框_受理_收货地址->text().isEmpty())
-        return;
-    m_validating = true;
-    platform::showMessage(QStringLiteral("收货地址不能为空!请务必填写!"));
-    ui->编辑框_受理_收货地址->setFocus(Qt::OtherFocusReason);
-    m_validating = false;
+    requireOnLeave(ui->编辑框_受理_收货地址, QStringLiteral("收货地址不能为空!请务必填写!"));
 }
 
 void OrderEntryPage::ShowFeeInCapitals()

@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <memory>
 
+class QLineEdit;
 class QTimer;
 
 namespace Ui {
@@ -63,6 +64,9 @@ private:
     platform::DbConnection &mainConnection();
     platform::RecordSet &mainRecordSet();
     void fillConsignorList();
+    // Leaving a required edit empty: the message, and the focus back in it
+    // (m_validating is set meanwhile).
+    void requireOnLeave(QLineEdit *edit, const QString &message);
     void showConsignor(const QString &company, const QString &contact, const QString &address,
                        const QString &phone, const QString &mobile, bool setCompany, bool setContact);
 

@@ -1,8 +1,8 @@
 #include "operations/orderstore.h"
-#include "operations/recordforms.h"
 
 #include "appshell/dbaccess.h"
 #include "appshell/programstate.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/programfolder.h"
 

@@ -1,7 +1,7 @@
 #include "operations/othercitygoodsstore.h"
-#include "operations/recordforms.h"
 
 #include "appshell/programstate.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/programfolder.h"
 
@@ -115,12 +115,10 @@ QList<OtherCityGoods> findOtherCityGoods(platform::DbConnection &connection, pla
     QList<OtherCityGoods> found;
     withTable(connection, recordSet, [&](platform::RecordSet &rs) {
         rs.filter(filter.criteria, filter.values);
-        const int count = rs.recordCount();
-        rs.first();
-        for (int i = 1; i <= count; ++i) {
+        walkRecords(rs, [&] {
             found.append(readCurrent(rs));
-            rs.next();
-        }
+            return true;
+        });
         rs.filter(QString());
         return true;
     });

@@ -74,6 +74,17 @@ bool appendRecordValues(platform::RecordSet &recordSet, const RecordValues &valu
     return recordSet.update();
 }
 
+void walkRecords(platform::RecordSet &recordSet, const std::function<bool()> &visit)
+{
+    const int count = recordSet.recordCount();
+    recordSet.first();
+    for (int i = 0; i < count; ++i) {
+        if (!visit())
+            return;
+        recordSet.next();
+    }
+}
+
 void closePair(platform::DbConnection &connection, platform::RecordSet &recordSet)
 {
     recordSet.close();

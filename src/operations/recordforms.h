@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <utility>
 
 class QComboBox;
@@ -52,6 +53,11 @@ using RecordValues = QList<std::pair<QString, QVariant>>;
 // in the order given and stores the record. False when the record cannot be
 // appended or written back.
 bool appendRecordValues(platform::RecordSet &recordSet, const RecordValues &values);
+
+// Walks the open record set from its first record in table order, one step
+// per record it counts, with each record current in turn while visit runs.
+// Stops early when visit gives false.
+void walkRecords(platform::RecordSet &recordSet, const std::function<bool()> &visit);
 
 // Closes the record set, then its connection (either may not be open).
 void closePair(platform::DbConnection &connection, platform::RecordSet &recordSet);

@@ -1,7 +1,7 @@
 #include "operations/shippingliststore.h"
-#include "operations/recordforms.h"
 
 #include "appshell/programstate.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"

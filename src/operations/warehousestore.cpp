@@ -1,6 +1,6 @@
 #include "operations/warehousestore.h"
-#include "operations/recordforms.h"
 
+#include "operations/recordforms.h"
 #include "platform/programfolder.h"
 
 #include <QSet>
@@ -56,11 +56,10 @@ WarehouseListing listInspectionsAwaiting(appshell::DbAccess &access, platform::D
         access.close(connection, recordSet);
         return WarehouseListing::NothingAwaiting;
     }
-    recordSet.first();
-    for (int i = 1; i <= count; ++i) {
+    walkRecords(recordSet, [&] {
         take(recordSet);
-        recordSet.next();
-    }
+        return true;
+    });
     recordSet.filter(QString());
     access.close(connection, recordSet);
     return WarehouseListing::Listed;
@@ -99,14 +98,14 @@ bool setOrderStage(platform::DbConnection &connection, platform::RecordSet &reco
                                    continue;
                                done.insert(number);
                                rs.filter(QStringLiteral("业务单号 = ?"), {number});
-                               const int count = rs.recordCount();
-                               rs.first();
-                               for (int i = 1; i <= count; ++i) {
+                               bool stored = true;
+                               walkRecords(rs, [&] {
                                    rs.write(stageColumn, QStringLiteral("是"));
-                                   if (!rs.update())
-                                       return false;
-                                   rs.next();
-                               }
+                                   stored = rs.update();
+                                   return stored;
+                               });
+                               if (!stored)
+                                   return false;
                            }
                            rs.filter(QString());
                            return true;

@@ -4,7 +4,7 @@
 // commissions that meet the ticked conditions.
 #include "appshell/marketingwindow.h"
 #include "backoffice/commissionpage.h"
-#include "marketingtestsupport.h"
+#include "backofficetestsupport.h"
 
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -19,10 +19,7 @@ const QString kDb = QStringLiteral("sc.mdb");
 
 appshell::MarketingWindow *openPage()
 {
-    auto *window = new appshell::MarketingWindow;
-    window->pageTabs()->setCurrentIndex(3);
-    window->show();
-    return window;
+    return openMarketingPage(3);
 }
 
 // The amount box gets the focus as the user gives it.

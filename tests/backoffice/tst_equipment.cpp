@@ -3,7 +3,7 @@
 // sheet 电器设备 of a workbook (read back with python3-xlrd).
 #include "appshell/equipmentwindow.h"
 #include "appshell/mainwindow.h"
-#include "marketingtestsupport.h"
+#include "backofficetestsupport.h"
 #include "platform/convert.h"
 
 #include <QDir>
@@ -63,26 +63,6 @@ QStringList formTexts(QWidget *w)
     for (const QString &box : kBoxes)
         texts << text(w, box);
     return texts;
-}
-
-const char *const kReader = R"(
-import json, sys, xlrd
-book = xlrd.open_workbook(sys.argv[1])
-out = []
-for sh in book.sheets():
-    out.append({"name": sh.name, "rows": [[c.value for c in sh.row(r)] for r in range(sh.nrows)]})
-sys.stdout.write(json.dumps(out))
-)";
-
-QJsonArray readBook(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kReader), path});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        qWarning() << p.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
 }
 
 const QVariantList kHeadings = {"物品编号", "设备名称", "型号", "购置日期", "购置费用", "使用部门", "责任人", "备注"};

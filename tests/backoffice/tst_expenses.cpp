@@ -2,12 +2,9 @@
 // table as typed (numbers cut to whole numbers, dates read as date-times),
 // the required inputs, failed saves, and the export of a date range into a
 // workbook of five sheets (read back with python3-xlrd).
-#include "../appshell/appshelltest.h"
-#include "appshell/mainwindow.h"
-#include "appshell/programstate.h"
 #include "backoffice/expensepage.h"
+#include "backofficetestsupport.h"
 #include "platform/convert.h"
-#include "testsupport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +23,7 @@
 #include <QtTest>
 
 using namespace testsupport;
+using namespace backofficetest;
 using appshell::MainWindow;
 
 namespace {
@@ -34,39 +32,18 @@ const QString kDb = QStringLiteral("rzhq.mdb");
 
 bool exec(const QString &sql, const QVariantList &values = {})
 {
-    const bool ok = appshelltest::execute(kDb, sql, values);
-    if (!ok)
-        qWarning() << "statement failed:" << sql;
-    return ok;
+    return execLogged(kDb, sql, values);
 }
 
 // Every row of a table with its stored values.
 QList<QVariantList> rows(const QString &table)
 {
-    QList<QVariantList> result;
-    platform::DbConnection connection;
-    platform::RecordSet rs;
-    if (!connection.connect(platform::dataPath(kDb)))
-        return result;
-    rs.bind(&connection);
-    if (rs.open(table, platform::OpenTable)) {
-        for (bool ok = rs.first(); ok && !rs.isEof(); ok = rs.next()) {
-            QVariantList row;
-            for (int c = 0; c < rs.fieldCount(); ++c)
-                row << rs.readValue(c);
-            result << row;
-        }
-    }
-    rs.close();
-    connection.close();
-    return result;
+    return tableRows(kDb, table);
 }
 
 MainWindow *openPage()
 {
-    appshelltest::startSession(QStringLiteral("管理员"));
-    auto *main = new MainWindow;
-    main->show();
+    MainWindow *main = openMainWindow();
     main->OpenExpenses();
     return main;
 }
@@ -142,27 +119,6 @@ QVariantList normalised(const QVariantList &row)
     return out;
 }
 
-const char *const kReader = R"(
-import json, sys, xlrd
-book = xlrd.open_workbook(sys.argv[1])
-out = []
-for sh in book.sheets():
-    out.append({"name": sh.name, "rows": [[c.value for c in sh.row(r)] for r in range(sh.nrows)],
-                "types": [[c.ctype for c in sh.row(r)] for r in range(sh.nrows)]})
-sys.stdout.write(json.dumps(out))
-)";
-
-QJsonArray readBook(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kReader), path});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        qWarning() << p.readAllStandardError();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
-}
-
 QVariantList sheetRows(const QJsonArray &book, int sheet)
 {
     return book[sheet].toObject()[QStringLiteral("rows")].toArray().toVariantList();
@@ -224,8 +180,7 @@ private slots:
 
 void TestExpenses::cleanup()
 {
-    appshelltest::closeAllWindows();
-    appshell::FreeProgramState();
+    backofficetest::cleanUp();
 }
 
 void TestExpenses::openingShowsThePage()

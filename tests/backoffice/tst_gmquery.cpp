@@ -1,12 +1,9 @@
 // The general manager's summary page: opening with the default period, the
 // tests of the period, and the totals of every department read straight
 // from rows put into the databases.
-#include "../appshell/appshelltest.h"
-#include "appshell/mainwindow.h"
-#include "appshell/programstate.h"
 #include "backoffice/gmquerypage.h"
+#include "backofficetestsupport.h"
 #include "platform/convert.h"
-#include "testsupport.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -25,17 +22,12 @@ const QString kOutside = QStringLiteral("2025-12-20 10:00:00");
 
 bool exec(const QString &file, const QString &sql, const QVariantList &values = {})
 {
-    const bool ok = appshelltest::execute(file, sql, values);
-    if (!ok)
-        qWarning() << "statement failed:" << sql;
-    return ok;
+    return backofficetest::execLogged(file, sql, values);
 }
 
 MainWindow *openMain()
 {
-    appshelltest::startSession(QStringLiteral("管理员"));
-    auto *main = new MainWindow;
-    main->show();
+    MainWindow *main = backofficetest::openMainWindow();
     main->OpenGeneralManagerQuery();
     return main;
 }
@@ -106,8 +98,7 @@ private slots:
 
 void TestGeneralManagerQuery::cleanup()
 {
-    appshelltest::closeAllWindows();
-    appshell::FreeProgramState();
+    backofficetest::cleanUp();
 }
 
 void TestGeneralManagerQuery::openingShowsThePageWithTheDefaultPeriod_data()

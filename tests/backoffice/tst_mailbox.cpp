@@ -4,7 +4,7 @@
 // record each row shows.
 #include "appshell/mailboxwindow.h"
 #include "appshell/mainwindow.h"
-#include "marketingtestsupport.h"
+#include "backofficetestsupport.h"
 #include "platform/convert.h"
 
 #include <QComboBox>

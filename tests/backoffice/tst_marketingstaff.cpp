@@ -1,7 +1,7 @@
 // The marketing staff page of MarketingWindow: a staff member saved once per
 // name, looked up by the whole name, the page cleared after a save.
 #include "appshell/marketingwindow.h"
-#include "marketingtestsupport.h"
+#include "backofficetestsupport.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,10 +17,7 @@ const QString kDb = QStringLiteral("sc.mdb");
 
 appshell::MarketingWindow *openPage()
 {
-    auto *window = new appshell::MarketingWindow;
-    window->pageTabs()->setCurrentIndex(1);
-    window->show();
-    return window;
+    return openMarketingPage(1);
 }
 
 bool addStaff(const QString &name, const QString &sex, const QString &education,

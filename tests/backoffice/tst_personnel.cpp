@@ -21,12 +21,7 @@ using namespace testsupport;
 
 namespace {
 
-PersonnelPage *openPage(MainWindow *main)
-{
-    if (!triggerMenu(main, QStringLiteral("菜单_后勤_职员信息")))
-        return nullptr;
-    return main->page<PersonnelPage>(MainWindow::Page职员信息);
-}
+const auto openPage = &personneltest::openPersonnelPage;
 
 struct Employee {
     QString name, sex, birth, department, post, joined, education, major, experience, photo;

@@ -17,12 +17,7 @@ using namespace testsupport;
 
 namespace {
 
-PersonnelPage *openPage(MainWindow *main)
-{
-    if (!triggerMenu(main, QStringLiteral("菜单_后勤_职员信息")))
-        return nullptr;
-    return main->page<PersonnelPage>(MainWindow::Page职员信息);
-}
+const auto openPage = &personneltest::openPersonnelPage;
 
 // Sizes (width x height) of the pictures placed in a PDF.
 QStringList pdfPictureSizes(const QString &pdf)

@@ -2,14 +2,10 @@
 // Helpers of the personnel and salary page tests: the main window with a
 // logged-in operator, rows written and read straight in rzhq.mdb, and a
 // table made to refuse new rows.
-#include "../appshell/appshelltest.h"
-#include "appshell/mainwindow.h"
-#include "appshell/programstate.h"
-#include "platform/programfolder.h"
-#include "platform/recordset.h"
-#include "testsupport.h"
+#include "backoffice/personnelpage.h"
+#include "backoffice/salarypage.h"
+#include "backofficetestsupport.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFocusEvent>
 #include <QProcess>
@@ -22,39 +18,28 @@ namespace personneltest {
 // shown.
 inline appshell::MainWindow *openMainWindow(const QString &operatorName = QStringLiteral("张三"))
 {
-    appshelltest::startSession(QStringLiteral("管理员"), QString(), operatorName);
-    auto *main = new appshell::MainWindow;
-    main->show();
-    return main;
+    return backofficetest::openMainWindow(QStringLiteral("管理员"), operatorName);
 }
 
-inline void cleanUp()
+using backofficetest::cleanUp;
+
+// The pages the 后勤 menu opens on the main window.
+inline backoffice::PersonnelPage *openPersonnelPage(appshell::MainWindow *main)
 {
-    appshelltest::closeAllWindows();
-    appshell::FreeProgramState();
+    return backofficetest::openMenuPage<backoffice::PersonnelPage>(
+        main, QStringLiteral("菜单_后勤_职员信息"), appshell::MainWindow::Page职员信息);
+}
+
+inline backoffice::SalaryPage *openSalaryPage(appshell::MainWindow *main)
+{
+    return backofficetest::openMenuPage<backoffice::SalaryPage>(
+        main, QStringLiteral("菜单_后勤_工资表"), appshell::MainWindow::Page工资表);
 }
 
 // Stored values of an SQL text over rzhq.mdb, as SQLite holds them.
 inline QList<QVariantList> rows(const QString &sql, const QVariantList &values = {})
 {
-    QList<QVariantList> result;
-    platform::DbConnection connection;
-    platform::RecordSet rs;
-    if (!connection.connect(platform::dataPath(QStringLiteral("rzhq.mdb"))))
-        return result;
-    rs.bind(&connection);
-    if (rs.open(sql, platform::OpenSql, values)) {
-        const int columns = rs.fieldCount();
-        for (bool ok = rs.first(); ok && !rs.isEof(); ok = rs.next()) {
-            QVariantList row;
-            for (int c = 0; c < columns; ++c)
-                row << rs.readValue(c);
-            result << row;
-        }
-        rs.close();
-    }
-    connection.close();
-    return result;
+    return backofficetest::rawRows(QStringLiteral("rzhq.mdb"), sql, values);
 }
 
 inline bool execute(const QString &sql, const QVariantList &values = {})
@@ -71,17 +56,14 @@ inline int count(const QString &table)
 // From now on the table refuses every new row.
 inline bool refuseInserts(const QString &table)
 {
-    return execute(QStringLiteral("create trigger 拒绝_%1 before insert on %1 "
-                                  "begin select raise(abort, '拒绝写入'); end")
-                       .arg(table));
+    return backofficetest::refuseInserts(QStringLiteral("rzhq.mdb"), table);
 }
 
 // From now on the table refuses every change of a row.
 inline bool refuseUpdates(const QString &table)
 {
-    return execute(QStringLiteral("create trigger 拒绝修改_%1 before update on %1 "
-                                  "begin select raise(abort, '拒绝修改'); end")
-                       .arg(table));
+    return backofficetest::refuse(QStringLiteral("rzhq.mdb"), table, QStringLiteral("update"),
+                                  QStringLiteral("拒绝修改"), QStringLiteral("拒绝修改"));
 }
 
 // The box receives the keyboard focus.

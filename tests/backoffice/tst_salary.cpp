@@ -18,11 +18,13 @@ using namespace testsupport;
 
 namespace {
 
-SalaryPage *openPage(MainWindow *main)
+const auto openPage = &personneltest::openSalaryPage;
+
+// The fixed-pay frame, opened by its button on the page; null when the
+// button could not be clicked.
+QWidget *openFixedPayFrame(SalaryPage *page)
 {
-    if (!triggerMenu(main, QStringLiteral("菜单_后勤_工资表")))
-        return nullptr;
-    return main->page<SalaryPage>(MainWindow::Page工资表);
+    return click(page, QStringLiteral("按钮_工资表_固定工资信息设置")) ? page->fixedPayPanel() : nullptr;
 }
 
 QLineEdit *box(QWidget *page, const QString &column)
@@ -319,8 +321,8 @@ void TestSalary::fixedSaveAppendsEvenForAKnownName()
     MainWindow *main = personneltest::openMainWindow();
     SalaryPage *page = openPage(main);
     QVERIFY(page);
-    QWidget *frame = page->fixedPayPanel();
-    QVERIFY(click(page, QStringLiteral("按钮_工资表_固定工资信息设置")));
+    QWidget *frame = openFixedPayFrame(page);
+    QVERIFY(frame);
 
     QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息保存")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("姓名不能为空!")});
@@ -365,8 +367,8 @@ void TestSalary::fixedLookupAndChangeWriteTheFoundRow()
     MainWindow *main = personneltest::openMainWindow();
     SalaryPage *page = openPage(main);
     QVERIFY(page);
-    QWidget *frame = page->fixedPayPanel();
-    QVERIFY(click(page, QStringLiteral("按钮_工资表_固定工资信息设置")));
+    QWidget *frame = openFixedPayFrame(page);
+    QVERIFY(frame);
 
     QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息姓名"), QStringLiteral("赵六")));
     QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息姓名")));
@@ -404,8 +406,8 @@ void TestSalary::fixedLookupThatFindsNothingChangesNothing()
     MainWindow *main = personneltest::openMainWindow();
     SalaryPage *page = openPage(main);
     QVERIFY(page);
-    QWidget *frame = page->fixedPayPanel();
-    QVERIFY(click(page, QStringLiteral("按钮_工资表_固定工资信息设置")));
+    QWidget *frame = openFixedPayFrame(page);
+    QVERIFY(frame);
 
     QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息姓名")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("请先输入要查找的职员姓名!")});
@@ -431,8 +433,8 @@ void TestSalary::failedFixedChangeIsReported()
     MainWindow *main = personneltest::openMainWindow();
     SalaryPage *page = openPage(main);
     QVERIFY(page);
-    QWidget *frame = page->fixedPayPanel();
-    QVERIFY(click(page, QStringLiteral("按钮_工资表_固定工资信息设置")));
+    QWidget *frame = openFixedPayFrame(page);
+    QVERIFY(frame);
     QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息姓名"), QStringLiteral("赵六")));
     QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息姓名")));
     QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息奖金"), QStringLiteral("9")));

@@ -15,11 +15,13 @@ using namespace testsupport;
 
 namespace {
 
-SalaryPage *openPage(MainWindow *main)
+const auto openPage = &personneltest::openSalaryPage;
+
+// Types the pay date into the query box and starts the query.
+bool querySheet(QWidget *page, const QString &dateText)
 {
-    if (!triggerMenu(main, QStringLiteral("菜单_后勤_工资表")))
-        return nullptr;
-    return main->page<SalaryPage>(MainWindow::Page工资表);
+    return type(page, QStringLiteral("编辑框_工资表_查询发放日期"), dateText)
+        && click(page, QStringLiteral("按钮_工资表_开始查询"));
 }
 
 // A salary row whose amounts are base, base + 1, ... in column order.
@@ -90,8 +92,7 @@ void TestSalarySheet::queryFillsTheSheetOfTheDate()
     SalaryPage *page = openPage(main);
     QVERIFY(page);
     const QString dateText = platform::dateToText(payDay);
-    QVERIFY(type(page, QStringLiteral("编辑框_工资表_查询发放日期"), dateText));
-    QVERIFY(click(page, QStringLiteral("按钮_工资表_开始查询")));
+    QVERIFY(querySheet(page, dateText));
     QVERIFY(fx.dialogs().messages().isEmpty());
 
     platform::TableControl *table = page->sheetTable();
@@ -108,8 +109,7 @@ void TestSalarySheet::queryFillsTheSheetOfTheDate()
     QVERIFY(!main->数据库连接_主界面.isConnected());
 
     // A new query replaces the sheet.
-    QVERIFY(type(page, QStringLiteral("编辑框_工资表_查询发放日期"), platform::dateToText(payDay.addDays(1))));
-    QVERIFY(click(page, QStringLiteral("按钮_工资表_开始查询")));
+    QVERIFY(querySheet(page, platform::dateToText(payDay.addDays(1))));
     QCOMPARE(table->rowCount(), 4);
     QCOMPARE(sheetRow(table, 4), expectedLine(QStringLiteral("赵六"), 3000));
 }
@@ -125,8 +125,7 @@ void TestSalarySheet::rowsSavedWithTheDefaultDateAreFound()
     QVERIFY(click(page, QStringLiteral("按钮_工资表_保存")));
     QCOMPARE(fx.dialogs().lastText(), QStringLiteral("保存成功!"));
 
-    QVERIFY(type(page, QStringLiteral("编辑框_工资表_查询发放日期"), text(page, QStringLiteral("编辑框_工资表_发放日期"))));
-    QVERIFY(click(page, QStringLiteral("按钮_工资表_开始查询")));
+    QVERIFY(querySheet(page, text(page, QStringLiteral("编辑框_工资表_发放日期"))));
     platform::TableControl *table = page->sheetTable();
     QVERIFY(table->isBound());
     QCOMPARE(table->rowCount(), 4);
@@ -151,12 +150,10 @@ void TestSalarySheet::queryThatFindsNothing()
     SalaryPage *page = openPage(main);
     QVERIFY(page);
     // A sheet found before is not left on the page.
-    QVERIFY(type(page, QStringLiteral("编辑框_工资表_查询发放日期"), platform::dateToText(QDate(2024, 3, 31))));
-    QVERIFY(click(page, QStringLiteral("按钮_工资表_开始查询")));
+    QVERIFY(querySheet(page, platform::dateToText(QDate(2024, 3, 31))));
     QVERIFY(page->sheetTable()->isBound());
 
-    QVERIFY(type(page, QStringLiteral("编辑框_工资表_查询发放日期"), dateText));
-    QVERIFY(click(page, QStringLiteral("按钮_工资表_开始查询")));
+    QVERIFY(querySheet(page, dateText));
     QCOMPARE(fx.dialogs().messages(),
              QStringList{QStringLiteral("没有查询到信息!请确认输入的日期无误后再次查询.")});
     QVERIFY(!page->sheetTable()->isBound());
@@ -190,8 +187,7 @@ void TestSalarySheet::saveOrCancelEmptiesTheSheet()
     MainWindow *main = personneltest::openMainWindow();
     SalaryPage *page = openPage(main);
     QVERIFY(page);
-    QVERIFY(type(page, QStringLiteral("编辑框_工资表_查询发放日期"), platform::dateToText(QDate(2024, 3, 31))));
-    QVERIFY(click(page, QStringLiteral("按钮_工资表_开始查询")));
+    QVERIFY(querySheet(page, platform::dateToText(QDate(2024, 3, 31))));
     QVERIFY(page->sheetTable()->isBound());
     QVERIFY(type(page, QStringLiteral("编辑框_工资表_姓名"), QStringLiteral("赵六")));
     QVERIFY(click(page, button));
@@ -208,8 +204,7 @@ void TestSalarySheet::printPreviewShowsTheSheet()
     MainWindow *main = personneltest::openMainWindow(QStringLiteral("李会计"));
     SalaryPage *page = openPage(main);
     QVERIFY(page);
-    QVERIFY(type(page, QStringLiteral("编辑框_工资表_查询发放日期"), platform::dateToText(QDate(2024, 3, 31))));
-    QVERIFY(click(page, QStringLiteral("按钮_工资表_开始查询")));
+    QVERIFY(querySheet(page, platform::dateToText(QDate(2024, 3, 31))));
     QVERIFY(click(page, QStringLiteral("按钮_工资表_打印工资签发表")));
     const ShownDialog *preview = fx.dialogs().last();
     QVERIFY(preview);

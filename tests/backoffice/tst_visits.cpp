@@ -5,7 +5,7 @@
 #include "appshell/mainwindow.h"
 #include "appshell/marketingwindow.h"
 #include "backoffice/visitpage.h"
-#include "marketingtestsupport.h"
+#include "backofficetestsupport.h"
 #include "platform/convert.h"
 
 #include <QCheckBox>
@@ -22,10 +22,7 @@ const QString kDb = QStringLiteral("sc.mdb");
 
 appshell::MarketingWindow *openPage()
 {
-    auto *window = new appshell::MarketingWindow;
-    window->pageTabs()->setCurrentIndex(2);
-    window->show();
-    return window;
+    return openMarketingPage(2);
 }
 
 bool addVisit(const QString &customer, const QString &contact, qint64 fare, bool booked)

@@ -8,9 +8,10 @@
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
 #include "dbrows.h"
+#include "documentreaders.h"
+#include "operationstest.h"
 #include "testsupport.h"
 
-#include <QProcess>
 #include <QVariantMap>
 
 namespace customerrecordstest {
@@ -21,10 +22,7 @@ inline appshell::CustomerRecordsWindow *openCustomerRecords(int page,
                                                             const QString &operatorName = QStringLiteral("王五"))
 {
     appshelltest::startSession(QStringLiteral("管理员"), QString(), operatorName);
-    auto *window = new appshell::CustomerRecordsWindow;
-    window->pageTabs()->setCurrentIndex(page);
-    window->show();
-    return window;
+    return operationstest::showOnPage<appshell::CustomerRecordsWindow>(page);
 }
 
 inline bool execute(const QString &file, const QString &sql, const QVariantList &values = {})
@@ -60,12 +58,7 @@ inline QString iso(const QDateTime &dateTime)
 // Text of a PDF, read with pdftotext.
 inline QString pdfText(const QString &pdf)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                                                  QStringLiteral("-")});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QStringLiteral("<pdftotext failed>");
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return testsupport::pdfToText(pdf, {QStringLiteral("-enc"), QStringLiteral("UTF-8")});
 }
 
 } // namespace customerrecordstest

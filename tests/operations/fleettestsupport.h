@@ -11,6 +11,7 @@
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
 #include "dbrows.h"
+#include "operationstest.h"
 #include "testsupport.h"
 
 #include <QCoreApplication>
@@ -26,15 +27,10 @@ inline const QString kFleetFile = QStringLiteral("ddxx.mdb");
 // item with that objectName (菜单_调度_车辆管理, ...). The window, or nullptr.
 inline appshell::FleetWindow *openFleet(const QString &menuAction, appshell::MainWindow **mainOut = nullptr)
 {
-    appshelltest::startSession(QStringLiteral("管理员"));
-    testsupport::loadSerialCounters();
-    auto *main = new appshell::MainWindow;
-    main->show();
+    appshell::MainWindow *main = operationstest::showMainWindowWithCounters(QStringLiteral("管理员"));
     if (mainOut)
         *mainOut = main;
-    if (!testsupport::triggerMenu(main, menuAction))
-        return nullptr;
-    return qobject_cast<appshell::FleetWindow *>(main->openChildWindow());
+    return qobject_cast<appshell::FleetWindow *>(operationstest::openThroughMenu(main, menuAction));
 }
 
 inline void cleanup()

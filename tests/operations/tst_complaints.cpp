@@ -1,6 +1,7 @@
 // Customer complaints: saving and looking up a complaint on the customer-
 // records window, and the complaint query of the marketing window with its
 // grid and printed list.
+#include "operationstest.h"
 #include "customerrecordstest.h"
 #include "appshell/mainwindow.h"
 #include "appshell/marketingwindow.h"
@@ -45,9 +46,7 @@ struct QueryWindow {
 QueryWindow openQuery()
 {
     QueryWindow q;
-    appshelltest::startSession(QStringLiteral("市场主管"));
-    q.main = new appshell::MainWindow;
-    q.main->show();
+    q.main = operationstest::showMainWindow(QStringLiteral("市场主管"));
     if (!triggerMenu(q.main, QStringLiteral("菜单_市场_客户投诉查询")))
         return q;
     q.window = q.main->openChildWindow();

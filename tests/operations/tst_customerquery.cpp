@@ -3,11 +3,13 @@
 // page), their empty-box messages, and the export of every customer read
 // back with python3-xlrd.
 #include "../appshell/appshelltest.h"
+#include "operationstest.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
 #include "appshell/querywindow.h"
 #include "operations/customerquerypage.h"
 #include "platform/spreadsheetexport.h"
+#include "documentreaders.h"
 #include "testsupport.h"
 
 #include <QFile>
@@ -16,7 +18,6 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QtTest>
 
 #include <memory>
@@ -78,22 +79,7 @@ QStringList shownTexts(const Customer &c)
 
 QJsonArray readWorkbook(const QString &path, QString *error)
 {
-    static const char *const reader = R"(
-import json, sys, xlrd
-book = xlrd.open_workbook(sys.argv[1])
-out = []
-for sh in book.sheets():
-    rows = [[[c.ctype, c.value] for c in sh.row(r)] for r in range(sh.nrows)]
-    out.append({"name": sh.name, "rows": rows})
-sys.stdout.write(json.dumps(out))
-)";
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(reader), path});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        *error = QString::fromUtf8(p.readAllStandardError()) + p.errorString();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    return testsupport::readWorkbookCells(path, error);
 }
 
 } // namespace
@@ -127,9 +113,7 @@ void TestCustomerQuery::init()
     QVERIFY(m_fx->isValid());
     for (const Customer &c : kCustomers)
         QVERIFY(insertCustomer(c));
-    appshelltest::startSession(QStringLiteral("管理员"));
-    m_main = new MainWindow;
-    m_main->show();
+    m_main = operationstest::showMainWindow(QStringLiteral("管理员"));
     m_main->OpenCustomerQuery();
     m_window = qobject_cast<QueryWindow *>(m_main->openChildWindow());
     QVERIFY(m_window);

@@ -1,5 +1,6 @@
 // Customer records: the window's created handler (choice lists, defaults),
 // saving a customer, the two searches, and the pages fitting their windows.
+#include "operationstest.h"
 #include "customerrecordstest.h"
 #include "appshell/mainwindow.h"
 #include "platform/convert.h"
@@ -354,9 +355,7 @@ void TestCustomerRecords::pagesFitTheirWindows()
     QFETCH(QSize, size);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    appshelltest::startSession(QStringLiteral("管理员"));
-    auto *main = new appshell::MainWindow;
-    main->show();
+    auto *main = operationstest::showMainWindow(QStringLiteral("管理员"));
     QVERIFY(triggerMenu(main, action));
     appshell::ChildWindow *child = main->openChildWindow();
     QVERIFY(child);

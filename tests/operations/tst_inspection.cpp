@@ -3,6 +3,7 @@
 // failed save) and the query page (finds by inspection and order number,
 // the report of the queue).
 #include "../appshell/appshelltest.h"
+#include "operationstest.h"
 #include "appshell/inspectionwindow.h"
 #include "appshell/serialcounters.h"
 #include "operations/inspectionentrypage.h"
@@ -98,10 +99,7 @@ const QString kFirstNumber = QStringLiteral("JH2600000");
 // An inspection window shown on one of its pages, as the frame opens it.
 InspectionWindow *openWindow(int page)
 {
-    auto *window = new InspectionWindow;
-    window->pageTabs()->setCurrentIndex(page);
-    window->show();
-    return window;
+    return operationstest::showOnPage<InspectionWindow>(page);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // excluded bounds, nothing to export, cancelled dialog, the saved sheet read
 // back with xlrd).
 #include "../appshell/appshelltest.h"
+#include "operationstest.h"
 #include "appshell/inspectionwindow.h"
 #include "platform/convert.h"
 #include "platform/programfolder.h"
@@ -61,10 +62,7 @@ bool addAnomaly(const QString &number, const QString &isoTime, const QString &ki
 
 InspectionWindow *openAnomalyPage()
 {
-    auto *window = new InspectionWindow;
-    window->pageTabs()->setCurrentIndex(3);
-    window->show();
-    return window;
+    return operationstest::showOnPage<InspectionWindow>(3);
 }
 
 // The sheets of a workbook as xlrd reads them: [{name, rows: [[text...]]}].
@@ -132,9 +130,7 @@ void TestInspectionAnomalies::pageStartsEmpty()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    startSession(QStringLiteral("管理员"));
-    auto *main = new appshell::MainWindow;
-    main->show();
+    auto *main = operationstest::showMainWindow(QStringLiteral("管理员"));
     main->toolbarAction(10)->trigger();
     QPointer<appshell::ChildWindow> window = main->openChildWindow();
     QVERIFY(qobject_cast<InspectionWindow *>(window));

@@ -11,6 +11,7 @@
 #include "platform/convert.h"
 #include "platform/programfolder.h"
 #include "dbrows.h"
+#include "documentreaders.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -67,10 +67,7 @@ bool addCustomer(const QString &company, const QString &contact, const QString &
 
 QString pdfText(const QString &pdf)
 {
-    QProcess process;
-    process.start(QStringLiteral("/usr/bin/pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    process.waitForFinished(30000);
-    return QString::fromUtf8(process.readAllStandardOutput());
+    return pdfToText(pdf, {QStringLiteral("-layout")});
 }
 
 } // namespace

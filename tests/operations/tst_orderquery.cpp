@@ -2,6 +2,7 @@
 // they list, the 55-column result list, the detail page and the way back,
 // and the export of the list to a workbook read back with python3-xlrd.
 #include "../appshell/appshelltest.h"
+#include "operationstest.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
 #include "appshell/querywindow.h"
@@ -9,6 +10,7 @@
 #include "operations/orderquerypage.h"
 #include "platform/spreadsheetexport.h"
 #include "dbrows.h"
+#include "documentreaders.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -22,7 +24,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QScreen>
 #include <QTableWidget>
 #include <QtTest>
@@ -124,22 +125,7 @@ bool seedOrders()
 
 QJsonArray readWorkbook(const QString &path, QString *error)
 {
-    static const char *const reader = R"(
-import json, sys, xlrd
-book = xlrd.open_workbook(sys.argv[1])
-out = []
-for sh in book.sheets():
-    rows = [[[c.ctype, c.value] for c in sh.row(r)] for r in range(sh.nrows)]
-    out.append({"name": sh.name, "rows": rows})
-sys.stdout.write(json.dumps(out))
-)";
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(reader), path});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        *error = QString::fromUtf8(p.readAllStandardError()) + p.errorString();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    return testsupport::readWorkbookCells(path, error);
 }
 
 // One ticked condition: its check box, the value for the tested control
@@ -201,9 +187,7 @@ void TestOrderQuery::cleanup()
 
 QueryWindow *TestOrderQuery::openQueryWindow()
 {
-    appshelltest::startSession(QStringLiteral("管理员"));
-    m_main = new MainWindow;
-    m_main->show();
+    m_main = operationstest::showMainWindow(QStringLiteral("管理员"));
     m_main->OpenOrderQuery();
     m_window = qobject_cast<QueryWindow *>(m_main->openChildWindow());
     return m_window;

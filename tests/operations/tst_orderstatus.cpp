@@ -2,6 +2,7 @@
 // order's row of 业务状态, ticked for "是" only, by the first row whose
 // number is exactly the typed one.
 #include "../appshell/appshelltest.h"
+#include "operationstest.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
 #include "appshell/querywindow.h"
@@ -78,9 +79,7 @@ void TestOrderStatus::init()
     // A later row with the same number is not consulted.
     QVERIFY(insertStatus(QStringLiteral("YW0000002"), all(yes)));
 
-    appshelltest::startSession(QStringLiteral("管理员"));
-    m_main = new MainWindow;
-    m_main->show();
+    m_main = operationstest::showMainWindow(QStringLiteral("管理员"));
     m_main->OpenOrderStatusQuery();
     m_window = qobject_cast<QueryWindow *>(m_main->openChildWindow());
     QVERIFY(m_window);

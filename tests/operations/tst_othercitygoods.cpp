@@ -2,6 +2,7 @@
 // dates and pickup state, showing a listed consignment and the change mode
 // of the query button that marks it picked up.
 #include "../appshell/appshelltest.h"
+#include "operationstest.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
 #include "platform/convert.h"
@@ -82,14 +83,10 @@ void TestOtherCityGoods::cleanup()
 
 QPointer<ChildWindow> TestOtherCityGoods::open()
 {
-    if (!m_main) {
-        startSession(QStringLiteral("岗位操作员"), QStringLiteral("仓库"), QStringLiteral("钱七"));
-        m_main = new MainWindow;
-        m_main->show();
-    }
-    if (!triggerMenu(m_main, QStringLiteral("菜单_仓库_外地入埠货物管理")))
-        return nullptr;
-    return m_main->openChildWindow();
+    if (!m_main)
+        m_main = operationstest::showMainWindow(QStringLiteral("岗位操作员"), QStringLiteral("仓库"),
+                                                QStringLiteral("钱七"));
+    return operationstest::openThroughMenu(m_main, QStringLiteral("菜单_仓库_外地入埠货物管理"));
 }
 
 void TestOtherCityGoods::openingFillsDatesAndOperator()

@@ -7,6 +7,7 @@
 #include "appshell/serialcounters.h"
 #include "platform/programfolder.h"
 #include "dbrows.h"
+#include "operationstest.h"
 #include "operations/shippinglistentrypage.h"
 #include "operations/shippinglistquerypage.h"
 #include "platform/recordset.h"
@@ -85,15 +86,7 @@ inline QStringList shippedStages()
 // counters loaded, and the main window shown.
 inline appshell::MainWindow *openMainWindow()
 {
-    appshell::InitProgramState();
-    appshell::OperatorSessionData &s = appshell::state().OperatorSession;
-    s.姓名 = QStringLiteral("张三");
-    s.级别 = QStringLiteral("管理员");
-    s.部门 = QStringLiteral("业务部");
-    testsupport::loadSerialCounters();
-    auto *main = new appshell::MainWindow;
-    main->show();
-    return main;
+    return operationstest::showMainWindowWithCounters(QStringLiteral("管理员"));
 }
 
 inline void closeAllWindows()

@@ -2,6 +2,7 @@
 // the ticks and counts stored back into 检货及仓库, the stages of the listed
 // orders in 业务状态 and the goods booked out into 出库临时表.
 #include "../appshell/appshelltest.h"
+#include "operationstest.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
 #include "platform/advancedgrid.h"
@@ -131,9 +132,7 @@ void TestWarehouse::cleanup()
 
 Page TestWarehouse::open(bool entry)
 {
-    startSession(QStringLiteral("管理员"));
-    m_main = new MainWindow;
-    m_main->show();
+    m_main = operationstest::showMainWindow(QStringLiteral("管理员"));
     Page p;
     if (!triggerMenu(m_main, entry ? QStringLiteral("菜单_仓库_入库管理") : QStringLiteral("菜单_仓库_出库管理")))
         return p;

@@ -6,6 +6,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace testsupport {
 
 bool executeSql(const QString &dataFile, const QString &sql, const QVariantList &values)
@@ -18,50 +20,55 @@ bool executeSql(const QString &dataFile, const QString &sql, const QVariantList 
     return ok;
 }
 
+namespace {
+
+// Opens a table or a statement of data/<dataFile> and calls take with each
+// of its rows current, in order. Closes both again.
+void eachRow(const QString &dataFile, const QString &text, int kind, const QVariantList &values,
+             const std::function<void(platform::RecordSet &)> &take)
+{
+    platform::DbConnection connection;
+    platform::RecordSet rs;
+    if (!connection.connect(platform::dataPath(dataFile)))
+        return;
+    rs.bind(&connection);
+    if (rs.open(text, kind, values)) {
+        for (bool ok = rs.first(); ok && !rs.isEof(); ok = rs.next())
+            take(rs);
+    }
+    rs.close();
+    connection.close();
+}
+
+} // namespace
+
 QList<QVariantMap> readRows(const QString &dataFile, const QString &tableOrSql, RowValues how,
                             const QString &positionKey)
 {
     QList<QVariantMap> result;
-    platform::DbConnection connection;
-    platform::RecordSet rs;
-    if (!connection.connect(platform::dataPath(dataFile)))
-        return result;
-    rs.bind(&connection);
     const bool sql = tableOrSql.startsWith(QStringLiteral("select"));
-    if (rs.open(tableOrSql, sql ? platform::OpenSql : platform::OpenTable)) {
-        for (bool ok = rs.first(); ok && !rs.isEof(); ok = rs.next()) {
-            QVariantMap row;
-            for (int c = 0; c < rs.fieldCount(); ++c)
-                row.insert(rs.fieldName(c), how == RowValues::Text ? QVariant(rs.readText(c)) : rs.readValue(c));
-            if (!positionKey.isEmpty())
-                row.insert(positionKey, rs.position());
-            result.append(row);
-        }
-    }
-    rs.close();
-    connection.close();
+    eachRow(dataFile, tableOrSql, sql ? platform::OpenSql : platform::OpenTable, {},
+            [&](platform::RecordSet &rs) {
+                QVariantMap row;
+                for (int c = 0; c < rs.fieldCount(); ++c)
+                    row.insert(rs.fieldName(c),
+                               how == RowValues::Text ? QVariant(rs.readText(c)) : rs.readValue(c));
+                if (!positionKey.isEmpty())
+                    row.insert(positionKey, rs.position());
+                result.append(row);
+            });
     return result;
 }
 
 QList<QVariantList> queryValues(const QString &dataFile, const QString &sql, const QVariantList &values)
 {
     QList<QVariantList> result;
-    platform::DbConnection connection;
-    platform::RecordSet rs;
-    if (!connection.connect(platform::dataPath(dataFile)))
-        return result;
-    rs.bind(&connection);
-    if (rs.open(sql, platform::OpenSql, values)) {
-        const int n = rs.fieldCount();
-        for (bool ok = rs.first(); ok && !rs.isEof(); ok = rs.next()) {
-            QVariantList row;
-            for (int c = 0; c < n; ++c)
-                row << rs.readValue(c);
-            result << row;
-        }
-    }
-    rs.close();
-    connection.close();
+    eachRow(dataFile, sql, platform::OpenSql, values, [&](platform::RecordSet &rs) {
+        QVariantList row;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            row << rs.readValue(c);
+        result << row;
+    });
     return result;
 }
 

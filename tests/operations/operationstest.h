@@ -1,0 +1,57 @@
+#pragma once
+// Shared steps of the operations tests: the main window shown for a
+// logged-in operator, and a secondary window opened through its menu item.
+#include "../appshell/appshelltest.h"
+#include "appshell/childwindow.h"
+#include "appshell/mainwindow.h"
+#include "dbrows.h"
+#include "testsupport.h"
+
+#include <QTabWidget>
+
+namespace operationstest {
+
+// A fresh program state with the operator logged in (the arguments of
+// appshelltest::startSession) and the main window shown.
+inline appshell::MainWindow *showMainWindow(const QString &role, const QString &rights = QString(),
+                                            const QString &name = QStringLiteral("张三"),
+                                            const QString &department = QStringLiteral("业务部"))
+{
+    appshelltest::startSession(role, rights, name, department);
+    auto *main = new appshell::MainWindow;
+    main->show();
+    return main;
+}
+
+// The same with the serial counters of system.mdb loaded, as the login
+// leaves them.
+inline appshell::MainWindow *showMainWindowWithCounters(const QString &role)
+{
+    appshelltest::startSession(role);
+    testsupport::loadSerialCounters();
+    auto *main = new appshell::MainWindow;
+    main->show();
+    return main;
+}
+
+// Triggers the main window's menu item (by objectName) and gives the
+// secondary window it opened, or nullptr.
+inline appshell::ChildWindow *openThroughMenu(appshell::MainWindow *main, const QString &menuAction)
+{
+    if (!testsupport::triggerMenu(main, menuAction))
+        return nullptr;
+    return main->openChildWindow();
+}
+
+// A secondary window shown on one of its pages, as the frame opens it
+// (without the frame).
+template <typename Window>
+Window *showOnPage(int page)
+{
+    auto *window = new Window;
+    window->pageTabs()->setCurrentIndex(page);
+    window->show();
+    return window;
+}
+
+} // namespace operationstest
