@@ -3,6 +3,8 @@
 #include "appshell/pageregistry.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -102,6 +104,17 @@ void ChildWindow::buildPages(const QString &registryName, QTabWidget *tabs,
     }
     sizeToCurrentPage(tabs, tabs->currentIndex());
     PageRegistry::runWindowInit(registryName, this);
+}
+
+void centreOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QSize outer = window->isVisible() ? window->frameGeometry().size() : window->size();
+    window->move(available.x() + (available.width() - outer.width()) / 2,
+                 available.y() + (available.height() - outer.height()) / 2);
 }
 
 QWidget *createPlaceholderPage(const QString &caption, QWidget *parent)

@@ -56,5 +56,7 @@ QWidget *createPlaceholderPage(const QString &caption, QWidget *parent = nullptr
 // (they then take no room when the control has no pages yet) and lets only
 // the page on show count for its size.
 void preparePageTabs(QTabWidget *tabs);
+// Centres a window on its screen's available area.
+void centreOnScreen(QWidget *window);
 
 } // namespace appshell

@@ -25,17 +25,6 @@ namespace appshell {
 
 namespace {
 
-void centreOnScreen(QWidget *window)
-{
-    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    const QSize outer = window->isVisible() ? window->frameGeometry().size() : window->size();
-    window->move(available.x() + (available.width() - outer.width()) / 2,
-                 available.y() + (available.height() - outer.height()) / 2);
-}
-
 ChildWindow *createChildWindow(const QString &windowName)
 {
     if (windowName == QLatin1String("CustomerRecordsWindow"))

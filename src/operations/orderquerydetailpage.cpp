@@ -22,17 +22,6 @@ namespace {
 const QString kEditPrefix = QStringLiteral("编辑框_受理查询_");
 const QString kBoxPrefix = QStringLiteral("选择框_受理查询_");
 
-void centreOnScreen(QWidget *window)
-{
-    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    const QSize outer = window->isVisible() ? window->frameGeometry().size() : window->size();
-    window->move(available.x() + (available.width() - outer.width()) / 2,
-                 available.y() + (available.height() - outer.height()) / 2);
-}
-
 } // namespace
 
 OrderQueryDetailPage::OrderQueryDetailPage(QWidget *parent)
@@ -88,10 +77,10 @@ void OrderQueryDetailPage::presentWindowPage(QWidget *window, int page, int widt
     window->setWindowFlags(controlBox ? Qt::Window
                                      : Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     window->resize(width, height);
-    centreOnScreen(window);
+    appshell::centreOnScreen(window);
     window->setWindowTitle(caption);
     window->show();
-    centreOnScreen(window);
+    appshell::centreOnScreen(window);
 }
 
 } // namespace operations

@@ -5,6 +5,7 @@
 #include "platform/recordset.h"
 #include "platform/xlsworkbook.h"
 #include "testsupport.h"
+#include "documentreaders.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,25 +23,10 @@ using platform::XlsWorkbook;
 
 namespace {
 
-const char *const kReader = R"(
-import json, sys, xlrd
-book = xlrd.open_workbook(sys.argv[1])
-out = []
-for sh in book.sheets():
-    rows = [[[c.ctype, c.value] for c in sh.row(r)] for r in range(sh.nrows)]
-    out.append({"name": sh.name, "rows": rows})
-sys.stdout.write(json.dumps(out))
-)";
-
+// Reads a workbook with xlrd; on failure the array is empty and *error says why.
 QJsonArray readBack(const QString &path, QString *error)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kReader), path});
-    if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-        *error = QString::fromUtf8(p.readAllStandardError()) + p.errorString();
-        return {};
-    }
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).array();
+    return testsupport::readWorkbookCells(path, error);
 }
 
 // A cell as xlrd reports it: an invalid QVariant for an empty cell, a

@@ -1,6 +1,7 @@
 // Workbooks are written with XlsWorkbook and read back with an independent
 // reader (python3-xlrd), cell by cell.
 #include "platform/xlsworkbook.h"
+#include "documentreaders.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,35 +26,10 @@ struct SheetModel {
 };
 using WorkbookModel = QList<SheetModel>;
 
-const char *const kReader = R"(
-import json, sys, xlrd
-book = xlrd.open_workbook(sys.argv[1])
-out = []
-for sh in book.sheets():
-    rows = [[[c.ctype, c.value] for c in sh.row(r)] for r in range(sh.nrows)]
-    out.append({"name": sh.name, "rows": rows})
-sys.stdout.write(json.dumps(out))
-)";
-
 // Reads a workbook with xlrd; on failure the array is empty and *error says why.
 QJsonArray readBack(const QString &path, QString *error)
 {
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"), QString::fromUtf8(kReader), path});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        *error = QString::fromUtf8(p.readAllStandardError());
-        if (error->isEmpty())
-            *error = p.errorString();
-        return {};
-    }
-    QJsonParseError pe;
-    const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput(), &pe);
-    if (pe.error != QJsonParseError::NoError) {
-        *error = pe.errorString();
-        return {};
-    }
-    return doc.array();
+    return testsupport::readWorkbookCells(path, error);
 }
 
 void fill(XlsWorkbook &book, const WorkbookModel &model)
