@@ -795,8 +795,10 @@ bool RecordSet::resolveIndex()
 
 bool RecordSet::isEof()
 {
-    if (!usable() || m_failed || m_appending)
-        return !m_appending;
+    if (m_appending)
+        return false;
+    if (!usable() || m_failed)
+        return true;
     if (m_table.isEmpty())
         return m_index >= qint64(m_roRows.size());
     if (!m_indexKnown)

@@ -359,14 +359,17 @@ bool XlsWorkbook::checkCell(int sheet, int row, int column)
     return false;
 }
 
-void XlsWorkbook::put(int sheet, int row, int column, Cell cell)
+bool XlsWorkbook::put(int sheet, int row, int column, Cell cell)
 {
+    if (!checkCell(sheet, row, column))
+        return false;
     Sheet &s = m_sheets[size_t(sheet - 1)];
     cell.key = (quint32(row - 1) << 8) | quint32(column - 1);
     cell.order = m_order++;
     if (!s.cells.empty() && s.cells.back().key >= cell.key)
         s.sorted = false;
     s.cells.push_back(cell);
+    return true;
 }
 
 quint32 XlsWorkbook::stringIndex(const QString &text)
@@ -396,40 +399,30 @@ bool XlsWorkbook::setText(int sheet, int row, int column, const QString &text)
     Cell c{};
     c.kind = Kind::Text;
     c.string = stringIndex(t);
-    put(sheet, row, column, c);
-    return true;
+    return put(sheet, row, column, c);
 }
 
 bool XlsWorkbook::setNumber(int sheet, int row, int column, double value)
 {
-    if (!checkCell(sheet, row, column))
-        return false;
     Cell c{};
     c.kind = Kind::Number;
     c.value = value;
-    put(sheet, row, column, c);
-    return true;
+    return put(sheet, row, column, c);
 }
 
 bool XlsWorkbook::setLogical(int sheet, int row, int column, bool value)
 {
-    if (!checkCell(sheet, row, column))
-        return false;
     Cell c{};
     c.kind = Kind::Logical;
     c.logical = value;
-    put(sheet, row, column, c);
-    return true;
+    return put(sheet, row, column, c);
 }
 
 bool XlsWorkbook::clearCell(int sheet, int row, int column)
 {
-    if (!checkCell(sheet, row, column))
-        return false;
     Cell c{};
     c.kind = Kind::Empty;
-    put(sheet, row, column, c);
-    return true;
+    return put(sheet, row, column, c);
 }
 
 bool XlsWorkbook::setText(int sheet, const QString &address, const QString &text)

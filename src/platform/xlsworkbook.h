@@ -88,7 +88,8 @@ private:
     };
 
     bool checkCell(int sheet, int row, int column);
-    void put(int sheet, int row, int column, Cell cell);
+    // Checks the cell's place, then records the cell; false when refused.
+    bool put(int sheet, int row, int column, Cell cell);
     void settle(Sheet &sheet) const;
     const Cell *find(int sheet, int row, int column) const;
     bool validName(const QString &name, int except, QString *why) const;
