@@ -89,7 +89,7 @@ public:
     // The return buttons of the department pages.
     void ReturnToMainPanel();
     void ReturnFromShippingListEntry();
-    // Part 7 of the status bar.
+    // Shows the text in the operation-status part of the status bar.
     void SetOperationStatus(const QString &text);
     // 0: the eight working top menus and the toolbar off; 1: back as far as
     // the permissions allow; anything else: nothing.

@@ -75,17 +75,21 @@ platform::RecordSet &mainRecordSet(platform::RecordSet &spare)
     return spare;
 }
 
+bool appendValues(platform::RecordSet &recordSet, const FieldValues &values)
+{
+    if (!recordSet.append())
+        return false;
+    for (const auto &[column, value] : values)
+        recordSet.write(column, value);
+    return recordSet.update();
+}
+
 bool appendDataRecord(platform::DbConnection &connection, platform::RecordSet &recordSet,
                       const QString &fileName, const QString &table, const FieldValues &values)
 {
     recordSet.bind(&connection);
-    bool stored = connection.connect(platform::dataPath(fileName))
-        && recordSet.open(table, platform::OpenTable) && recordSet.append();
-    if (stored) {
-        for (const auto &[column, value] : values)
-            recordSet.write(column, value);
-        stored = recordSet.update();
-    }
+    const bool stored = connection.connect(platform::dataPath(fileName))
+        && recordSet.open(table, platform::OpenTable) && appendValues(recordSet, values);
     closeDataTable(connection, recordSet);
     return stored;
 }

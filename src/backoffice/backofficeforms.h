@@ -83,6 +83,10 @@ Result openDataTable(platform::DbConnection &connection, platform::RecordSet &re
     return Result::Ok;
 }
 
+// Appends a record to the open record set, writes the values in their order
+// and stores the record. True only when the record was stored.
+bool appendValues(platform::RecordSet &recordSet, const FieldValues &values);
+
 // Binds the record set to the connection, connects to data/<fileName>,
 // appends one record to the table, writes the values in their order and
 // stores the record; closes the record set and the connection whatever

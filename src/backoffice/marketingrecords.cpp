@@ -4,9 +4,8 @@
 #include "appshell/programstate.h"
 #include "backoffice/backofficeforms.h"
 
-#include <QComboBox>
 #include <QEvent>
-#include <QLineEdit>
+#include <QWidget>
 
 namespace backoffice {
 
@@ -47,12 +46,7 @@ SaveResult appendRecord(const DbPair &db, const FieldValues &values, const QStri
             return SaveResult::Duplicate;
         }
     }
-    bool stored = rs.append();
-    if (stored) {
-        for (const auto &field : values)
-            rs.write(field.first, field.second);
-        stored = rs.update();
-    }
+    const bool stored = appendValues(rs, values);
     db.close();
     return stored ? SaveResult::Saved : SaveResult::Failed;
 }
@@ -112,20 +106,6 @@ void sizePageOnlyWhileShown(QWidget *page)
 {
     page->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
     page->installEventFilter(new ShownPageSizing(page));
-}
-
-void setComboText(QComboBox *combo, const QString &text)
-{
-    if (!combo)
-        return;
-    const int index = combo->findText(text, Qt::MatchExactly);
-    if (index >= 0) {
-        combo->setCurrentIndex(index);
-        return;
-    }
-    combo->setCurrentIndex(-1);
-    if (combo->isEditable())
-        combo->setEditText(text);
 }
 
 } // namespace backoffice

@@ -13,7 +13,6 @@
 #include <QVariant>
 #include <functional>
 
-class QComboBox;
 class QWidget;
 
 namespace backoffice {
@@ -71,9 +70,5 @@ DbPair marketingPair(QWidget *page, const QString &table);
 // its minimum size only while it is the page shown, so that the window can
 // take the size each opening gives it.
 void sizePageOnlyWhileShown(QWidget *page);
-
-// Shows a text in a combo box: the item of that text when there is one,
-// otherwise no item chosen and the text in its edit line.
-void setComboText(QComboBox *combo, const QString &text);
 
 } // namespace backoffice

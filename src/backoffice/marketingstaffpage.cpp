@@ -1,5 +1,6 @@
 #include "backoffice/marketingstaffpage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/pageregistry.h"
 #include "backoffice/backofficeforms.h"
 #include "backoffice/marketingrecords.h"
@@ -64,9 +65,9 @@ void MarketingStaffPage::FindMarketingStaffByName()
         return;
     const FindResult found = findFirstRecord(
         marketingPair(this, kTable), QStringLiteral("姓名"), name, [this](platform::RecordSet &rs) {
-            setComboText(ui->组合框_市场人员_性别, rs.readText(QStringLiteral("性别")));
+            appshell::setComboText(ui->组合框_市场人员_性别, rs.readText(QStringLiteral("性别")));
             ui->编辑框_市场人员_出生日期->setText(rs.readText(QStringLiteral("出生日期")));
-            setComboText(ui->组合框_市场人员_学历, rs.readText(QStringLiteral("学历")));
+            appshell::setComboText(ui->组合框_市场人员_学历, rs.readText(QStringLiteral("学历")));
             ui->编辑框_市场人员_营销经历->setPlainText(rs.readText(QStringLiteral("营销经历")));
             ui->编辑框_市场人员_物流行业经验->setPlainText(rs.readText(QStringLiteral("物流行业经验")));
         });

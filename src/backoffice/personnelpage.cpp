@@ -1,5 +1,6 @@
 #include "backoffice/personnelpage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
@@ -385,11 +386,7 @@ void PersonnelPage::setColumnText(const QString &column, const QString &text)
     } else if (auto *plain = findChild<QPlainTextEdit *>(QStringLiteral("编辑框") + kPrefix + column)) {
         plain->setPlainText(text);
     } else if (auto *combo = findChild<QComboBox *>(QStringLiteral("组合框") + kPrefix + column)) {
-        // A stored text that is not among the items is kept as it is.
-        const int index = combo->findText(text);
-        if (index >= 0)
-            combo->setCurrentIndex(index);
-        combo->setEditText(text);
+        appshell::setComboText(combo, text);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "backoffice/visitpage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/mainwindow.h"
 #include "appshell/marketingwindow.h"
 #include "appshell/pageregistry.h"
@@ -91,7 +92,7 @@ void VisitPage::FindCustomerVisitByCustomer()
             ui->编辑框_客户拜访_联系人->setText(text("联系人"));
             ui->编辑框_客户拜访_联系电话->setText(text("联系电话"));
             ui->编辑框_客户拜访_货物名称->setText(text("货物名称"));
-            setComboText(ui->组合框_客户拜访_货物价值类别, text("货物价值类别"));
+            appshell::setComboText(ui->组合框_客户拜访_货物价值类别, text("货物价值类别"));
             ui->编辑框_客户拜访_拜访人员->setText(text("拜访人员"));
             ui->选择框_客户拜访_预约否->setChecked(rs.readBool(QStringLiteral("预约否")));
             ui->编辑框_客户拜访_预约时间->setText(text("预约时间"));

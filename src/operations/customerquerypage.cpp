@@ -3,7 +3,7 @@
 #include "appshell/pageregistry.h"
 #include "appshell/querywindow.h"
 #include "operations/customerquerystore.h"
-#include "platform/dialogs.h"
+#include "operations/recordforms.h"
 #include "ui_customerquerypage.h"
 
 namespace operations {
@@ -48,10 +48,8 @@ appshell::QueryWindow *CustomerQueryPage::queryWindow() const
 void CustomerQueryPage::searchBy(QLineEdit *box, const QString &column, const QString &emptyMessage)
 {
     const QString keyword = box->text();
-    if (keyword.isEmpty()) {
-        platform::showMessage(emptyMessage);
+    if (!requireText(keyword, emptyMessage))
         return;
-    }
     SearchCustomers(column, keyword);
 }
 

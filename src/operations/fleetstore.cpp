@@ -2,6 +2,7 @@
 
 #include "appshell/fleetwindow.h"
 #include "appshell/programstate.h"
+#include "operations/recordforms.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
@@ -38,8 +39,7 @@ Result openTable(appshell::FleetWindow &window, Opening opening, const QString &
 
 void closeTable(appshell::FleetWindow &window)
 {
-    window.记录集_调度.close();
-    window.数据库连接_调度.close();
+    closePair(window.数据库连接_调度, window.记录集_调度);
 }
 
 Record readRecord(platform::RecordSet &recordSet)

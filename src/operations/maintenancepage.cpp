@@ -5,7 +5,6 @@
 #include "operations/fleetstore.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
-#include "platform/dialogs.h"
 #include "ui_maintenancepage.h"
 
 #include <QResizeEvent>
@@ -158,9 +157,7 @@ void MaintenancePage::ShowMaintenanceRecord(int row)
         m_filling = false;
     };
     const QString plate = ui->编辑框_维修保养_车牌号->text();
-    if (plate.isEmpty()) {
-        platform::showMessage(QStringLiteral("请输入你要查询维修保养信息的车牌号!"));
-        ui->编辑框_维修保养_车牌号->setFocus();
+    if (!requireText(ui->编辑框_维修保养_车牌号, QStringLiteral("请输入你要查询维修保养信息的车牌号!"))) {
         forgetChoice();
         return;
     }

@@ -27,8 +27,7 @@ bool withTable(platform::DbConnection &connection, platform::RecordSet &recordSe
     recordSet.bind(&connection);
     bool ok = connection.connect(platform::dataPath(QStringLiteral("ywzhxx.mdb")), QString())
               && recordSet.open(kTable, platform::OpenTable) && work(recordSet);
-    recordSet.close();
-    connection.close();
+    closePair(connection, recordSet);
     return ok;
 }
 

@@ -43,16 +43,6 @@ bool requireText(QComboBox *combo, const QString &message)
     return requireFilled(combo, combo->currentText(), message);
 }
 
-void setComboText(QComboBox *combo, const QString &text)
-{
-    if (!combo)
-        return;
-    const int index = combo->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    combo->setCurrentIndex(index);
-    if (index < 0 && combo->isEditable())
-        combo->setEditText(text);
-}
-
 void showDepartmentPage(appshell::MainWindow &main, int page, const QString &frameName)
 {
     main.showFunctionPage(page);

@@ -3,6 +3,8 @@
 // subsystem: the check that a required box is filled in, showing a stored
 // text in a combo box, the steps every department page of the main window
 // takes when it is opened, and appending a record of column values.
+#include "appshell/formcontrols.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -33,10 +35,8 @@ bool requireText(QComboBox *combo, const QString &message);
 // stays where it is) and gives false.
 bool requireText(const QString &text, const QString &message);
 
-// Shows a stored text in a combo box: its item when it is one of them (whole
-// text, letter case counting), otherwise no item chosen and, in an editable
-// box, the text itself.
-void setComboText(QComboBox *combo, const QString &text);
+// Showing a stored text in a combo box is the shell's.
+using appshell::setComboText;
 
 // Shows a department page of the main window, its bottom frame (by
 // objectName) given the pages' common height.

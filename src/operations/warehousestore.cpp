@@ -32,8 +32,7 @@ bool changeTable(platform::DbConnection &connection, platform::RecordSet &record
         if (!ok)
             connection.rollback();
     }
-    recordSet.close();
-    connection.close();
+    closePair(connection, recordSet);
     return ok;
 }
 

@@ -18,6 +18,16 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QVariantMap>
+#include <QtTest>
+
+// Runs a checking helper (one that fails through QVERIFY/QCOMPARE) and leaves
+// the calling test at once when the helper failed.
+#define FLEET_CHECK(call)                 \
+    do {                                  \
+        call;                             \
+        if (QTest::currentTestFailed())   \
+            return;                       \
+    } while (false)
 
 namespace fleettest {
 
@@ -91,6 +101,73 @@ inline bool isAboutNow(const QString &text)
 {
     const QDateTime shown = platform::textToDateTime(text);
     return shown.isValid() && qAbs(shown.secsTo(QDateTime::currentDateTime())) <= 5;
+}
+
+// Opens the fleet window and gives it the keyboard focus, as a user would
+// find it before typing. w is the window (nullptr when it did not open).
+inline void openActive(QWidget *&w, const QString &menuAction)
+{
+    w = openFleet(menuAction);
+    QVERIFY(w);
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w));
+}
+
+// The rows of a save-failure table: each breakage of breakFleetTable with
+// the message the page shows for it ("file" -> connectMessage, "table",
+// and with writeRow also "write").
+inline void addBreakageRows(const QString &connectMessage, bool writeRow)
+{
+    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no database") << QStringLiteral("file") << connectMessage;
+    QTest::newRow("no table") << QStringLiteral("table") << QStringLiteral("打开数据表失败!");
+    if (writeRow)
+        QTest::newRow("not written") << QStringLiteral("write") << QStringLiteral("保存失败!");
+}
+
+// Opens the fleet window and then breaks what a save into the table needs
+// (see breakFleetTable). w is the window (nullptr when it did not open).
+inline void openBroken(QWidget *&w, const QString &menuAction, const QString &breakage, const QString &table)
+{
+    w = openFleet(menuAction);
+    QVERIFY(w);
+    QVERIFY(breakFleetTable(breakage, table));
+}
+
+// The page opened as its own window: caption, fixed size, the status text
+// it sets.
+inline void checkOpenedPage(appshell::MainWindow *main, QWidget *w, const QString &title, const QSize &size,
+                            const QString &status)
+{
+    QVERIFY(w);
+    QCOMPARE(w->windowTitle(), title);
+    QCOMPARE(w->size(), size);
+    QCOMPARE(main->statusPartText(7), status);
+}
+
+// A save reported success and left exactly one row in the table, holding
+// the expected values (doubles and integers compared as numbers, all else
+// as text).
+inline void checkSingleSavedRow(const QStringList &messages, const QString &table, const QVariantMap &expected)
+{
+    QCOMPARE(messages, QStringList{QStringLiteral("保存成功!")});
+    const QList<QVariantMap> all = rows(table);
+    QCOMPARE(all.size(), 1);
+    const QVariantMap &r = all.first();
+    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+        switch (it.value().typeId()) {
+        case QMetaType::Double:
+            QCOMPARE(r.value(it.key()).toDouble(), it.value().toDouble());
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+            QCOMPARE(r.value(it.key()).toLongLong(), it.value().toLongLong());
+            break;
+        default:
+            QCOMPARE(r.value(it.key()).toString(), it.value().toString());
+        }
+    }
 }
 
 } // namespace fleettest

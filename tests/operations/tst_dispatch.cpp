@@ -82,10 +82,7 @@ void TestDispatch::openingProposesNumberAndTimes()
     QVERIFY(fx.isValid());
     appshell::MainWindow *main = nullptr;
     QWidget *w = openFleet(kMenu, &main);
-    QVERIFY(w);
-    QCOMPARE(w->windowTitle(), QStringLiteral("车辆调度管理"));
-    QCOMPARE(w->size(), QSize(502, 344));
-    QCOMPARE(main->statusPartText(7), QStringLiteral("车辆调度信息录入"));
+    FLEET_CHECK(checkOpenedPage(main, w, QStringLiteral("车辆调度管理"), QSize(502, 344), QStringLiteral("车辆调度信息录入")));
     QVERIFY(!main->isEnabled());
     QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD2600000"));
     for (const QString &time : kTimes)
@@ -164,10 +161,8 @@ void TestDispatch::routeRebuiltOnEveryFocus()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openActive(w, kMenu));
     TS_FIND(QPlainTextEdit, box, w, "编辑框_车辆调度_行车路线");
     TS_FIND(QPlainTextEdit, addresses, w, "编辑框_车辆调度_提货地址");
     type(w, QStringLiteral("编辑框_车辆调度_提货地址"), QStringLiteral("A&B"));
@@ -266,10 +261,7 @@ void TestDispatch::saveFailureConsumesNumberKeepsTyping()
 
 void TestDispatch::saveStopsBeforeTheTable_data()
 {
-    QTest::addColumn<QString>("breakage");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("no database") << QStringLiteral("file") << QStringLiteral("连接数据库失败!");
-    QTest::newRow("no table") << QStringLiteral("table") << QStringLiteral("打开数据表失败!");
+    addBreakageRows(QStringLiteral("连接数据库失败!"), false);
 }
 
 void TestDispatch::saveStopsBeforeTheTable()
@@ -278,9 +270,8 @@ void TestDispatch::saveStopsBeforeTheTable()
     QFETCH(QString, message);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    QVERIFY(breakFleetTable(breakage, kTable));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openBroken(w, kMenu, breakage, kTable));
     fillForm(w);
     QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
     QCOMPARE(fx.dialogs().messages(), QStringList{message});
@@ -294,10 +285,8 @@ void TestDispatch::saveWithoutNumber()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openActive(w, kMenu));
     fillForm(w);
     type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QString());
     QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));

@@ -85,24 +85,21 @@ void TestDrivers::saveWritesEveryColumn()
     type(w, QStringLiteral("编辑框_司机管理_备注"), QStringLiteral("无"));
     QVERIFY(click(w, QStringLiteral("按钮_司机管理_保存")));
 
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
-    const QList<QVariantMap> all = rows(kTable);
-    QCOMPARE(all.size(), 1);
-    const QVariantMap &r = all.first();
-    QCOMPARE(r.value(QStringLiteral("编号")).toString(), QStringLiteral("0012"));
-    QCOMPARE(r.value(QStringLiteral("姓名")).toString(), QStringLiteral("张师傅"));
-    QCOMPARE(r.value(QStringLiteral("出生日期")).toString(), QStringLiteral("1975-06-08 00:00:00"));
-    QCOMPARE(r.value(QStringLiteral("籍贯")).toString(), QStringLiteral("河北"));
-    QCOMPARE(r.value(QStringLiteral("学历")).toString(), QStringLiteral("初中"));
-    QCOMPARE(r.value(QStringLiteral("身份证号")).toString(), QStringLiteral("13010219750608111"));
-    QCOMPARE(r.value(QStringLiteral("联系电话")).toString(), QStringLiteral("0311-5550000"));
-    QCOMPARE(r.value(QStringLiteral("驾照类型")).toString(), QStringLiteral("A照"));
-    QCOMPARE(r.value(QStringLiteral("从业资格证")).toString(), stored);
-    QCOMPARE(r.value(QStringLiteral("驾龄")).toString(), QStringLiteral("20"));
-    QCOMPARE(r.value(QStringLiteral("上次年审日期")).toString(), QStringLiteral("2025-01-02 00:00:00"));
-    QCOMPARE(r.value(QStringLiteral("工作经历")).toString(), QStringLiteral("长途\n短途"));
-    QCOMPARE(r.value(QStringLiteral("婚姻状况")).toString(), QStringLiteral("离异"));
-    QCOMPARE(r.value(QStringLiteral("备注")).toString(), QStringLiteral("无"));
+    FLEET_CHECK(checkSingleSavedRow(fx.dialogs().messages(), kTable,
+                                    {{QStringLiteral("编号"), QStringLiteral("0012")},
+                                     {QStringLiteral("姓名"), QStringLiteral("张师傅")},
+                                     {QStringLiteral("出生日期"), QStringLiteral("1975-06-08 00:00:00")},
+                                     {QStringLiteral("籍贯"), QStringLiteral("河北")},
+                                     {QStringLiteral("学历"), QStringLiteral("初中")},
+                                     {QStringLiteral("身份证号"), QStringLiteral("13010219750608111")},
+                                     {QStringLiteral("联系电话"), QStringLiteral("0311-5550000")},
+                                     {QStringLiteral("驾照类型"), QStringLiteral("A照")},
+                                     {QStringLiteral("从业资格证"), stored},
+                                     {QStringLiteral("驾龄"), QStringLiteral("20")},
+                                     {QStringLiteral("上次年审日期"), QStringLiteral("2025-01-02 00:00:00")},
+                                     {QStringLiteral("工作经历"), QStringLiteral("长途\n短途")},
+                                     {QStringLiteral("婚姻状况"), QStringLiteral("离异")},
+                                     {QStringLiteral("备注"), QStringLiteral("无")}}));
     QCOMPARE(text(w, QStringLiteral("编辑框_司机管理_姓名")), QStringLiteral("张师傅"));
 }
 
@@ -158,10 +155,8 @@ void TestDrivers::requiredName()
     QFETCH(QString, message);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openActive(w, kMenu));
     type(w, QStringLiteral("编辑框_司机管理_籍贯"), QStringLiteral("河北"));
     QVERIFY(click(w, button));
     QCOMPARE(fx.dialogs().messages(), QStringList{message});

@@ -88,25 +88,21 @@ void TestMaintenance::saveAppendsAndResets()
     QVERIFY(text(w, QStringLiteral("编辑框_维修保养_日期")).isEmpty());
     fillForm(w);
     QVERIFY(click(w, QStringLiteral("按钮_维修保养_保存")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
-
-    const QList<QVariantMap> all = rows(kTable);
-    QCOMPARE(all.size(), 1);
-    const QVariantMap &r = all.first();
-    QCOMPARE(r.value(QStringLiteral("车牌号")).toString(), QStringLiteral("京D9"));
-    QCOMPARE(r.value(QStringLiteral("事件")).toString(), QStringLiteral("大修"));
-    QCOMPARE(r.value(QStringLiteral("原因")).toString(), QStringLiteral("发动机异响"));
-    QCOMPARE(r.value(QStringLiteral("更换配件")).toString(), QStringLiteral("活塞环\n缸垫"));
-    QCOMPARE(r.value(QStringLiteral("补充说明")).toString(), QStringLiteral("返厂"));
-    QCOMPARE(r.value(QStringLiteral("维修厂名称")).toString(), QStringLiteral("顺达修理厂"));
-    QCOMPARE(r.value(QStringLiteral("维修厂地址")).toString(), QStringLiteral("北环路8号"));
-    QCOMPARE(r.value(QStringLiteral("维修厂电话")).toString(), QStringLiteral("010-6000"));
-    QCOMPARE(r.value(QStringLiteral("应急修理电话")).toString(), QStringLiteral("13700000000"));
-    QCOMPARE(r.value(QStringLiteral("费用")).toLongLong(), 99);
-    QCOMPARE(r.value(QStringLiteral("结款方式")).toString(), QStringLiteral("现结"));
-    QCOMPARE(r.value(QStringLiteral("经手人")).toString(), QStringLiteral("小王"));
-    QCOMPARE(r.value(QStringLiteral("审核人")).toString(), QStringLiteral("老李"));
-    QCOMPARE(r.value(QStringLiteral("日期")).toString(), QStringLiteral("2026-03-04 10:20:00"));
+    FLEET_CHECK(checkSingleSavedRow(fx.dialogs().messages(), kTable,
+                                    {{QStringLiteral("车牌号"), QStringLiteral("京D9")},
+                                     {QStringLiteral("事件"), QStringLiteral("大修")},
+                                     {QStringLiteral("原因"), QStringLiteral("发动机异响")},
+                                     {QStringLiteral("更换配件"), QStringLiteral("活塞环\n缸垫")},
+                                     {QStringLiteral("补充说明"), QStringLiteral("返厂")},
+                                     {QStringLiteral("维修厂名称"), QStringLiteral("顺达修理厂")},
+                                     {QStringLiteral("维修厂地址"), QStringLiteral("北环路8号")},
+                                     {QStringLiteral("维修厂电话"), QStringLiteral("010-6000")},
+                                     {QStringLiteral("应急修理电话"), QStringLiteral("13700000000")},
+                                     {QStringLiteral("费用"), qlonglong(99)},
+                                     {QStringLiteral("结款方式"), QStringLiteral("现结")},
+                                     {QStringLiteral("经手人"), QStringLiteral("小王")},
+                                     {QStringLiteral("审核人"), QStringLiteral("老李")},
+                                     {QStringLiteral("日期"), QStringLiteral("2026-03-04 10:20:00")}}));
 
     // The entry fields are emptied, the workshop stays.
     for (const char *name : {"编辑框_维修保养_车牌号", "编辑框_维修保养_原因", "编辑框_维修保养_更换配件",
@@ -142,11 +138,7 @@ void TestMaintenance::clearResetsLikeASave()
 
 void TestMaintenance::saveFailures_data()
 {
-    QTest::addColumn<QString>("breakage");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("no database") << QStringLiteral("file") << QStringLiteral("数据库连接失败!");
-    QTest::newRow("no table") << QStringLiteral("table") << QStringLiteral("打开数据表失败!");
-    QTest::newRow("not written") << QStringLiteral("write") << QStringLiteral("保存失败!");
+    addBreakageRows(QStringLiteral("数据库连接失败!"), true);
 }
 
 void TestMaintenance::saveFailures()
@@ -155,9 +147,8 @@ void TestMaintenance::saveFailures()
     QFETCH(QString, message);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    QVERIFY(breakFleetTable(breakage, kTable));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openBroken(w, kMenu, breakage, kTable));
     fillForm(w);
     QVERIFY(click(w, QStringLiteral("按钮_维修保养_保存")));
     QCOMPARE(fx.dialogs().messages(), QStringList{message});
@@ -174,10 +165,8 @@ void TestMaintenance::saveWithoutPlate()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openActive(w, kMenu));
     fillForm(w);
     type(w, QStringLiteral("编辑框_维修保养_车牌号"), QString());
     QVERIFY(click(w, QStringLiteral("按钮_维修保养_保存")));

@@ -51,6 +51,16 @@ QStringList listColumn(QTreeWidget *list, int col)
     return texts;
 }
 
+// Lists the consignments not yet collected that arrived from 1 March to
+// 1 May 2026. False when a control was missing or could not be worked.
+bool queryNotCollected(QWidget *w)
+{
+    return type(w, QStringLiteral("编辑框_外地入埠_从时间"), QStringLiteral("2026年3月1日"))
+        && type(w, QStringLiteral("编辑框_外地入埠_到时间"), QStringLiteral("2026年5月1日"))
+        && setChecked(w, QStringLiteral("选择框_外地入埠_未提货"), true)
+        && click(w, QStringLiteral("按钮_外地入埠_查询"));
+}
+
 } // namespace
 
 class TestOtherCityGoods : public QObject {
@@ -270,10 +280,7 @@ void TestOtherCityGoods::showListedRecord()
     QVERIFY(addGoods("C", QStringLiteral("2026-04-03 08:00:00"), QStringLiteral("否"), QStringLiteral("孙八"), 9));
     QPointer<ChildWindow> w = open();
     QVERIFY(w);
-    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_从时间"), QStringLiteral("2026年3月1日")));
-    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_到时间"), QStringLiteral("2026年5月1日")));
-    QVERIFY(setChecked(w, QStringLiteral("选择框_外地入埠_未提货"), true));
-    QVERIFY(click(w, QStringLiteral("按钮_外地入埠_查询")));
+    QVERIFY(queryNotCollected(w));
     TS_FIND(QTreeWidget, list, w, "超级列表框_外地入埠_查询列表");
     QCOMPARE(list->topLevelItemCount(), 2);
     list->setCurrentItem(list->topLevelItem(1));   // row 2: record C of the filtered table
@@ -306,10 +313,7 @@ void TestOtherCityGoods::changeMarksPickedUpAndQueriesAgain()
     QVERIFY(addGoods("C", QStringLiteral("2026-04-03 08:00:00"), QStringLiteral("否")));
     QPointer<ChildWindow> w = open();
     QVERIFY(w);
-    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_从时间"), QStringLiteral("2026年3月1日")));
-    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_到时间"), QStringLiteral("2026年5月1日")));
-    QVERIFY(setChecked(w, QStringLiteral("选择框_外地入埠_未提货"), true));
-    QVERIFY(click(w, QStringLiteral("按钮_外地入埠_查询")));
+    QVERIFY(queryNotCollected(w));
     TS_FIND(QTreeWidget, list, w, "超级列表框_外地入埠_查询列表");
     QCOMPARE(listColumn(list, 0), (QStringList{"A", "C"}));
 
@@ -359,10 +363,7 @@ void TestOtherCityGoods::changeWithoutSelectionChangesNothing()
     QVERIFY(addGoods("A", QStringLiteral("2026-04-01 10:00:00"), QStringLiteral("否")));
     QPointer<ChildWindow> w = open();
     QVERIFY(w);
-    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_从时间"), QStringLiteral("2026年3月1日")));
-    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_到时间"), QStringLiteral("2026年5月1日")));
-    QVERIFY(setChecked(w, QStringLiteral("选择框_外地入埠_未提货"), true));
-    QVERIFY(click(w, QStringLiteral("按钮_外地入埠_查询")));
+    QVERIFY(queryNotCollected(w));
     QCOMPARE(text(w, QStringLiteral("按钮_外地入埠_查询")), QStringLiteral("修 改"));
     QVERIFY(setChecked(w, QStringLiteral("选择框_外地入埠_已提货"), true));
     QVERIFY(click(w, QStringLiteral("按钮_外地入埠_查询")));
@@ -379,10 +380,7 @@ void TestOtherCityGoods::newWindowStartsInQueryMode()
     QVERIFY(addGoods("A", QStringLiteral("2026-04-01 10:00:00"), QStringLiteral("否")));
     QPointer<ChildWindow> w = open();
     QVERIFY(w);
-    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_从时间"), QStringLiteral("2026年3月1日")));
-    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_到时间"), QStringLiteral("2026年5月1日")));
-    QVERIFY(setChecked(w, QStringLiteral("选择框_外地入埠_未提货"), true));
-    QVERIFY(click(w, QStringLiteral("按钮_外地入埠_查询")));
+    QVERIFY(queryNotCollected(w));
     QVERIFY(!isEnabled(w, QStringLiteral("按钮_外地入埠_保存")));
     w->close();
     QTRY_VERIFY(w.isNull());

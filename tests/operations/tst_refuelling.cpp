@@ -57,6 +57,14 @@ QStringList rowTexts(QTreeWidget *view, int row)
     return texts;
 }
 
+// Opens the window and queries the refuellings of March 2026.
+void openOnMarch(QWidget *&w)
+{
+    w = openFleet(kMenu);
+    QVERIFY(w);
+    queryRange(w, QStringLiteral("2026年3月1日"), QStringLiteral("2026年3月31日"));
+}
+
 } // namespace
 
 class TestRefuelling : public QObject {
@@ -86,10 +94,7 @@ void TestRefuelling::openingSetsTheDates()
     QVERIFY(fx.isValid());
     appshell::MainWindow *main = nullptr;
     QWidget *w = openFleet(kMenu, &main);
-    QVERIFY(w);
-    QCOMPARE(w->windowTitle(), QStringLiteral("车辆加油管理"));
-    QCOMPARE(w->size(), QSize(464, 324));
-    QCOMPARE(main->statusPartText(7), QStringLiteral("车辆加油管理..."));
+    FLEET_CHECK(checkOpenedPage(main, w, QStringLiteral("车辆加油管理"), QSize(464, 324), QStringLiteral("车辆加油管理...")));
     const QString date = text(w, QStringLiteral("编辑框_加油_日期"));
     QVERIFY2(isAboutNow(date), qPrintable(date));
     QCOMPARE(text(w, QStringLiteral("编辑框_加油_从日期")), date);
@@ -160,20 +165,17 @@ void TestRefuelling::saveWritesEveryColumn()
     choose(w, QStringLiteral("组合框_加油_结款方式"), QStringLiteral("月结"));
     type(w, QStringLiteral("编辑框_加油_核批人"), QStringLiteral("陈经理"));
     QVERIFY(click(w, QStringLiteral("按钮_加油_保存")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
-    const QList<QVariantMap> all = rows(kTable);
-    QCOMPARE(all.size(), 1);
-    const QVariantMap &r = all.first();
-    QCOMPARE(r.value(QStringLiteral("车牌号")).toString(), QStringLiteral("京E5"));
-    QCOMPARE(r.value(QStringLiteral("司机")).toString(), QStringLiteral("老周"));
-    QCOMPARE(r.value(QStringLiteral("日期")).toString(), QStringLiteral("2026-04-01 07:45:00"));
-    QCOMPARE(r.value(QStringLiteral("加油站")).toString(), QStringLiteral("中石化五号站"));
-    QCOMPARE(r.value(QStringLiteral("加油类型")).toString(), QStringLiteral("-10#柴油"));
-    QCOMPARE(r.value(QStringLiteral("加油量")).toDouble(), 50.5);
-    QCOMPARE(r.value(QStringLiteral("单价")).toDouble(), 7.2);
-    QCOMPARE(r.value(QStringLiteral("合计费用")).toDouble(), 363.6);
-    QCOMPARE(r.value(QStringLiteral("结款方式")).toString(), QStringLiteral("月结"));
-    QCOMPARE(r.value(QStringLiteral("核批人")).toString(), QStringLiteral("陈经理"));
+    FLEET_CHECK(checkSingleSavedRow(fx.dialogs().messages(), kTable,
+                                    {{QStringLiteral("车牌号"), QStringLiteral("京E5")},
+                                     {QStringLiteral("司机"), QStringLiteral("老周")},
+                                     {QStringLiteral("日期"), QStringLiteral("2026-04-01 07:45:00")},
+                                     {QStringLiteral("加油站"), QStringLiteral("中石化五号站")},
+                                     {QStringLiteral("加油类型"), QStringLiteral("-10#柴油")},
+                                     {QStringLiteral("加油量"), 50.5},
+                                     {QStringLiteral("单价"), 7.2},
+                                     {QStringLiteral("合计费用"), 363.6},
+                                     {QStringLiteral("结款方式"), QStringLiteral("月结")},
+                                     {QStringLiteral("核批人"), QStringLiteral("陈经理")}}));
     // The form keeps its contents.
     QCOMPARE(text(w, QStringLiteral("编辑框_加油_车牌号")), QStringLiteral("京E5"));
 }
@@ -182,10 +184,8 @@ void TestRefuelling::saveWithoutPlate()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openActive(w, kMenu));
     type(w, QStringLiteral("编辑框_加油_司机"), QStringLiteral("老周"));
     QVERIFY(click(w, QStringLiteral("按钮_加油_保存")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("请输入车牌号,这是必须的信息.")});
@@ -195,11 +195,7 @@ void TestRefuelling::saveWithoutPlate()
 
 void TestRefuelling::saveFailures_data()
 {
-    QTest::addColumn<QString>("breakage");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("no database") << QStringLiteral("file") << QStringLiteral("连接数据库失败!");
-    QTest::newRow("no table") << QStringLiteral("table") << QStringLiteral("打开数据表失败!");
-    QTest::newRow("not written") << QStringLiteral("write") << QStringLiteral("保存失败!");
+    addBreakageRows(QStringLiteral("连接数据库失败!"), true);
 }
 
 void TestRefuelling::saveFailures()
@@ -208,9 +204,8 @@ void TestRefuelling::saveFailures()
     QFETCH(QString, message);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    QVERIFY(breakFleetTable(breakage, kTable));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openBroken(w, kMenu, breakage, kTable));
     type(w, QStringLiteral("编辑框_加油_车牌号"), QStringLiteral("京E5"));
     type(w, QStringLiteral("编辑框_加油_加油量"), QStringLiteral("40"));
     QVERIFY(click(w, QStringLiteral("按钮_加油_保存")));
@@ -229,9 +224,8 @@ void TestRefuelling::queryListsTheRange()
     QVERIFY(insert(kTable, refuelling(QStringLiteral("京E2"), QStringLiteral("2026-03-05 08:00:00"), 50, 4.5)));
     QVERIFY(insert(kTable, refuelling(QStringLiteral("京E3"), QStringLiteral("2026-04-01 00:00:00"), 1, 1)));     // after
     QVERIFY(insert(kTable, refuelling(QStringLiteral("京E4"), QStringLiteral("2026-03-01 00:00:01"), 20.5, 6)));
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    queryRange(w, QStringLiteral("2026年3月1日"), QStringLiteral("2026年3月31日"));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openOnMarch(w));
     QVERIFY(fx.dialogs().messages().isEmpty());
     QTreeWidget *view = resultView(w);
     QCOMPARE(view->topLevelItemCount(), 2);
@@ -301,9 +295,8 @@ void TestRefuelling::secondQueryUsesItsOwnPositions()
     QVERIFY(insert(kTable, refuelling(QStringLiteral("五月1"), QStringLiteral("2026-05-02 00:00:00"), 11, 5)));
     QVERIFY(insert(kTable, refuelling(QStringLiteral("三月2"), QStringLiteral("2026-03-03 00:00:00"), 12, 5)));
     QVERIFY(insert(kTable, refuelling(QStringLiteral("五月2"), QStringLiteral("2026-05-03 00:00:00"), 13, 5)));
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    queryRange(w, QStringLiteral("2026年3月1日"), QStringLiteral("2026年3月31日"));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openOnMarch(w));
     QCOMPARE(resultView(w)->topLevelItemCount(), 2);
     QVERIFY(click(w, QStringLiteral("按钮_加油_查询")));   // 关闭查询
     queryRange(w, QStringLiteral("2026年5月1日"), QStringLiteral("2026年5月31日"));
@@ -330,10 +323,8 @@ void TestRefuelling::queryWithoutDates()
     QFETCH(QString, to);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openActive(w, kMenu));
     queryRange(w, from, to);
     QCOMPARE(fx.dialogs().messages(),
              QStringList{QStringLiteral("请先输入需要查询的日期范围,从某某日期到某某日期!")});
@@ -346,9 +337,8 @@ void TestRefuelling::emptyRangeLeavesListAndCaption()
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(insert(kTable, refuelling(QStringLiteral("京E1"), QStringLiteral("2026-03-02 00:00:00"), 10, 5)));
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    queryRange(w, QStringLiteral("2026年3月1日"), QStringLiteral("2026年3月31日"));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openOnMarch(w));
     QCOMPARE(resultView(w)->topLevelItemCount(), 1);
     QVERIFY(click(w, QStringLiteral("按钮_加油_查询")));   // 关闭查询
     appshell::state().RefuelPositions->append(4711);   // left from the first query
@@ -366,9 +356,8 @@ void TestRefuelling::emptySelection()
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(insert(kTable, refuelling(QStringLiteral("京E1"), QStringLiteral("2026-03-02 00:00:00"), 10, 5)));
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    queryRange(w, QStringLiteral("2026年3月1日"), QStringLiteral("2026年3月31日"));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openOnMarch(w));
     chooseRow(w, 0);
     type(w, QStringLiteral("编辑框_加油_车牌号"), QStringLiteral("typed"));
     resultView(w)->clearSelection();

@@ -64,6 +64,17 @@ void queryPlate(QWidget *w, const QString &plate)
     click(w, QStringLiteral("按钮_车辆管理_查询"));
 }
 
+// Stores a vehicle of each plate, opens the window and finds the one with
+// the plate to find, so that the query button now modifies it.
+void openOnFound(QWidget *&w, const QStringList &plates, const QString &found)
+{
+    for (const QString &plate : plates)
+        QVERIFY(insert(kTable, vehicle(plate)));
+    w = openFleet(kMenu);
+    QVERIFY(w);
+    queryPlate(w, found);
+}
+
 } // namespace
 
 class TestVehicles : public QObject {
@@ -258,10 +269,8 @@ void TestVehicles::searchChecks()
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(insert(kTable, vehicle(QStringLiteral("京A1"), QString())));
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    w->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(w));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openActive(w, kMenu));
     if (!radio.isEmpty())
         QVERIFY(setChecked(w, radio, true));
     QVERIFY(click(w, QStringLiteral("按钮_车辆管理_查询")));
@@ -418,11 +427,8 @@ void TestVehicles::modifyMayRepeatAnotherPlate()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(insert(kTable, vehicle(QStringLiteral("京A1"))));
-    QVERIFY(insert(kTable, vehicle(QStringLiteral("京A2"))));
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    queryPlate(w, QStringLiteral("京A2"));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openOnFound(w, {QStringLiteral("京A1"), QStringLiteral("京A2")}, QStringLiteral("京A2")));
     type(w, QStringLiteral("编辑框_车辆管理_车牌号"), QStringLiteral("京A1"));
     QVERIFY(click(w, QStringLiteral("按钮_车辆管理_查询")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改成功!")});
@@ -435,10 +441,8 @@ void TestVehicles::searchCheckRunsBeforeModify()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(insert(kTable, vehicle(QStringLiteral("京A1"))));
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    queryPlate(w, QStringLiteral("京A1"));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openOnFound(w, {QStringLiteral("京A1")}, QStringLiteral("京A1")));
     const QList<QVariantMap> before = rows(kTable);
     type(w, QStringLiteral("编辑框_车辆管理_按车牌号"), QString());
     type(w, QStringLiteral("编辑框_车辆管理_备注"), QStringLiteral("不该写入"));
@@ -453,10 +457,8 @@ void TestVehicles::modifyFailure()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(insert(kTable, vehicle(QStringLiteral("京A1"))));
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    queryPlate(w, QStringLiteral("京A1"));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openOnFound(w, {QStringLiteral("京A1")}, QStringLiteral("京A1")));
     QVERIFY(makeWritesFail(kTable));
     const QList<QVariantMap> before = rows(kTable);
     type(w, QStringLiteral("编辑框_车辆管理_备注"), QStringLiteral("改过"));
@@ -472,11 +474,8 @@ void TestVehicles::modifyOfVanishedVehicleWritesNothing()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(insert(kTable, vehicle(QStringLiteral("京A1"))));
-    QVERIFY(insert(kTable, vehicle(QStringLiteral("京A2"))));
-    QWidget *w = openFleet(kMenu);
-    QVERIFY(w);
-    queryPlate(w, QStringLiteral("京A2"));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openOnFound(w, {QStringLiteral("京A1"), QStringLiteral("京A2")}, QStringLiteral("京A2")));
     QVERIFY(execute(QStringLiteral("delete from 车辆信息 where 车牌号 = ?"), {QStringLiteral("京A2")}));
     const QList<QVariantMap> before = rows(kTable);
     type(w, QStringLiteral("编辑框_车辆管理_备注"), QStringLiteral("改过"));

@@ -94,6 +94,16 @@ struct Page {
     QPushButton *save = nullptr;
 };
 
+// Inspections J1 (order Y1) and J2 (order Y2) with their order states,
+// J2 refusing every update, so that a store of both fails part way.
+bool addTwoOrdersSecondLocked()
+{
+    return addInspection({QStringLiteral("J1"), QStringLiteral("Y1")})
+        && addInspection({QStringLiteral("J2"), QStringLiteral("Y2")})
+        && addOrderStatus(QStringLiteral("Y1")) && addOrderStatus(QStringLiteral("Y2"))
+        && blockUpdatesOf(QStringLiteral("J2"));
+}
+
 } // namespace
 
 class TestWarehouse : public QObject {
@@ -327,11 +337,7 @@ void TestWarehouse::entryFailedStoreKeepsNothingButSetsStages()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(addInspection({QStringLiteral("J1"), QStringLiteral("Y1")}));
-    QVERIFY(addInspection({QStringLiteral("J2"), QStringLiteral("Y2")}));
-    QVERIFY(addOrderStatus(QStringLiteral("Y1")));
-    QVERIFY(addOrderStatus(QStringLiteral("Y2")));
-    QVERIFY(blockUpdatesOf(QStringLiteral("J2")));
+    QVERIFY(addTwoOrdersSecondLocked());
 
     Page p = open(true);
     QVERIFY(p.window && p.grid);
@@ -512,11 +518,7 @@ void TestWarehouse::exitFailedStoreStillBooksOut()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(addInspection({QStringLiteral("J1"), QStringLiteral("Y1")}));
-    QVERIFY(addInspection({QStringLiteral("J2"), QStringLiteral("Y2")}));
-    QVERIFY(addOrderStatus(QStringLiteral("Y1")));
-    QVERIFY(addOrderStatus(QStringLiteral("Y2")));
-    QVERIFY(blockUpdatesOf(QStringLiteral("J2")));
+    QVERIFY(addTwoOrdersSecondLocked());
     Page p = open(false);
     QVERIFY(p.window && p.grid);
     QVERIFY(click(p.window, p.list->objectName()));
