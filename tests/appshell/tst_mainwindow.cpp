@@ -200,7 +200,7 @@ void TestMainWindow::statusBar()
             QCOMPARE(part->text(), texts.at(i));
         }
     }
-    // Part 8 takes the rest of the bar.
+    // The eighth status-bar field takes the rest of the bar.
     QTRY_VERIFY(main->statusPart(8)->width() > 100);
 }
 
