@@ -1,6 +1,10 @@
 #include "appshell/formcontrols.h"
 
+#include "platform/convert.h"
+#include "platform/dialogs.h"
+
 #include <QComboBox>
+#include <QLineEdit>
 
 namespace appshell {
 
@@ -12,6 +16,48 @@ void setComboText(QComboBox *combo, const QString &text)
     combo->setCurrentIndex(index);
     if (index < 0 && combo->isEditable())
         combo->setEditText(text);
+}
+
+QString unreadableDateMessage(const QString &boxName, const QString &text)
+{
+    return QStringLiteral("%1无法识别: %2").arg(boxName, text);
+}
+
+bool readDateText(const QString &text, const QString &boxName, QDateTime &value, QWidget *box)
+{
+    const QString typed = text.trimmed();
+    value = QDateTime();
+    if (typed.isEmpty())
+        return true;
+    value = platform::textToDateTime(typed);
+    if (value.isValid())
+        return true;
+    platform::showMessage(unreadableDateMessage(boxName, typed));
+    if (box)
+        box->setFocus();
+    return false;
+}
+
+bool readDateBox(QLineEdit *edit, const QString &boxName, QDateTime &value)
+{
+    return readDateText(edit->text(), boxName, value, edit);
+}
+
+bool readFilterDate(const QString &text, const QString &boxName, QDateTime &value, QWidget *box)
+{
+    const QString typed = text.trimmed();
+    value = QDateTime();
+    if (typed.isEmpty()) {
+        platform::showMessage(QStringLiteral("%1不能为空").arg(boxName));
+    } else {
+        value = platform::textToDateTime(typed);
+        if (value.isValid())
+            return true;
+        platform::showMessage(unreadableDateMessage(boxName, typed));
+    }
+    if (box)
+        box->setFocus();
+    return false;
 }
 
 } // namespace appshell
