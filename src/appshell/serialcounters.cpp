@@ -122,42 +122,54 @@ void LoadSerialCounters(platform::DbConnection &connection, platform::RecordSet 
     connection.close();
 }
 
-void StoreSerialCounters(platform::DbConnection &connection, platform::RecordSet &recordSet)
+bool StoreSerialCounters(platform::DbConnection &connection, platform::RecordSet &recordSet)
 {
     SerialCountersData &c = state().SerialCounters;
     if (!connection.connect(platform::dataPath(QStringLiteral("system.mdb"))))
-        return;
+        return false;
     recordSet.bind(&connection);
-    if (!g_numbersLoadFailed && recordSet.open(QStringLiteral("累加单号值"), platform::OpenTable)) {
-        if (recordSet.first()) {
+    bool stored = true;
+    if (!g_numbersLoadFailed) {
+        bool ok = recordSet.open(QStringLiteral("累加单号值"), platform::OpenTable) && recordSet.first();
+        if (ok) {
             for (SerialKind kind : kAllKinds)
                 recordSet.write(serialKindName(kind), numberOf(c, kind));
-            recordSet.update();
+            ok = recordSet.update();
         }
         recordSet.close();
+        stored = stored && ok;
     }
-    if (!g_countsLoadFailed && recordSet.open(QStringLiteral("开单次数"), platform::OpenTable)) {
-        if (recordSet.first()) {
+    if (!g_countsLoadFailed) {
+        bool ok = recordSet.open(QStringLiteral("开单次数"), platform::OpenTable) && recordSet.first();
+        if (ok) {
             for (SerialKind kind : kAllKinds)
                 recordSet.write(serialKindName(kind), countOf(c, kind));
-            recordSet.update();
+            ok = recordSet.update();
         }
         recordSet.close();
+        stored = stored && ok;
     }
     connection.close();
+    return stored;
 }
 
-void AdvanceSerialNumber(SerialKind kind)
+bool AdvanceSerialNumber(SerialKind kind)
 {
     SerialCountersData &c = state().SerialCounters;
     qint64 &count = countOf(c, kind);
-    ++count;
     QString &number = numberOf(c, kind);
+    const qint64 oldCount = count;
+    const QString oldNumber = number;
+    ++count;
     number = advancedSerialNumber(number, count);
 
     platform::DbConnection connection;
     platform::RecordSet recordSet;
-    StoreSerialCounters(connection, recordSet);
+    if (StoreSerialCounters(connection, recordSet))
+        return true;
+    count = oldCount;
+    number = oldNumber;
+    return false;
 }
 
 } // namespace appshell

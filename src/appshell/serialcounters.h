@@ -26,13 +26,15 @@ void LoadSerialCounters(platform::DbConnection &connection, platform::RecordSet 
 
 // Counts one more document of the kind and writes the count's digits over
 // the end of the kind's next number; then writes the counters back to
-// system.mdb at once, so that a number is never issued twice.
-void AdvanceSerialNumber(SerialKind kind);
+// system.mdb at once, so that a number is never issued twice. False, with the
+// counters as they were, when they could not be written back.
+bool AdvanceSerialNumber(SerialKind kind);
 
 // Writes the counters back to the first rows of 累加单号值 and 开单次数
 // through the given pair. A table whose values could not be loaded at start
-// is left as it is. Nothing is reported.
-void StoreSerialCounters(platform::DbConnection &connection, platform::RecordSet &recordSet);
+// is left as it is. Nothing is shown; false when a table that was loaded
+// could not be written.
+bool StoreSerialCounters(platform::DbConnection &connection, platform::RecordSet &recordSet);
 
 // The number after an advance: the decimal digits of count written over the
 // last characters of number, ending at character 9. A shorter number is
