@@ -1,5 +1,6 @@
 #include "operations/orderquerypage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
 #include "appshell/querywindow.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTableWidgetItem>
 
 namespace operations {
@@ -120,6 +122,26 @@ OrderQueryForm OrderQueryPage::readForm() const
     return form;
 }
 
+bool OrderQueryPage::checkDateRanges()
+{
+    static const struct {
+        OrderCondition condition;
+        const char *fromName;
+        const char *toName;
+    } ranges[] = {{Cond签收时间, "从签收时间", "到签收时间"}, {Cond开票时间, "从开票时间", "到开票时间"}};
+    for (const auto &range : ranges) {
+        const ConditionControls &c = m_conditions[range.condition];
+        auto *from = qobject_cast<QLineEdit *>(c.value);
+        if (!c.box->isChecked() || (from->text().isEmpty() && c.value2->text().isEmpty()))
+            continue;
+        QDateTime bound;
+        if (!appshell::readFilterDate(from->text(), QString::fromUtf8(range.fromName), bound, from)
+            || !appshell::readFilterDate(c.value2->text(), QString::fromUtf8(range.toName), bound, c.value2))
+            return false;
+    }
+    return true;
+}
+
 void OrderQueryPage::showRows(const QList<QStringList> &rows)
 {
     QTableWidget *list = resultList();
@@ -139,6 +161,9 @@ void OrderQueryPage::QueryOrders()
     condition.clear();
     resultList()->clearSelection();
     resultList()->setRowCount(0);
+    m_positions.clear();
+    if (!checkDateRanges())
+        return;
 
     const OrderFilter filter = buildOrderFilter(readForm());
     condition = filter.criteria;
@@ -147,7 +172,7 @@ void OrderQueryPage::QueryOrders()
         return;
     }
     QList<QStringList> rows;
-    if (findOrders(connection(), records(), filter, &rows))
+    if (findOrders(connection(), records(), filter, &rows, &m_positions))
         showRows(rows);
 }
 
@@ -160,7 +185,8 @@ void OrderQueryPage::ShowOrderDetail()
         platform::showMessage(QStringLiteral("所选表行为空!"));
         return;
     }
-    const QString orderNumber = numberItem->text();
+    // The row's own record: orders may share a number.
+    const qint64 position = m_positions.forRow(numberItem->row());
 
     auto *win = qobject_cast<appshell::ChildWindow *>(window());
     OrderQueryDetailPage *detail = win ? win->page<OrderQueryDetailPage>(4) : nullptr;
@@ -169,7 +195,7 @@ void OrderQueryPage::ShowOrderDetail()
     OrderQueryDetailPage::presentWindowPage(win, 4, 798, 496, QString(), false);
 
     QStringList texts;
-    if (readOrder(connection(), records(), orderNumber, &texts))
+    if (readOrder(connection(), records(), position, &texts))
         detail->showOrder(texts);
 }
 

@@ -48,6 +48,9 @@ private:
     };
 
     OrderQueryForm readForm() const;
+    // Each bound of a ticked date range that is in use must be a date:
+    // false after a message naming the box that is empty or unreadable.
+    bool checkDateRanges();
     void showRows(const QList<QStringList> &rows);
     appshell::QueryWindow *queryWindow() const;
     platform::DbConnection &connection();
@@ -55,6 +58,8 @@ private:
 
     std::unique_ptr<Ui::OrderQueryPage> ui;
     std::array<ConditionControls, OrderConditionCount> m_conditions;
+    // The record position of the order in each row of the result list.
+    platform::PositionList m_positions;
     // Used when the page stands outside QueryWindow.
     platform::DbConnection m_connection;
     platform::RecordSet m_records;

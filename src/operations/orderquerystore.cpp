@@ -98,6 +98,19 @@ const QStringList &orderColumnNames()
     return names;
 }
 
+bool isOrderNumberColumn(const QString &column)
+{
+    static const QStringList numbers = {
+        QStringLiteral("预计件数"),   QStringLiteral("实际件数"),     QStringLiteral("预计重量"),
+        QStringLiteral("实际重量"),   QStringLiteral("预计体积"),     QStringLiteral("实际体积"),
+        QStringLiteral("计泡重量"),   QStringLiteral("代收货款金额"), QStringLiteral("保险率"),
+        QStringLiteral("保险费"),     QStringLiteral("合作公司费用"), QStringLiteral("中转费"),
+        QStringLiteral("派送费"),     QStringLiteral("运费"),         QStringLiteral("实收费用"),
+        QStringLiteral("结款金额"),
+    };
+    return numbers.contains(column);
+}
+
 OrderFilter buildOrderFilter(const OrderQueryForm &form)
 {
     QStringList parts;
@@ -162,9 +175,12 @@ QStringList orderRowTexts(platform::RecordSet &records)
 }
 
 bool findOrders(platform::DbConnection &connection, platform::RecordSet &records,
-                const OrderFilter &filter, QList<QStringList> *rows)
+                const OrderFilter &filter, QList<QStringList> *rows,
+                platform::PositionList *positions)
 {
     rows->clear();
+    if (positions)
+        positions->clear();
     if (!queryDb().open(connection, records, kDatabase, QString(), 0, kTable, platform::OpenTable)) {
         queryDb().close(connection, records);
         return false;
@@ -175,6 +191,8 @@ bool findOrders(platform::DbConnection &connection, platform::RecordSet &records
         records.first();
         for (int r = 1; r <= count && !records.isEof(); ++r) {
             rows->append(orderRowTexts(records));
+            if (positions)
+                positions->append(records.position());
             records.next();
         }
     }
@@ -183,13 +201,14 @@ bool findOrders(platform::DbConnection &connection, platform::RecordSet &records
 }
 
 bool readOrder(platform::DbConnection &connection, platform::RecordSet &records,
-               const QString &orderNumber, QStringList *texts)
+               qint64 position, QStringList *texts)
 {
     if (!queryDb().open(connection, records, kDatabase, QString(), 0, kTable, platform::OpenTable)) {
         queryDb().close(connection, records);
         return false;
     }
-    const bool found = records.find(QStringLiteral("业务单号 = ?"), {orderNumber});
+    // By position: of two orders with the same number, the one chosen.
+    const bool found = position > 0 && records.gotoPosition(position);
     if (found)
         *texts = orderRowTexts(records);
     queryDb().close(connection, records);
@@ -217,7 +236,19 @@ void exportOrderQueryResults(const QStringList &headings, const QList<QStringLis
     platform::XlsWorkbook book;
     const int sheet = book.addSheet(QStringLiteral("业务单查询结果"));
     QString error;
-    if (!platform::writeRowsToSheet(book, sheet, headings, rows, &error) || !book.save(path, &error)) {
+    bool written = platform::writeRowsToSheet(book, sheet, headings, rows, &error);
+    // Numbers go in as numbers, so that a spreadsheet can total them.
+    for (int c = 0; written && c < headings.size(); ++c) {
+        if (!isOrderNumberColumn(headings.at(c)))
+            continue;
+        for (int r = 0; r < rows.size(); ++r) {
+            bool isNumber = false;
+            const double value = rows.at(r).value(c).trimmed().toDouble(&isNumber);
+            if (isNumber)
+                book.setNumber(sheet, r + 2, c + 1, value);
+        }
+    }
+    if (!written || !book.save(path, &error)) {
         platform::showMessage(platform::exportFailedMessage(error));
         return;
     }

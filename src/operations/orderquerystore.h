@@ -66,17 +66,22 @@ struct OrderFilter {
 // likewise (a value that is no number matches nothing).
 OrderFilter buildOrderFilter(const OrderQueryForm &form);
 
-// Opens 业务单 through QueryDb on the pair, applies the filter and returns
-// the matching orders, each as its 55 column texts, in table order. The
-// pair is closed again. False when the table could not be opened (QueryDb
-// has shown why).
-bool findOrders(platform::DbConnection &connection, platform::RecordSet &records,
-                const OrderFilter &filter, QList<QStringList> *rows);
+// True for the columns of 业务单 that hold numbers (integers or reals): the
+// export writes them as number cells.
+bool isOrderNumberColumn(const QString &column);
 
-// The 55 column texts of the order with that number (the first such row).
-// False when 业务单 could not be opened or holds no such order.
+// Opens 业务单 through QueryDb on the pair, applies the filter and returns
+// the matching orders, each as its 55 column texts, in table order, and
+// (when asked for) the record position of each. The pair is closed again.
+// False when the table could not be opened (QueryDb has shown why).
+bool findOrders(platform::DbConnection &connection, platform::RecordSet &records,
+                const OrderFilter &filter, QList<QStringList> *rows,
+                platform::PositionList *positions = nullptr);
+
+// The 55 column texts of the order at that record position. False when
+// 业务单 could not be opened or holds no such record any more.
 bool readOrder(platform::DbConnection &connection, platform::RecordSet &records,
-               const QString &orderNumber, QStringList *texts);
+               qint64 position, QStringList *texts);
 
 // The texts of the current record's 55 columns: integers as their decimal
 // digits, date-times in the system's date-time text (empty when none),
@@ -85,7 +90,8 @@ QStringList orderRowTexts(platform::RecordSet &records);
 
 // The export of the result list (button 导出电子表格): the save dialog, the
 // check for rows, the workbook with the sheet 业务单查询结果 holding the
-// headings and the rows as texts, the save and its message.
+// headings and the rows as the list shows them (the number columns as
+// number cells, everything else as text), the save and its message.
 void exportOrderQueryResults(const QStringList &headings, const QList<QStringList> &rows);
 
 } // namespace operations
