@@ -320,10 +320,10 @@ void TestOperators::nameTakenByAnotherIsRefused_data()
     QTest::addColumn<int>("row");          // the row changed (when not adding)
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("new account with the administrator's name") << true << 0 << QStringLiteral("系统管理员") << true;
+    QTest::newRow("new account with a name in use") << true << 0 << QStringLiteral("王五") << true;
     QTest::newRow("new account, name with blanks around") << true << 0 << QStringLiteral(" 李四 ") << true;
-    QTest::newRow("new account with a new name") << true << 0 << QStringLiteral("王五") << false;
-    QTest::newRow("account changed to another's name") << false << 1 << QStringLiteral("系统管理员") << true;
+    QTest::newRow("new account with a new name") << true << 0 << QStringLiteral("赵六") << false;
+    QTest::newRow("account changed to another's name") << false << 1 << QStringLiteral("王五") << true;
     QTest::newRow("account keeps its own name") << false << 1 << QStringLiteral("李四") << false;
 }
 
@@ -336,6 +336,8 @@ void TestOperators::nameTakenByAnotherIsRefused()
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(insertOperator(fx, {QStringLiteral("li"), QStringLiteral("李四"), QString(), QStringLiteral("岗位操作员"),
+                                QString(), QString()}));
+    QVERIFY(insertOperator(fx, {QStringLiteral("wang"), QStringLiteral("王五"), QString(), QStringLiteral("岗位操作员"),
                                 QString(), QString()}));
     const QList<OperatorRow> before = readOperators(fx);
     appshell::SettingsWindow window;
