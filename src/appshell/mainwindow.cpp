@@ -39,13 +39,16 @@ struct StatusPartDesign {
     const char *hint;
 };
 
+// Part 1 takes a whole name of five characters ("系统管理员"); parts 3 and 5
+// give up what they do not need for the longest role and department, so
+// the clock keeps its room.
 const StatusPartDesign kStatusDesign[MainWindow::kStatusParts] = {
     {50, "操作员:", "当前操作员姓名"},
     {80, "1", "操作员名字"},
     {40, "级别:", "该操作员所处的工作级别"},
-    {80, "3", "级别"},
+    {70, "3", "级别"},
     {40, "岗位:", "操作员所在岗位"},
-    {80, "5", "岗位名称"},
+    {60, "5", "岗位名称"},
     {85, "当前操作状态:", ""},
     {200, "7", ""},
     {0, "", "时间"},
@@ -187,7 +190,7 @@ void MainWindow::buildStatusBar()
     parts->setObjectName(QStringLiteral("状态条_主界面_系统状态显示_各部分"));
     auto *layout = new QHBoxLayout(parts);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(2);
+    layout->setSpacing(0);
     for (int i = 0; i < kStatusParts; ++i) {
         auto *label = new QLabel(QString::fromUtf8(kStatusDesign[i].text), parts);
         // Each part is a sunken panel of its own, so the texts of two parts

@@ -206,7 +206,7 @@ void TestMainWindow::statusBar()
     QVERIFY(fx.isValid());
     MainWindow *main = openMain(QStringLiteral("岗位操作员"));
     QCOMPARE(main->statusBar()->objectName(), QStringLiteral("状态条_主界面_系统状态显示"));
-    const int widths[] = {50, 80, 40, 80, 40, 80, 85, 200};
+    const int widths[] = {50, 80, 40, 70, 40, 60, 85, 200};
     const QStringList texts = {QStringLiteral("操作员:"), QStringLiteral("赵六"), QStringLiteral("级别:"),
                                QStringLiteral("岗位操作员"), QStringLiteral("岗位:"), QStringLiteral("调度室"),
                                QStringLiteral("当前操作状态:"), QStringLiteral("等待操作!")};
@@ -244,6 +244,16 @@ void TestMainWindow::statusBarShowsTheWholeName()
     QCOMPARE(part->text(), QStringLiteral("系统管理员"));
     QTRY_VERIFY(part->isVisible());
     QVERIFY(part->fontMetrics().horizontalAdvance(part->text()) + part->indent() <= part->contentsRect().width());
+    // The longest role and a department of four characters fit as well.
+    for (const auto &[index, text] : {std::pair{3, QStringLiteral("岗位操作员")}, std::pair{5, QStringLiteral("总经理室")}}) {
+        QLabel *other = main->statusPart(index);
+        QVERIFY2(other->fontMetrics().horizontalAdvance(text) + other->indent() <= other->contentsRect().width(),
+                 qPrintable(text));
+    }
+    // And the clock shows its whole text.
+    main->ShowStatusClock();
+    QLabel *clock = main->statusPart(8);
+    QTRY_VERIFY(clock->fontMetrics().horizontalAdvance(clock->text()) <= clock->contentsRect().width());
 }
 
 void TestMainWindow::closeBoxWithSecondaryWindowOpen_data()
