@@ -37,6 +37,8 @@ INSERT INTO "开单次数" ("业务单号", "检货号", "发货清单号", "调
 
 -- Start values last saved on the settings page, read and written by position
 -- (1 to 4); 编号 is not used by the program. A row is added when it is empty.
+-- It starts with the numbers 累加单号值 starts with, so the settings page
+-- shows the numbers in use.
 CREATE TABLE "单号起始值" (
     "编号" INTEGER,
     "业务单号" TEXT,
@@ -44,3 +46,5 @@ CREATE TABLE "单号起始值" (
     "发货清单号" TEXT,
     "调度单号" TEXT
 );
+INSERT INTO "单号起始值" ("编号", "业务单号", "检货号", "发货清单号", "调度单号")
+    VALUES (1, 'YW2600000', 'JH2600000', 'FH2600000', 'DD2600000');

@@ -4,23 +4,50 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <unistd.h>
+
 namespace appshell {
 
 namespace {
 
-// The executable's file name of a process from /proc/<pid>/exe; when that
-// link cannot be read (a process of another user), the short name the
-// kernel keeps in /proc/<pid>/comm.
+// True when the process has ended but is still listed: a zombie waiting
+// for its parent, or a process on its way out ("Z", "X" in its stat line).
+bool hasExited(const QString &pidDir)
+{
+    QFile stat(pidDir + QStringLiteral("/stat"));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;   // gone while the list was read
+    const QByteArray line = stat.readAll();
+    // The state follows the command name, which is in brackets and may
+    // itself hold brackets.
+    const qsizetype close = line.lastIndexOf(')');
+    if (close < 0 || close + 2 >= line.size())
+        return false;
+    const char state = line.at(close + 2);
+    return state == 'Z' || state == 'X' || state == 'x';
+}
+
+// The executable's file name of a running process from /proc/<pid>/exe.
+// When that link cannot be read because the process belongs to another
+// user, the short name the kernel keeps in /proc/<pid>/comm; when it cannot
+// be read because the process no longer has an executable (it is exiting),
+// an empty text: it is not counted.
 QString processName(const QString &pidDir)
 {
-    QString target = QFile::symLinkTarget(pidDir + QStringLiteral("/exe"));
-    if (!target.isEmpty()) {
+    const QByteArray link = QFile::encodeName(pidDir + QStringLiteral("/exe"));
+    QByteArray buffer(4096, '\0');
+    const ssize_t length = ::readlink(link.constData(), buffer.data(), size_t(buffer.size()));
+    if (length > 0) {
+        QString target = QFile::decodeName(buffer.left(length));
         // A replaced or removed executable keeps its old name with a mark.
         const QString deleted = QStringLiteral(" (deleted)");
         if (target.endsWith(deleted))
             target.chop(deleted.size());
         return QFileInfo(target).fileName();
     }
+    if (errno != EACCES && errno != EPERM)
+        return QString();
     QFile comm(pidDir + QStringLiteral("/comm"));
     if (!comm.open(QIODevice::ReadOnly))
         return QString();
@@ -39,7 +66,10 @@ QStringList InstanceGuard::runningProcessNames()
         entry.toLongLong(&isPid);
         if (!isPid)
             continue;
-        const QString name = processName(proc.filePath(entry));
+        const QString pidDir = proc.filePath(entry);
+        if (hasExited(pidDir))
+            continue;
+        const QString name = processName(pidDir);
         if (!name.isEmpty())
             names.append(name);
     }

@@ -20,7 +20,8 @@ public:
     bool check() const;
 
     // The file name (without folder) of the executable of every running
-    // process that can be read, one entry per process.
+    // process that can be read, one entry per process. A process that has
+    // exited (a zombie) or no longer has its executable is left out.
     static QStringList runningProcessNames();
     // The file name of this process's executable.
     static QString ownProcessName();

@@ -10,6 +10,7 @@
 #include "ui_mainwindow.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,13 +39,16 @@ struct StatusPartDesign {
     const char *hint;
 };
 
+// Part 1 takes a whole name of five characters ("系统管理员"); parts 3 and 5
+// give up what they do not need for the longest role and department, so
+// the clock keeps its room.
 const StatusPartDesign kStatusDesign[MainWindow::kStatusParts] = {
     {50, "操作员:", "当前操作员姓名"},
-    {50, "1", "操作员名字"},
+    {80, "1", "操作员名字"},
     {40, "级别:", "该操作员所处的工作级别"},
-    {80, "3", "级别"},
+    {70, "3", "级别"},
     {40, "岗位:", "操作员所在岗位"},
-    {80, "5", "岗位名称"},
+    {60, "5", "岗位名称"},
     {85, "当前操作状态:", ""},
     {200, "7", ""},
     {0, "", "时间"},
@@ -65,6 +69,15 @@ const DepartmentPageDesign kDepartmentPages[7] = {
     {"职员信息", "图形按钮_职员信息_返回主界面", ""},
     {"工资表", "按钮_工资表_退出", "退  出"},
     {"后勤支出", "按钮_后勤支出_退出", "退  出"},
+};
+
+// What each toolbar button shows under its picture: its text, broken into
+// two short lines so that the thirteen buttons fit the window's width.
+const std::pair<int, const char *> kToolbarLabels[] = {
+    {0, "总经理\n专用查询"}, {2, "业务单\n录入"},      {3, "发货清单\n录入"},   {5, "业务单\n查询"},
+    {6, "发货清单\n查询"},   {7, "业务状态\n查询"},    {9, "货物基本\n信息录入"}, {10, "货物异常\n情况处理"},
+    {12, "入库管理"},         {13, "出库管理"},          {15, "车辆维修\n保养管理"}, {16, "车辆调度\n记录"},
+    {18, "动态教程"},
 };
 
 QPixmap picture(const QString &fileName)
@@ -168,8 +181,8 @@ QString MainWindow::statusPartText(int part) const
 
 void MainWindow::buildStatusBar()
 {
-    // The nine parts sit side by side without gaps, at their fixed widths;
-    // the last one takes the rest of the bar.
+    // The nine parts sit side by side at their fixed widths, each in its
+    // own panel; the last one takes the rest of the bar.
     QStatusBar *bar = ui->状态条_主界面_系统状态显示;
     bar->setSizeGripEnabled(false);
     bar->setStyleSheet(QStringLiteral("QStatusBar::item { border: none; }"));
@@ -180,6 +193,10 @@ void MainWindow::buildStatusBar()
     layout->setSpacing(0);
     for (int i = 0; i < kStatusParts; ++i) {
         auto *label = new QLabel(QString::fromUtf8(kStatusDesign[i].text), parts);
+        // Each part is a sunken panel of its own, so the texts of two parts
+        // never run together.
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label->setIndent(2);
         label->setObjectName(QStringLiteral("状态条_主界面_系统状态显示_%1").arg(i));
         label->setToolTip(QString::fromUtf8(kStatusDesign[i].hint));
         if (kStatusDesign[i].width > 0) {
@@ -249,6 +266,21 @@ void MainWindow::loadPictures()
         if (action && !action->isSeparator())
             action->setIcon(QIcon(picture(QStringLiteral("toolbar_%1.png").arg(i, 2, 10, QLatin1Char('0')))));
     }
+
+    // The buttons show their texts under the pictures, in a smaller font;
+    // the tooltips keep the whole text on one line.
+    QToolBar *bar = ui->工具条_主界面_常用功能;
+    for (const auto &[index, label] : kToolbarLabels) {
+        if (QAction *action = m_toolbarActions[index])
+            action->setIconText(QString::fromUtf8(label));
+    }
+    QFont small = bar->font();
+    if (small.pointSizeF() > 0)
+        small.setPointSizeF(qMax(7.0, small.pointSizeF() - 1.0));
+    else
+        small.setPixelSize(qMax(9, small.pixelSize() - 1));
+    bar->setFont(small);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
 }
 
 void MainWindow::wireMenus()
@@ -411,10 +443,36 @@ void MainWindow::ShowAboutBox()
                           platform::Icon::Information);
 }
 
+QWidget *MainWindow::openSecondaryWindow() const
+{
+    if (m_openChild && m_openChild->isVisible())
+        return m_openChild;
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window != this && window->isVisible() && qobject_cast<ChildWindow *>(window))
+            return window;
+    }
+    return nullptr;
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Once the program is ending the window goes without asking.
-    if (platform::programEnded() || ConfirmCloseMainWindow())
+    if (platform::programEnded()) {
+        event->accept();
+        return;
+    }
+    // An open secondary window holds a form in use: it is brought to the
+    // front instead, and the program goes on.
+    if (QWidget *open = openSecondaryWindow()) {
+        event->ignore();
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    if (ConfirmCloseMainWindow())
         event->accept();
     else
         event->ignore();

@@ -74,6 +74,9 @@ public:
     }
     // The secondary window opened last through the frame, while it exists.
     ChildWindow *openChildWindow() const { return m_openChild; }
+    // The secondary window on screen (the one last opened, a modal one, or
+    // any other), or nullptr when none is open.
+    QWidget *openSecondaryWindow() const;
     // What the permissions allow (worked out at InitMainWindow).
     const Permissions &permissions() const { return m_permissions; }
 

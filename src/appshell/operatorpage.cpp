@@ -1,6 +1,7 @@
 #include "appshell/operatorpage.h"
 
 #include "appshell/dbaccess.h"
+#include "appshell/programstate.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
 #include "platform/passwordhash.h"
@@ -19,6 +20,7 @@ const QString kDatabase = QStringLiteral("system.mdb");
 const QString kAddIdle = QStringLiteral("添  加");
 const QString kEditIdle = QStringLiteral("修  改");
 const QString kSave = QStringLiteral("保  存");
+const QString kAdministrator = QStringLiteral("管理员");
 
 // Positions of the columns of 操作员.
 enum Column { 登陆帐号 = 0, 姓名 = 1, 密码 = 2, 级别 = 3, 权限 = 4, 部门 = 5, ColumnCount = 8 };
@@ -224,9 +226,13 @@ void OperatorPage::ShowOperatorRecord()
     const QStringList words = row->text(权限).split(QLatin1Char('&'));
 
     const int role = roleNames().indexOf(row->text(级别));
-    if (role < 0)
-        return;
     ClearRoleRadios();
+    if (role < 0) {
+        // A 级别 that is no role ticks nothing, so that nothing of the row
+        // shown before is saved with this one.
+        ClearPermissionBoxes();
+        return;
+    }
     roleRadio(role)->setChecked(true);
     switch (role) {
     case 0: TickAdministratorPermissions(); break;
@@ -263,23 +269,61 @@ void OperatorPage::writeFields(platform::RecordSet &recordSet, bool passwordRequ
         recordSet.write(int(密码), QString());
     recordSet.write(int(部门), ui->编辑框_操作员_所属部门->text());
 
-    int role = -1;
-    for (int i = 0; i < 6 && role < 0; ++i) {
-        if (roleRadio(i)->isChecked())
-            role = i;
-    }
+    // With no role ticked (an account whose 级别 is no role, shown and
+    // saved), 级别 and 权限 stay as stored.
+    const int role = tickedRole();
+    if (role < 0)
+        return;
+    recordSet.write(int(级别), roleRadio(role)->text());
     QString joined;
-    if (role >= 0) {
-        recordSet.write(int(级别), roleRadio(role)->text());
-        if (role == 5) {
-            for (int i = 0; i < 8; ++i) {
-                if (permissionBox(i)->isChecked())
-                    joined += permissionBox(i)->text() + QLatin1Char('&');
-            }
+    if (role == 5) {
+        for (int i = 0; i < 8; ++i) {
+            if (permissionBox(i)->isChecked())
+                joined += permissionBox(i)->text() + QLatin1Char('&');
         }
     }
     joined.chop(1);
     recordSet.write(int(权限), joined);
+}
+
+int OperatorPage::tickedRole() const
+{
+    for (int i = 0; i < 6; ++i) {
+        if (roleRadio(i)->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+bool OperatorPage::nameTakenByAnother(platform::RecordSet &recordSet, int ownOrdinal)
+{
+    // Letters and replies are addressed by 姓名: no two accounts share one.
+    const QString name = ui->编辑框_操作员_姓名->text().trimmed();
+    const int count = recordSet.recordCount();
+    recordSet.first();
+    for (int ordinal = 1; ordinal <= count; ++ordinal) {
+        if (ordinal != ownOrdinal && recordSet.readText(int(姓名)).trimmed() == name) {
+            platform::showMessage(QStringLiteral("姓名\"") + name
+                                  + QStringLiteral("\"已被另一个操作员帐号使用!请换一个姓名."));
+            ui->编辑框_操作员_姓名->setFocus();
+            return true;
+        }
+        recordSet.next();
+    }
+    return false;
+}
+
+int OperatorPage::administratorCount(platform::RecordSet &recordSet)
+{
+    int administrators = 0;
+    const int count = recordSet.recordCount();
+    recordSet.first();
+    for (int i = 0; i < count; ++i) {
+        if (recordSet.readText(int(级别)) == kAdministrator)
+            ++administrators;
+        recordSet.next();
+    }
+    return administrators;
 }
 
 void OperatorPage::AddOperator()
@@ -303,6 +347,11 @@ void OperatorPage::AddOperator()
         platform::showMessage(QStringLiteral("打开数据库失败!") + errorText());
         db.close(数据库连接_操作员, 记录集_操作员);
         ListOperators();
+        return;
+    }
+    if (nameTakenByAnother(记录集_操作员, 0)) {
+        // Nothing is stored; the typed values stay for another try.
+        db.close(数据库连接_操作员, 记录集_操作员);
         return;
     }
     if (!记录集_操作员.append()) {
@@ -350,6 +399,19 @@ void OperatorPage::EditOperator()
         ListOperators();
         return;
     }
+    if (nameTakenByAnother(记录集_操作员, ordinal)) {
+        db.close(数据库连接_操作员, 记录集_操作员);
+        return;
+    }
+    if (administratorCount(记录集_操作员) <= 1 && 记录集_操作员.gotoOrdinal(ordinal)
+        && 记录集_操作员.readText(int(级别)) == kAdministrator && tickedRole() >= 0
+        && roleRadio(tickedRole())->text() != kAdministrator) {
+        // The last administrator keeps the role, or nobody could manage
+        // the accounts any more.
+        platform::showMessage(QStringLiteral("不能把最后一个管理员帐号改为其他级别!"));
+        db.close(数据库连接_操作员, 记录集_操作员);
+        return;
+    }
     bool saved = false;
     if (记录集_操作员.gotoOrdinal(ordinal)) {
         writeFields(记录集_操作员, false);
@@ -376,6 +438,37 @@ void OperatorPage::DeleteOperator()
     }
     DbAccess db;
     if (db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)) {
+        const int administrators = administratorCount(记录集_操作员);
+        if (!记录集_操作员.gotoOrdinal(ordinal)) {
+            platform::showMessage(QStringLiteral("删除失败!") + errorText());
+            db.close(数据库连接_操作员, 记录集_操作员);
+            ListOperators();
+            return;
+        }
+        const QString account = 记录集_操作员.readText(int(登陆帐号));
+        const QString name = 记录集_操作员.readText(int(姓名));
+        const bool administrator = 记录集_操作员.readText(int(级别)) == kAdministrator;
+        const QString ownName = hasProgramState() ? state().OperatorSession.姓名 : QString();
+        QString refusal;
+        if (administrator && administrators <= 1)
+            refusal = QStringLiteral("不能删除最后一个管理员帐号!");
+        else if (!ownName.isEmpty() && name.trimmed() == ownName.trimmed())
+            refusal = QStringLiteral("不能删除自己正在使用的帐号!");
+        if (!refusal.isEmpty()) {
+            db.close(数据库连接_操作员, 记录集_操作员);
+            platform::showMessage(refusal);
+            return;
+        }
+        // Nothing is held open while the question waits.
+        db.close(数据库连接_操作员, 记录集_操作员);
+        if (!platform::askYesNo(QStringLiteral("确定要删除操作员帐号\"") + account + QStringLiteral("\"吗?"))) {
+            return;
+        }
+        if (!db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)) {
+            db.close(数据库连接_操作员, 记录集_操作员);
+            ListOperators();
+            return;
+        }
         const bool deleted = 记录集_操作员.gotoOrdinal(ordinal) && 记录集_操作员.remove(platform::DeleteCurrent);
         if (deleted)
             platform::showMessage(QStringLiteral("删除成功!"));

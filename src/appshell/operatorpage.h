@@ -67,6 +67,13 @@ private:
     // The ordinal (from 1) of the first selected row in the query; 0 when
     // no row is selected.
     int selectedOrdinal() const;
+    // The index of the first ticked role radio; -1 when none is ticked.
+    int tickedRole() const;
+    // True, after a message, when another record of the open query (any
+    // other than the one at ownOrdinal; 0: none) has the typed 姓名.
+    bool nameTakenByAnother(platform::RecordSet &recordSet, int ownOrdinal);
+    // The number of records of the open query whose 级别 is 管理员.
+    static int administratorCount(platform::RecordSet &recordSet);
     void showSelectFirstHint();
     QString errorText() const;
 

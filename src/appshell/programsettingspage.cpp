@@ -1,6 +1,7 @@
 #include "appshell/programsettingspage.h"
 
 #include "appshell/dbaccess.h"
+#include "appshell/serialcounters.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
@@ -246,50 +247,68 @@ void ProgramSettingsPage::ShowSerialStartValues()
 
 void ProgramSettingsPage::SaveSerialStartValues()
 {
-    const QString values[4] = {ui->编辑框_单号起始值_业务单号->text(), ui->编辑框_单号起始值_检货单号->text(),
-                               ui->编辑框_单号起始值_发货清单号->text(), ui->编辑框_单号起始值_调度单号->text()};
+    QLineEdit *const boxes[4] = {ui->编辑框_单号起始值_业务单号, ui->编辑框_单号起始值_检货单号,
+                                 ui->编辑框_单号起始值_发货清单号, ui->编辑框_单号起始值_调度单号};
+    const char *const labels[4] = {"业务单号", "检货单号", "发货清单号", "调度单号"};
+    QStringList values;
+    for (int i = 0; i < 4; ++i) {
+        const QString value = boxes[i]->text();
+        // A start value becomes the next number the forms propose: an empty
+        // or malformed one would be issued as it is.
+        if (!isWellFormedSerialNumber(value)) {
+            const QString label = QString::fromUtf8(labels[i]);
+            platform::showMessage(value.isEmpty()
+                                      ? label + QStringLiteral("的起始值不能为空!")
+                                      : label + QStringLiteral("的起始值无效: ") + value
+                                            + QStringLiteral("\n单号须是9位数字或英文字母."));
+            boxes[i]->setFocus();
+            return;
+        }
+        values << value;
+    }
 
     platform::DbConnection &connection = 数据库连接_起始单号;
     platform::RecordSet &recordSet = 记录集_起始单号;
     connection.connect(platform::dataPath(QStringLiteral("system.mdb")));
     recordSet.bind(&connection);
-    bool saved = false;
-    if (recordSet.open(QStringLiteral("单号起始值"), platform::OpenTable)) {
-        bool placed = true;
-        if (recordSet.recordCount() <= 0)
-            placed = recordSet.append();
-        else
-            placed = recordSet.first();
-        if (placed) {
+    // The start values, the next numbers and the counts are written
+    // together or not at all.
+    bool saved = connection.begin() && recordSet.open(QStringLiteral("单号起始值"), platform::OpenTable);
+    if (saved) {
+        saved = recordSet.recordCount() > 0 ? recordSet.first() : recordSet.append();
+        if (saved) {
             for (int i = 0; i < 4; ++i)
-                recordSet.write(i + 1, values[i]);
+                recordSet.write(i + 1, values.at(i));
             saved = recordSet.update();
         }
     }
-    if (!saved) {
-        // Success is reported only once the start values are stored.
-        QString error = recordSet.lastError();
+    QString error = recordSet.lastError();
+    if (error.isEmpty())
+        error = connection.lastError();
+    recordSet.close();
+
+    QString failedTable;
+    bool countersWritten = saved && writeSerialStartNumbers(recordSet, values, &failedTable);
+    if (saved && !countersWritten) {
+        error = recordSet.lastError();
         if (error.isEmpty())
             error = connection.lastError();
-        recordSet.close();
+    }
+    if (!countersWritten || !connection.commit()) {
+        if (error.isEmpty())
+            error = connection.lastError();
+        connection.rollback();
         connection.close();
-        platform::showMessage(QStringLiteral("保存失败!") + error);
+        if (failedTable == QLatin1String("累加单号值"))
+            platform::showMessage(QStringLiteral("在打开累加单号值表时出现意外错误!请联系管理员解决此问题!"));
+        else
+            platform::showMessage(QStringLiteral("保存失败!") + error);
         return;
     }
-    recordSet.close();
-    platform::showMessage(QStringLiteral("保存成功."));
-
-    if (recordSet.open(QStringLiteral("累加单号值"), platform::OpenTable)) {
-        if (recordSet.first()) {
-            for (int i = 0; i < 4; ++i)
-                recordSet.write(i, values[i]);
-            recordSet.update();
-        }
-        recordSet.close();
-    } else {
-        platform::showMessage(QStringLiteral("在打开累加单号值表时出现意外错误!请联系管理员解决此问题!"));
-    }
     connection.close();
+    // The running program numbers its next documents from the new values.
+    applySerialStartNumbers(values);
+    platform::showMessage(QStringLiteral("保存成功."));
 }
 
 } // namespace appshell

@@ -77,6 +77,93 @@ QString advancedSerialNumber(const QString &number, qint64 count)
     return base.left(kSerialLength - digits.size()) + digits;
 }
 
+bool serialCounterReady(SerialKind kind)
+{
+    if (!hasProgramState() || g_numbersLoadFailed || g_countsLoadFailed)
+        return false;
+    return !nextSerialNumber(kind).trimmed().isEmpty();
+}
+
+QString serialCounterUnavailableMessage(SerialKind kind)
+{
+    return serialKindName(kind)
+        + QStringLiteral("的计数器为空或无法读取,单据不能保存!请系统管理员检查系统数据库并设定单号起始值.");
+}
+
+bool isWellFormedSerialNumber(const QString &text)
+{
+    if (text.size() != kSerialLength)
+        return false;
+    for (QChar ch : text) {
+        const char16_t c = ch.unicode();
+        const bool digit = c >= u'0' && c <= u'9';
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+        if (!digit && !letter)
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Writes the values into the first row of a table, adding the row when the
+// table has none.
+template <class Write>
+bool writeFirstRow(platform::RecordSet &recordSet, const QString &table, Write write)
+{
+    bool ok = recordSet.open(table, platform::OpenTable);
+    if (ok) {
+        ok = recordSet.recordCount() > 0 ? recordSet.first() : recordSet.append();
+        if (ok) {
+            write();
+            ok = recordSet.update();
+        }
+    }
+    recordSet.close();
+    return ok;
+}
+
+} // namespace
+
+bool writeSerialStartNumbers(platform::RecordSet &recordSet, const QStringList &numbers,
+                             QString *failedTable)
+{
+    const QString numberTable = QStringLiteral("累加单号值");
+    const QString countTable = QStringLiteral("开单次数");
+    if (!writeFirstRow(recordSet, numberTable, [&]() {
+            for (int i = 0; i < 4; ++i)
+                recordSet.write(i, numbers.value(i));
+        })) {
+        if (failedTable)
+            *failedTable = numberTable;
+        return false;
+    }
+    if (!writeFirstRow(recordSet, countTable, [&]() {
+            for (SerialKind kind : kAllKinds)
+                recordSet.write(serialKindName(kind), qint64(0));
+        })) {
+        if (failedTable)
+            *failedTable = countTable;
+        return false;
+    }
+    return true;
+}
+
+void applySerialStartNumbers(const QStringList &numbers)
+{
+    if (!hasProgramState())
+        return;
+    SerialCountersData &c = state().SerialCounters;
+    int i = 0;
+    for (SerialKind kind : kAllKinds) {
+        numberOf(c, kind) = numbers.value(i++);
+        countOf(c, kind) = 0;
+    }
+    // Memory now holds what the tables hold.
+    g_numbersLoadFailed = false;
+    g_countsLoadFailed = false;
+}
+
 void resetSerialCounterLoadState()
 {
     g_numbersLoadFailed = false;
@@ -155,6 +242,9 @@ bool StoreSerialCounters(platform::DbConnection &connection, platform::RecordSet
 
 bool AdvanceSerialNumber(SerialKind kind)
 {
+    // An empty or unread counter issues nothing: the document is refused.
+    if (!serialCounterReady(kind))
+        return false;
     SerialCountersData &c = state().SerialCounters;
     qint64 &count = countOf(c, kind);
     QString &number = numberOf(c, kind);

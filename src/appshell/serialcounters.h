@@ -19,6 +19,30 @@ QString serialKindName(SerialKind kind);
 QString nextSerialNumber(SerialKind kind);
 qint64 serialCount(SerialKind kind);
 
+// True when the kind's counter can issue a number: its next number and
+// count were read from system.mdb (or set from the start values) and the
+// next number is not empty. A saver refuses its document when this is false.
+bool serialCounterReady(SerialKind kind);
+
+// The message a saver shows when it refuses a document because the kind's
+// counter is not ready.
+QString serialCounterUnavailableMessage(SerialKind kind);
+
+// True when text is a well-formed serial number: 9 digits or Latin letters.
+bool isWellFormedSerialNumber(const QString &text);
+
+// Makes the four start numbers (业务单号, 检货号, 发货清单号, 调度单号 in this
+// order) the next numbers with counts of 0: writes them into the first rows
+// of 累加单号值 and 开单次数 through the given connected pair (a row is added
+// to a table that has none), then, only when both were written, puts them
+// into the counters in memory. The caller runs it inside its transaction and
+// calls applySerialStartNumbers after the commit. False when a table could
+// not be opened or written; *failedTable then names it.
+bool writeSerialStartNumbers(platform::RecordSet &recordSet, const QStringList &numbers,
+                             QString *failedTable = nullptr);
+// Puts the start numbers into the counters in memory with counts of 0.
+void applySerialStartNumbers(const QStringList &numbers);
+
 // Reads the counters from system.mdb through the given pair (the login
 // window's). Shows the standard messages when the database or 累加单号值
 // cannot be opened; the counters then stay empty.
@@ -27,7 +51,8 @@ void LoadSerialCounters(platform::DbConnection &connection, platform::RecordSet 
 // Counts one more document of the kind and writes the count's digits over
 // the end of the kind's next number; then writes the counters back to
 // system.mdb at once, so that a number is never issued twice. False, with the
-// counters as they were, when they could not be written back.
+// counters as they were, when the counter is not ready (see
+// serialCounterReady) or could not be written back.
 bool AdvanceSerialNumber(SerialKind kind);
 
 // Writes the counters back to the first rows of 累加单号值 and 开单次数

@@ -10,7 +10,9 @@
 #include "platform/programend.h"
 #include "testsupport.h"
 
+#include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -65,6 +67,9 @@ private slots:
     void menuTree();
     void toolbar();
     void statusBar();
+    void statusBarShowsTheWholeName();
+    void closeBoxWithSecondaryWindowOpen_data();
+    void closeBoxWithSecondaryWindowOpen();
     void clockTicks();
     void functionPages();
     void aboutBox();
@@ -174,6 +179,25 @@ void TestMainWindow::toolbar()
     // The thirteen buttons fit in the window's width.
     QTRY_VERIFY(bar->isVisible());
     QVERIFY(bar->sizeHint().width() <= 794);
+
+    // Each button shows its text under its picture, in a smaller font than
+    // the window's, and keeps its tooltip; no two pictures are the same.
+    QCOMPARE(bar->toolButtonStyle(), Qt::ToolButtonTextUnderIcon);
+    QList<QImage> pictures;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        QAction *action = main->toolbarAction(it.key());
+        auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+        QVERIFY2(button, qPrintable(it.value()));
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->text().remove(QLatin1Char('\n')), it.value());
+        QCOMPARE(action->toolTip(), it.value());
+        QVERIFY(button->font().pointSizeF() < main->font().pointSizeF());
+        for (const QString &line : button->text().split(QLatin1Char('\n')))
+            QVERIFY2(button->fontMetrics().horizontalAdvance(line) <= button->width(), qPrintable(line));
+        const QImage image = action->icon().pixmap(20, 20).toImage();
+        QVERIFY2(!pictures.contains(image), qPrintable(it.value()));
+        pictures << image;
+    }
 }
 
 void TestMainWindow::statusBar()
@@ -182,7 +206,7 @@ void TestMainWindow::statusBar()
     QVERIFY(fx.isValid());
     MainWindow *main = openMain(QStringLiteral("岗位操作员"));
     QCOMPARE(main->statusBar()->objectName(), QStringLiteral("状态条_主界面_系统状态显示"));
-    const int widths[] = {50, 50, 40, 80, 40, 80, 85, 200};
+    const int widths[] = {50, 80, 40, 70, 40, 60, 85, 200};
     const QStringList texts = {QStringLiteral("操作员:"), QStringLiteral("赵六"), QStringLiteral("级别:"),
                                QStringLiteral("岗位操作员"), QStringLiteral("岗位:"), QStringLiteral("调度室"),
                                QStringLiteral("当前操作状态:"), QStringLiteral("等待操作!")};
@@ -202,6 +226,77 @@ void TestMainWindow::statusBar()
     }
     // The eighth status-bar field takes the rest of the bar.
     QTRY_VERIFY(main->statusPart(8)->width() > 100);
+    // Each part is framed apart from the next.
+    for (int i = 0; i < 9; ++i)
+        QVERIFY(main->statusPart(i)->frameWidth() > 0);
+    for (int i = 0; i + 1 < 9; ++i)
+        QVERIFY(main->statusPart(i)->geometry().right() < main->statusPart(i + 1)->geometry().left());
+}
+
+void TestMainWindow::statusBarShowsTheWholeName()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    startSession(QStringLiteral("管理员"), QString(), QStringLiteral("系统管理员"), QStringLiteral("总经理室"));
+    auto *main = new MainWindow;
+    main->show();
+    QLabel *part = main->statusPart(1);
+    QCOMPARE(part->text(), QStringLiteral("系统管理员"));
+    QTRY_VERIFY(part->isVisible());
+    QVERIFY(part->fontMetrics().horizontalAdvance(part->text()) + part->indent() <= part->contentsRect().width());
+    // The longest role and a department of four characters fit as well.
+    for (const auto &[index, text] : {std::pair{3, QStringLiteral("岗位操作员")}, std::pair{5, QStringLiteral("总经理室")}}) {
+        QLabel *other = main->statusPart(index);
+        QVERIFY2(other->fontMetrics().horizontalAdvance(text) + other->indent() <= other->contentsRect().width(),
+                 qPrintable(text));
+    }
+    // And the clock shows its whole text.
+    main->ShowStatusClock();
+    QLabel *clock = main->statusPart(8);
+    QTRY_VERIFY(clock->fontMetrics().horizontalAdvance(clock->text()) <= clock->contentsRect().width());
+}
+
+void TestMainWindow::closeBoxWithSecondaryWindowOpen_data()
+{
+    QTest::addColumn<int>("window");
+    QTest::newRow("query window") << 0;
+    QTest::newRow("settings window") << 1;
+    QTest::newRow("fleet window") << 2;
+}
+
+void TestMainWindow::closeBoxWithSecondaryWindowOpen()
+{
+    QFETCH(int, window);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    MainWindow *main = openMain();
+    switch (window) {
+    case 0: main->OpenOrderQuery(); break;
+    case 1: main->OpenOperatorSettings(); break;
+    case 2: main->OpenVehicles(); break;
+    }
+    QPointer<QWidget> open = main->openSecondaryWindow();
+    QVERIFY(open);
+    QVERIFY(open->isVisible());
+    QVERIFY(!main->isEnabled());
+
+    // The close box neither asks nor ends the program; the open window
+    // stays, with what it holds.
+    QVERIFY(!main->close());
+    QCOMPARE(fx.dialogs().count(), 0);
+    QVERIFY(!platform::programEnded());
+    QVERIFY(main->isVisible());
+    QVERIFY(open);
+    QVERIFY(open->isVisible());
+
+    // Once the window is closed, the close box asks as usual.
+    open->close();
+    QTRY_VERIFY(main->isEnabled());
+    QVERIFY(!main->openSecondaryWindow());
+    fx.dialogs().answerNext(platform::Answer::No);
+    QVERIFY(!main->close());
+    QCOMPARE(fx.dialogs().count(), 1);
+    QCOMPARE(fx.dialogs().last()->title, QStringLiteral("当真要关闭？"));
 }
 
 void TestMainWindow::clockTicks()

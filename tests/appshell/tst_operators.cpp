@@ -92,8 +92,11 @@ private slots:
     void addStoresRoleAndPermissions();
     void showTicksTheRowsBoxes_data();
     void showTicksTheRowsBoxes();
-    void unknownRoleLeavesRadiosAndBoxes();
+    void unknownRoleTicksNothingAndIsKept_data();
+    void unknownRoleTicksNothingAndIsKept();
     void duplicateAccountIsStored();
+    void nameTakenByAnotherIsRefused_data();
+    void nameTakenByAnotherIsRefused();
     void addedAccountCanLogIn();
     void noPasswordInTheList();
     void changeKeepsOrReplacesThePassword_data();
@@ -101,6 +104,9 @@ private slots:
     void nothingSelected_data();
     void nothingSelected();
     void deleteRemovesTheSelectedRow();
+    void deleteRefusedOrDeclined_data();
+    void deleteRefusedOrDeclined();
+    void lastAdministratorKeepsTheRole();
     void exitClosesTheWindow();
 };
 
@@ -254,11 +260,19 @@ void TestOperators::showTicksTheRowsBoxes()
     QVERIFY(fx.dialogs().messages().isEmpty());
 }
 
-void TestOperators::unknownRoleLeavesRadiosAndBoxes()
+void TestOperators::unknownRoleTicksNothingAndIsKept_data()
 {
+    QTest::addColumn<QString>("role");
+    QTest::newRow("unknown role") << QStringLiteral("经理");
+    QTest::newRow("empty role") << QString();
+}
+
+void TestOperators::unknownRoleTicksNothingAndIsKept()
+{
+    QFETCH(QString, role);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(insertOperator(fx, {QStringLiteral("x"), QStringLiteral("某人"), QString(), QStringLiteral("经理"),
+    QVERIFY(insertOperator(fx, {QStringLiteral("x"), QStringLiteral("某人"), QString(), role,
                                 QStringLiteral("受理"), QString()}));
     appshell::SettingsWindow window;
     window.show();
@@ -266,8 +280,21 @@ void TestOperators::unknownRoleLeavesRadiosAndBoxes()
     list->setCurrentItem(list->topLevelItem(0));   // the administrator: all eight boxes
     list->setCurrentItem(list->topLevelItem(1));
     QCOMPARE(text(&window, QStringLiteral("编辑框_操作员_登陆帐号")), QStringLiteral("x"));
-    QVERIFY(find<QRadioButton>(&window, QStringLiteral("单选框_操作员_管理员"))->isChecked());
-    QCOMPARE(tickedWords(&window), kWords);
+    // Nothing of the administrator's row is left ticked.
+    for (const QString &name : appshell::OperatorPage::roleNames())
+        QVERIFY2(!find<QRadioButton>(&window, QStringLiteral("单选框_操作员_") + name)->isChecked(), qPrintable(name));
+    QCOMPARE(tickedWords(&window), QStringList());
+
+    // Saved unchanged, the account keeps its role and words as stored.
+    QVERIFY(click(&window, QStringLiteral("按钮_操作员_修改")));
+    QVERIFY(click(&window, QStringLiteral("按钮_操作员_修改")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("数据修改成功!"));
+    const QList<OperatorRow> rows = readOperators(fx);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(1).role, role);
+    QCOMPARE(rows.at(1).permissions, QStringLiteral("受理"));
+    QCOMPARE(rows.at(1).name, QStringLiteral("某人"));
+    QCOMPARE(rows.at(0).role, QStringLiteral("管理员"));
 }
 
 void TestOperators::duplicateAccountIsStored()
@@ -285,6 +312,63 @@ void TestOperators::duplicateAccountIsStored()
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0).account, kAdminAccount);
     QCOMPARE(rows.at(1).account, kAdminAccount);
+}
+
+void TestOperators::nameTakenByAnotherIsRefused_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<int>("row");          // the row changed (when not adding)
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("new account with a name in use") << true << 0 << QStringLiteral("王五") << true;
+    QTest::newRow("new account, name with blanks around") << true << 0 << QStringLiteral(" 李四 ") << true;
+    QTest::newRow("new account with a new name") << true << 0 << QStringLiteral("赵六") << false;
+    QTest::newRow("account changed to another's name") << false << 1 << QStringLiteral("王五") << true;
+    QTest::newRow("account keeps its own name") << false << 1 << QStringLiteral("李四") << false;
+}
+
+void TestOperators::nameTakenByAnotherIsRefused()
+{
+    QFETCH(bool, adding);
+    QFETCH(int, row);
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insertOperator(fx, {QStringLiteral("li"), QStringLiteral("李四"), QString(), QStringLiteral("岗位操作员"),
+                                QString(), QString()}));
+    QVERIFY(insertOperator(fx, {QStringLiteral("wang"), QStringLiteral("王五"), QString(), QStringLiteral("岗位操作员"),
+                                QString(), QString()}));
+    const QList<OperatorRow> before = readOperators(fx);
+    appshell::SettingsWindow window;
+    window.show();
+    TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
+    const QString button = adding ? QStringLiteral("按钮_操作员_添加") : QStringLiteral("按钮_操作员_修改");
+    if (!adding)
+        list->setCurrentItem(list->topLevelItem(row));
+    QVERIFY(click(&window, button));
+    if (adding)
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_登陆帐号"), QStringLiteral("new")));
+    QVERIFY(type(&window, QStringLiteral("编辑框_操作员_姓名"), name));
+    QVERIFY(click(&window, button));
+
+    const QList<OperatorRow> after = readOperators(fx);
+    if (refused) {
+        QCOMPARE(fx.dialogs().lastText(),
+                 QStringLiteral("姓名\"") + name.trimmed() + QStringLiteral("\"已被另一个操作员帐号使用!请换一个姓名."));
+        QCOMPARE(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i)
+            QCOMPARE(after.at(i).name, before.at(i).name);
+        // The typed values stay for another try.
+        QCOMPARE(text(&window, button), QStringLiteral("保  存"));
+        QVERIFY(isEnabled(&window, QStringLiteral("编辑框_操作员_姓名")));
+        QCOMPARE(text(&window, QStringLiteral("编辑框_操作员_姓名")), name);
+    } else {
+        QCOMPARE(fx.dialogs().lastText(),
+                 adding ? QStringLiteral("添加操作员成功!") : QStringLiteral("数据修改成功!"));
+        QCOMPARE(after.size(), before.size() + (adding ? 1 : 0));
+        QCOMPARE(after.at(adding ? after.size() - 1 : row).name, name);
+    }
 }
 
 void TestOperators::addedAccountCanLogIn()
@@ -451,14 +535,89 @@ void TestOperators::deleteRemovesTheSelectedRow()
     TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
     QCOMPARE(list->topLevelItemCount(), 3);
     list->setCurrentItem(list->topLevelItem(1));
+    fx.dialogs().answerNext(platform::Answer::Yes);
     QVERIFY(click(&window, QStringLiteral("按钮_操作员_删除")));
-    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("删除成功!"));
+    // Asked first, then deleted.
+    QCOMPARE(fx.dialogs().messages(),
+             (QStringList{QStringLiteral("确定要删除操作员帐号\"a1\"吗?"), QStringLiteral("删除成功!")}));
+    QCOMPARE(fx.dialogs().shown().first().buttons, platform::Buttons::YesNo);
     const QList<OperatorRow> rows = readOperators(fx);
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows.at(0).account, kAdminAccount);
     QCOMPARE(rows.at(1).account, QStringLiteral("a2"));
     QCOMPARE(list->topLevelItemCount(), 2);
     QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("a2"));
+}
+
+void TestOperators::deleteRefusedOrDeclined_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("sessionName");   // the operator logged in
+    QTest::addColumn<bool>("secondAdministrator");
+    QTest::addColumn<int>("answer");            // to the question; 0: no question
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("rowsLeft");
+    QTest::newRow("No keeps the account") << 1 << QString() << false << int(platform::Answer::No) << QString() << 2;
+    QTest::newRow("the last administrator") << 0 << QString() << false << 0
+                                            << QStringLiteral("不能删除最后一个管理员帐号!") << 2;
+    QTest::newRow("one's own account") << 1 << QStringLiteral("李四") << false << 0
+                                      << QStringLiteral("不能删除自己正在使用的帐号!") << 2;
+    QTest::newRow("one of two administrators") << 0 << QStringLiteral("李四") << true << int(platform::Answer::Yes)
+                                               << QStringLiteral("删除成功!") << 1;
+}
+
+void TestOperators::deleteRefusedOrDeclined()
+{
+    QFETCH(int, row);
+    QFETCH(QString, sessionName);
+    QFETCH(bool, secondAdministrator);
+    QFETCH(int, answer);
+    QFETCH(QString, message);
+    QFETCH(int, rowsLeft);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insertOperator(fx, {QStringLiteral("li"), QStringLiteral("李四"), QString(),
+                                secondAdministrator ? QStringLiteral("管理员") : QStringLiteral("岗位操作员"),
+                                QString(), QString()}));
+    appshell::InitProgramState();
+    appshell::state().OperatorSession.姓名 = sessionName;
+    {
+        appshell::SettingsWindow window;
+        window.show();
+        TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
+        list->setCurrentItem(list->topLevelItem(row));
+        if (answer != 0)
+            fx.dialogs().answerNext(platform::Answer(answer));
+        QVERIFY(click(&window, QStringLiteral("按钮_操作员_删除")));
+        QStringList shown;
+        if (answer != 0) {
+            // Asked only once nothing refuses the deletion.
+            QVERIFY(fx.dialogs().count() > 0);
+            QVERIFY(fx.dialogs().shown().first().text.startsWith(QStringLiteral("确定要删除操作员帐号")));
+            shown << fx.dialogs().shown().first().text;
+        }
+        if (!message.isEmpty())
+            shown << message;
+        QCOMPARE(fx.dialogs().messages(), shown);
+        QCOMPARE(list->topLevelItemCount(), rowsLeft);
+    }
+    QCOMPARE(readOperators(fx).size(), rowsLeft);
+    appshell::FreeProgramState();
+}
+
+void TestOperators::lastAdministratorKeepsTheRole()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::SettingsWindow window;
+    window.show();
+    TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
+    list->setCurrentItem(list->topLevelItem(0));
+    QVERIFY(click(&window, QStringLiteral("按钮_操作员_修改")));
+    QVERIFY(click(&window, QStringLiteral("单选框_操作员_岗位操作员")));
+    QVERIFY(click(&window, QStringLiteral("按钮_操作员_修改")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("不能把最后一个管理员帐号改为其他级别!"));
+    QCOMPARE(readOperators(fx).at(0).role, QStringLiteral("管理员"));
 }
 
 void TestOperators::exitClosesTheWindow()

@@ -14,6 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 class TestProgramState : public QObject {
     Q_OBJECT
 private slots:
@@ -22,6 +26,7 @@ private slots:
     void initStartsOver();
     void guardCountsExactNames();
     void guardOwnName();
+    void guardIgnoresAnExitedCopy();
 };
 
 void TestProgramState::initCreatesEveryObject()
@@ -112,6 +117,34 @@ void TestProgramState::guardOwnName()
     appshell::InstanceGuard guard;
     QVERIFY(!guard.check());
     guard.beforeFree();
+}
+
+void TestProgramState::guardIgnoresAnExitedCopy()
+{
+    // A copy of this program that has exited but was not yet reaped by its
+    // parent stays in the process list as a zombie under the same name.
+    const QString own = appshell::InstanceGuard::ownProcessName();
+    QCOMPARE(appshell::InstanceGuard::countProcessesNamed(own), 1);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0)
+        ::_exit(0);
+    const QString stat = QStringLiteral("/proc/%1/stat").arg(child);
+    auto isZombie = [&stat]() {
+        QFile file(stat);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QByteArray line = file.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        return close > 0 && line.mid(close + 2, 1) == "Z";
+    };
+    QTRY_VERIFY(isZombie());
+    const int counted = appshell::InstanceGuard::countProcessesNamed(own);
+    const bool refused = appshell::InstanceGuard().check();
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    QCOMPARE(counted, 1);
+    QVERIFY(!refused);
 }
 
 QTEST_GUILESS_MAIN(TestProgramState)

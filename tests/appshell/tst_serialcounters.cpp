@@ -5,6 +5,7 @@
 #include "appshell/loginwindow.h"
 #include "appshell/mainwindow.h"
 #include "appshell/serialcounters.h"
+#include "appshell/settingswindow.h"
 #include "platform/programend.h"
 #include "testsupport.h"
 
@@ -46,6 +47,10 @@ private slots:
     void numbersSurviveAnUnconfirmedEnd();
     void missingNumberTableIsReportedAndNotOverwritten();
     void missingCountTableIsSilentAndNotOverwritten();
+    void emptyCounterIssuesNothing_data();
+    void emptyCounterIssuesNothing();
+    void startValuesTakeEffect_data();
+    void startValuesTakeEffect();
 };
 
 void TestSerialCounters::cleanup()
@@ -272,8 +277,10 @@ void TestSerialCounters::missingNumberTableIsReportedAndNotOverwritten()
     // must not replace it.
     QVERIFY(execute(QStringLiteral("system.mdb"), QStringLiteral("alter table 累加单号值_旧 rename to 累加单号值")));
     QVERIFY(execute(QStringLiteral("system.mdb"), QStringLiteral("update 开单次数 set 业务单号 = 5")));
-    appshell::AdvanceSerialNumber(SerialKind::Order);
+    QVERIFY(!appshell::serialCounterReady(SerialKind::Order));
+    QVERIFY(!appshell::AdvanceSerialNumber(SerialKind::Order));
     QVERIFY(appshell::nextSerialNumber(SerialKind::Order).isEmpty());
+    QCOMPARE(appshell::serialCount(SerialKind::Order), qint64(0));
     const StoredCounters stored = storedCounters();
     QCOMPARE(stored.numbers.value(0), QStringLiteral("YW2600000"));
     QCOMPARE(stored.counts.value(0), qint64(5));
@@ -292,12 +299,121 @@ void TestSerialCounters::missingCountTableIsSilentAndNotOverwritten()
 
     QVERIFY(execute(QStringLiteral("system.mdb"), QStringLiteral("alter table 开单次数_旧 rename to 开单次数")));
     QVERIFY(execute(QStringLiteral("system.mdb"), QStringLiteral("update 开单次数 set 发货清单号 = 12")));
-    appshell::AdvanceSerialNumber(SerialKind::ShippingList);
-    QCOMPARE(appshell::nextSerialNumber(SerialKind::ShippingList), QStringLiteral("FH2600001"));
+    // Without its count the counter cannot tell the next number: it issues
+    // nothing, and nothing is written.
+    QVERIFY(!appshell::serialCounterReady(SerialKind::ShippingList));
+    QVERIFY(!appshell::AdvanceSerialNumber(SerialKind::ShippingList));
+    QCOMPARE(appshell::nextSerialNumber(SerialKind::ShippingList), QStringLiteral("FH2600000"));
     const StoredCounters stored = storedCounters();
-    // The numbers were loaded and are written; the counts were not.
-    QCOMPARE(stored.numbers.value(2), QStringLiteral("FH2600001"));
+    QCOMPARE(stored.numbers.value(2), QStringLiteral("FH2600000"));
     QCOMPARE(stored.counts.value(2), qint64(12));
+}
+
+void TestSerialCounters::emptyCounterIssuesNothing_data()
+{
+    QTest::addColumn<SerialKind>("kind");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("stored");   // SQL value of the kind's next number
+    QTest::newRow("order number empty") << SerialKind::Order << "业务单号" << "''";
+    QTest::newRow("inspection number null") << SerialKind::Inspection << "检货号" << "null";
+    QTest::newRow("dispatch number blanks") << SerialKind::Dispatch << "调度单号" << "'   '";
+}
+
+void TestSerialCounters::emptyCounterIssuesNothing()
+{
+    QFETCH(SerialKind, kind);
+    QFETCH(QString, column);
+    QFETCH(QString, stored);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(execute(QStringLiteral("system.mdb"),
+                    QStringLiteral("update 累加单号值 set %1 = %2").arg(column, stored)));
+    const StoredCounters before = storedCounters();
+    appshell::InitProgramState();
+    // Nothing loaded yet: no kind is ready.
+    QVERIFY(!appshell::serialCounterReady(SerialKind::Order));
+    loadCounters();
+    QVERIFY(!appshell::serialCounterReady(kind));
+    QVERIFY(!appshell::AdvanceSerialNumber(kind));
+    QCOMPARE(appshell::serialCount(kind), qint64(0));
+    QVERIFY(appshell::serialCounterUnavailableMessage(kind).startsWith(appshell::serialKindName(kind)));
+    const StoredCounters after = storedCounters();
+    QCOMPARE(after.numbers, before.numbers);
+    QCOMPARE(after.counts, before.counts);
+    // The other kinds go on as usual.
+    const SerialKind other = kind == SerialKind::Order ? SerialKind::ShippingList : SerialKind::Order;
+    QVERIFY(appshell::serialCounterReady(other));
+    QVERIFY(appshell::AdvanceSerialNumber(other));
+    QCOMPARE(appshell::serialCount(other), qint64(1));
+}
+
+void TestSerialCounters::startValuesTakeEffect_data()
+{
+    QTest::addColumn<int>("documents");   // saved after the start values
+    QTest::addColumn<int>("way");         // confirmed exit: 0 button, 1 menu, 2 close box
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QList<qint64>>("expectedCounts");
+    const QStringList start = {QStringLiteral("YW2700000"), QStringLiteral("JH2700000"), QStringLiteral("FH2700000"),
+                               QStringLiteral("DD2700000")};
+    QTest::newRow("exit at once") << 0 << 1 << start << QList<qint64>{0, 0, 0, 0};
+    QTest::newRow("one order, exit button")
+        << 1 << 0
+        << QStringList{QStringLiteral("YW2700001"), start.at(1), start.at(2), start.at(3)} << QList<qint64>{1, 0, 0, 0};
+    QTest::newRow("three orders, close box")
+        << 3 << 2
+        << QStringList{QStringLiteral("YW2700003"), start.at(1), start.at(2), start.at(3)} << QList<qint64>{3, 0, 0, 0};
+}
+
+void TestSerialCounters::startValuesTakeEffect()
+{
+    QFETCH(int, documents);
+    QFETCH(int, way);
+    QFETCH(QStringList, expected);
+    QFETCH(QList<qint64>, expectedCounts);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(setStoredCounters({QStringLiteral("YW2600041"), QStringLiteral("JH2600002"),
+                               QStringLiteral("FH2600003"), QStringLiteral("DD2600004")},
+                              {41, 2, 3, 4}));
+    startSession(QStringLiteral("管理员"));
+    loadCounters();
+    auto *main = new appshell::MainWindow;
+    main->show();
+
+    main->OpenProgramSettings();
+    auto *window = qobject_cast<appshell::SettingsWindow *>(main->openSecondaryWindow());
+    QVERIFY(window);
+    const QStringList boxes = {QStringLiteral("业务单号"), QStringLiteral("检货单号"), QStringLiteral("发货清单号"),
+                               QStringLiteral("调度单号")};
+    const QStringList start = {QStringLiteral("YW2700000"), QStringLiteral("JH2700000"), QStringLiteral("FH2700000"),
+                               QStringLiteral("DD2700000")};
+    for (int i = 0; i < 4; ++i)
+        QVERIFY(type(window, QStringLiteral("编辑框_单号起始值_") + boxes.at(i), start.at(i)));
+    QVERIFY(click(window, QStringLiteral("按钮_单号起始值_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功.")});
+    // The running program proposes the new numbers at once.
+    QCOMPARE(appshell::nextSerialNumber(SerialKind::Order), start.at(0));
+    QCOMPARE(appshell::serialCount(SerialKind::Order), qint64(0));
+    QCOMPARE(appshell::nextSerialNumber(SerialKind::Dispatch), start.at(3));
+    window->close();
+    QTRY_VERIFY(main->isEnabled());
+
+    // The first document takes the start value itself.
+    for (int i = 0; i < documents; ++i) {
+        if (i == 0)
+            QCOMPARE(appshell::nextSerialNumber(SerialKind::Order), start.at(0));
+        QVERIFY(appshell::AdvanceSerialNumber(SerialKind::Order));
+    }
+    fx.dialogs().answerNext(platform::Answer::Yes);
+    switch (way) {
+    case 0: QVERIFY(click(main, QStringLiteral("按钮_主界面_退出系统"))); break;
+    case 1: QVERIFY(triggerMenu(main, QStringLiteral("菜单_系统_退出"))); break;
+    case 2: main->close(); break;
+    }
+    QVERIFY(platform::programEnded());
+    const StoredCounters stored = storedCounters();
+    QCOMPARE(stored.numbers, expected);
+    QCOMPARE(stored.counts, expectedCounts);
 }
 
 QTEST_MAIN(TestSerialCounters)

@@ -103,6 +103,9 @@ private slots:
     void openingsSetFrameHeights();
     void serialStartValuesShownAndSaved();
     void serialStartValuesIntoEmptyTable();
+    void startPageShowsTheNumbersInUse();
+    void malformedStartValueRefused_data();
+    void malformedStartValueRefused();
 };
 
 void TestSettings::firstAndSecondOpeningDefaults()
@@ -356,7 +359,10 @@ void TestSettings::serialStartValuesShownAndSaved()
     QCOMPARE(firstRow(fx, QStringLiteral("累加单号值"), 4),
              (QStringList{QStringLiteral("YW2026000"), QStringLiteral("JH2026000"), QStringLiteral("FH2026000"),
                           QStringLiteral("DD2026000")}));
-    QCOMPARE(firstRow(fx, QStringLiteral("开单次数"), 4), countsBefore);
+    // The counts start again, so the suffix follows the new start values.
+    QCOMPARE(countsBefore.size(), 4);
+    QCOMPARE(firstRow(fx, QStringLiteral("开单次数"), 4),
+             (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
 }
 
 void TestSettings::serialStartValuesIntoEmptyTable()
@@ -368,13 +374,73 @@ void TestSettings::serialStartValuesIntoEmptyTable()
     window.show();
     QCOMPARE(text(&window, QStringLiteral("编辑框_单号起始值_业务单号")), QString());
     QVERIFY(type(&window, QStringLiteral("编辑框_单号起始值_业务单号"), QStringLiteral("A00000001")));
+    QVERIFY(type(&window, QStringLiteral("编辑框_单号起始值_检货单号"), QStringLiteral("B00000001")));
+    QVERIFY(type(&window, QStringLiteral("编辑框_单号起始值_发货清单号"), QStringLiteral("C00000001")));
+    QVERIFY(type(&window, QStringLiteral("编辑框_单号起始值_调度单号"), QStringLiteral("D00000001")));
     QVERIFY(click(&window, QStringLiteral("按钮_单号起始值_保存")));
     QCOMPARE(fx.dialogs().lastText(), QStringLiteral("保存成功."));
     int rows = 0;
     const QStringList saved = firstRow(fx, QStringLiteral("单号起始值"), 5, &rows);
     QCOMPARE(rows, 1);
     QCOMPARE(saved.value(1), QStringLiteral("A00000001"));
-    QCOMPARE(saved.value(2), QString());
+    QCOMPARE(saved.value(4), QStringLiteral("D00000001"));
+}
+
+void TestSettings::startPageShowsTheNumbersInUse()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const QStringList inUse = firstRow(fx, QStringLiteral("累加单号值"), 4);
+    QCOMPARE(inUse.size(), 4);
+    appshell::SettingsWindow window;
+    window.show();
+    QCOMPARE(text(&window, QStringLiteral("编辑框_单号起始值_业务单号")), inUse.at(0));
+    QCOMPARE(text(&window, QStringLiteral("编辑框_单号起始值_检货单号")), inUse.at(1));
+    QCOMPARE(text(&window, QStringLiteral("编辑框_单号起始值_发货清单号")), inUse.at(2));
+    QCOMPARE(text(&window, QStringLiteral("编辑框_单号起始值_调度单号")), inUse.at(3));
+}
+
+void TestSettings::malformedStartValueRefused_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("blank order number") << QStringLiteral("业务单号") << QString()
+                                        << QStringLiteral("业务单号的起始值不能为空!");
+    QTest::newRow("blank dispatch number") << QStringLiteral("调度单号") << QString()
+                                           << QStringLiteral("调度单号的起始值不能为空!");
+    QTest::newRow("too short") << QStringLiteral("检货单号") << QStringLiteral("JH26")
+                               << QStringLiteral("检货单号的起始值无效: JH26\n单号须是9位数字或英文字母.");
+    QTest::newRow("blanks inside") << QStringLiteral("发货清单号") << QStringLiteral("FH 260000")
+                                   << QStringLiteral("发货清单号的起始值无效: FH 260000\n单号须是9位数字或英文字母.");
+    QTest::newRow("other signs") << QStringLiteral("业务单号") << QStringLiteral("YW-260000")
+                                 << QStringLiteral("业务单号的起始值无效: YW-260000\n单号须是9位数字或英文字母.");
+}
+
+void TestSettings::malformedStartValueRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const QStringList startBefore = firstRow(fx, QStringLiteral("单号起始值"), 5);
+    const QStringList numbersBefore = firstRow(fx, QStringLiteral("累加单号值"), 4);
+    const QStringList countsBefore = firstRow(fx, QStringLiteral("开单次数"), 4);
+    appshell::SettingsWindow window;
+    window.show();
+    for (const char *name : {"业务单号", "检货单号", "发货清单号", "调度单号"})
+        QVERIFY(type(&window, QStringLiteral("编辑框_单号起始值_") + QString::fromUtf8(name), QStringLiteral("XX2700000")));
+    auto *edit = find<QLineEdit>(&window, QStringLiteral("编辑框_单号起始值_") + box);
+    QVERIFY(edit);
+    edit->setText(value);
+    QVERIFY(click(&window, QStringLiteral("按钮_单号起始值_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
+    QVERIFY(edit->hasFocus() || !window.isActiveWindow());
+    // Nothing was written.
+    QCOMPARE(firstRow(fx, QStringLiteral("单号起始值"), 5), startBefore);
+    QCOMPARE(firstRow(fx, QStringLiteral("累加单号值"), 4), numbersBefore);
+    QCOMPARE(firstRow(fx, QStringLiteral("开单次数"), 4), countsBefore);
 }
 
 QTEST_MAIN(TestSettings)

@@ -304,7 +304,10 @@ void TestSetup::serialTablesHaveTheirFirstRows()
     const auto counts = db.rows(QStringLiteral("SELECT * FROM 开单次数"));
     QCOMPARE(counts.size(), 1);
     QCOMPARE(counts.at(0), (QVariantList{qint64(0), qint64(0), qint64(0), qint64(0)}));
-    QCOMPARE(db.rows(QStringLiteral("SELECT * FROM 单号起始值")).size(), 0);
+    // The start values page shows the numbers in use from the start.
+    const auto start = db.rows(QStringLiteral("SELECT * FROM 单号起始值"));
+    QCOMPARE(start.size(), 1);
+    QCOMPARE(start.at(0).mid(1), next.at(0));
 }
 
 void TestSetup::stageColumnsDefaultToNo_data()
