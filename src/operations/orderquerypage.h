@@ -5,6 +5,7 @@
 // can be exported to a workbook.
 #include "operations/orderquerystore.h"
 #include "platform/recordset.h"
+#include "platform/textrows.h"
 
 #include <QWidget>
 #include <array>
@@ -12,7 +13,7 @@
 
 class QCheckBox;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 
 namespace Ui {
 class OrderQueryPage;
@@ -35,7 +36,9 @@ public:
     void ShowOrderDetail();
     void ExportOrderQueryResults();
 
-    QTableWidget *resultList() const;
+    QTableView *resultList() const;
+    // What the list shows: its rows with their record positions.
+    const platform::TextRows &shownRows() const { return m_model.rows(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,13 +51,15 @@ private:
     };
 
     OrderQueryForm readForm() const;
-    void showRows(const QList<QStringList> &rows);
+
     appshell::QueryWindow *queryWindow() const;
     platform::DbConnection &connection();
     platform::RecordSet &records();
 
     std::unique_ptr<Ui::OrderQueryPage> ui;
     std::array<ConditionControls, OrderConditionCount> m_conditions;
+    platform::TextRowsModel m_model;
+    QList<int> m_fieldTypes;
     // Used when the page stands outside QueryWindow.
     platform::DbConnection m_connection;
     platform::RecordSet m_records;

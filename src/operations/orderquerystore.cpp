@@ -136,45 +136,76 @@ OrderFilter buildOrderFilter(const OrderQueryForm &form)
     return filter;
 }
 
+namespace {
+
+// Writes the current record's column texts through add(text).
+template<typename Add>
+void readRowTexts(platform::RecordSet &records, int count, Add add)
+{
+    for (int c = 0; c < count; ++c) {
+        switch (records.fieldType(c)) {
+        case platform::FieldSmallInt:
+        case platform::FieldInteger:
+            add(platform::integerToText(records.readInt(c)));
+            break;
+        case platform::FieldDouble:
+            add(platform::numberToText(records.readDouble(c)));
+            break;
+        case platform::FieldDateTime: {
+            // Stored date-times read as their text straight away; anything
+            // else stored there as the conversions read it (empty when they
+            // cannot).
+            QString text = records.readText(c);
+            if (!text.isEmpty() && !text.endsWith(u'秒'))
+                text = platform::dateTimeToText(records.readDateTime(c));
+            add(text);
+            break;
+        }
+        default:
+            add(records.readText(c));
+            break;
+        }
+    }
+}
+
+} // namespace
+
 QStringList orderRowTexts(platform::RecordSet &records)
 {
     QStringList texts;
     const int count = int(orderColumnNames().size());
     texts.reserve(count);
-    for (int c = 0; c < count; ++c) {
-        switch (records.fieldType(c)) {
-        case platform::FieldSmallInt:
-        case platform::FieldInteger:
-            texts << platform::integerToText(records.readInt(c));
-            break;
-        case platform::FieldDouble:
-            texts << platform::numberToText(records.readDouble(c));
-            break;
-        case platform::FieldDateTime:
-            texts << platform::dateTimeToText(records.readDateTime(c));
-            break;
-        default:
-            texts << records.readText(c);
-            break;
-        }
-    }
+    readRowTexts(records, count, [&](const QString &text) { texts << text; });
     return texts;
 }
 
-bool findOrders(platform::DbConnection &connection, platform::RecordSet &records,
-                const OrderFilter &filter, QList<QStringList> *rows)
+void addOrderRow(platform::RecordSet &records, platform::TextRows &rows)
 {
-    rows->clear();
+    rows.beginRow(records.position());
+    readRowTexts(records, rows.columnCount(), [&](const QString &text) { rows.addCell(text); });
+}
+
+bool findOrders(platform::DbConnection &connection, platform::RecordSet &records,
+                const OrderFilter &filter, platform::TextRows *rows, QList<int> *fieldTypes)
+{
+    rows->reset(int(orderColumnNames().size()));
+    if (fieldTypes)
+        fieldTypes->clear();
     if (!queryDb().open(connection, records, kDatabase, QString(), 0, kTable, platform::OpenTable)) {
         queryDb().close(connection, records);
         return false;
     }
+    if (fieldTypes) {
+        for (int c = 0; c < rows->columnCount(); ++c)
+            fieldTypes->append(records.fieldType(c));
+    }
     // A filter the database cannot apply shows nothing.
     if (records.filter(filter.criteria, filter.values)) {
         const int count = records.recordCount();
+        rows->reserve(count);
         records.first();
         for (int r = 1; r <= count && !records.isEof(); ++r) {
-            rows->append(orderRowTexts(records));
+            addOrderRow(records, *rows);
             records.next();
         }
     }
@@ -196,7 +227,8 @@ bool readOrder(platform::DbConnection &connection, platform::RecordSet &records,
     return found;
 }
 
-void exportOrderQueryResults(const QStringList &headings, const QList<QStringList> &rows)
+void exportOrderQueryResults(const QStringList &headings, const platform::TextRows &rows,
+                             const QList<int> &fieldTypes)
 {
     using platform::SpreadsheetExport;
     const SpreadsheetExport which = SpreadsheetExport::OrderQueryResults;
@@ -217,7 +249,7 @@ void exportOrderQueryResults(const QStringList &headings, const QList<QStringLis
     platform::XlsWorkbook book;
     const int sheet = book.addSheet(QStringLiteral("业务单查询结果"));
     QString error;
-    if (!platform::writeRowsToSheet(book, sheet, headings, rows, &error) || !book.save(path, &error)) {
+    if (!platform::writeRowsToSheet(book, sheet, headings, rows, &error, fieldTypes) || !book.save(path, &error)) {
         platform::showMessage(platform::exportFailedMessage(error));
         return;
     }

@@ -7,6 +7,7 @@
 // Every typed value is bound to a "?" placeholder; column names and the
 // three comparison operators come from this file only.
 #include "platform/recordset.h"
+#include "platform/textrows.h"
 
 #include <QList>
 #include <QString>
@@ -67,11 +68,13 @@ struct OrderFilter {
 OrderFilter buildOrderFilter(const OrderQueryForm &form);
 
 // Opens 业务单 through QueryDb on the pair, applies the filter and returns
-// the matching orders, each as its 55 column texts, in table order. The
-// pair is closed again. False when the table could not be opened (QueryDb
-// has shown why).
+// the matching orders, each as its 55 column texts with its record
+// position, in table order, and (when asked) the field type of each column.
+// The pair is closed again. False when the table could not be opened
+// (QueryDb has shown why).
 bool findOrders(platform::DbConnection &connection, platform::RecordSet &records,
-                const OrderFilter &filter, QList<QStringList> *rows);
+                const OrderFilter &filter, platform::TextRows *rows,
+                QList<int> *fieldTypes = nullptr);
 
 // The 55 column texts of the order with that number (the first such row).
 // False when 业务单 could not be opened or holds no such order.
@@ -82,10 +85,14 @@ bool readOrder(platform::DbConnection &connection, platform::RecordSet &records,
 // digits, date-times in the system's date-time text (empty when none),
 // texts as stored.
 QStringList orderRowTexts(platform::RecordSet &records);
+// The same texts added as a row of the list, with the record's position.
+void addOrderRow(platform::RecordSet &records, platform::TextRows &rows);
 
 // The export of the result list (button 导出电子表格): the save dialog, the
 // check for rows, the workbook with the sheet 业务单查询结果 holding the
-// headings and the rows as texts, the save and its message.
-void exportOrderQueryResults(const QStringList &headings, const QList<QStringList> &rows);
+// headings and the rows (numbers of integer and real columns as number
+// cells, other values as their texts), the save and its message.
+void exportOrderQueryResults(const QStringList &headings, const platform::TextRows &rows,
+                             const QList<int> &fieldTypes = {});
 
 } // namespace operations

@@ -19,6 +19,8 @@
 
 namespace platform {
 
+class TextRows;
+
 class RecordSet;
 class XlsWorkbook;
 
@@ -41,6 +43,12 @@ bool ExportRecordSetToSpreadsheet(XlsWorkbook &book, int sheet, RecordSet &recor
 // text given (empty texts leave cells empty). Same row limit as above.
 bool writeRowsToSheet(XlsWorkbook &book, int sheet, const QStringList &headings,
                       const QList<QStringList> &rows, QString *error = nullptr);
+// The same from a compact list. fieldTypes, when given, holds the record-set
+// field type of each column: a cell of an integer or real column whose text
+// is a number is written as a number cell.
+bool writeRowsToSheet(XlsWorkbook &book, int sheet, const QStringList &headings,
+                      const TextRows &rows, QString *error = nullptr,
+                      const QList<int> &fieldTypes = {});
 
 // The export buttons.
 enum class SpreadsheetExport {
