@@ -6,6 +6,7 @@
 #include "operations/orderquerydetailpage.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
+#include "platform/workprogress.h"
 #include "ui_orderquerypage.h"
 
 #include <QComboBox>
@@ -139,7 +140,12 @@ void OrderQueryPage::QueryOrders()
     }
     auto rows = std::make_shared<platform::TextRows>();
     QList<int> types;
-    if (findOrders(connection(), records(), filter, rows.get(), &types)) {
+    platform::WorkProgress progress(QStringLiteral("正在查询..."), 0, this);
+    const auto step = [&progress](int done, int total) {
+        progress.setTotal(total);
+        return progress.step(done);
+    };
+    if (findOrders(connection(), records(), filter, rows.get(), &types, step)) {
         m_fieldTypes = types;
         m_model.setRows(orderColumnNames(), std::move(rows));
     }

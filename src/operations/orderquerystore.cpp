@@ -5,6 +5,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/spreadsheetexport.h"
+#include "platform/workprogress.h"
 #include "platform/xlsworkbook.h"
 
 #include <QDateTime>
@@ -186,7 +187,8 @@ void addOrderRow(platform::RecordSet &records, platform::TextRows &rows)
 }
 
 bool findOrders(platform::DbConnection &connection, platform::RecordSet &records,
-                const OrderFilter &filter, platform::TextRows *rows, QList<int> *fieldTypes)
+                const OrderFilter &filter, platform::TextRows *rows, QList<int> *fieldTypes,
+                const std::function<bool(int, int)> &progress)
 {
     rows->reset(int(orderColumnNames().size()));
     if (fieldTypes)
@@ -205,6 +207,10 @@ bool findOrders(platform::DbConnection &connection, platform::RecordSet &records
         rows->reserve(count);
         records.first();
         for (int r = 1; r <= count && !records.isEof(); ++r) {
+            if (progress && !progress(r - 1, count)) {
+                rows->reset(rows->columnCount());
+                break;
+            }
             addOrderRow(records, *rows);
             records.next();
         }
@@ -249,7 +255,14 @@ void exportOrderQueryResults(const QStringList &headings, const platform::TextRo
     platform::XlsWorkbook book;
     const int sheet = book.addSheet(QStringLiteral("业务单查询结果"));
     QString error;
-    if (!platform::writeRowsToSheet(book, sheet, headings, rows, &error, fieldTypes) || !book.save(path, &error)) {
+    platform::WorkProgress progress(QStringLiteral("正在导出..."), rows.rowCount());
+    const bool written = platform::writeRowsToSheet(book, sheet, headings, rows, &error, fieldTypes,
+                                                    [&](int done) { return progress.step(done); });
+    if (progress.wasCancelled()) {
+        platform::showMessage(platform::exportCancelledMessage(which));
+        return;
+    }
+    if (!written || !book.save(path, &error)) {
         platform::showMessage(platform::exportFailedMessage(error));
         return;
     }

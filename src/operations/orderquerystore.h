@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <array>
+#include <functional>
 
 namespace operations {
 
@@ -71,10 +72,13 @@ OrderFilter buildOrderFilter(const OrderQueryForm &form);
 // the matching orders, each as its 55 column texts with its record
 // position, in table order, and (when asked) the field type of each column.
 // The pair is closed again. False when the table could not be opened
-// (QueryDb has shown why).
+// (QueryDb has shown why). progress, when given, is told (done, total) as
+// the records are read; when it gives false the walk stops and no row is
+// returned.
 bool findOrders(platform::DbConnection &connection, platform::RecordSet &records,
                 const OrderFilter &filter, platform::TextRows *rows,
-                QList<int> *fieldTypes = nullptr);
+                QList<int> *fieldTypes = nullptr,
+                const std::function<bool(int, int)> &progress = {});
 
 // The 55 column texts of the order with that number (the first such row).
 // False when 业务单 could not be opened or holds no such order.
@@ -92,6 +96,7 @@ void addOrderRow(platform::RecordSet &records, platform::TextRows &rows);
 // check for rows, the workbook with the sheet 业务单查询结果 holding the
 // headings and the rows (numbers of integer and real columns as number
 // cells, other values as their texts), the save and its message.
+// A long export shows its progress; cancelled, it writes no file.
 void exportOrderQueryResults(const QStringList &headings, const platform::TextRows &rows,
                              const QList<int> &fieldTypes = {});
 

@@ -142,7 +142,8 @@ bool writeRowsToSheet(XlsWorkbook &book, int sheet, const QStringList &headings,
 }
 
 bool writeRowsToSheet(XlsWorkbook &book, int sheet, const QStringList &headings,
-                      const TextRows &rows, QString *error, const QList<int> &fieldTypes)
+                      const TextRows &rows, QString *error, const QList<int> &fieldTypes,
+                      const std::function<bool(int)> &progress)
 {
     if (!checkRows(book, sheet, rows.rowCount(), error))
         return false;
@@ -162,6 +163,10 @@ bool writeRowsToSheet(XlsWorkbook &book, int sheet, const QStringList &headings,
     }
     QString text;
     for (int r = 0; r < rows.rowCount(); ++r) {
+        if (progress && !progress(r)) {
+            setError(error, QStringLiteral("导出已取消"));
+            return false;
+        }
         for (int c = 0; c < rows.columnCount(); ++c) {
             const QStringView cell = rows.cellView(r, c);
             if (cell.isEmpty())
