@@ -63,6 +63,9 @@ CustomerPage::~CustomerPage() = default;
 
 void CustomerPage::SaveCustomer()
 {
+    QDateTime lastShipped;
+    if (!appshell::readDateBox(ui->编辑框_客户信息_最后发货日期, QStringLiteral("最后发货日期"), lastShipped))
+        return;
     const ColumnValues values = {
         {QStringLiteral("单位名称"), ui->编辑框_客户信息_单位名称->text()},
         {QStringLiteral("联系人"), ui->编辑框_客户信息_联系人->text()},
@@ -74,7 +77,7 @@ void CustomerPage::SaveCustomer()
         {QStringLiteral("货物特点"), ui->编辑框_客户信息_货物特点->text()},
         {QStringLiteral("小灵通号"), ui->编辑框_客户信息_小灵通号->text()},
         {QStringLiteral("累计发货次数"), platform::textToInteger(ui->编辑框_客户信息_累计发货次数->text())},
-        {QStringLiteral("最后发货日期"), platform::textToDateTime(ui->编辑框_客户信息_最后发货日期->text())},
+        {QStringLiteral("最后发货日期"), lastShipped},
     };
     if (saveRecord(this, kTable, values))
         ResetCustomerForm();
@@ -103,8 +106,13 @@ void CustomerPage::FindCustomerByCompany()
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("单位名称"), typed,
                                        TextMatch::ContainsIgnoringCase, shownColumns());
-    if (found)
+    if (found) {
         showCustomer(*found, true);
+        return;
+    }
+    // Nothing of a customer shown before stays beside the new name.
+    ResetCustomerForm();
+    ui->编辑框_客户信息_单位名称->setText(typed);
 }
 
 void CustomerPage::FindCustomerByContact()
@@ -115,8 +123,13 @@ void CustomerPage::FindCustomerByContact()
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("联系人"), typed, TextMatch::Exact,
                                        shownColumns());
-    if (found)
+    if (found) {
         showCustomer(*found, false);
+        return;
+    }
+    // Nothing of a customer shown before stays beside the new contact.
+    ResetCustomerForm();
+    ui->编辑框_客户信息_联系人->setText(typed);
 }
 
 void CustomerPage::showCustomer(const QHash<QString, QString> &texts, bool withContact)

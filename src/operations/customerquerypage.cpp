@@ -79,10 +79,15 @@ void CustomerQueryPage::SearchCustomers(const QString &column, const QString &ke
     const std::optional<QStringList> found =
         searchCustomers(w ? w->数据库连接_查询窗口 : m_connection, w ? w->记录集_查询窗口 : m_records,
                         column, keyword);
-    if (!found)
-        return;
-    for (int i = 0; i < m_fields.size() && i < found->size(); ++i)
-        m_fields.at(i)->setText(found->at(i));
+    // Without a match every box but the keyword's is emptied, so that no
+    // customer shown before stays beside the new keyword.
+    const int keywordBox = int(customerQueryColumns().indexOf(column));
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (found)
+            m_fields.at(i)->setText(found->value(i));
+        else if (i != keywordBox)
+            m_fields.at(i)->clear();
+    }
 }
 
 void CustomerQueryPage::ExportCustomers()

@@ -35,7 +35,7 @@ public:
 
     // Fills the page from the customers whose column contains the keyword
     // (letters without case); the last match in table order stays shown.
-    // Nothing changes when none matches.
+    // When none matches, every box but the keyword's column is emptied.
     void SearchCustomers(const QString &column, const QString &keyword);
 
     // The message of an empty unit-name box.

@@ -155,18 +155,18 @@ std::optional<SignOffData> findRecentOrderSignOff(const DbPair &pair, const QStr
     return found;
 }
 
-SignOffOutcome saveSignOff(const DbPair &pair, const QString &orderNumber, const SignOffData &data)
+SignOffOutcome saveSignOff(const DbPair &pair, const QString &orderNumber, const SignOffEntry &entry)
 {
     SignOffOutcome outcome = SignOffOutcome::NotFound;
     if (gotoRecentOrder(pair, orderNumber)) {
         platform::RecordSet &rs = pair.recordSet;
-        rs.write(QStringLiteral("签收录入人"), data.签收录入人);
-        rs.write(QStringLiteral("签收录入时间"), platform::textToDateTime(data.签收录入时间));
-        rs.write(QStringLiteral("签收时间"), platform::textToDateTime(data.签收时间));
-        rs.write(QStringLiteral("签收人"), data.签收人);
-        rs.write(QStringLiteral("结款否"), data.结款否);
-        rs.write(QStringLiteral("结款金额"), platform::textToInteger(data.结款金额));
-        rs.write(QStringLiteral("结款时间"), platform::textToDateTime(data.结款时间));
+        rs.write(QStringLiteral("签收录入人"), entry.签收录入人);
+        rs.write(QStringLiteral("签收录入时间"), entry.签收录入时间);
+        rs.write(QStringLiteral("签收时间"), entry.签收时间);
+        rs.write(QStringLiteral("签收人"), entry.签收人);
+        rs.write(QStringLiteral("结款否"), entry.结款否);
+        rs.write(QStringLiteral("结款金额"), entry.结款金额);
+        rs.write(QStringLiteral("结款时间"), entry.结款时间);
         outcome = rs.update() ? SignOffOutcome::Saved : SignOffOutcome::Failed;
     }
     closeOrders(pair);

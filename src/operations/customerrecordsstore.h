@@ -96,11 +96,21 @@ struct SignOffData {
 // (签收录入人 is not read). No value when no recent order has it.
 std::optional<SignOffData> findRecentOrderSignOff(const DbPair &pair, const QString &orderNumber);
 
+// A sign-off as it is written: the dates already read (an invalid one is
+// stored empty) and the amount as an integer.
+struct SignOffEntry {
+    QString 签收录入人;
+    QDateTime 签收录入时间;
+    QString 签收人;
+    QDateTime 签收时间;
+    QString 结款否;
+    qint64 结款金额 = 0;
+    QDateTime 结款时间;
+};
+
 enum class SignOffOutcome { Saved, Failed, NotFound };
-// Writes the page's texts into the first recent order with exactly that
-// number: the date texts converted to date-times, the amount to an integer
-// cut toward zero, the rest as typed.
-SignOffOutcome saveSignOff(const DbPair &pair, const QString &orderNumber, const SignOffData &data);
+// Writes the entry into the first recent order with exactly that number.
+SignOffOutcome saveSignOff(const DbPair &pair, const QString &orderNumber, const SignOffEntry &entry);
 
 // ----------------------------------------------------- complaint query
 

@@ -1,5 +1,6 @@
 #include "operations/inspectionanomalypage.h"
 
+#include "appshell/formcontrols.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -16,6 +17,8 @@ InspectionAnomalyPage::InspectionAnomalyPage(QWidget *window)
     // The kinds are offered; none is chosen until the user picks or types one.
     ui->组合框_检货异常_异常情况类型->setCurrentIndex(-1);
     ui->组合框_检货异常_异常情况类型->setEditText(QString());
+    // The first anomaly is dated like every later one.
+    ui->编辑框_检货异常_记录时间->setText(platform::dateTimeToText(platform::now()));
     connect(ui->按钮_检货异常_保存, &QPushButton::clicked, this, &InspectionAnomalyPage::SaveInspectionAnomaly);
     connect(ui->按钮_检货异常_导出, &QPushButton::clicked, this,
             &InspectionAnomalyPage::ExportInspectionAnomalies);
@@ -32,7 +35,12 @@ void InspectionAnomalyPage::SaveInspectionAnomaly()
     InspectionAnomalyForm form;
     form.检货号 = ui->编辑框_检货异常_检货号->text();
     form.操作员 = ui->编辑框_检货异常_操作员->text();
-    form.记录时间 = ui->编辑框_检货异常_记录时间->text();
+    if (!appshell::readDateBox(ui->编辑框_检货异常_记录时间, QStringLiteral("记录时间"), form.记录时间))
+        return;
+    // An anomaly is never stored undated: an emptied box takes the moment
+    // of the save.
+    if (!form.记录时间.isValid())
+        form.记录时间 = platform::now();
     form.异常情况类型 = ui->组合框_检货异常_异常情况类型->currentText();
     form.异常情况描述 = ui->编辑框_检货异常_情况描述->toPlainText();
     form.处理结果 = ui->编辑框_检货异常_处理结果->toPlainText();

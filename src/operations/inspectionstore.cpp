@@ -130,7 +130,7 @@ bool storeInspectionAnomaly(const InspectionDbPair &db, const InspectionAnomalyF
     const bool stored = appendRecordValues(
         rs, {{QStringLiteral("检货号"), form.检货号},
              {QStringLiteral("操作员"), form.操作员},
-             {QStringLiteral("记录时间"), platform::textToDateTime(form.记录时间)},
+             {QStringLiteral("记录时间"), form.记录时间},
              {QStringLiteral("异常情况类型"), form.异常情况类型},
              {QStringLiteral("异常情况描述"), form.异常情况描述},
              {QStringLiteral("处理结果"), form.处理结果}});
@@ -148,8 +148,11 @@ void exportInspectionAnomalies(const InspectionDbPair &db, const QString &fromTe
         showMessage(QStringLiteral("必须先输入两个日期!"));
         return;
     }
-    const QDateTime from = platform::textToDateTime(fromText);
-    const QDateTime to = platform::textToDateTime(toText);
+    QDateTime from;
+    QDateTime to;
+    if (!appshell::readFilterDate(fromText, QStringLiteral("从日期"), from)
+        || !appshell::readFilterDate(toText, QStringLiteral("到日期"), to))
+        return;
     if (platform::daysBetween(from, to) < 1) {
         showMessage(QStringLiteral("两个日期间至少要有一天的间隔."));
         return;

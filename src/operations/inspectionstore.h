@@ -73,7 +73,7 @@ QString pendingInspectionsMessage(const QStringList &numbers);
 struct InspectionAnomalyForm {
     QString 检货号;
     QString 操作员;
-    QString 记录时间;     // date-time text
+    QDateTime 记录时间;
     QString 异常情况类型;
     QString 异常情况描述;
     QString 处理结果;
@@ -83,7 +83,8 @@ struct InspectionAnomalyForm {
 bool storeInspectionAnomaly(const InspectionDbPair &db, const InspectionAnomalyForm &form);
 
 // Exports the anomalies recorded after the from-date and before the to-date
-// (both excluded) to a workbook with the sheet "检货异常信息", asking for the
+// (both excluded; a date that cannot be read is refused with a message
+// naming its box) to a workbook with the sheet "检货异常信息", asking for the
 // file through the export's save dialog; shows every message of the export
 // (missing dates, too short a period, nothing to export, cancelled dialog,
 // success or a failed save).

@@ -47,6 +47,8 @@ void OrderQueryDetailPage::showOrder(const QStringList &texts)
         const QString &text = texts.at(c);
         if (QLineEdit *edit = m_edits.value(column)) {
             edit->setText(text);
+            // The beginning in view: a date-time reads from its year on.
+            edit->setCursorPosition(0);
         } else if (QCheckBox *box = m_boxes.value(column)) {
             box->setChecked(text == QStringLiteral("是"));
         } else if (column == QStringLiteral("重要提示")) {

@@ -1,5 +1,6 @@
 #include "operations/orderquerypage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
 #include "appshell/querywindow.h"
@@ -13,6 +14,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QTableView>
 
 namespace operations {
@@ -124,13 +126,34 @@ OrderQueryForm OrderQueryPage::readForm() const
     return form;
 }
 
+bool OrderQueryPage::checkDateRanges()
+{
+    static const struct {
+        OrderCondition condition;
+        const char *fromName;
+        const char *toName;
+    } ranges[] = {{Cond签收时间, "从签收时间", "到签收时间"}, {Cond开票时间, "从开票时间", "到开票时间"}};
+    for (const auto &range : ranges) {
+        const ConditionControls &c = m_conditions[range.condition];
+        auto *from = qobject_cast<QLineEdit *>(c.value);
+        if (!c.box->isChecked() || (from->text().isEmpty() && c.value2->text().isEmpty()))
+            continue;
+        QDateTime bound;
+        if (!appshell::readFilterDate(from->text(), QString::fromUtf8(range.fromName), bound, from)
+            || !appshell::readFilterDate(c.value2->text(), QString::fromUtf8(range.toName), bound, c.value2))
+            return false;
+    }
+    return true;
+}
+
 void OrderQueryPage::QueryOrders()
 {
     QString &condition = appshell::state().OrderQueryCondition;
     condition.clear();
     resultList()->clearSelection();
     m_model.clear();
-    m_fieldTypes.clear();
+    if (!checkDateRanges())
+        return;
 
     const OrderFilter filter = buildOrderFilter(readForm());
     condition = filter.criteria;
@@ -139,14 +162,12 @@ void OrderQueryPage::QueryOrders()
         return;
     }
     auto rows = std::make_shared<platform::TextRows>();
-    QList<int> types;
     platform::WorkProgress progress(QStringLiteral("正在查询..."), 0, this);
     const auto step = [&progress](int done, int total) {
         progress.setTotal(total);
         return progress.step(done);
     };
-    if (findOrders(connection(), records(), filter, rows.get(), &types, step)) {
-        m_fieldTypes = types;
+    if (findOrders(connection(), records(), filter, rows.get(), step)) {
         m_model.setRows(orderColumnNames(), std::move(rows));
     }
 }
@@ -159,7 +180,8 @@ void OrderQueryPage::ShowOrderDetail()
         platform::showMessage(QStringLiteral("所选表行为空!"));
         return;
     }
-    const QString orderNumber = m_model.rows().cell(row, 0);
+    // The row's own record: orders may share a number.
+    const qint64 position = m_model.rows().position(row);
 
     auto *win = qobject_cast<appshell::ChildWindow *>(window());
     OrderQueryDetailPage *detail = win ? win->page<OrderQueryDetailPage>(4) : nullptr;
@@ -168,13 +190,13 @@ void OrderQueryPage::ShowOrderDetail()
     OrderQueryDetailPage::presentWindowPage(win, 4, 798, 496, QString(), false);
 
     QStringList texts;
-    if (readOrder(connection(), records(), orderNumber, &texts))
+    if (readOrder(connection(), records(), position, &texts))
         detail->showOrder(texts);
 }
 
 void OrderQueryPage::ExportOrderQueryResults()
 {
-    exportOrderQueryResults(m_model.headings(), m_model.rows(), m_fieldTypes);
+    exportOrderQueryResults(m_model.headings(), m_model.rows());
 }
 
 } // namespace operations

@@ -51,6 +51,9 @@ private:
     };
 
     OrderQueryForm readForm() const;
+    // Each bound of a ticked date range that is in use must be a date:
+    // false after a message naming the box that is empty or unreadable.
+    bool checkDateRanges();
 
     appshell::QueryWindow *queryWindow() const;
     platform::DbConnection &connection();
@@ -58,8 +61,8 @@ private:
 
     std::unique_ptr<Ui::OrderQueryPage> ui;
     std::array<ConditionControls, OrderConditionCount> m_conditions;
+    // The rows listed, each with its order's record position.
     platform::TextRowsModel m_model;
-    QList<int> m_fieldTypes;
     // Used when the page stands outside QueryWindow.
     platform::DbConnection m_connection;
     platform::RecordSet m_records;

@@ -99,6 +99,19 @@ const QStringList &orderColumnNames()
     return names;
 }
 
+bool isOrderNumberColumn(const QString &column)
+{
+    static const QStringList numbers = {
+        QStringLiteral("预计件数"),   QStringLiteral("实际件数"),     QStringLiteral("预计重量"),
+        QStringLiteral("实际重量"),   QStringLiteral("预计体积"),     QStringLiteral("实际体积"),
+        QStringLiteral("计泡重量"),   QStringLiteral("代收货款金额"), QStringLiteral("保险率"),
+        QStringLiteral("保险费"),     QStringLiteral("合作公司费用"), QStringLiteral("中转费"),
+        QStringLiteral("派送费"),     QStringLiteral("运费"),         QStringLiteral("实收费用"),
+        QStringLiteral("结款金额"),
+    };
+    return numbers.contains(column);
+}
+
 OrderFilter buildOrderFilter(const OrderQueryForm &form)
 {
     QStringList parts;
@@ -187,19 +200,13 @@ void addOrderRow(platform::RecordSet &records, platform::TextRows &rows)
 }
 
 bool findOrders(platform::DbConnection &connection, platform::RecordSet &records,
-                const OrderFilter &filter, platform::TextRows *rows, QList<int> *fieldTypes,
+                const OrderFilter &filter, platform::TextRows *rows,
                 const std::function<bool(int, int)> &progress)
 {
     rows->reset(int(orderColumnNames().size()));
-    if (fieldTypes)
-        fieldTypes->clear();
     if (!queryDb().open(connection, records, kDatabase, QString(), 0, kTable, platform::OpenTable)) {
         queryDb().close(connection, records);
         return false;
-    }
-    if (fieldTypes) {
-        for (int c = 0; c < rows->columnCount(); ++c)
-            fieldTypes->append(records.fieldType(c));
     }
     // A filter the database cannot apply shows nothing.
     if (records.filter(filter.criteria, filter.values)) {
@@ -220,21 +227,21 @@ bool findOrders(platform::DbConnection &connection, platform::RecordSet &records
 }
 
 bool readOrder(platform::DbConnection &connection, platform::RecordSet &records,
-               const QString &orderNumber, QStringList *texts)
+               qint64 position, QStringList *texts)
 {
     if (!queryDb().open(connection, records, kDatabase, QString(), 0, kTable, platform::OpenTable)) {
         queryDb().close(connection, records);
         return false;
     }
-    const bool found = records.find(QStringLiteral("业务单号 = ?"), {orderNumber});
+    // By position: of two orders with the same number, the one chosen.
+    const bool found = position > 0 && records.gotoPosition(position);
     if (found)
         *texts = orderRowTexts(records);
     queryDb().close(connection, records);
     return found;
 }
 
-void exportOrderQueryResults(const QStringList &headings, const platform::TextRows &rows,
-                             const QList<int> &fieldTypes)
+void exportOrderQueryResults(const QStringList &headings, const platform::TextRows &rows)
 {
     using platform::SpreadsheetExport;
     const SpreadsheetExport which = SpreadsheetExport::OrderQueryResults;
@@ -254,6 +261,10 @@ void exportOrderQueryResults(const QStringList &headings, const platform::TextRo
     }
     platform::XlsWorkbook book;
     const int sheet = book.addSheet(QStringLiteral("业务单查询结果"));
+    // Numbers go in as numbers, so that a spreadsheet can total them.
+    QList<int> fieldTypes;
+    for (const QString &heading : headings)
+        fieldTypes << (isOrderNumberColumn(heading) ? platform::FieldDouble : platform::FieldText);
     QString error;
     platform::WorkProgress progress(QStringLiteral("正在导出..."), rows.rowCount());
     const bool written = platform::writeRowsToSheet(book, sheet, headings, rows, &error, fieldTypes,

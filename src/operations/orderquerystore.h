@@ -68,22 +68,24 @@ struct OrderFilter {
 // likewise (a value that is no number matches nothing).
 OrderFilter buildOrderFilter(const OrderQueryForm &form);
 
+// True for the columns of 业务单 that hold numbers (integers or reals): the
+// export writes them as number cells.
+bool isOrderNumberColumn(const QString &column);
+
 // Opens 业务单 through QueryDb on the pair, applies the filter and returns
 // the matching orders, each as its 55 column texts with its record
-// position, in table order, and (when asked) the field type of each column.
-// The pair is closed again. False when the table could not be opened
+// position, in table order. The pair is closed again. False when the table could not be opened
 // (QueryDb has shown why). progress, when given, is told (done, total) as
 // the records are read; when it gives false the walk stops and no row is
 // returned.
 bool findOrders(platform::DbConnection &connection, platform::RecordSet &records,
                 const OrderFilter &filter, platform::TextRows *rows,
-                QList<int> *fieldTypes = nullptr,
                 const std::function<bool(int, int)> &progress = {});
 
-// The 55 column texts of the order with that number (the first such row).
-// False when 业务单 could not be opened or holds no such order.
+// The 55 column texts of the order at that record position. False when
+// 业务单 could not be opened or holds no such record any more.
 bool readOrder(platform::DbConnection &connection, platform::RecordSet &records,
-               const QString &orderNumber, QStringList *texts);
+               qint64 position, QStringList *texts);
 
 // The texts of the current record's 55 columns: integers as their decimal
 // digits, date-times in the system's date-time text (empty when none),
@@ -94,10 +96,9 @@ void addOrderRow(platform::RecordSet &records, platform::TextRows &rows);
 
 // The export of the result list (button 导出电子表格): the save dialog, the
 // check for rows, the workbook with the sheet 业务单查询结果 holding the
-// headings and the rows (numbers of integer and real columns as number
-// cells, other values as their texts), the save and its message.
-// A long export shows its progress; cancelled, it writes no file.
-void exportOrderQueryResults(const QStringList &headings, const platform::TextRows &rows,
-                             const QList<int> &fieldTypes = {});
+// headings and the rows as the list shows them (the number columns as
+// number cells, everything else as text), the save and its message. A long
+// export shows its progress; cancelled, it writes no file.
+void exportOrderQueryResults(const QStringList &headings, const platform::TextRows &rows);
 
 } // namespace operations

@@ -30,10 +30,10 @@ void OrderStatusPage::QueryOrderStatus()
     auto *w = qobject_cast<appshell::QueryWindow *>(window());
     const std::optional<QList<bool>> stages =
         readOrderStages(w ? w->数据库连接_查询窗口 : m_connection, w ? w->记录集_查询窗口 : m_records, number);
-    if (!stages)
-        return;
-    for (int i = 0; i < m_stages.size() && i < stages->size(); ++i)
-        m_stages.at(i)->setChecked(stages->at(i));
+    // An order that is not found shows no stage reached: nothing of the
+    // order shown before stays beside the new number.
+    for (int i = 0; i < m_stages.size(); ++i)
+        m_stages.at(i)->setChecked(stages && stages->value(i));
 }
 
 } // namespace operations

@@ -228,6 +228,8 @@ FileDialogRequest exportSaveDialog(SpreadsheetExport which)
         folder = topRoot + QStringLiteral("/检货异常情况");
         r.proposedName = QStringLiteral("检货异常信息") + dateTimeToText(now()) + QStringLiteral(".xls");
         r.filter = qtFileFilter(QStringLiteral("EXCEL电子表格文件(*.xls)|*.xls"));
+        // A name typed without an extension still makes a workbook file.
+        r.defaultSuffix = QStringLiteral("xls");
         break;
     case SpreadsheetExport::Equipment:
         r.title = QStringLiteral("请选择保存EXCEL文件的位置");

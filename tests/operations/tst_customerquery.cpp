@@ -93,7 +93,8 @@ private slots:
     void emptyKeyword();
     void search_data();
     void search();
-    void noMatchKeepsThePage();
+    void noMatchClearsThePage_data();
+    void noMatchClearsThePage();
     void companySearchShowsTheFullName();
     void exportWritesEveryCustomer();
     void exportCancelled();
@@ -196,16 +197,29 @@ void TestCustomerQuery::search()
     }
 }
 
-void TestCustomerQuery::noMatchKeepsThePage()
+void TestCustomerQuery::noMatchClearsThePage_data()
 {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("keyword");
+    QTest::newRow("company") << QStringLiteral("单位名称") << QStringLiteral("不存在的公司");
+    QTest::newRow("mobile") << QStringLiteral("手机号") << QStringLiteral("999999");
+    QTest::newRow("landline") << QStringLiteral("座机号") << QStringLiteral("888888");
+    QTest::newRow("contact") << QStringLiteral("联系人") << QStringLiteral("没有的人");
+}
+
+void TestCustomerQuery::noMatchClearsThePage()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, keyword);
     QVERIFY(type(m_window, kPrefix + QStringLiteral("单位名称"), QStringLiteral("北京")));
     QVERIFY(click(m_window, QStringLiteral("按钮_客户信息查询_单位名称")));
     QCOMPARE(pageTexts(), shownTexts(kCustomers.at(2)));
 
-    QVERIFY(type(m_window, kPrefix + QStringLiteral("手机号"), QStringLiteral("999999")));
-    QVERIFY(click(m_window, QStringLiteral("按钮_客户信息查询_手机号")));
-    QStringList expected = shownTexts(kCustomers.at(2));
-    expected[kEdits.indexOf(QStringLiteral("手机号"))] = QStringLiteral("999999");
+    // Only the new keyword stays: nothing of the customer shown before.
+    QVERIFY(type(m_window, kPrefix + button, keyword));
+    QVERIFY(click(m_window, QStringLiteral("按钮_客户信息查询_") + button));
+    QStringList expected(kEdits.size(), QString());
+    expected[kEdits.indexOf(button)] = keyword;
     QCOMPARE(pageTexts(), expected);
     QCOMPARE(m_fx->dialogs().count(), 0);
 }

@@ -58,12 +58,16 @@ private slots:
     void saveCustomer_data();
     void saveCustomer();
     void failedSaveKeepsThePage();
+    void unreadableDateIsRefused_data();
+    void unreadableDateIsRefused();
     void searchWithoutTextAsksForIt_data();
     void searchWithoutTextAsksForIt();
     void companySearch_data();
     void companySearch();
     void contactSearch_data();
     void contactSearch();
+    void failedSearchKeepsNothingOfTheShownCustomer_data();
+    void failedSearchKeepsNothingOfTheShownCustomer();
     void missingTableIsReportedAndNothingFilled();
     void pagesFitTheirWindows_data();
     void pagesFitTheirWindows();
@@ -139,8 +143,31 @@ void TestCustomerRecords::saveCustomer_data()
     QTest::addColumn<QString>("storedDate");   // empty: NULL
     QTest::newRow("whole numbers") << "7" << "2026年3月9日" << qint64(7) << "2026-03-09 00:00:00";
     QTest::newRow("fraction cut") << "3.9" << "2026-03-09" << qint64(3) << "2026-03-09 00:00:00";
-    QTest::newRow("not a number, not a date") << "abc" << "三月" << qint64(0) << "";
+    QTest::newRow("not a number") << "abc" << "2026年3月9日" << qint64(0) << "2026-03-09 00:00:00";
     QTest::newRow("empty") << "" << "" << qint64(0) << "";
+}
+
+void TestCustomerRecords::unreadableDateIsRefused_data()
+{
+    QTest::addColumn<QString>("date");
+    QTest::newRow("month name") << "三月";
+    QTest::newRow("no such day") << "2026-02-30";
+    QTest::newRow("year and month only") << "2026年3月";
+}
+
+void TestCustomerRecords::unreadableDateIsRefused()
+{
+    QFETCH(QString, date);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    auto *w = openCustomerRecords(2);
+    QVERIFY(type(w, QStringLiteral("编辑框_客户信息_单位名称"), QStringLiteral("顺达贸易")));
+    QVERIFY(type(w, QStringLiteral("编辑框_客户信息_最后发货日期"), date));
+    QVERIFY(click(w, QStringLiteral("按钮_客户信息_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("最后发货日期无法识别: ") + date});
+    QVERIFY(rows(kFile, kTable).isEmpty());
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_单位名称")), QStringLiteral("顺达贸易"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_最后发货日期")), date);
 }
 
 void TestCustomerRecords::saveCustomer()
@@ -260,8 +287,9 @@ void TestCustomerRecords::companySearch()
     QVERIFY(click(w, QStringLiteral("按钮_客户信息_单位名称")));
     QCOMPARE(fx.dialogs().count(), 0);
     if (found.isEmpty()) {
+        // The typed name stays; nothing else typed or shown before does.
         QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_单位名称")), typed);
-        QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_联系人")), QStringLiteral("旧联系人"));
+        QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_联系人")), QString());
         QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_单位地址")), QString());
         return;
     }
@@ -306,11 +334,56 @@ void TestCustomerRecords::contactSearch()
     QVERIFY(type(w, QStringLiteral("编辑框_客户信息_联系人"), typed));
     QVERIFY(click(w, QStringLiteral("按钮_客户信息_联系人")));
     QCOMPARE(fx.dialogs().count(), 0);
-    QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_单位名称")),
-             company.isEmpty() ? QStringLiteral("打字的") : company);
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_单位名称")), company);
     // The typed contact stays as typed.
     QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_联系人")), typed);
     QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_货物种类")), company.isEmpty() ? QString() : QStringLiteral("服装"));
+}
+
+void TestCustomerRecords::failedSearchKeepsNothingOfTheShownCustomer_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("company") << "按钮_客户信息_单位名称" << "编辑框_客户信息_单位名称" << "不存在的公司";
+    QTest::newRow("contact") << "按钮_客户信息_联系人" << "编辑框_客户信息_联系人" << "没有的人";
+}
+
+void TestCustomerRecords::failedSearchKeepsNothingOfTheShownCustomer()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addCustomer(QStringLiteral("李氏物流"), QStringLiteral("li"), QStringLiteral("111")));
+    auto *w = openCustomerRecords(2);
+    QVERIFY(type(w, QStringLiteral("编辑框_客户信息_联系人"), QStringLiteral("li")));
+    QVERIFY(click(w, QStringLiteral("按钮_客户信息_联系人")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_单位地址")), QStringLiteral("李氏物流路1号"));
+
+    QVERIFY(type(w, box, typed));
+    QVERIFY(click(w, button));
+    QCOMPARE(fx.dialogs().count(), 0);
+    QCOMPARE(text(w, box), typed);
+    for (const char *edit : kEdits) {
+        if (QString::fromUtf8(edit) != box)
+            QCOMPARE(text(w, QString::fromUtf8(edit)), QString());
+    }
+    // A fresh page for a new customer: today's date.
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_最后发货日期")), platform::dateToText(platform::today()));
+
+    // Saving now stores the new key alone, nothing of the other customer.
+    QVERIFY(click(w, QStringLiteral("按钮_客户信息_保存")));
+    const QList<QVariantMap> stored = rows(kFile, kTable);
+    QCOMPARE(stored.size(), 2);
+    const QVariantMap &r = stored.at(1);
+    const bool byCompany = box.endsWith(QStringLiteral("单位名称"));
+    QCOMPARE(r.value(QStringLiteral("单位名称")).toString(), byCompany ? typed : QString());
+    QCOMPARE(r.value(QStringLiteral("联系人")).toString(), byCompany ? QString() : typed);
+    for (const char *column : {"地址", "座机号", "手机号", "小灵通号", "主要货物种类", "发货目的地", "货物特点"})
+        QCOMPARE(r.value(QString::fromUtf8(column)).toString(), QString());
+    QCOMPARE(r.value(QStringLiteral("累计发货次数")).toLongLong(), 0);
 }
 
 void TestCustomerRecords::missingTableIsReportedAndNothingFilled()

@@ -112,6 +112,10 @@ private slots:
     void saveStoresTheAnomalyAndClearsTheForm();
     void failedSaveKeepsTheForm();
 
+    void firstAnomalyIsDatedAndExported();
+    void recordTime_data();
+    void recordTime();
+    void exportAddsTheExtension();
     void exportChecksThePeriod_data();
     void exportChecksThePeriod();
     void exportWritesThePeriodOnly_data();
@@ -137,10 +141,13 @@ void TestInspectionAnomalies::pageStartsEmpty()
     QCOMPARE(window->pageTabs()->currentIndex(), 3);
     QCOMPARE(window->windowTitle(), QStringLiteral("检货异常信息录入"));
 
-    for (const char *name : {"编辑框_检货异常_检货号", "编辑框_检货异常_操作员", "编辑框_检货异常_记录时间",
-                             "编辑框_检货异常_情况描述", "编辑框_检货异常_处理结果", "编辑框_检货异常_从日期",
-                             "编辑框_检货异常_到日期"})
+    for (const char *name : {"编辑框_检货异常_检货号", "编辑框_检货异常_操作员", "编辑框_检货异常_情况描述",
+                             "编辑框_检货异常_处理结果", "编辑框_检货异常_从日期", "编辑框_检货异常_到日期"})
         QCOMPARE(text(window, QString::fromUtf8(name)), QString());
+    // The first anomaly is dated like every later one: the time of opening.
+    const QDateTime shown = platform::textToDateTime(text(window, QStringLiteral("编辑框_检货异常_记录时间")));
+    QVERIFY(shown.isValid());
+    QVERIFY(qAbs(shown.secsTo(QDateTime::currentDateTime())) < 60);
     TS_FIND(QComboBox, kinds, window, "组合框_检货异常_异常情况类型");
     QCOMPARE(kinds->currentIndex(), -1);
     QCOMPARE(kinds->currentText(), QString());
@@ -209,14 +216,112 @@ void TestInspectionAnomalies::failedSaveKeepsTheForm()
                                              "begin select raise(abort, '磁盘已满'); end")));
     startSession(QStringLiteral("管理员"));
     InspectionWindow *window = openAnomalyPage();
+    const QString opened = text(window, QStringLiteral("编辑框_检货异常_记录时间"));
     QVERIFY(type(window, QStringLiteral("编辑框_检货异常_检货号"), QStringLiteral("JH0000001")));
     QVERIFY(type(window, QStringLiteral("编辑框_检货异常_情况描述"), QStringLiteral("重量差3公斤")));
     QVERIFY(click(window, QStringLiteral("按钮_检货异常_保存")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存失败!")});
     QCOMPARE(text(window, QStringLiteral("编辑框_检货异常_检货号")), QStringLiteral("JH0000001"));
     QCOMPARE(text(window, QStringLiteral("编辑框_检货异常_情况描述")), QStringLiteral("重量差3公斤"));
-    QCOMPARE(text(window, QStringLiteral("编辑框_检货异常_记录时间")), QString());
+    QCOMPARE(text(window, QStringLiteral("编辑框_检货异常_记录时间")), opened);
     QVERIFY(!window->数据库连接_检货菜单.isConnected());
+}
+
+void TestInspectionAnomalies::firstAnomalyIsDatedAndExported()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    startSession(QStringLiteral("管理员"));
+    InspectionWindow *window = openAnomalyPage();
+    // Saved without touching the time: it is the time the page shows.
+    QVERIFY(type(window, QStringLiteral("编辑框_检货异常_检货号"), QStringLiteral("JH0000007")));
+    QVERIFY(click(window, QStringLiteral("按钮_检货异常_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    const QList<StoredAnomaly> rows = storedAnomalies();
+    QCOMPARE(rows.size(), 1);
+    const QDateTime stored = platform::textToDateTime(rows.first().记录时间);
+    QVERIFY(stored.isValid());
+    QVERIFY(qAbs(stored.secsTo(QDateTime::currentDateTime())) < 60);
+
+    // An export of the days around it finds it.
+    fx.dialogs().clear();
+    QVERIFY(type(window, QStringLiteral("编辑框_检货异常_从日期"), platform::dateToText(platform::today().addDays(-1))));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货异常_到日期"), platform::dateToText(platform::today().addDays(1))));
+    QVERIFY(QDir().mkpath(fx.path(QStringLiteral("导出电子表格/检货异常情况"))));
+    const QString path = fx.path(QStringLiteral("导出电子表格/检货异常情况/今天.xls"));
+    fx.dialogs().fileNext(path);
+    QVERIFY(click(window, QStringLiteral("按钮_检货异常_导出")));
+    const QList<QStringList> sheet = sheetRows(readWorkbook(path).at(0).toObject());
+    QCOMPARE(sheet.size(), 2);
+    QCOMPARE(sheet.at(1).value(0), QStringLiteral("JH0000007"));
+    QCOMPARE(sheet.at(1).value(2), rows.first().记录时间);
+}
+
+void TestInspectionAnomalies::recordTime_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");   // empty: stored
+    QTest::addColumn<QString>("stored");    // empty: the time of the save
+    QTest::newRow("typed date-time") << "2026年3月4日9时5分0秒" << "" << "2026年3月4日9时5分0秒";
+    QTest::newRow("ISO form") << "2026-03-04 09:05:00" << "" << "2026年3月4日9时5分0秒";
+    QTest::newRow("emptied: the time of the save") << "" << "" << "";
+    QTest::newRow("no such day") << "2026-02-30" << "记录时间无法识别: 2026-02-30" << "";
+    QTest::newRow("words") << "昨天下午" << "记录时间无法识别: 昨天下午" << "";
+}
+
+void TestInspectionAnomalies::recordTime()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, stored);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    startSession(QStringLiteral("管理员"));
+    InspectionWindow *window = openAnomalyPage();
+    QVERIFY(type(window, QStringLiteral("编辑框_检货异常_检货号"), QStringLiteral("JH0000008")));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货异常_记录时间"), typed));
+    QVERIFY(click(window, QStringLiteral("按钮_检货异常_保存")));
+    const QList<StoredAnomaly> rows = storedAnomalies();
+    if (!message.isEmpty()) {
+        QCOMPARE(fx.dialogs().messages(), QStringList{message});
+        QVERIFY(rows.isEmpty());
+        QCOMPARE(text(window, QStringLiteral("编辑框_检货异常_检货号")), QStringLiteral("JH0000008"));
+        QCOMPARE(text(window, QStringLiteral("编辑框_检货异常_记录时间")), typed);
+        return;
+    }
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(rows.size(), 1);
+    if (stored.isEmpty()) {
+        const QDateTime at = platform::textToDateTime(rows.first().记录时间);
+        QVERIFY(at.isValid());
+        QVERIFY(qAbs(at.secsTo(QDateTime::currentDateTime())) < 60);
+    } else {
+        QCOMPARE(rows.first().记录时间, stored);
+    }
+}
+
+void TestInspectionAnomalies::exportAddsTheExtension()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addAnomaly(QStringLiteral("JH0000001"), QStringLiteral("2026-03-10 10:00:00")));
+    startSession(QStringLiteral("管理员"));
+    InspectionWindow *window = openAnomalyPage();
+    QVERIFY(type(window, QStringLiteral("编辑框_检货异常_从日期"), QStringLiteral("2026年3月1日")));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货异常_到日期"), QStringLiteral("2026年4月1日")));
+    QVERIFY(QDir().mkpath(fx.path(QStringLiteral("导出电子表格/检货异常情况"))));
+    // The name typed in the dialog has no extension.
+    fx.dialogs().fileNext(fx.path(QStringLiteral("导出电子表格/检货异常情况/三月异常")));
+    QVERIFY(click(window, QStringLiteral("按钮_检货异常_导出")));
+    QCOMPARE(fx.dialogs().shown().first().file.defaultSuffix, QStringLiteral("xls"));
+    const QString path = fx.path(QStringLiteral("导出电子表格/检货异常情况/三月异常.xls"));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("导出文件成功!\n该文件保存在") + platform::programFolder()
+                                          + QStringLiteral("下文件名为") + path);
+    QVERIFY(QFileInfo::exists(path));
+    QVERIFY(!QFileInfo::exists(fx.path(QStringLiteral("导出电子表格/检货异常情况/三月异常"))));
+    const QList<QStringList> sheet = sheetRows(readWorkbook(path).at(0).toObject());
+    QCOMPARE(sheet.size(), 2);
+    QCOMPARE(sheet.at(1).value(0), QStringLiteral("JH0000001"));
 }
 
 void TestInspectionAnomalies::exportChecksThePeriod_data()
@@ -232,7 +337,8 @@ void TestInspectionAnomalies::exportChecksThePeriod_data()
     QTest::newRow("same date") << "2026年3月1日" << "2026年3月1日" << tooShort;
     QTest::newRow("to before from") << "2026年3月5日" << "2026年3月1日" << tooShort;
     QTest::newRow("less than a day") << "2026年3月1日9时0分0秒" << "2026年3月2日8时59分59秒" << tooShort;
-    QTest::newRow("unreadable") << "三月一日" << "2026年3月2日" << tooShort;
+    QTest::newRow("unreadable from") << "三月一日" << "2026年3月2日" << "从日期无法识别: 三月一日";
+    QTest::newRow("unreadable to") << "2026年3月1日" << "2026-02-30" << "到日期无法识别: 2026-02-30";
     QTest::newRow("one day") << "2026年3月1日" << "2026年3月2日" << "";
     QTest::newRow("ISO forms") << "2026-03-01" << "2026-03-02 00:00:00" << "";
 }

@@ -8,6 +8,7 @@
 #include "appshell/querywindow.h"
 #include "operations/orderquerydetailpage.h"
 #include "operations/orderquerypage.h"
+#include "operations/orderquerystore.h"
 #include "platform/spreadsheetexport.h"
 #include "dbrows.h"
 #include "documentreaders.h"
@@ -158,6 +159,11 @@ private slots:
     void exportCancelled();
     void exportWithoutRows();
     void exportWritesTheListAsShown();
+    void exportWritesNumbersAsNumbers_data();
+    void exportWritesNumbersAsNumbers();
+    void detailShowsTheClickedRowOfASharedNumber();
+    void detailDateTimesReadFromTheYear_data();
+    void detailDateTimesReadFromTheYear();
 
 private:
     QueryWindow *openQueryWindow();
@@ -302,15 +308,29 @@ void TestOrderQuery::conditions_data()
         << Ticks{t("开票时间", "2026年3月1日9时0分0秒", "2026年3月10日")} << QStringList{n2} << QString();
     QTest::newRow("invoice range wide") << Ticks{t("开票时间", "2026年2月1日", "2026年3月11日")}
                                         << QStringList{n1, n2, n3} << QString();
+    // A bound of a range in use that is empty or no date is named.
     QTest::newRow("invoice range without upper bound")
-        << Ticks{t("开票时间", "2026年1月1日", "")} << QStringList{} << QString();
+        << Ticks{t("开票时间", "2026年1月1日", "")} << QStringList{} << QStringLiteral("到开票时间不能为空");
     QTest::newRow("sign-off range") << Ticks{t("签收时间", "2026-03-01", "2026-03-15")} << QStringList{n1}
                                     << QString();
     QTest::newRow("sign-off range without upper bound")
-        << Ticks{t("签收时间", "2026-03-01", "")} << QStringList{} << QString();
-    QTest::newRow("range bound that is no date") << Ticks{t("签收时间", "1", "3")} << QStringList{} << QString();
-    QTest::newRow("to bound alone does not count")
-        << Ticks{t("开票时间", "", "2026年3月11日")} << QStringList{} << kNoCondition;
+        << Ticks{t("签收时间", "2026-03-01", "")} << QStringList{} << QStringLiteral("到签收时间不能为空");
+    QTest::newRow("range bound that is no date")
+        << Ticks{t("签收时间", "1", "3")} << QStringList{} << QStringLiteral("从签收时间无法识别: 1");
+    QTest::newRow("upper bound that is no date")
+        << Ticks{t("签收时间", "2026-03-01", "2026-02-30")} << QStringList{}
+        << QStringLiteral("到签收时间无法识别: 2026-02-30");
+    QTest::newRow("invoice upper bound that is no date")
+        << Ticks{t("开票时间", "2026年3月1日", "下周二")} << QStringList{} << QStringLiteral("到开票时间无法识别: 下周二");
+    QTest::newRow("to bound without from bound")
+        << Ticks{t("开票时间", "", "2026年3月11日")} << QStringList{} << QStringLiteral("从开票时间不能为空");
+    QTest::newRow("range bound beside a counted condition")
+        << Ticks{t("货物名称", "电视"), t("签收时间", "2026-03-01", "")} << QStringList{}
+        << QStringLiteral("到签收时间不能为空");
+    QTest::newRow("unticked range with a bad bound is left out")
+        << Ticks{t("货物名称", "电视"), t("!签收时间", "1", "")} << QStringList{n1, n3} << QString();
+    QTest::newRow("ticked range with both bounds empty is left out")
+        << Ticks{t("签收时间", "", ""), t("货物名称", "冰箱")} << QStringList{n2} << QString();
 }
 
 void TestOrderQuery::conditions()
@@ -575,22 +595,20 @@ void TestOrderQuery::exportWritesTheListAsShown()
     QCOMPARE(sheet.value(QStringLiteral("name")).toString(), QStringLiteral("业务单查询结果"));
     const QJsonArray rows = sheet.value(QStringLiteral("rows")).toArray();
     QCOMPARE(rows.size(), 3);
-    // The integer columns of 业务单 (预计件数 .. 实际体积, 计泡重量, 代收货款金额,
-    // 保险率, 保险费, 合作公司费用, 中转费, 派送费, 运费, 实收费用, 结款金额).
-    const QList<int> integerColumns = {7, 8, 9, 10, 11, 12, 14, 29, 31, 32, 34, 37, 40, 41, 42, 52};
     for (int r = 0; r < 3; ++r) {
         const QJsonArray cells = rows.at(r).toArray();
         QVERIFY(cells.size() <= 55);
         for (int c = 0; c < 55; ++c) {
             const QString shown = shownText(r - 1, c);
             const QJsonArray cell = c < cells.size() ? cells.at(c).toArray() : QJsonArray{0, QString()};
+            const QString column = shownText(-1, c);
             if (shown.isEmpty()) {
                 QCOMPARE(cell.at(0).toInt(), 0);
-            } else if (r > 0 && integerColumns.contains(c)) {
-                QCOMPARE(cell.at(0).toInt(), 2);   // a number cell a spreadsheet can total
+            } else if (r > 0 && operations::isOrderNumberColumn(column)) {
+                QCOMPARE(cell.at(0).toInt(), 2);   // a number cell
                 QCOMPARE(cell.at(1).toDouble(), shown.toDouble());
             } else {
-                QCOMPARE(cell.at(0).toInt(), 1);   // a text cell
+                QCOMPARE(cell.at(0).toInt(), 1);   // texts and date-times as text
                 QCOMPARE(cell.at(1).toString(), shown);
             }
         }
@@ -599,6 +617,113 @@ void TestOrderQuery::exportWritesTheListAsShown()
     QCOMPARE(rows.at(0).toArray().at(54).toArray().at(1).toString(), QStringLiteral("签收录入时间"));
     QCOMPARE(rows.at(1).toArray().at(54).toArray().at(1).toString(), QStringLiteral("2026年3月10日18时5分9秒"));
     QCOMPARE(rows.at(1).toArray().at(8).toArray().at(1).toDouble(), 5.0);
+}
+
+void TestOrderQuery::exportWritesNumbersAsNumbers_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<double>("value");
+    const char *columns[] = {"预计件数", "实际件数", "预计重量",     "实际重量", "预计体积", "实际体积",
+                             "计泡重量", "代收货款金额", "保险率", "保险费",   "合作公司费用", "中转费",
+                             "派送费",   "运费",     "实收费用",     "结款金额"};
+    double value = 101;
+    for (const char *column : columns) {
+        QTest::newRow(column) << QString::fromUtf8(column) << value;
+        value += 1000;
+    }
+    QTest::newRow("a negative amount") << QStringLiteral("运费") << -35.0;
+    QTest::newRow("a large amount") << QStringLiteral("实收费用") << 2147483647.0;
+}
+
+void TestOrderQuery::exportWritesNumbersAsNumbers()
+{
+    QFETCH(QString, column);
+    QFETCH(double, value);
+    QVERIFY(insertRow(QStringLiteral("main.mdb"), QStringLiteral("业务单"),
+                      {{QStringLiteral("业务单号"), QStringLiteral("YW0000009")},
+                       {QStringLiteral("开票时间"), QStringLiteral("2026-03-02 08:00:00")},
+                       {column, qint64(value)}}));
+    applyTicks({Tick{QStringLiteral("业务单号"), QStringLiteral("YW0000009"), QString()}});
+    QVERIFY(click(m_window, QStringLiteral("超级按钮_业务单查询_开始查询")));
+    QCOMPARE(list()->model()->rowCount(), 1);
+
+    const QString path = m_fx->path(QStringLiteral("导出电子表格/业务单查询/数字.xls"));
+    m_fx->dialogs().fileNext(path);
+    QVERIFY(click(m_window, QStringLiteral("超级按钮_业务单查询_导出")));
+    QString error;
+    const QJsonArray book = readWorkbook(path, &error);
+    QVERIFY2(!book.isEmpty(), qPrintable(error));
+    const QJsonArray rows = book.at(0).toObject().value(QStringLiteral("rows")).toArray();
+    QCOMPARE(rows.size(), 2);
+    const int c = int(operations::orderColumnNames().indexOf(column));
+    QVERIFY(c >= 0);
+    QCOMPARE(rows.at(0).toArray().at(c).toArray().at(1).toString(), column);
+    const QJsonArray cell = rows.at(1).toArray().at(c).toArray();
+    QCOMPARE(cell.at(0).toInt(), 2);   // xlrd: a number cell
+    QCOMPARE(cell.at(1).toDouble(), value);
+    // Beside it, the date-time stays its text and the number a text.
+    const QJsonArray issued = rows.at(1).toArray().at(44).toArray();
+    QCOMPARE(issued.at(0).toInt(), 1);
+    QCOMPARE(issued.at(1).toString(), QStringLiteral("2026年3月2日8时0分0秒"));
+    const QJsonArray number = rows.at(1).toArray().at(0).toArray();
+    QCOMPARE(number.at(0).toInt(), 1);
+    QCOMPARE(number.at(1).toString(), QStringLiteral("YW0000009"));
+}
+
+void TestOrderQuery::detailShowsTheClickedRowOfASharedNumber()
+{
+    // A second order under the number of the first.
+    QVERIFY(insertRow(QStringLiteral("main.mdb"), QStringLiteral("业务单"),
+                      {{QStringLiteral("业务单号"), QStringLiteral("YW0000001")},
+                       {QStringLiteral("货物名称"), QStringLiteral("洗衣机")},
+                       {QStringLiteral("实收费用"), 66},
+                       {QStringLiteral("开票时间"), QStringLiteral("2026-03-06 07:08:09")}}));
+    applyTicks({Tick{QStringLiteral("业务单号"), QStringLiteral("YW0000001"), QString()}});
+    QVERIFY(click(m_window, QStringLiteral("超级按钮_业务单查询_开始查询")));
+    QCOMPARE(listedNumbers(), QStringList({QStringLiteral("YW0000001"), QStringLiteral("YW0000001")}));
+
+    auto edit = [&](const char *column) {
+        return text(m_window, QStringLiteral("编辑框_受理查询_") + QString::fromUtf8(column));
+    };
+    doubleClickRow(1);
+    QCOMPARE(m_window->pageTabs()->currentIndex(), 4);
+    QCOMPARE(edit("货物名称"), QStringLiteral("洗衣机"));
+    QCOMPARE(edit("实收费用"), QStringLiteral("66"));
+    QCOMPARE(edit("开票时间"), QStringLiteral("2026年3月6日7时8分9秒"));
+
+    QVERIFY(click(m_window, QStringLiteral("按钮_受理查询_返回")));
+    doubleClickRow(0);
+    QCOMPARE(edit("货物名称"), QStringLiteral("电视"));
+    QCOMPARE(edit("实收费用"), QStringLiteral("1205"));
+}
+
+void TestOrderQuery::detailDateTimesReadFromTheYear_data()
+{
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("希望到达时间") << QStringLiteral("希望到达时间") << QStringLiteral("2026年4月1日8时30分0秒");
+    QTest::newRow("开票时间") << QStringLiteral("开票时间") << QStringLiteral("2026年3月1日9时0分0秒");
+    QTest::newRow("签收时间") << QStringLiteral("签收时间") << QStringLiteral("2026年3月10日10时0分0秒");
+    QTest::newRow("签收录入时间") << QStringLiteral("签收录入时间") << QStringLiteral("2026年3月10日18时5分9秒");
+}
+
+void TestOrderQuery::detailDateTimesReadFromTheYear()
+{
+    QFETCH(QString, column);
+    QFETCH(QString, shown);
+    applyTicks({Tick{QStringLiteral("业务单号"), QStringLiteral("YW0000001"), QString()}});
+    QVERIFY(click(m_window, QStringLiteral("超级按钮_业务单查询_开始查询")));
+    doubleClickRow(0);
+    QCOMPARE(m_window->pageTabs()->currentIndex(), 4);
+    QLineEdit *box = find<QLineEdit>(m_window, QStringLiteral("编辑框_受理查询_") + column);
+    QVERIFY(box);
+    QVERIFY(box->isVisible());
+    QCOMPARE(box->text(), shown);
+    // The text is in view from its beginning: the cursor stands before the
+    // year and the first character is drawn at the box's left edge.
+    QCOMPARE(box->cursorPosition(), 0);
+    const int left = box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+    QVERIFY2(left > -5 && left < 10, qPrintable(QString::number(left)));
 }
 
 QTEST_MAIN(TestOrderQuery)

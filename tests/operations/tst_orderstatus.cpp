@@ -145,13 +145,17 @@ void TestOrderStatus::stages_data()
     QTest::newRow("only 是 ticks")
         << QStringList{QStringLiteral("YW0000001"), QStringLiteral("YW0000003")}
         << QList<bool>{true, false, false, false, false, false, false, false, true};
-    QTest::newRow("unknown number keeps the boxes")
-        << QStringList{QStringLiteral("YW0000002"), QStringLiteral("YW0000009")} << takenAndStored;
+    // A number that finds nothing shows no stage of the order shown before.
+    QTest::newRow("unknown number clears the boxes")
+        << QStringList{QStringLiteral("YW0000002"), QStringLiteral("YW0000009")} << none;
     QTest::newRow("trailing blank finds nothing")
-        << QStringList{QStringLiteral("YW0000001"), QStringLiteral("YW0000002 ")} << nine;
+        << QStringList{QStringLiteral("YW0000001"), QStringLiteral("YW0000002 ")} << none;
     QTest::newRow("part of a number finds nothing") << QStringList{QStringLiteral("YW000000")} << none;
     QTest::newRow("other case finds nothing")
-        << QStringList{QStringLiteral("YW0000002"), QStringLiteral("yw0000001")} << takenAndStored;
+        << QStringList{QStringLiteral("YW0000002"), QStringLiteral("yw0000001")} << none;
+    QTest::newRow("found again after a miss")
+        << QStringList{QStringLiteral("YW0000001"), QStringLiteral("YW0000009"), QStringLiteral("YW0000002")}
+        << takenAndStored;
 }
 
 void TestOrderStatus::stages()

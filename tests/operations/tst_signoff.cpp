@@ -1,7 +1,10 @@
 // Sign-off and payment entry: finding a recent order's sign-off, saving it
 // into the order's row, the 15-day window and the form after a save.
 #include "customerrecordstest.h"
+#include "appshell/programstate.h"
 #include "platform/convert.h"
+
+#include <QLineEdit>
 
 #include <QtTest>
 
@@ -30,6 +33,8 @@ QVariantMap order(const QString &number)
     return {};
 }
 
+const QString kNotRecent = QStringLiteral("最近15天内开出的业务单中没有这个业务单号!");
+
 QString monthText()
 {
     const QDate d = platform::today();
@@ -50,6 +55,13 @@ private slots:
     void recentOrderWindow();
     void saveWritesTheOrderRowAndResetsForm();
     void saveTwiceKeepsTheSecondEntry();
+    void entryPersonAndTimeAreNotTyped();
+    void unreadableEntryIsRefused_data();
+    void unreadableEntryIsRefused();
+    void amounts_data();
+    void amounts();
+    void findingNothingClearsTheShownOrder_data();
+    void findingNothingClearsTheShownOrder();
     void failedSaveKeepsThePage();
 };
 
@@ -159,8 +171,10 @@ void TestSignOff::recentOrderWindow()
     QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
     QCOMPARE(order(QStringLiteral("YW0000002")).value(QStringLiteral("签收人")).toString(),
              seen ? QStringLiteral("新签收人") : QStringLiteral("原签收人"));
-    // An order outside the window is passed over without a word.
-    QCOMPARE(fx.dialogs().messages(), seen ? QStringList{QStringLiteral("保存成功!")} : QStringList());
+    // An order outside the window is named as such, on finding and on
+    // saving; nothing is stored and the page keeps what was typed.
+    const QStringList expected = seen ? QStringList{QStringLiteral("保存成功!")} : QStringList{kNotRecent, kNotRecent};
+    QCOMPARE(fx.dialogs().messages(), expected);
     if (!seen)
         QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_签收人")), QStringLiteral("新签收人"));
 }
@@ -173,23 +187,23 @@ void TestSignOff::saveWritesTheOrderRowAndResetsForm()
     QVERIFY(addOrder(QStringLiteral("YW0000004"), platform::now().addDays(-3)));
     auto *w = openCustomerRecords(1, QStringLiteral("录入员"));
     QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000003")));
-    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_录入时间"), QStringLiteral("2026年4月1日8时30分0秒")));
     QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收人"), QStringLiteral("李收货")));
     QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收时间"), QStringLiteral("2026年3月31日")));
     QVERIFY(type(w, QStringLiteral("编辑框_签收录入_结款否"), QStringLiteral("是否")));   // two bytes: one character
     QVERIFY(type(w, QStringLiteral("编辑框_签收录入_结款金额"), QStringLiteral("1234.9")));
-    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_结款时间"), QStringLiteral("2026年4月")));   // no day yet
+    // 结款时间 left empty: not paid yet.
+    const QDateTime before = platform::now().addSecs(-1);
     QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
 
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
     const QVariantMap row = order(QStringLiteral("YW0000003"));
     QCOMPARE(row.value(QStringLiteral("签收录入人")).toString(), QStringLiteral("录入员"));
-    QCOMPARE(row.value(QStringLiteral("签收录入时间")).toString(), QStringLiteral("2026-04-01 08:30:00"));
+    const QDateTime entered = platform::fromStoredDateTime(row.value(QStringLiteral("签收录入时间")).toString());
+    QVERIFY(entered >= before && entered <= platform::now());
     QCOMPARE(row.value(QStringLiteral("签收人")).toString(), QStringLiteral("李收货"));
     QCOMPARE(row.value(QStringLiteral("签收时间")).toString(), QStringLiteral("2026-03-31 00:00:00"));
     QCOMPARE(row.value(QStringLiteral("结款否")).toString(), QStringLiteral("是"));
     QCOMPARE(row.value(QStringLiteral("结款金额")).toLongLong(), 1234);
-    // A date without its day is no date: nothing is stored.
     QVERIFY(row.value(QStringLiteral("结款时间")).isNull());
     // The other order is untouched.
     QVERIFY(order(QStringLiteral("YW0000004")).value(QStringLiteral("签收人")).isNull());
@@ -215,24 +229,157 @@ void TestSignOff::saveTwiceKeepsTheSecondEntry()
     QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收人"), QStringLiteral("甲")));
     QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收时间"), QStringLiteral("2026年1月2日")));
     QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
+    const QDateTime first = platform::fromStoredDateTime(
+        order(QStringLiteral("YW0000005")).value(QStringLiteral("签收录入时间")).toString());
+    QVERIFY(first.isValid());
 
     // A later entry by someone else: find, complete, save.
+    appshell::state().OperatorSession.姓名 = QStringLiteral("第二人");
+    QTest::qWait(1100);   // a later second
     QVERIFY(click(w, QStringLiteral("按钮_签收信息录入_业务单号")));
     QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_签收人")), QStringLiteral("甲"));
-    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_录入人"), QStringLiteral("第二人")));
-    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_录入时间"), QStringLiteral("2026年2月3日4时5分6秒")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_录入时间")), platform::dateTimeToText(first));
     QVERIFY(type(w, QStringLiteral("编辑框_签收录入_结款否"), QStringLiteral("是")));
     QVERIFY(type(w, QStringLiteral("编辑框_签收录入_结款金额"), QStringLiteral("50")));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收时间"), QStringLiteral("2026年1月2日")));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_结款时间"), QString()));
     QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
 
     QCOMPARE(fx.dialogs().messages(), QStringList({QStringLiteral("保存成功!"), QStringLiteral("保存成功!")}));
     const QVariantMap row = order(QStringLiteral("YW0000005"));
     QCOMPARE(row.value(QStringLiteral("签收录入人")).toString(), QStringLiteral("第二人"));
-    QCOMPARE(row.value(QStringLiteral("签收录入时间")).toString(), QStringLiteral("2026-02-03 04:05:06"));
+    QVERIFY(platform::fromStoredDateTime(row.value(QStringLiteral("签收录入时间")).toString()) > first);
     QCOMPARE(row.value(QStringLiteral("签收人")).toString(), QStringLiteral("甲"));
     QCOMPARE(row.value(QStringLiteral("签收时间")).toString(), QStringLiteral("2026-01-02 00:00:00"));
     QCOMPARE(row.value(QStringLiteral("结款否")).toString(), QStringLiteral("是"));
     QCOMPARE(row.value(QStringLiteral("结款金额")).toLongLong(), 50);
+}
+
+void TestSignOff::entryPersonAndTimeAreNotTyped()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOrder(QStringLiteral("YW0000008"), platform::now().addDays(-1)));
+    auto *w = openCustomerRecords(1, QStringLiteral("录入员"));
+    // The two boxes cannot be typed into ...
+    QVERIFY(!type(w, QStringLiteral("编辑框_签收录入_录入人"), QStringLiteral("别人")));
+    QVERIFY(!type(w, QStringLiteral("编辑框_签收录入_录入时间"), QStringLiteral("2020年1月1日")));
+    // ... and whatever they show, the operator and the moment of the save
+    // are stored.
+    find<QLineEdit>(w, QStringLiteral("编辑框_签收录入_录入人"))->setText(QStringLiteral("别人"));
+    find<QLineEdit>(w, QStringLiteral("编辑框_签收录入_录入时间"))->clear();
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000008")));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收人"), QStringLiteral("丁")));
+    const QDateTime before = platform::now().addSecs(-1);
+    QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    const QVariantMap row = order(QStringLiteral("YW0000008"));
+    QCOMPARE(row.value(QStringLiteral("签收录入人")).toString(), QStringLiteral("录入员"));
+    const QDateTime entered = platform::fromStoredDateTime(row.value(QStringLiteral("签收录入时间")).toString());
+    QVERIFY(entered.isValid());
+    QVERIFY(entered >= before && entered <= platform::now());
+}
+
+void TestSignOff::unreadableEntryIsRefused_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("boxName");
+    QTest::newRow("sign-off date: no such day") << "编辑框_签收录入_签收时间" << "2026-02-30" << "签收时间";
+    QTest::newRow("sign-off date: year and month only") << "编辑框_签收录入_签收时间" << "2026年4月" << "签收时间";
+    QTest::newRow("sign-off date: words") << "编辑框_签收录入_签收时间" << "下周二" << "签收时间";
+    QTest::newRow("amount: letters") << "编辑框_签收录入_结款金额" << "abc" << "结款金额";
+    QTest::newRow("amount: in words") << "编辑框_签收录入_结款金额" << "一千" << "结款金额";
+    QTest::newRow("amount: zero then letters") << "编辑框_签收录入_结款金额" << "0x" << "结款金额";
+    QTest::newRow("payment date: no such day") << "编辑框_签收录入_结款时间" << "2026年2月30日" << "结款时间";
+}
+
+void TestSignOff::unreadableEntryIsRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, boxName);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOrder(QStringLiteral("YW0000009"), platform::now().addDays(-1)));
+    auto *w = openCustomerRecords(1);
+    QVERIFY(QTest::qWaitForWindowActive(w));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000009")));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收人"), QStringLiteral("戊")));
+    QVERIFY(type(w, box, typed));
+    QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{boxName + QStringLiteral("无法识别: ") + typed});
+    // Nothing stored, the page as typed, the box to mend in focus.
+    const QVariantMap row = order(QStringLiteral("YW0000009"));
+    QVERIFY(row.value(QStringLiteral("签收人")).isNull());
+    QVERIFY(row.value(QStringLiteral("签收录入时间")).isNull());
+    QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_签收人")), QStringLiteral("戊"));
+    QCOMPARE(text(w, box), typed);
+    QTRY_VERIFY(find<QWidget>(w, box)->hasFocus());
+}
+
+void TestSignOff::amounts_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<qint64>("stored");
+    QTest::newRow("empty") << "" << qint64(0);
+    QTest::newRow("zero") << "0" << qint64(0);
+    QTest::newRow("zero with decimals") << "0.00" << qint64(0);
+    QTest::newRow("below one") << "0.5" << qint64(0);
+    QTest::newRow("fraction cut") << "1234.9" << qint64(1234);
+    QTest::newRow("blanks around") << " 50 " << qint64(50);
+    QTest::newRow("negative cut toward zero") << "-7.8" << qint64(-7);
+}
+
+void TestSignOff::amounts()
+{
+    QFETCH(QString, typed);
+    QFETCH(qint64, stored);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOrder(QStringLiteral("YW0000010"), platform::now().addDays(-1)));
+    auto *w = openCustomerRecords(1);
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000010")));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_结款金额"), typed));
+    QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(order(QStringLiteral("YW0000010")).value(QStringLiteral("结款金额")).toLongLong(), stored);
+}
+
+void TestSignOff::findingNothingClearsTheShownOrder_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("no such order") << "YW0000099";
+    QTest::newRow("order older than 15 days") << "YW0000012";
+    QTest::newRow("part of the number") << "YW000001";
+}
+
+void TestSignOff::findingNothingClearsTheShownOrder()
+{
+    QFETCH(QString, typed);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOrder(QStringLiteral("YW0000011"), platform::now().addDays(-1),
+                     {{QStringLiteral("签收人"), QStringLiteral("收货甲")},
+                      {QStringLiteral("签收时间"), QStringLiteral("2026-03-04 10:00:00")},
+                      {QStringLiteral("结款否"), QStringLiteral("是")},
+                      {QStringLiteral("结款金额"), 880},
+                      {QStringLiteral("结款时间"), QStringLiteral("2026-03-05 00:00:00")},
+                      {QStringLiteral("签收录入时间"), QStringLiteral("2026-03-04 11:12:13")}}));
+    QVERIFY(addOrder(QStringLiteral("YW0000012"), platform::now().addDays(-20)));
+    auto *w = openCustomerRecords(1);
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000011")));
+    QVERIFY(click(w, QStringLiteral("按钮_签收信息录入_业务单号")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_签收人")), QStringLiteral("收货甲"));
+
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), typed));
+    QVERIFY(click(w, QStringLiteral("按钮_签收信息录入_业务单号")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{kNotRecent});
+    for (const char *box : {"编辑框_签收录入_录入时间", "编辑框_签收录入_签收人", "编辑框_签收录入_签收时间",
+                            "编辑框_签收录入_结款否", "编辑框_签收录入_结款金额", "编辑框_签收录入_结款时间"})
+        QCOMPARE(text(w, QString::fromUtf8(box)), QString());
+    QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_业务单号")), typed);
+    QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_录入人")), QStringLiteral("王五"));
 }
 
 void TestSignOff::failedSaveKeepsThePage()

@@ -390,7 +390,7 @@ void TestSpreadsheetExport::saveDialogs_data()
                                  << "Excel文件 (*.xls)" << "xls";
     QTest::newRow("anomalies") << SpreadsheetExport::InspectionAnomalies << "保存Excel文件"
                                << "导出电子表格/检货异常情况" << "^检货异常信息" + now + "\\.xls$"
-                               << "EXCEL电子表格文件(*.xls)" << "";
+                               << "EXCEL电子表格文件(*.xls)" << "xls";
     QTest::newRow("equipment") << SpreadsheetExport::Equipment << "请选择保存EXCEL文件的位置"
                                << "导出电子表格/后勤开支" << "^电器设备" + now + "$"
                                << "EXCEL电子表格文件 (*.xls);;所有文件 (*.*)" << "xls";
