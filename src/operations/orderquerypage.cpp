@@ -7,13 +7,15 @@
 #include "operations/orderquerydetailpage.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
+#include "platform/workprogress.h"
 #include "ui_orderquerypage.h"
 
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QTableWidgetItem>
+#include <QTableView>
 
 namespace operations {
 
@@ -60,11 +62,13 @@ OrderQueryPage::OrderQueryPage(QWidget *parent) : QWidget(parent), ui(std::make_
             combo->setEditText(QString());
     }
 
-    QTableWidget *list = ui->超级列表框_业务单查询_查询结果;
-    const QStringList &titles = orderColumnNames();
-    list->setColumnCount(int(titles.size()));
-    list->setHorizontalHeaderLabels(titles);
+    QTableView *list = ui->超级列表框_业务单查询_查询结果;
+    m_model.setRows(orderColumnNames(), nullptr);
+    list->setModel(&m_model);
     list->verticalHeader()->hide();
+    // Every row one line high, so a long list is laid out without measuring
+    // each row.
+    list->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     list->viewport()->installEventFilter(this);
 
     connect(ui->超级按钮_业务单查询_开始查询, &QPushButton::clicked, this, &OrderQueryPage::QueryOrders);
@@ -73,7 +77,7 @@ OrderQueryPage::OrderQueryPage(QWidget *parent) : QWidget(parent), ui(std::make_
 
 OrderQueryPage::~OrderQueryPage() = default;
 
-QTableWidget *OrderQueryPage::resultList() const
+QTableView *OrderQueryPage::resultList() const
 {
     return ui->超级列表框_业务单查询_查询结果;
 }
@@ -142,26 +146,12 @@ bool OrderQueryPage::checkDateRanges()
     return true;
 }
 
-void OrderQueryPage::showRows(const QList<QStringList> &rows)
-{
-    QTableWidget *list = resultList();
-    list->setUpdatesEnabled(false);
-    list->setRowCount(int(rows.size()));
-    for (int r = 0; r < rows.size(); ++r) {
-        const QStringList &texts = rows.at(r);
-        for (int c = 0; c < texts.size(); ++c)
-            list->setItem(r, c, new QTableWidgetItem(texts.at(c)));
-    }
-    list->setUpdatesEnabled(true);
-}
-
 void OrderQueryPage::QueryOrders()
 {
     QString &condition = appshell::state().OrderQueryCondition;
     condition.clear();
     resultList()->clearSelection();
-    resultList()->setRowCount(0);
-    m_positions.clear();
+    m_model.clear();
     if (!checkDateRanges())
         return;
 
@@ -171,22 +161,27 @@ void OrderQueryPage::QueryOrders()
         platform::showMessage(QStringLiteral("您并没有选择任何查询条件并输入其它内容!查询取消."));
         return;
     }
-    QList<QStringList> rows;
-    if (findOrders(connection(), records(), filter, &rows, &m_positions))
-        showRows(rows);
+    auto rows = std::make_shared<platform::TextRows>();
+    platform::WorkProgress progress(QStringLiteral("正在查询..."), 0, this);
+    const auto step = [&progress](int done, int total) {
+        progress.setTotal(total);
+        return progress.step(done);
+    };
+    if (findOrders(connection(), records(), filter, rows.get(), step)) {
+        m_model.setRows(orderColumnNames(), std::move(rows));
+    }
 }
 
 void OrderQueryPage::ShowOrderDetail()
 {
-    const QList<QTableWidgetSelectionRange> ranges = resultList()->selectedRanges();
-    QTableWidgetItem *numberItem =
-        ranges.isEmpty() ? nullptr : resultList()->item(ranges.first().topRow(), 0);
-    if (!numberItem) {
+    const QModelIndexList selected = resultList()->selectionModel()->selectedRows();
+    const int row = selected.isEmpty() ? -1 : selected.first().row();
+    if (row < 0 || row >= m_model.rows().rowCount()) {
         platform::showMessage(QStringLiteral("所选表行为空!"));
         return;
     }
     // The row's own record: orders may share a number.
-    const qint64 position = m_positions.forRow(numberItem->row());
+    const qint64 position = m_model.rows().position(row);
 
     auto *win = qobject_cast<appshell::ChildWindow *>(window());
     OrderQueryDetailPage *detail = win ? win->page<OrderQueryDetailPage>(4) : nullptr;
@@ -201,22 +196,7 @@ void OrderQueryPage::ShowOrderDetail()
 
 void OrderQueryPage::ExportOrderQueryResults()
 {
-    QTableWidget *list = resultList();
-    QStringList headings;
-    for (int c = 0; c < list->columnCount(); ++c) {
-        QTableWidgetItem *title = list->horizontalHeaderItem(c);
-        headings << (title ? title->text() : QString());
-    }
-    QList<QStringList> rows;
-    for (int r = 0; r < list->rowCount(); ++r) {
-        QStringList cells;
-        for (int c = 0; c < list->columnCount(); ++c) {
-            QTableWidgetItem *cell = list->item(r, c);
-            cells << (cell ? cell->text() : QString());
-        }
-        rows << cells;
-    }
-    exportOrderQueryResults(headings, rows);
+    exportOrderQueryResults(m_model.headings(), m_model.rows());
 }
 
 } // namespace operations

@@ -5,6 +5,7 @@
 // can be exported to a workbook.
 #include "operations/orderquerystore.h"
 #include "platform/recordset.h"
+#include "platform/textrows.h"
 
 #include <QWidget>
 #include <array>
@@ -12,7 +13,7 @@
 
 class QCheckBox;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 
 namespace Ui {
 class OrderQueryPage;
@@ -35,7 +36,9 @@ public:
     void ShowOrderDetail();
     void ExportOrderQueryResults();
 
-    QTableWidget *resultList() const;
+    QTableView *resultList() const;
+    // What the list shows: its rows with their record positions.
+    const platform::TextRows &shownRows() const { return m_model.rows(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -51,15 +54,15 @@ private:
     // Each bound of a ticked date range that is in use must be a date:
     // false after a message naming the box that is empty or unreadable.
     bool checkDateRanges();
-    void showRows(const QList<QStringList> &rows);
+
     appshell::QueryWindow *queryWindow() const;
     platform::DbConnection &connection();
     platform::RecordSet &records();
 
     std::unique_ptr<Ui::OrderQueryPage> ui;
     std::array<ConditionControls, OrderConditionCount> m_conditions;
-    // The record position of the order in each row of the result list.
-    platform::PositionList m_positions;
+    // The rows listed, each with its order's record position.
+    platform::TextRowsModel m_model;
     // Used when the page stands outside QueryWindow.
     platform::DbConnection m_connection;
     platform::RecordSet m_records;

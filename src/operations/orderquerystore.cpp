@@ -5,6 +5,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/spreadsheetexport.h"
+#include "platform/workprogress.h"
 #include "platform/xlsworkbook.h"
 
 #include <QDateTime>
@@ -149,38 +150,60 @@ OrderFilter buildOrderFilter(const OrderQueryForm &form)
     return filter;
 }
 
+namespace {
+
+// Writes the current record's column texts through add(text).
+template<typename Add>
+void readRowTexts(platform::RecordSet &records, int count, Add add)
+{
+    for (int c = 0; c < count; ++c) {
+        switch (records.fieldType(c)) {
+        case platform::FieldSmallInt:
+        case platform::FieldInteger:
+            add(platform::integerToText(records.readInt(c)));
+            break;
+        case platform::FieldDouble:
+            add(platform::numberToText(records.readDouble(c)));
+            break;
+        case platform::FieldDateTime: {
+            // Stored date-times read as their text straight away; anything
+            // else stored there as the conversions read it (empty when they
+            // cannot).
+            QString text = records.readText(c);
+            if (!text.isEmpty() && !text.endsWith(u'秒'))
+                text = platform::dateTimeToText(records.readDateTime(c));
+            add(text);
+            break;
+        }
+        default:
+            add(records.readText(c));
+            break;
+        }
+    }
+}
+
+} // namespace
+
 QStringList orderRowTexts(platform::RecordSet &records)
 {
     QStringList texts;
     const int count = int(orderColumnNames().size());
     texts.reserve(count);
-    for (int c = 0; c < count; ++c) {
-        switch (records.fieldType(c)) {
-        case platform::FieldSmallInt:
-        case platform::FieldInteger:
-            texts << platform::integerToText(records.readInt(c));
-            break;
-        case platform::FieldDouble:
-            texts << platform::numberToText(records.readDouble(c));
-            break;
-        case platform::FieldDateTime:
-            texts << platform::dateTimeToText(records.readDateTime(c));
-            break;
-        default:
-            texts << records.readText(c);
-            break;
-        }
-    }
+    readRowTexts(records, count, [&](const QString &text) { texts << text; });
     return texts;
 }
 
-bool findOrders(platform::DbConnection &connection, platform::RecordSet &records,
-                const OrderFilter &filter, QList<QStringList> *rows,
-                platform::PositionList *positions)
+void addOrderRow(platform::RecordSet &records, platform::TextRows &rows)
 {
-    rows->clear();
-    if (positions)
-        positions->clear();
+    rows.beginRow(records.position());
+    readRowTexts(records, rows.columnCount(), [&](const QString &text) { rows.addCell(text); });
+}
+
+bool findOrders(platform::DbConnection &connection, platform::RecordSet &records,
+                const OrderFilter &filter, platform::TextRows *rows,
+                const std::function<bool(int, int)> &progress)
+{
+    rows->reset(int(orderColumnNames().size()));
     if (!queryDb().open(connection, records, kDatabase, QString(), 0, kTable, platform::OpenTable)) {
         queryDb().close(connection, records);
         return false;
@@ -188,11 +211,14 @@ bool findOrders(platform::DbConnection &connection, platform::RecordSet &records
     // A filter the database cannot apply shows nothing.
     if (records.filter(filter.criteria, filter.values)) {
         const int count = records.recordCount();
+        rows->reserve(count);
         records.first();
         for (int r = 1; r <= count && !records.isEof(); ++r) {
-            rows->append(orderRowTexts(records));
-            if (positions)
-                positions->append(records.position());
+            if (progress && !progress(r - 1, count)) {
+                rows->reset(rows->columnCount());
+                break;
+            }
+            addOrderRow(records, *rows);
             records.next();
         }
     }
@@ -215,7 +241,7 @@ bool readOrder(platform::DbConnection &connection, platform::RecordSet &records,
     return found;
 }
 
-void exportOrderQueryResults(const QStringList &headings, const QList<QStringList> &rows)
+void exportOrderQueryResults(const QStringList &headings, const platform::TextRows &rows)
 {
     using platform::SpreadsheetExport;
     const SpreadsheetExport which = SpreadsheetExport::OrderQueryResults;
@@ -235,18 +261,17 @@ void exportOrderQueryResults(const QStringList &headings, const QList<QStringLis
     }
     platform::XlsWorkbook book;
     const int sheet = book.addSheet(QStringLiteral("业务单查询结果"));
-    QString error;
-    bool written = platform::writeRowsToSheet(book, sheet, headings, rows, &error);
     // Numbers go in as numbers, so that a spreadsheet can total them.
-    for (int c = 0; written && c < headings.size(); ++c) {
-        if (!isOrderNumberColumn(headings.at(c)))
-            continue;
-        for (int r = 0; r < rows.size(); ++r) {
-            bool isNumber = false;
-            const double value = rows.at(r).value(c).trimmed().toDouble(&isNumber);
-            if (isNumber)
-                book.setNumber(sheet, r + 2, c + 1, value);
-        }
+    QList<int> fieldTypes;
+    for (const QString &heading : headings)
+        fieldTypes << (isOrderNumberColumn(heading) ? platform::FieldDouble : platform::FieldText);
+    QString error;
+    platform::WorkProgress progress(QStringLiteral("正在导出..."), rows.rowCount());
+    const bool written = platform::writeRowsToSheet(book, sheet, headings, rows, &error, fieldTypes,
+                                                    [&](int done) { return progress.step(done); });
+    if (progress.wasCancelled()) {
+        platform::showMessage(platform::exportCancelledMessage(which));
+        return;
     }
     if (!written || !book.save(path, &error)) {
         platform::showMessage(platform::exportFailedMessage(error));

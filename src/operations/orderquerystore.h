@@ -7,12 +7,14 @@
 // Every typed value is bound to a "?" placeholder; column names and the
 // three comparison operators come from this file only.
 #include "platform/recordset.h"
+#include "platform/textrows.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <array>
+#include <functional>
 
 namespace operations {
 
@@ -71,12 +73,14 @@ OrderFilter buildOrderFilter(const OrderQueryForm &form);
 bool isOrderNumberColumn(const QString &column);
 
 // Opens 业务单 through QueryDb on the pair, applies the filter and returns
-// the matching orders, each as its 55 column texts, in table order, and
-// (when asked for) the record position of each. The pair is closed again.
-// False when the table could not be opened (QueryDb has shown why).
+// the matching orders, each as its 55 column texts with its record
+// position, in table order. The pair is closed again. False when the table could not be opened
+// (QueryDb has shown why). progress, when given, is told (done, total) as
+// the records are read; when it gives false the walk stops and no row is
+// returned.
 bool findOrders(platform::DbConnection &connection, platform::RecordSet &records,
-                const OrderFilter &filter, QList<QStringList> *rows,
-                platform::PositionList *positions = nullptr);
+                const OrderFilter &filter, platform::TextRows *rows,
+                const std::function<bool(int, int)> &progress = {});
 
 // The 55 column texts of the order at that record position. False when
 // 业务单 could not be opened or holds no such record any more.
@@ -87,11 +91,14 @@ bool readOrder(platform::DbConnection &connection, platform::RecordSet &records,
 // digits, date-times in the system's date-time text (empty when none),
 // texts as stored.
 QStringList orderRowTexts(platform::RecordSet &records);
+// The same texts added as a row of the list, with the record's position.
+void addOrderRow(platform::RecordSet &records, platform::TextRows &rows);
 
 // The export of the result list (button 导出电子表格): the save dialog, the
 // check for rows, the workbook with the sheet 业务单查询结果 holding the
 // headings and the rows as the list shows them (the number columns as
-// number cells, everything else as text), the save and its message.
-void exportOrderQueryResults(const QStringList &headings, const QList<QStringList> &rows);
+// number cells, everything else as text), the save and its message. A long
+// export shows its progress; cancelled, it writes no file.
+void exportOrderQueryResults(const QStringList &headings, const platform::TextRows &rows);
 
 } // namespace operations

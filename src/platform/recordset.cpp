@@ -71,6 +71,56 @@ QVariant columnVariant(sqlite3_stmt *stmt, int i)
     }
 }
 
+// The date-time text of a stored "yyyy-MM-dd HH:mm:ss", worked out from the
+// characters alone (a list of many dates reads them this way, without a
+// date-time object and its time-zone lookups each). False when the text is
+// not in exactly that form or names no valid date and time; the caller then
+// takes the general way.
+template<typename Char>
+bool storedDateTimeToText(const Char *c, qsizetype n, QString *out)
+{
+    if (n != 19 || c[4] != '-' || c[7] != '-' || c[10] != ' ' || c[13] != ':' || c[16] != ':')
+        return false;
+    auto number = [c](int from, int digits, int *value) {
+        int v = 0;
+        for (int i = from; i < from + digits; ++i) {
+            if (c[i] < '0' || c[i] > '9')
+                return false;
+            v = v * 10 + int(c[i] - '0');
+        }
+        *value = v;
+        return true;
+    };
+    int y, mo, d, h, mi, se;
+    if (!number(0, 4, &y) || !number(5, 2, &mo) || !number(8, 2, &d) || !number(11, 2, &h)
+        || !number(14, 2, &mi) || !number(17, 2, &se))
+        return false;
+    if (!QDate::isValid(y, mo, d) || !QTime::isValid(h, mi, se))
+        return false;
+    // At most 4 + 1 + 2 + 1 + 2 + 1 + 2 + 1 + 2 + 1 + 2 + 1 characters.
+    char16_t buffer[24];
+    int at = 0;
+    auto put = [&](int value, char16_t unit) {
+        if (value >= 1000)
+            buffer[at++] = char16_t(u'0' + value / 1000);
+        if (value >= 100)
+            buffer[at++] = char16_t(u'0' + value / 100 % 10);
+        if (value >= 10)
+            buffer[at++] = char16_t(u'0' + value / 10 % 10);
+        buffer[at++] = char16_t(u'0' + value % 10);
+        buffer[at++] = unit;
+    };
+    put(y, u'年');
+    put(mo, u'月');
+    put(d, u'日');
+    put(h, u'时');
+    put(mi, u'分');
+    put(se, u'秒');
+    const QString t(reinterpret_cast<const QChar *>(buffer), at);
+    *out = t;
+    return true;
+}
+
 bool isTrueText(const QString &t)
 {
     const QString s = t.trimmed();
@@ -1172,11 +1222,28 @@ QString RecordSet::readText(int column)
     if (!found) {
         if (!m_table.isEmpty() && !m_appending && m_cursor && m_indexKnown
             && m_index == qint64(m_ids.size()) - 1 && m_columns[size_t(column)].type != FieldDateTime
-            && m_columns[size_t(column)].type != FieldLogical
+            && m_columns[size_t(column)].type != FieldLogical) {
+            const int i = column + 1;
+            switch (sqlite3_column_type(m_cursor, i)) {
+            case SQLITE_TEXT:
+                return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_cursor, i)),
+                                         sqlite3_column_bytes(m_cursor, i));
+            case SQLITE_INTEGER:
+                return QString::number(sqlite3_column_int64(m_cursor, i));
+            case SQLITE_NULL:
+                return QString();
+            default:
+                break;
+            }
+        }
+        if (!m_table.isEmpty() && !m_appending && m_cursor && m_indexKnown
+            && m_index == qint64(m_ids.size()) - 1 && m_columns[size_t(column)].type == FieldDateTime
             && sqlite3_column_type(m_cursor, column + 1) == SQLITE_TEXT) {
             const int i = column + 1;
-            return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_cursor, i)),
-                                     sqlite3_column_bytes(m_cursor, i));
+            QString text;
+            if (storedDateTimeToText(reinterpret_cast<const char *>(sqlite3_column_text(m_cursor, i)),
+                                     sqlite3_column_bytes(m_cursor, i), &text))
+                return text;
         }
         v = storedValue(column);
     }
@@ -1185,6 +1252,12 @@ QString RecordSet::readText(int column)
     const int type = m_columns[size_t(column)].type;
     const int vt = v.typeId();
     if (type == FieldDateTime) {
+        if (vt == QMetaType::QString) {
+            const QString stored = v.toString();
+            QString text;
+            if (storedDateTimeToText(reinterpret_cast<const char16_t *>(stored.utf16()), stored.size(), &text))
+                return text;
+        }
         const QDateTime dt = fromStoredDateTime(v.toString());
         return dt.isValid() ? dateTimeToText(dt) : v.toString();
     }

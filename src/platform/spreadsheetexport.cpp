@@ -3,6 +3,7 @@
 #include "platform/convert.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
+#include "platform/textrows.h"
 #include "platform/xlsworkbook.h"
 
 #include <QDir>
@@ -134,6 +135,53 @@ bool writeRowsToSheet(XlsWorkbook &book, int sheet, const QStringList &headings,
         const QStringList &cells = rows.at(r);
         for (int c = 0; c < cells.size(); ++c)
             book.setText(sheet, r + 2, c + 1, cells.at(c));
+    }
+    if (error)
+        error->clear();
+    return true;
+}
+
+bool writeRowsToSheet(XlsWorkbook &book, int sheet, const QStringList &headings,
+                      const TextRows &rows, QString *error, const QList<int> &fieldTypes,
+                      const std::function<bool(int)> &progress)
+{
+    if (!checkRows(book, sheet, rows.rowCount(), error))
+        return false;
+    const int width = std::max(int(headings.size()), rows.columnCount());
+    if (width > XlsWorkbook::MaxColumns) {
+        setError(error, QStringLiteral("共有%1列要导出,超出了一个工作表最多能容纳的%2列")
+                            .arg(width)
+                            .arg(XlsWorkbook::MaxColumns));
+        return false;
+    }
+    for (int c = 0; c < headings.size(); ++c)
+        book.setText(sheet, 1, c + 1, headings.at(c));
+    std::vector<bool> numeric(size_t(rows.columnCount()), false);
+    for (int c = 0; c < rows.columnCount() && c < fieldTypes.size(); ++c) {
+        const int type = fieldTypes.at(c);
+        numeric[size_t(c)] = type == FieldSmallInt || type == FieldInteger || type == FieldDouble;
+    }
+    QString text;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        if (progress && !progress(r)) {
+            setError(error, QStringLiteral("导出已取消"));
+            return false;
+        }
+        for (int c = 0; c < rows.columnCount(); ++c) {
+            const QStringView cell = rows.cellView(r, c);
+            if (cell.isEmpty())
+                continue;
+            if (numeric[size_t(c)]) {
+                bool ok = false;
+                const double value = cell.toDouble(&ok);
+                if (ok) {
+                    book.setNumber(sheet, r + 2, c + 1, value);
+                    continue;
+                }
+            }
+            text = cell.toString();
+            book.setText(sheet, r + 2, c + 1, text);
+        }
     }
     if (error)
         error->clear();

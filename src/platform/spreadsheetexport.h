@@ -16,8 +16,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 namespace platform {
+
+class TextRows;
 
 class RecordSet;
 class XlsWorkbook;
@@ -41,6 +44,14 @@ bool ExportRecordSetToSpreadsheet(XlsWorkbook &book, int sheet, RecordSet &recor
 // text given (empty texts leave cells empty). Same row limit as above.
 bool writeRowsToSheet(XlsWorkbook &book, int sheet, const QStringList &headings,
                       const QList<QStringList> &rows, QString *error = nullptr);
+// The same from a compact list. fieldTypes, when given, holds the record-set
+// field type of each column: a cell of an integer or real column whose text
+// is a number is written as a number cell. progress, when given, is told the
+// rows written; when it gives false the writing stops and false is returned.
+bool writeRowsToSheet(XlsWorkbook &book, int sheet, const QStringList &headings,
+                      const TextRows &rows, QString *error = nullptr,
+                      const QList<int> &fieldTypes = {},
+                      const std::function<bool(int)> &progress = {});
 
 // The export buttons.
 enum class SpreadsheetExport {

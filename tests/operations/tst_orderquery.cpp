@@ -26,7 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
-#include <QTableWidget>
+#include <QAbstractItemModel>
+#include <QTableView>
 #include <QtTest>
 
 #include <memory>
@@ -168,7 +169,9 @@ private:
     QueryWindow *openQueryWindow();
     void applyTicks(const Ticks &ticks);
     QStringList listedNumbers() const;
-    QTableWidget *list() const;
+    QTableView *list() const;
+    // The text a list cell shows (row -1: the column title).
+    QString shownText(int row, int col) const;
     void doubleClickRow(int row);
 
     std::unique_ptr<ProgramFolderFixture> m_fx;
@@ -199,17 +202,24 @@ QueryWindow *TestOrderQuery::openQueryWindow()
     return m_window;
 }
 
-QTableWidget *TestOrderQuery::list() const
+QTableView *TestOrderQuery::list() const
 {
-    return find<QTableWidget>(m_window, QStringLiteral("超级列表框_业务单查询_查询结果"));
+    return find<QTableView>(m_window, QStringLiteral("超级列表框_业务单查询_查询结果"));
+}
+
+QString TestOrderQuery::shownText(int row, int col) const
+{
+    const QAbstractItemModel *m = list()->model();
+    if (row < 0)
+        return m->headerData(col, Qt::Horizontal).toString();
+    return m->index(row, col).data().toString();
 }
 
 QStringList TestOrderQuery::listedNumbers() const
 {
     QStringList numbers;
-    QTableWidget *l = list();
-    for (int r = 0; r < l->rowCount(); ++r)
-        numbers << (l->item(r, 0) ? l->item(r, 0)->text() : QString());
+    for (int r = 0; r < list()->model()->rowCount(); ++r)
+        numbers << shownText(r, 0);
     return numbers;
 }
 
@@ -344,13 +354,13 @@ void TestOrderQuery::listShowsEveryColumnAsText()
     // Only the one condition, without a leading " and ".
     QCOMPARE(appshell::state().OrderQueryCondition, QStringLiteral("业务单号= ?"));
 
-    QTableWidget *l = list();
+    QAbstractItemModel *l = list()->model();
     QCOMPARE(l->columnCount(), 55);
-    QCOMPARE(l->horizontalHeaderItem(0)->text(), QStringLiteral("业务单号"));
-    QCOMPARE(l->horizontalHeaderItem(28)->text(), QStringLiteral("代收货款否"));
-    QCOMPARE(l->horizontalHeaderItem(54)->text(), QStringLiteral("签收录入时间"));
+    QCOMPARE(shownText(-1, 0), QStringLiteral("业务单号"));
+    QCOMPARE(shownText(-1, 28), QStringLiteral("代收货款否"));
+    QCOMPARE(shownText(-1, 54), QStringLiteral("签收录入时间"));
     QCOMPARE(l->rowCount(), 1);
-    auto cell = [&](int c) { return l->item(0, c) ? l->item(0, c)->text() : QStringLiteral("<none>"); };
+    auto cell = [&](int c) { return shownText(0, c); };
     QCOMPARE(cell(7), QStringLiteral("9"));
     QCOMPARE(cell(8), QStringLiteral("5"));
     QCOMPARE(cell(13), QStringLiteral("是"));
@@ -382,7 +392,7 @@ void TestOrderQuery::secondQueryReplacesTheList()
     QVERIFY(setChecked(m_window, QStringLiteral("选择框_业务单查询_货物名称"), false));
     QVERIFY(setChecked(m_window, QStringLiteral("选择框_业务单查询_件数"), false));
     QVERIFY(click(m_window, QStringLiteral("超级按钮_业务单查询_开始查询")));
-    QCOMPARE(list()->rowCount(), 0);
+    QCOMPARE(list()->model()->rowCount(), 0);
     QCOMPARE(m_fx->dialogs().lastText(), kNoCondition);
 }
 
@@ -432,11 +442,11 @@ void TestOrderQuery::orderNumberBoxTakesNineBytes()
 
 void TestOrderQuery::doubleClickRow(int row)
 {
-    QTableWidget *l = list();
-    QTableWidgetItem *item = l->item(row, 1);
-    QVERIFY(item);
-    l->scrollToItem(item);
-    const QPoint at = l->visualItemRect(item).center();
+    QTableView *l = list();
+    const QModelIndex item = l->model()->index(row, 1);
+    QVERIFY(item.isValid());
+    l->scrollTo(item);
+    const QPoint at = l->visualRect(item).center();
     QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
 }
@@ -520,7 +530,7 @@ void TestOrderQuery::detailShowsTheOrderAndReturns()
 void TestOrderQuery::doubleClickWithoutSelection()
 {
     // An empty list, then a list with rows but none selected.
-    QTableWidget *l = list();
+    QTableView *l = list();
     QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(m_fx->dialogs().messages(), QStringList{QStringLiteral("所选表行为空!")});
     QCOMPARE(m_window->pageTabs()->currentIndex(), 1);
@@ -557,7 +567,7 @@ void TestOrderQuery::exportWritesTheListAsShown()
 {
     applyTicks({Tick{QStringLiteral("委托单位"), QStringLiteral("某公司"), QString()}});
     QVERIFY(click(m_window, QStringLiteral("超级按钮_业务单查询_开始查询")));
-    QCOMPARE(list()->rowCount(), 2);
+    QCOMPARE(list()->model()->rowCount(), 2);
 
     const QString path = m_fx->path(QStringLiteral("导出电子表格/业务单查询/结果.xls"));
     m_fx->dialogs().fileNext(path);
@@ -585,15 +595,13 @@ void TestOrderQuery::exportWritesTheListAsShown()
     QCOMPARE(sheet.value(QStringLiteral("name")).toString(), QStringLiteral("业务单查询结果"));
     const QJsonArray rows = sheet.value(QStringLiteral("rows")).toArray();
     QCOMPARE(rows.size(), 3);
-    QTableWidget *l = list();
     for (int r = 0; r < 3; ++r) {
         const QJsonArray cells = rows.at(r).toArray();
         QVERIFY(cells.size() <= 55);
         for (int c = 0; c < 55; ++c) {
-            const QString shown = r == 0 ? l->horizontalHeaderItem(c)->text()
-                                         : (l->item(r - 1, c) ? l->item(r - 1, c)->text() : QString());
+            const QString shown = shownText(r - 1, c);
             const QJsonArray cell = c < cells.size() ? cells.at(c).toArray() : QJsonArray{0, QString()};
-            const QString column = l->horizontalHeaderItem(c)->text();
+            const QString column = shownText(-1, c);
             if (shown.isEmpty()) {
                 QCOMPARE(cell.at(0).toInt(), 0);
             } else if (r > 0 && operations::isOrderNumberColumn(column)) {
@@ -637,7 +645,7 @@ void TestOrderQuery::exportWritesNumbersAsNumbers()
                        {column, qint64(value)}}));
     applyTicks({Tick{QStringLiteral("业务单号"), QStringLiteral("YW0000009"), QString()}});
     QVERIFY(click(m_window, QStringLiteral("超级按钮_业务单查询_开始查询")));
-    QCOMPARE(list()->rowCount(), 1);
+    QCOMPARE(list()->model()->rowCount(), 1);
 
     const QString path = m_fx->path(QStringLiteral("导出电子表格/业务单查询/数字.xls"));
     m_fx->dialogs().fileNext(path);

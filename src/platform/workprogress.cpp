@@ -1,0 +1,64 @@
+#include "platform/workprogress.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+
+namespace platform {
+
+namespace {
+
+// Work shorter than this shows no dialog.
+constexpr int kShowAfterMs = 500;
+// The bar moves in this many steps at most, so a long walk spends its time
+// walking, not painting.
+constexpr int kBarSteps = 200;
+
+} // namespace
+
+WorkProgress::WorkProgress(const QString &label, int total, QWidget *over)
+    : m_total(qMax(0, total))
+{
+    if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
+        return;   // no windows: nothing to show
+    m_dialog = std::make_unique<QProgressDialog>(label, QStringLiteral("取消"), 0, qMax(1, m_total),
+                                                 over ? over->window() : nullptr);
+    m_dialog->setWindowModality(Qt::WindowModal);
+    m_dialog->setMinimumDuration(kShowAfterMs);
+    m_dialog->setAutoClose(false);
+    m_dialog->setAutoReset(false);
+    m_dialog->setValue(0);
+}
+
+WorkProgress::~WorkProgress() = default;
+
+void WorkProgress::setTotal(int total)
+{
+    total = qMax(0, total);
+    if (total == m_total)
+        return;
+    m_total = total;
+    m_shownStep = -1;
+    if (m_dialog)
+        m_dialog->setMaximum(qMax(1, m_total));
+}
+
+bool WorkProgress::step(int done)
+{
+    if (!m_dialog)
+        return true;
+    const int bar = m_total > 0 ? int(qint64(done) * kBarSteps / m_total) : 0;
+    if (bar != m_shownStep) {
+        m_shownStep = bar;
+        // A modal dialog's value change lets the dialog paint and take the
+        // click on its cancel button.
+        m_dialog->setValue(qMin(done, qMax(1, m_total)));
+    }
+    return !m_dialog->wasCanceled();
+}
+
+bool WorkProgress::wasCancelled() const
+{
+    return m_dialog && m_dialog->wasCanceled();
+}
+
+} // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// Progress of long work (a query walking many records, a large export): a
+// dialog with a bar and a cancel button appears once the work has taken
+// about half a second. The dialog is modal to the window it stands over, so
+// the user can only cancel while the work runs; nothing else of that window
+// takes input until the work is done.
+#include <QString>
+
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+
+namespace platform {
+
+class WorkProgress {
+public:
+    // total: the number of steps (records, rows) the work takes.
+    WorkProgress(const QString &label, int total, QWidget *over = nullptr);
+    ~WorkProgress();
+    WorkProgress(const WorkProgress &) = delete;
+    WorkProgress &operator=(const WorkProgress &) = delete;
+
+    // The number of steps, when it is known only once the work has begun.
+    void setTotal(int total);
+    // Reports that done steps are done; false once the user has cancelled.
+    bool step(int done);
+    bool wasCancelled() const;
+
+private:
+    std::unique_ptr<QProgressDialog> m_dialog;
+    int m_total = 0;
+    int m_shownStep = -1;
+};
+
+} // namespace platform
