@@ -1,5 +1,6 @@
 #include "backoffice/gmquerypage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
@@ -74,6 +75,12 @@ void GeneralManagerQueryPage::RunGeneralManagerQuery()
         platform::showMessage(QStringLiteral("从日期和到日期输入框都不能为空!"));
         return;
     }
+    // A text that names no date-time is reported with its box; nothing is
+    // summarised then.
+    QDateTime fromValue, toValue;
+    if (!appshell::readFilterDate(from, QStringLiteral("从日期"), fromValue, ui->编辑框_总经理_从日期)
+        || !appshell::readFilterDate(to, QStringLiteral("到日期"), toValue, ui->编辑框_总经理_到日期))
+        return;
     if (appshell::hasProgramState()) {
         appshell::state().GeneralManagerQueryFrom = from;
         appshell::state().GeneralManagerQueryTo = to;
