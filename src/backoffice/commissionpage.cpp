@@ -1,5 +1,6 @@
 #include "backoffice/commissionpage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/pageregistry.h"
 #include "backoffice/backofficeforms.h"
 #include "backoffice/commissionstore.h"
@@ -48,18 +49,22 @@ void CommissionPage::SaveCommission()
 {
     if (!requireInput(ui->编辑框_业绩提成_姓名, QStringLiteral("请输入姓名!")))
         return;
-    using platform::textToDateTime;
+    // A date that cannot be read is refused; an empty one is stored as none.
+    QDateTime shipped, until;
+    if (!appshell::readDateBox(ui->编辑框_业绩提成_发货日期, QStringLiteral("发货日期"), shipped)
+        || !appshell::readDateBox(ui->编辑框_业绩提成_提成截止日期, QStringLiteral("提成截止日期"), until))
+        return;
     using platform::textToInteger;
     const FieldValues values = {
         {QStringLiteral("姓名"), ui->编辑框_业绩提成_姓名->text()},
         {QStringLiteral("客户名称"), ui->编辑框_业绩提成_客户名称->text()},
-        {QStringLiteral("发货日期"), textToDateTime(ui->编辑框_业绩提成_发货日期->text())},
+        {QStringLiteral("发货日期"), shipped},
         {QStringLiteral("业务单号"), ui->编辑框_业绩提成_业务单号->text()},
         {QStringLiteral("运费金额"), textToInteger(ui->编辑框_业绩提成_运费金额->text())},
         {QStringLiteral("已提成月数"), textToInteger(ui->编辑框_业绩提成_已提成月数->text())},
         {QStringLiteral("提成比例"), textToInteger(ui->编辑框_业绩提成_提成比例->text())},
         {QStringLiteral("提成金额"), textToInteger(ui->编辑框_业绩提成_提成金额->text())},
-        {QStringLiteral("提成截止日期"), textToDateTime(ui->编辑框_业绩提成_提成截止日期->text())},
+        {QStringLiteral("提成截止日期"), until},
     };
     // The page keeps its contents whatever the outcome.
     reportSaveResult(appendRecord(marketingPair(this, kTable), values));
@@ -89,8 +94,12 @@ void CommissionPage::QueryCommissions()
             platform::showMessage(QStringLiteral("请输入从日期和到日期这两个日期"));
             return;
         }
-        conditions.shippedBetween = std::make_pair(platform::textToDateTime(from),
-                                                   platform::textToDateTime(to));
+        // Bounds that name no date are reported with their box.
+        QDateTime first, last;
+        if (!appshell::readFilterDate(from, QStringLiteral("从日期"), first, ui->编辑框_业绩提成_从日期)
+            || !appshell::readFilterDate(to, QStringLiteral("到日期"), last, ui->编辑框_业绩提成_到日期))
+            return;
+        conditions.shippedBetween = std::make_pair(first, last);
     }
     const CommissionTotals totals = totalCommissions(marketingPair(this, kTable), conditions);
     if (!totals.opened)

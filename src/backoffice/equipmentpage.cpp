@@ -1,5 +1,6 @@
 #include "backoffice/equipmentpage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/equipmentwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
@@ -54,11 +55,16 @@ void EquipmentPage::SaveEquipment()
         &recordSet(), QStringLiteral("rzhq.mdb"), QStringLiteral("电器设备"));
     // An empty number is tested for duplicates like any other.
     const QString number = ui->编辑框_电器设备_编号->text();
+    // A purchase date that cannot be read is refused; an empty one is
+    // stored as none.
+    QDateTime bought;
+    if (!appshell::readDateBox(ui->编辑框_电器设备_购置日期, QStringLiteral("购置日期"), bought))
+        return;
     const FieldValues values = {
         {QStringLiteral("物品编号"), number},
         {QStringLiteral("设备名称"), ui->编辑框_电器设备_设备名称->text()},
         {QStringLiteral("型号"), ui->编辑框_电器设备_设备型号->text()},
-        {QStringLiteral("购置日期"), platform::textToDateTime(ui->编辑框_电器设备_购置日期->text())},
+        {QStringLiteral("购置日期"), bought},
         {QStringLiteral("购置费用"), platform::textToInteger(ui->编辑框_电器设备_购置费用->text())},
         {QStringLiteral("使用部门"), ui->编辑框_电器设备_使用部门->text()},
         {QStringLiteral("责任人"), ui->编辑框_电器设备_责任人->text()},

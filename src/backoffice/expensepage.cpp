@@ -1,5 +1,6 @@
 #include "backoffice/expensepage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
 #include "backoffice/backofficeforms.h"
@@ -24,9 +25,16 @@ qint64 number(const QLineEdit *box)
     return platform::textToInteger(box->text());
 }
 
-QVariant dateTime(const QLineEdit *box)
+// The date-time typed into the box (no value when it is empty). False,
+// after a message naming the box, when the text names no date-time: the
+// save then stores nothing.
+bool readDate(QLineEdit *box, const QString &boxName, QVariant &value)
 {
-    return platform::textToDateTime(box->text());
+    QDateTime dateTime;
+    if (!appshell::readDateBox(box, boxName, dateTime))
+        return false;
+    value = dateTime.isValid() ? QVariant(dateTime) : QVariant();
+    return true;
 }
 
 } // namespace
@@ -95,6 +103,9 @@ void ExpensePage::SaveSuppliesPurchase()
 {
     if (!requireInput(ui->编辑框_办公用品采购_物品名称, QStringLiteral("请输入物品名称!")))
         return;
+    QVariant date;
+    if (!readDate(ui->编辑框_办公用品采购_购入日期, QStringLiteral("购入日期"), date))
+        return;
     reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("办公用品采购"), {
         {QStringLiteral("物品名称"), ui->编辑框_办公用品采购_物品名称->text()},
         {QStringLiteral("型号"), ui->编辑框_办公用品采购_型号->text()},
@@ -102,7 +113,7 @@ void ExpensePage::SaveSuppliesPurchase()
         {QStringLiteral("数量"), number(ui->编辑框_办公用品采购_数量)},
         {QStringLiteral("金额"), number(ui->编辑框_办公用品采购_金额)},
         {QStringLiteral("采购地"), ui->编辑框_办公用品采购_采购地->text()},
-        {QStringLiteral("购入日期"), dateTime(ui->编辑框_办公用品采购_购入日期)},
+        {QStringLiteral("购入日期"), date},
         {QStringLiteral("经办人"), ui->编辑框_办公用品采购_经办人->text()},
     }));
 }
@@ -111,12 +122,15 @@ void ExpensePage::SaveSuppliesIssue()
 {
     if (!requireInput(ui->编辑框_办公用品领取_物品名称, QStringLiteral("请输入物品名称!")))
         return;
+    QVariant date;
+    if (!readDate(ui->编辑框_办公用品领取_领取日期, QStringLiteral("领取日期"), date))
+        return;
     reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("办公用品分发"), {
         {QStringLiteral("物品名称"), ui->编辑框_办公用品领取_物品名称->text()},
         {QStringLiteral("型号"), ui->编辑框_办公用品领取_型号->text()},
         {QStringLiteral("数量"), number(ui->编辑框_办公用品领取_数量)},
         {QStringLiteral("使用部门"), ui->编辑框_办公用品领取_使用部门->text()},
-        {QStringLiteral("领取日期"), dateTime(ui->编辑框_办公用品领取_领取日期)},
+        {QStringLiteral("领取日期"), date},
         {QStringLiteral("领取人"), ui->编辑框_办公用品领取_领取人->text()},
     }));
 }
@@ -125,9 +139,12 @@ void ExpensePage::SaveCateringExpense()
 {
     if (!requireInput(ui->组合框_餐饮开支_物品名称, QStringLiteral("请输入物品名称!")))
         return;
+    QVariant date;
+    if (!readDate(ui->编辑框_餐饮开支_购入日期, QStringLiteral("购入日期"), date))
+        return;
     reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("餐饮"), {
         {QStringLiteral("物品名称"), ui->组合框_餐饮开支_物品名称->currentText()},
-        {QStringLiteral("购入日期"), dateTime(ui->编辑框_餐饮开支_购入日期)},
+        {QStringLiteral("购入日期"), date},
         {QStringLiteral("单价"), number(ui->编辑框_餐饮开支_单价)},
         {QStringLiteral("数量"), number(ui->编辑框_餐饮开支_数量)},
         {QStringLiteral("金额"), number(ui->编辑框_餐饮开支_金额)},
@@ -141,9 +158,12 @@ void ExpensePage::SaveEntertainmentExpense()
 {
     if (!requireInput(ui->编辑框_应酬费用_所属单位, QStringLiteral("请输入招待对象所属单位名称!")))
         return;
+    QVariant date;
+    if (!readDate(ui->编辑框_应酬费用_招待日期, QStringLiteral("招待日期"), date))
+        return;
     reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("招待费"), {
         {QStringLiteral("招待对象"), ui->编辑框_应酬费用_招待对象->text()},
-        {QStringLiteral("招待日期"), dateTime(ui->编辑框_应酬费用_招待日期)},
+        {QStringLiteral("招待日期"), date},
         {QStringLiteral("所属单位"), ui->编辑框_应酬费用_所属单位->text()},
         {QStringLiteral("原因"), ui->编辑框_应酬费用_原因->text()},
         {QStringLiteral("招待项目"), ui->编辑框_应酬费用_招待项目->text()},
@@ -159,9 +179,12 @@ void ExpensePage::SaveRentAndUtilities()
 {
     if (!requireInput(ui->组合框_房租水电通讯费_费用名称, QStringLiteral("请输入费用名称!")))
         return;
+    QVariant date;
+    if (!readDate(ui->编辑框_房租水电通讯费_缴费时间, QStringLiteral("缴费时间"), date))
+        return;
     reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("房租水电通讯费"), {
         {QStringLiteral("费用名称"), ui->组合框_房租水电通讯费_费用名称->currentText()},
-        {QStringLiteral("缴费时间"), dateTime(ui->编辑框_房租水电通讯费_缴费时间)},
+        {QStringLiteral("缴费时间"), date},
         {QStringLiteral("办理单位"), ui->编辑框_房租水电通讯费_办理单位->text()},
         {QStringLiteral("费用产生人"), ui->编辑框_房租水电通讯费_费用产生人->text()},
         {QStringLiteral("费用承担方"), ui->编辑框_房租水电通讯费_费用承担方->text()},
@@ -197,6 +220,22 @@ void ExpensePage::ExportExpenses()
 {
     using platform::SpreadsheetExport;
     const platform::FileDialogRequest request = platform::exportSaveDialog(SpreadsheetExport::Expenses);
+
+    // The dates bound the tables to export: each must name a date, or the
+    // box that does not is reported and nothing is exported.
+    bool anyTicked = false;
+    for (const ExpenseExportTable &table : expenseExportTables()) {
+        auto *box = findChild<QCheckBox *>(QString::fromUtf16(table.checkBox));
+        anyTicked = anyTicked || (box && box->isChecked());
+    }
+    if (anyTicked) {
+        QDateTime first, last;
+        if (!appshell::readFilterDate(ui->编辑框_后勤支出_从日期->text(), QStringLiteral("从日期"), first,
+                                      ui->编辑框_后勤支出_从日期)
+            || !appshell::readFilterDate(ui->编辑框_后勤支出_到日期->text(), QStringLiteral("到日期"), last,
+                                         ui->编辑框_后勤支出_到日期))
+            return;
+    }
 
     platform::DbConnection &db = connection();
     platform::RecordSet &rs = recordSet();

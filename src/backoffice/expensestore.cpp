@@ -90,8 +90,17 @@ bool exportExpenseTable(platform::RecordSet &records, platform::XlsWorkbook &boo
     if (!records.open(name, platform::OpenTable))
         return false;
     const QString date = QString::fromUtf16(table.dateColumn);
-    // Both bounds included. A text that names no date-time matches no row.
-    records.filter(date + QStringLiteral(" >= ? and ") + date + QStringLiteral(" <= ?"), {from, to});
+    // Both bounds included; a last date without a time of day takes in the
+    // whole of that day. A text that names no date-time matches no row.
+    const QDateTime first = platform::textToDateTime(from);
+    const QDateTime last = platform::textToDateTime(to);
+    if (last.isValid() && last.time() == QTime(0, 0)) {
+        records.filter(date + QStringLiteral(" >= ? and ") + date + QStringLiteral(" < ?"),
+                       {QVariant(first), QVariant(last.addDays(1))});
+    } else {
+        records.filter(date + QStringLiteral(" >= ? and ") + date + QStringLiteral(" <= ?"),
+                       {QVariant(first), QVariant(last)});
+    }
 
     const int sheet = table.sheet;
     const int n = std::min(table.columns, records.fieldCount());

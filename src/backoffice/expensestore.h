@@ -60,7 +60,8 @@ struct ExportProgress {
 };
 
 // Opens the table by name on the bound record set, keeps the rows whose
-// date column lies between the two typed texts, both included, and writes
+// date column lies between the two typed texts, both included (a last
+// date without a time of day includes the whole day), and writes
 // its first N field names into row 1 of its sheet and its records below,
 // column by column (texts as text cells, numbers as number cells,
 // date-times as their date-time text; empty values leave the cell empty).

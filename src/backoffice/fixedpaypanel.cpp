@@ -26,8 +26,9 @@ FixedPayPanel::FixedPayPanel(QWidget *parent)
     : QFrame(parent), ui(std::make_unique<Ui::FixedPayPanel>())
 {
     ui->setupUi(this);
-    // The nine amount boxes take whole numbers only.
-    auto *wholeNumbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this);
+    // The nine amount boxes take numbers, a fraction included (the stored
+    // amount is its whole part).
+    auto *wholeNumbers = new QRegularExpressionValidator(amountPattern(), this);
     const QStringList &columns = fixedPayColumns();
     for (int i = 3; i < columns.size(); ++i) {
         if (auto *box = findChild<QLineEdit *>(boxName(columns.at(i))))
@@ -56,8 +57,18 @@ void FixedPayPanel::SaveFixedSalary()
     if (!reportTableOpening(result, QStringLiteral("连接数据库失败!")))
         return;
     reportStored(result == FixedPayResult::Ok);
-    if (result == FixedPayResult::Ok)
+    if (result == FixedPayResult::Ok) {
         clearNameAndAmounts();
+        // The emptied boxes belong to no stored row: the row found before
+        // the save can no longer be changed from them.
+        forgetFoundRow();
+    }
+}
+
+void FixedPayPanel::forgetFoundRow()
+{
+    appshell::state().FixedPayRecordPosition = 0;
+    ui->按钮_工资表_固定信息修改->hide();
 }
 
 void FixedPayPanel::FindFixedSalaryByName()
@@ -78,8 +89,7 @@ void FixedPayPanel::FindFixedSalaryByName()
         return;
     if (result != FixedPayResult::Ok) {
         // Nothing found: the boxes stay as typed and no row can be changed.
-        appshell::state().FixedPayRecordPosition = 0;
-        ui->按钮_工资表_固定信息修改->hide();
+        forgetFoundRow();
         return;
     }
     appshell::state().FixedPayRecordPosition = position;
@@ -90,6 +100,14 @@ void FixedPayPanel::FindFixedSalaryByName()
 void FixedPayPanel::UpdateFixedSalary()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
+    // Only the boxes of a found employee are written back into that row.
+    if (appshell::state().FixedPayRecordPosition <= 0) {
+        platform::showMessage(QStringLiteral("请先按姓名查找要修改的职员!"));
+        forgetFoundRow();
+        return;
+    }
+    if (!requireInput(ui->编辑框_工资表_固定信息姓名, QStringLiteral("姓名不能为空!")))
+        return;
     const bool changed = main
         && updateFixedPay(main->数据库连接_主界面, main->记录集_主界面,
                           appshell::state().FixedPayRecordPosition, fixedPayValues(boxTexts()))
@@ -100,7 +118,7 @@ void FixedPayPanel::UpdateFixedSalary()
     } else {
         platform::showMessage(QStringLiteral("修改失败!"));
     }
-    ui->按钮_工资表_固定信息修改->hide();
+    forgetFoundRow();
 }
 
 QStringList FixedPayPanel::boxTexts() const

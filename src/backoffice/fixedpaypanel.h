@@ -31,6 +31,8 @@ private:
     // The twelve boxes' texts in column order.
     QStringList boxTexts() const;
     void setBoxTexts(const QStringList &texts);
+    // No found row any more: the modify button hidden, its position 0.
+    void forgetFoundRow();
     // Empties the name box and the nine amount boxes.
     void clearNameAndAmounts();
 

@@ -37,6 +37,16 @@ const QStringList &fixedPayColumns()
     return columns;
 }
 
+QRegularExpression amountPattern()
+{
+    return QRegularExpression(QStringLiteral("[0-9]{0,9}(\\.[0-9]{0,4})?"));
+}
+
+QRegularExpression signedAmountPattern()
+{
+    return QRegularExpression(QStringLiteral("-?[0-9]{0,10}(\\.[0-9]{0,4})?"));
+}
+
 QVariantList fixedPayValues(const QStringList &boxTexts)
 {
     QVariantList values;

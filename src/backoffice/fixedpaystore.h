@@ -4,6 +4,7 @@
 // connection and record-set pair the caller passes.
 #include "platform/recordset.h"
 
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -13,6 +14,11 @@ namespace backoffice {
 // The twelve columns in the order of writing: 姓名, 部门, 职务 (texts), then
 // the seven pay items and the two deposits (whole numbers).
 const QStringList &fixedPayColumns();
+
+// What an amount box of the pay forms takes: digits with an optional
+// fraction ("12.5"); the signed form also a leading minus sign.
+QRegularExpression amountPattern();
+QRegularExpression signedAmountPattern();
 
 enum class FixedPayResult {
     Ok,

@@ -1,5 +1,6 @@
 #include "backoffice/gmquerypage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
@@ -11,6 +12,8 @@
 #include "ui_gmquerypage.h"
 
 #include <QIcon>
+#include <QLineEdit>
+#include <QStyle>
 
 namespace backoffice {
 
@@ -28,6 +31,20 @@ GeneralManagerQueryPage::GeneralManagerQueryPage(QWidget *parent)
 {
     ui->setupUi(this);
     ui->图形按钮_总经理_返回->setIcon(QIcon(platform::programPath(QStringLiteral("pic/return.png"))));
+    // Every result box is wide enough for the whole of its figure: nine
+    // digits, four for the staff counts that stand beside their labels.
+    const QStringList staffCounts = {QStringLiteral("男"),   QStringLiteral("女"),   QStringLiteral("大学"),
+                                     QStringLiteral("高中"), QStringLiteral("初中"), QStringLiteral("在岗"),
+                                     QStringLiteral("辞职"), QStringLiteral("辞退")};
+    const QString prefix = QStringLiteral("编辑框_总经理_");
+    for (QLineEdit *box : ui->外形框_总经理_底框->findChildren<QLineEdit *>()) {
+        const QString name = box->objectName().mid(prefix.size());
+        if (name == QStringLiteral("从日期") || name == QStringLiteral("到日期"))
+            continue;
+        const QString widest = staffCounts.contains(name) ? QStringLiteral("8888") : QStringLiteral("888888888");
+        const int frame = box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, box);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(widest) + 2 * frame + 6);
+    }
     // The return button is wired by the main window.
     connect(ui->按钮_总经理_开始查询, &QPushButton::clicked, this,
             &GeneralManagerQueryPage::RunGeneralManagerQuery);
@@ -74,6 +91,12 @@ void GeneralManagerQueryPage::RunGeneralManagerQuery()
         platform::showMessage(QStringLiteral("从日期和到日期输入框都不能为空!"));
         return;
     }
+    // A text that names no date-time is reported with its box; nothing is
+    // summarised then.
+    QDateTime fromValue, toValue;
+    if (!appshell::readFilterDate(from, QStringLiteral("从日期"), fromValue, ui->编辑框_总经理_从日期)
+        || !appshell::readFilterDate(to, QStringLiteral("到日期"), toValue, ui->编辑框_总经理_到日期))
+        return;
     if (appshell::hasProgramState()) {
         appshell::state().GeneralManagerQueryFrom = from;
         appshell::state().GeneralManagerQueryTo = to;

@@ -177,7 +177,8 @@ BackOfficeSummary summarizeBackOffice(DbConnection &connection, RecordSet &recor
         db.walk([&s](RecordSet &rs) {
             const QString name = rs.readText(QStringLiteral("费用名称"));
             qint64 *sum = nullptr;
-            if (name == QStringLiteral("房租费"))
+            // The expense form offers rent as "房租"; "房租费" counts as well.
+            if (name == QStringLiteral("房租费") || name == QStringLiteral("房租"))
                 sum = &s.房租费;
             else if (name == QStringLiteral("水费"))
                 sum = &s.水费;

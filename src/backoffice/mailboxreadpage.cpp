@@ -49,15 +49,25 @@ void MailboxReadPage::setHeader(const QString &replier, const QString &replyTime
 
 void MailboxReadPage::SendReply()
 {
+    // A reply goes to the sender of a chosen letter; without one it has no
+    // addressee and is not stored.
+    if (ui->编辑框_回信_收信人->text().isEmpty()) {
+        platform::showMessage(QStringLiteral("请先在来信列表中选择要回复的来信!"));
+        ui->超级列表框_回信_来信列表->setFocus();
+        return;
+    }
     if (!requireInput(ui->编辑框_回信_信件标题, QStringLiteral("信件标题不能为空!")))
         return;
     if (!requireInput(ui->编辑框_回信_信件内容->toPlainText(), ui->编辑框_回信_信件内容,
                       QStringLiteral("信件内容不能为空!")))
         return;
+    // The reply carries the time it is sent, shown in its box as well.
+    const QDateTime sentAt = platform::now();
+    ui->编辑框_回信_回信时间->setText(platform::dateTimeToText(sentAt));
     const FieldValues values = {
         {QStringLiteral("收信人"), ui->编辑框_回信_收信人->text()},
         {QStringLiteral("回信人"), ui->编辑框_回信_回信人->text()},
-        {QStringLiteral("回信时间"), platform::textToDateTime(ui->编辑框_回信_回信时间->text())},
+        {QStringLiteral("回信时间"), sentAt},
         {QStringLiteral("信件标题"), ui->编辑框_回信_信件标题->text()},
         {QStringLiteral("回信内容"), ui->编辑框_回信_信件内容->toPlainText()},
         {QStringLiteral("是否新回信"), true},

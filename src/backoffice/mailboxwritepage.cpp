@@ -66,11 +66,14 @@ void MailboxWritePage::SendLetter()
         if (!requireInput(check.text, check.field, QString::fromUtf8(check.message)))
             return;
     }
+    // The letter carries the time it is sent, shown in its box as well.
+    const QDateTime sentAt = platform::now();
+    ui->编辑框_发信_发信时间->setText(platform::dateTimeToText(sentAt));
     const FieldValues values = {
         {QStringLiteral("发信人"), ui->编辑框_发信_发信人->text()},
         {QStringLiteral("收信人"), ui->编辑框_发信_收信人->text()},
         {QStringLiteral("信件类别"), ui->组合框_写信_信件类别->currentText()},
-        {QStringLiteral("发信时间"), platform::textToDateTime(ui->编辑框_发信_发信时间->text())},
+        {QStringLiteral("发信时间"), sentAt},
         {QStringLiteral("信件标题"), ui->编辑框_发信_信件标题->text()},
         {QStringLiteral("信件内容"), ui->编辑框_写信_信件内容->toPlainText()},
         {QStringLiteral("是否新信件"), true},

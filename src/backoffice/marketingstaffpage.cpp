@@ -43,10 +43,15 @@ void MarketingStaffPage::SaveMarketingStaff()
     const QString name = ui->编辑框_市场人员_姓名->text();
     if (!requireInput(name, ui->编辑框_市场人员_姓名, QStringLiteral("请输入市场人员姓名!")))
         return;
+    // A birth date that cannot be read is refused; an empty one is stored
+    // as none.
+    QDateTime born;
+    if (!appshell::readDateBox(ui->编辑框_市场人员_出生日期, QStringLiteral("出生日期"), born))
+        return;
     const FieldValues values = {
         {QStringLiteral("姓名"), name},
         {QStringLiteral("性别"), ui->组合框_市场人员_性别->currentText()},
-        {QStringLiteral("出生日期"), platform::textToDateTime(ui->编辑框_市场人员_出生日期->text())},
+        {QStringLiteral("出生日期"), born},
         {QStringLiteral("学历"), ui->组合框_市场人员_学历->currentText()},
         {QStringLiteral("营销经历"), ui->编辑框_市场人员_营销经历->toPlainText()},
         {QStringLiteral("物流行业经验"), ui->编辑框_市场人员_物流行业经验->toPlainText()},

@@ -71,7 +71,7 @@ PersonnelPage::PersonnelPage(QWidget *parent)
     const std::pair<QLineEdit *, int> limits[] = {
         {ui->编辑框_职员信息_姓名, 8},      {ui->编辑框_职员信息_性别, 8},
         {ui->编辑框_职员信息_出生日期, 17}, {ui->编辑框_职员信息_专业, 10},
-        {ui->编辑框_职员信息_身份证号, 17}, {ui->编辑框_职员信息_籍贯, 30},
+        {ui->编辑框_职员信息_身份证号, 18}, {ui->编辑框_职员信息_籍贯, 30},
         {ui->编辑框_职员信息_毕业院校, 20}, {ui->编辑框_职员信息_电话, 11},
         {ui->编辑框_职员信息_家庭成员, 20}, {ui->编辑框_职员信息_离职原因, 30},
         {ui->编辑框_职员信息_所属部门, 12}, {ui->编辑框_职员信息_当前职务, 10},
@@ -118,7 +118,25 @@ void PersonnelPage::OpenPersonnel(appshell::MainWindow &main)
 {
     openDepartmentPage(main, appshell::MainWindow::Page职员信息, QStringLiteral("外形框_职员信息_底框"), 492,
                        QStringLiteral("正在录入职员信息"));
+    // Coming back to the page starts in query mode with an empty list: the
+    // employee shown on an earlier visit can no longer be changed.
+    endChangeMode();
+    {
+        QTreeWidget *list = ui->超级列表框_职员信息_职员查询列表;
+        const QSignalBlocker blocker(list);
+        list->clear();
+    }
+    appshell::state().EmployeePositions->clear();
     ResetEmployeeForm();
+}
+
+void PersonnelPage::endChangeMode()
+{
+    // The shown row is forgotten, so that no later change can write the
+    // form over another employee.
+    appshell::state().ShownEmployeeRow = -1;
+    ui->按钮_职员信息_开始查询->setText(kQueryCaption);
+    ui->按钮_职员信息_保存->setEnabled(true);
 }
 
 void PersonnelPage::ResetEmployeeForm()
@@ -167,6 +185,8 @@ void PersonnelPage::queryEmployeeList()
         const QSignalBlocker blocker(list);
         list->clear();
     }
+    // A new query forgets the employee shown before it.
+    appshell::state().ShownEmployeeRow = -1;
 
     // The first ticked choice gives the column and the text it must equal.
     const struct {
@@ -219,22 +239,33 @@ void PersonnelPage::queryEmployeeList()
 void PersonnelPage::updateShownEmployee()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
+    appshell::ProgramState &state = appshell::state();
+    const int shownRow = state.ShownEmployeeRow;
+    if (shownRow < 0 || shownRow >= state.EmployeePositions->size()) {
+        // No employee of the list is shown: there is nothing to change, and
+        // the page goes back to query mode.
+        platform::showMessage(QStringLiteral("请先在查询列表中选择要修改的职员!"));
+        endChangeMode();
+        return;
+    }
+    // Dates that cannot be read are refused; the page stays in change mode
+    // so that they can be corrected.
+    if (!datesReadable())
+        return;
     if (main) {
-        appshell::ProgramState &state = appshell::state();
         platform::DbConnection &connection = main->数据库连接_主界面;
         platform::RecordSet &recordSet = main->记录集_主界面;
         // A failed opening has been reported by MainDb; the write then fails.
         state.MainDb->open(connection, recordSet, QStringLiteral("rzhq.mdb"), QString(), 0,
                            QStringLiteral("职员表"), platform::OpenTable);
-        const qint64 position = state.EmployeePositions->forRow(state.ShownEmployeeRow);
+        const qint64 position = state.EmployeePositions->forRow(shownRow);
         if (writeEmployeeAt(recordSet, position, formFields()) == EmployeeResult::Ok)
             platform::showMessage(QStringLiteral("修改成功!"));
         else
             platform::showMessage(QStringLiteral("修改失败!"));
         state.MainDb->close(connection, recordSet);
     }
-    ui->按钮_职员信息_开始查询->setText(kQueryCaption);
-    ui->按钮_职员信息_保存->setEnabled(true);
+    endChangeMode();
 }
 
 void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
@@ -249,8 +280,11 @@ void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
     appshell::ProgramState &state = appshell::state();
     EmployeeFields fields;
     if (readEmployee(main->数据库连接_主界面, main->记录集_主界面,
-                     state.EmployeePositions->forRow(row), &fields) != EmployeeResult::Ok)
+                     state.EmployeePositions->forRow(row), &fields) != EmployeeResult::Ok) {
+        // The row's record is gone: nothing of it is shown or changed.
+        state.ShownEmployeeRow = -1;
         return;
+    }
 
     setColumnText(QStringLiteral("姓名"), fields.value(QStringLiteral("姓名")));
     setSexText(fields.value(QStringLiteral("性别")));
@@ -260,13 +294,12 @@ void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
             continue;
         setColumnText(column, fields.value(column));
     }
+    // The employee's own photo, none when none is stored: a change keeps it
+    // (unless another one is picked) and the sheet prints it.
     const QString photo = fields.value(QStringLiteral("照片"));
     state.ShownEmployeePhoto = photo;
+    state.ChosenEmployeePhoto = photo;
     showPicture(readWholeFile(photo));
-    // A change stores the photo the employee has, not the default photo of
-    // the sex, unless another one is picked.
-    if (!photo.isEmpty())
-        state.ChosenEmployeePhoto = photo;
     state.ShownEmployeeRow = row;
 }
 
@@ -274,6 +307,8 @@ void PersonnelPage::SaveEmployee()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
     if (!requireInput(ui->编辑框_职员信息_姓名, QStringLiteral("请输入该职员的姓名!")))
+        return;
+    if (!datesReadable())
         return;
     if (!main)
         return;
@@ -333,7 +368,9 @@ void PersonnelPage::PrintEmployeeSheet()
     sheet.setCellText(QStringLiteral("姓名"), columnText(QStringLiteral("姓名")));
     sheet.setCellText(QStringLiteral("性别"), columnText(QStringLiteral("性别")));
     sheet.setCellText(QStringLiteral("出生日期"), columnText(QStringLiteral("出生日期")));
-    sheet.setCellPicture(QStringLiteral("照片"), appshell::state().ShownEmployeePhoto);
+    // The photo of the employee the form holds: the shown one's, or the one
+    // picked or defaulted for a new entry.
+    sheet.setCellPicture(QStringLiteral("照片"), appshell::state().ChosenEmployeePhoto);
     for (const SheetCell &cell : kSheetCellsAfterPhoto)
         sheet.setCellText(QString::fromUtf8(cell.cell), columnText(QString::fromUtf8(cell.column)));
     sheet.print(QStringLiteral("职员信息表"));
@@ -341,13 +378,24 @@ void PersonnelPage::PrintEmployeeSheet()
 
 void PersonnelPage::PrintBlankApplicationForms()
 {
-    // A cancelled box still prints, with the count 0.
+    // A cancelled box, or no copy asked for, prints nothing.
     const std::optional<QString> answer = platform::dialogs().input(
         QStringLiteral("请输入要打印的份数:"), QStringLiteral("打印空白应聘表"), QStringLiteral("1"));
-    const int copies = answer ? int(platform::textToInteger(*answer)) : 0;
+    if (!answer)
+        return;
+    const int copies = int(platform::textToInteger(*answer));
+    if (copies < 1)
+        return;
     CellDocument form;
     form.openFile(applicationFormPath());
     form.print(QStringLiteral("应聘表"), copies);
+}
+
+bool PersonnelPage::datesReadable()
+{
+    QDateTime birth, joined;
+    return appshell::readDateBox(ui->编辑框_职员信息_出生日期, QStringLiteral("出生日期"), birth)
+        && appshell::readDateBox(ui->编辑框_职员信息_入司日期, QStringLiteral("入司日期"), joined);
 }
 
 EmployeeFields PersonnelPage::formFields() const

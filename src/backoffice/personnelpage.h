@@ -44,6 +44,11 @@ protected:
 private:
     void queryEmployeeList();
     void updateShownEmployee();
+    // Query mode again: caption "开始查询", save enabled, no row shown.
+    void endChangeMode();
+    // False, after a message naming the box, when 出生日期 or 入司日期 holds
+    // a text that names no date.
+    bool datesReadable();
     // The form as column texts (照片 from ChosenEmployeePhoto).
     EmployeeFields formFields() const;
     // Sets the sex box as a routine does: the default photo follows.

@@ -1,5 +1,6 @@
 #include "backoffice/salarypage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
@@ -21,7 +22,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStringDecoder>
-#include <cmath>
 
 namespace backoffice {
 
@@ -55,10 +55,11 @@ SalaryPage::SalaryPage(QWidget *parent)
 {
     ui->setupUi(this);
 
-    // The twenty amount boxes take whole numbers only; the two totals may
-    // be negative when the deductions pass the gross pay.
-    auto *wholeNumbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,9}")), this);
-    auto *signedNumbers = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,10}")), this);
+    // The twenty amount boxes take numbers, a fraction included (the stored
+    // amount is its whole part); the two totals may be negative when the
+    // deductions pass the gross pay.
+    auto *wholeNumbers = new QRegularExpressionValidator(amountPattern(), this);
+    auto *signedNumbers = new QRegularExpressionValidator(signedAmountPattern(), this);
     const QStringList &columns = salaryColumns();
     for (int i = 3; i < columns.size(); ++i) {
         if (columns.at(i) == QStringLiteral("发放日期"))
@@ -166,29 +167,24 @@ void SalaryPage::FillSalaryFormByName()
 
 void SalaryPage::ComputeGrossSalary()
 {
-    double sum = 0;
-    for (const QLineEdit *box : {ui->编辑框_工资表_标准工资, ui->编辑框_工资表_浮动工资,
-                                 ui->编辑框_工资表_奖金, ui->编辑框_工资表_职务补贴,
-                                 ui->编辑框_工资表_交通补贴, ui->编辑框_工资表_住房补贴,
-                                 ui->编辑框_工资表_误餐补贴})
-        sum += platform::textToNumber(box->text());
-    ui->编辑框_工资表_应发工资->setText(platform::integerToText(qint64(std::trunc(sum))));
+    ui->编辑框_工资表_应发工资->setText(platform::integerToText(grossSalary(boxTexts())));
 }
 
 void SalaryPage::ComputeNetSalary()
 {
-    double net = platform::textToNumber(ui->编辑框_工资表_应发工资->text());
-    for (const QLineEdit *box : {ui->编辑框_工资表_请假扣款, ui->编辑框_工资表_迟到罚款,
-                                 ui->编辑框_工资表_早退罚款, ui->编辑框_工资表_违规操作罚款,
-                                 ui->编辑框_工资表_个人所得税})
-        net -= platform::textToNumber(box->text());
-    ui->编辑框_工资表_实发工资->setText(platform::integerToText(qint64(std::trunc(net))));
+    // From the gross-pay box as it stands, not from a new sum.
+    const qint64 gross = platform::textToInteger(ui->编辑框_工资表_应发工资->text());
+    ui->编辑框_工资表_实发工资->setText(platform::integerToText(netSalary(gross, boxTexts())));
 }
 
 void SalaryPage::SaveSalary()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
     if (!requireInput(ui->编辑框_工资表_姓名, QStringLiteral("请输入该员工姓名!")))
+        return;
+    // A pay date that cannot be read is refused; the form keeps it.
+    QDateTime payDate;
+    if (!appshell::readDateBox(ui->编辑框_工资表_发放日期, QStringLiteral("发放日期"), payDate))
         return;
     if (main && appendSalary(main->数据库连接_主界面, main->记录集_主界面, salaryValues(boxTexts()))) {
         platform::showMessage(QStringLiteral("保存成功!"));
@@ -205,6 +201,12 @@ void SalaryPage::QuerySalarySheet()
     const QString dateText = ui->编辑框_工资表_查询发放日期->text();
     if (!requireInput(dateText, ui->编辑框_工资表_查询发放日期, QStringLiteral("请先输入要查询的工资发放日期!")))
         return;
+    QDateTime payDay;
+    if (!appshell::readFilterDate(dateText, QStringLiteral("发放日期"), payDay, ui->编辑框_工资表_查询发放日期)) {
+        // No sheet of an earlier date stays beside the new text.
+        sheetTable()->setDataSourceName(QString());
+        return;
+    }
     if (!main)
         return;
     QList<QStringList> rows;

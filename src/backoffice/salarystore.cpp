@@ -11,7 +11,12 @@ namespace {
 const QString kDatabase = QStringLiteral("rzhq.mdb");
 const QString kTable = QStringLiteral("工资表");
 constexpr int kTextColumns = 3;
+constexpr int kGrossColumn = 19;  // 应发工资
+constexpr int kNetColumn = 20;    // 实发工资
 constexpr int kDateColumn = 21;   // 发放日期
+// 标准工资 ... 误餐补贴, and 请假扣款 ... 个人所得税.
+constexpr int kFirstPayItem = 3, kLastPayItem = 9;
+constexpr int kFirstDeduction = 10, kLastDeduction = 14;
 
 } // namespace
 
@@ -30,12 +35,33 @@ const QStringList &salaryColumns()
     return columns;
 }
 
+qint64 grossSalary(const QStringList &boxTexts)
+{
+    qint64 sum = 0;
+    for (int i = kFirstPayItem; i <= kLastPayItem; ++i)
+        sum += platform::textToInteger(boxTexts.value(i));
+    return sum;
+}
+
+qint64 netSalary(qint64 gross, const QStringList &boxTexts)
+{
+    qint64 net = gross;
+    for (int i = kFirstDeduction; i <= kLastDeduction; ++i)
+        net -= platform::textToInteger(boxTexts.value(i));
+    return net;
+}
+
 QVariantList salaryValues(const QStringList &boxTexts)
 {
+    const qint64 gross = grossSalary(boxTexts);
     QVariantList values;
     for (int i = 0; i < salaryColumns().size(); ++i) {
         const QString text = boxTexts.value(i);
-        if (i < kTextColumns) {
+        if (i == kGrossColumn) {
+            values << gross;
+        } else if (i == kNetColumn) {
+            values << netSalary(gross, boxTexts);
+        } else if (i < kTextColumns) {
             values << text;
         } else if (i == kDateColumn) {
             const QDateTime date = platform::textToDateTime(text);
@@ -72,9 +98,12 @@ SalarySheetResult querySalarySheet(platform::DbConnection &connection,
         openDataTable<SalarySheetResult>(connection, recordSet, kDatabase, kTable);
     if (opened != SalarySheetResult::Ok)
         return opened;
-    // The typed text is compared as the date-time it names; a text that
-    // names none matches no row.
-    recordSet.filter(QStringLiteral("发放日期 = ?"), {QVariant(platform::textToDateTime(dateText))});
+    // Every row paid on the day the text names, whatever its time of day;
+    // a text that names no date matches no row.
+    const QDate day = platform::textToDateTime(dateText).date();
+    const QDateTime dayStart = day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
+    const QDateTime nextDay = day.isValid() ? QDateTime(day.addDays(1), QTime(0, 0)) : QDateTime();
+    recordSet.filter(QStringLiteral("发放日期 >= ? and 发放日期 < ?"), {QVariant(dayStart), QVariant(nextDay)});
     const int count = recordSet.recordCount();
     if (count > 0) {
         recordSet.first();

@@ -53,7 +53,12 @@ void VisitPage::SaveCustomerVisit()
 {
     if (!requireInput(ui->编辑框_客户拜访_客户名称, QStringLiteral("请输入客户名称!")))
         return;
-    using platform::textToDateTime;
+    // A time that cannot be read is refused; an empty one is stored as none.
+    QDateTime booked, arrived, ended;
+    if (!appshell::readDateBox(ui->编辑框_客户拜访_预约时间, QStringLiteral("预约时间"), booked)
+        || !appshell::readDateBox(ui->编辑框_客户拜访_到访时间, QStringLiteral("到访时间"), arrived)
+        || !appshell::readDateBox(ui->编辑框_客户拜访_结束时间, QStringLiteral("结束时间"), ended))
+        return;
     using platform::textToInteger;
     const FieldValues values = {
         {QStringLiteral("客户名称"), ui->编辑框_客户拜访_客户名称->text()},
@@ -64,9 +69,9 @@ void VisitPage::SaveCustomerVisit()
         {QStringLiteral("货物价值类别"), ui->组合框_客户拜访_货物价值类别->currentText()},
         {QStringLiteral("拜访人员"), ui->编辑框_客户拜访_拜访人员->text()},
         {QStringLiteral("预约否"), ui->选择框_客户拜访_预约否->isChecked()},
-        {QStringLiteral("预约时间"), textToDateTime(ui->编辑框_客户拜访_预约时间->text())},
-        {QStringLiteral("到访时间"), textToDateTime(ui->编辑框_客户拜访_到访时间->text())},
-        {QStringLiteral("结束时间"), textToDateTime(ui->编辑框_客户拜访_结束时间->text())},
+        {QStringLiteral("预约时间"), booked},
+        {QStringLiteral("到访时间"), arrived},
+        {QStringLiteral("结束时间"), ended},
         {QStringLiteral("车费开支"), textToInteger(ui->编辑框_客户拜访_车费开支->text())},
         {QStringLiteral("礼品开支"), textToInteger(ui->编辑框_客户拜访_礼品开支->text())},
         {QStringLiteral("宴请开支"), textToInteger(ui->编辑框_客户拜访_宴请开支->text())},
@@ -117,7 +122,9 @@ void VisitPage::clearForm()
     ui->组合框_客户拜访_货物价值类别->setCurrentIndex(0);
     ui->编辑框_客户拜访_拜访人员->clear();
     ui->选择框_客户拜访_预约否->setChecked(false);
-    setVisitTimes(QString());
+    // Ready for the next visit: the date boxes show the current date and
+    // time again, as when the page was opened.
+    setVisitTimes(platform::dateTimeToText(platform::now()));
     ui->编辑框_客户拜访_车费开支->clear();
     ui->编辑框_客户拜访_礼品开支->clear();
     ui->编辑框_客户拜访_宴请开支->clear();

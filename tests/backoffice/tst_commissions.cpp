@@ -260,15 +260,24 @@ void TestCommissions::emptyResultKeepsEarlierTotals()
     QCOMPARE(text(w, QStringLiteral("编辑框_业绩提成_总计运费金额")), QStringLiteral("2440"));
     QCOMPARE(text(w, QStringLiteral("编辑框_业绩提成_提成金额计算")), QStringLiteral("106"));
 
-    // A date that is no date matches nothing.
+    // A date that is no date is reported with its box; the totals stay.
     fx.dialogs().clear();
     setChecked(w, QStringLiteral("选择框_业绩提成_按姓名"), false);
     setChecked(w, QStringLiteral("选择框_业绩提成_按发货日期"), true);
     type(w, QStringLiteral("编辑框_业绩提成_从日期"), QStringLiteral("上个月"));
     type(w, QStringLiteral("编辑框_业绩提成_到日期"), QStringLiteral("2026年12月31日"));
     QVERIFY(click(w, QStringLiteral("按钮_业绩提成_查询")));
-    QCOMPARE(fx.dialogs().messages(),
-             QStringList{QStringLiteral("没有查到任何信息!请检查你输入的查询条件确保无误后再次查询.")});
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("从日期无法识别: 上个月")});
+    QCOMPARE(text(w, QStringLiteral("编辑框_业绩提成_总计几票")), QStringLiteral("5"));
+
+    // So is an unreadable date of a commission to save; nothing is stored.
+    fx.dialogs().clear();
+    const int before = rowCount(kDb, QStringLiteral("业绩提成"));
+    type(w, QStringLiteral("编辑框_业绩提成_姓名"), QStringLiteral("李四"));
+    type(w, QStringLiteral("编辑框_业绩提成_发货日期"), QStringLiteral("2026.3.8"));
+    QVERIFY(click(w, QStringLiteral("按钮_业绩提成_录入保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("发货日期无法识别: 2026.3.8")});
+    QCOMPARE(rowCount(kDb, QStringLiteral("业绩提成")), before);
 }
 
 void TestCommissions::failedStoreIsReported()

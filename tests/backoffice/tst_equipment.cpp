@@ -85,6 +85,7 @@ private slots:
     void lookupOfAnUnknownNumber();
     void lookupFailures();
     void failedStoreKeepsTheForm();
+    void unreadableDateIsRefused();
     void exportWritesTheRegister();
     void exportOfAnEmptyRegister();
     void exportCancelledOrWithoutDatabase();
@@ -356,6 +357,20 @@ void TestEquipment::boxLimitsCountGbkBytes()
     auto *w = openWindow();
     type(w, box, typed);
     QCOMPARE(text(w, box), kept);
+}
+
+void TestEquipment::unreadableDateIsRefused()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    auto *w = openWindow();
+    fillForm(w, QStringLiteral("E001"), QStringLiteral("3000"));
+    type(w, QStringLiteral("编辑框_电器设备_购置日期"), QStringLiteral("去年"));
+    QVERIFY(click(w, QStringLiteral("按钮_电器设备_录入保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("购置日期无法识别: 去年")});
+    QCOMPARE(rowCount(kDb, QStringLiteral("电器设备")), 0);
+    QCOMPARE(text(w, QStringLiteral("编辑框_电器设备_编号")), QStringLiteral("E001"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_电器设备_购置日期")), QStringLiteral("去年"));
 }
 
 QTEST_MAIN(TestEquipment)

@@ -73,7 +73,7 @@ QList<Form> forms()
           {"编辑框_餐饮开支_单价", "4"}, {"编辑框_餐饮开支_数量", "25"}, {"编辑框_餐饮开支_金额", "100"},
           {"编辑框_餐饮开支_消耗周期", "30"}, {"编辑框_餐饮开支_经办人", "郑十"}, {"编辑框_餐饮开支_审批人", "王五"}}},
         {"按钮_应酬费用_保存", "招待费",
-         {{"编辑框_应酬费用_招待对象", "李总"}, {"编辑框_应酬费用_招待日期", "不是日期"},
+         {{"编辑框_应酬费用_招待对象", "李总"}, {"编辑框_应酬费用_招待日期", ""},
           {"编辑框_应酬费用_所属单位", "远洋贸易"}, {"编辑框_应酬费用_原因", "续签合同"},
           {"编辑框_应酬费用_招待项目", "晚宴"}, {"编辑框_应酬费用_招待费用", "-80.7"},
           {"编辑框_应酬费用_陪同人", "张三、李四"}, {"编辑框_应酬费用_达到效果", "签约"},
@@ -165,12 +165,18 @@ private slots:
     void requiredInputs_data();
     void requiredInputs();
     void oneBlankPassesTheRequiredTest();
+    void unreadableDateIsRefused_data();
+    void unreadableDateIsRefused();
     void failedSaveKeepsTheForm_data();
     void failedSaveKeepsTheForm();
     void boxLimitsCountGbkBytes_data();
     void boxLimitsCountGbkBytes();
     void exportWritesTheRangeIntoFiveSheets();
     void exportWithNothingTicked();
+    void exportTakesInTheWholeLastDay_data();
+    void exportTakesInTheWholeLastDay();
+    void exportRefusesAnUnreadableDate_data();
+    void exportRefusesAnUnreadableDate();
     void exportCancelled();
     void exportWithoutDatabase();
     void exportStopsAtAMissingTable();
@@ -307,6 +313,36 @@ void TestExpenses::oneBlankPassesTheRequiredTest()
     // Empty boxes: no number is 0, no date is stored as none.
     QCOMPARE(stored[0][5].toLongLong(), 0);
     QVERIFY(stored[0][1].isNull());
+}
+
+void TestExpenses::unreadableDateIsRefused_data()
+{
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QString>("dateBox");
+    QTest::addColumn<QString>("boxName");
+    QTest::newRow("办公用品采购") << 0 << QStringLiteral("编辑框_办公用品采购_购入日期") << QStringLiteral("购入日期");
+    QTest::newRow("办公用品分发") << 1 << QStringLiteral("编辑框_办公用品领取_领取日期") << QStringLiteral("领取日期");
+    QTest::newRow("餐饮") << 2 << QStringLiteral("编辑框_餐饮开支_购入日期") << QStringLiteral("购入日期");
+    QTest::newRow("招待费") << 3 << QStringLiteral("编辑框_应酬费用_招待日期") << QStringLiteral("招待日期");
+    QTest::newRow("房租水电通讯费") << 4 << QStringLiteral("编辑框_房租水电通讯费_缴费时间") << QStringLiteral("缴费时间");
+}
+
+void TestExpenses::unreadableDateIsRefused()
+{
+    QFETCH(int, form);
+    QFETCH(QString, dateBox);
+    QFETCH(QString, boxName);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    MainWindow *main = openPage();
+    const Form f = forms().at(form);
+    fill(main, f);
+    QVERIFY(type(main, dateBox, QStringLiteral("2026.3.2")));
+    QVERIFY(click(main, QString::fromUtf8(f.button)));
+    QCOMPARE(fx.dialogs().messages(), QStringList{boxName + QStringLiteral("无法识别: 2026.3.2")});
+    QVERIFY(rows(QString::fromUtf8(f.table)).isEmpty());
+    QCOMPARE(text(main, dateBox), QStringLiteral("2026.3.2"));
+    QVERIFY(!main->数据库连接_主界面.isConnected());
 }
 
 void TestExpenses::failedSaveKeepsTheForm_data()
@@ -448,11 +484,115 @@ void TestExpenses::exportWithNothingTicked()
     }
 }
 
+void TestExpenses::exportTakesInTheWholeLastDay_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QStringList>("purchases");   // 物品名称 of the exported rows, in table order
+    QTest::addColumn<QStringList>("fees");
+    QTest::newRow("date texts") << QStringLiteral("2026年11月1日") << QStringLiteral("2026年11月30日")
+                                << QStringList{"胶", "纸", "笔"} << QStringList{"房租", "电费"};
+    QTest::newRow("ISO dates") << QStringLiteral("2026-11-01") << QStringLiteral("2026-11-30")
+                               << QStringList{"胶", "纸", "笔"} << QStringList{"房租", "电费"};
+    // A last bound with a time of day ends at that time.
+    QTest::newRow("up to noon") << QStringLiteral("2026年11月1日") << QStringLiteral("2026年11月30日12时")
+                                << QStringList{"胶"} << QStringList{"房租"};
+}
+
+void TestExpenses::exportTakesInTheWholeLastDay()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QStringList, purchases);
+    QFETCH(QStringList, fees);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(exec(QStringLiteral("insert into 办公用品采购 values "
+                                "('墨', '蓝', 9, 9, 81, '超市', '2026-10-31 23:59:59', '周八'), "
+                                "('胶', '白', 1, 1, 1, '超市', '2026-11-01 00:00:00', '周八'), "
+                                "('纸', 'A4', 25, 4, 100, '文具城', '2026-11-30 15:00:00', '周八'), "
+                                "('笔', '黑', 2, 10, 20, '超市', '2026-11-30 23:59:59', '周八'), "
+                                "('夹', '灰', 3, 3, 9, '超市', '2026-12-01 00:00:00', '周八')")));
+    QVERIFY(exec(QStringLiteral("insert into 房租水电通讯费 values "
+                                "('房租', '2026-11-30 08:00:00', '房东', '公司', '公司', 5000, '王五', ''), "
+                                "('电费', '2026-11-30 15:00:00', '电力', '公司', '公司', 985, '王五', ''), "
+                                "('水费', '2026-12-01 00:00:00', '水务', '公司', '公司', 77, '王五', '')")));
+    MainWindow *main = openPage();
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    QVERIFY(type(main, QStringLiteral("编辑框_后勤支出_从日期"), from));
+    QVERIFY(type(main, QStringLiteral("编辑框_后勤支出_到日期"), to));
+    setChecked(main, QStringLiteral("选择_后勤支出_办公用品采购"), true);
+    setChecked(main, QStringLiteral("选择_后勤支出_房租水电通讯费"), true);
+    const QString path = fx.path(QStringLiteral("导出电子表格/后勤开支/十一月.xls"));
+    fx.dialogs().fileNext(path);
+    QVERIFY(click(main, QStringLiteral("按钮_餐饮导出")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("导出成功!")});
+
+    const QJsonArray book = readBook(path);
+    QCOMPARE(book.size(), 5);
+    const auto names = [&book](int sheet) {
+        QStringList texts;
+        const QVariantList rows = sheetRows(book, sheet);
+        for (int r = 1; r < rows.size(); ++r)
+            texts << rows[r].toList().value(0).toString();
+        return texts;
+    };
+    QCOMPARE(names(0), purchases);
+    QCOMPARE(names(3), fees);
+    if (purchases.contains(QStringLiteral("纸"))) {
+        const QVariantList rows = sheetRows(book, 0);
+        QCOMPARE(rows[2].toList().value(6), QVariant("2026年11月30日15时0分0秒"));
+        QCOMPARE(sheetRows(book, 3)[2].toList().value(5), QVariant(985.0));
+    }
+    QVERIFY(!main->数据库连接_主界面.isConnected());
+}
+
+void TestExpenses::exportRefusesAnUnreadableDate_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("dotted first date") << QStringLiteral("2026.9.1") << QStringLiteral("2026年9月30日")
+                                       << QStringLiteral("从日期无法识别: 2026.9.1")
+                                       << QStringLiteral("编辑框_后勤支出_从日期");
+    QTest::newRow("letters as last date") << QStringLiteral("2026年9月1日") << QStringLiteral("abc")
+                                          << QStringLiteral("到日期无法识别: abc")
+                                          << QStringLiteral("编辑框_后勤支出_到日期");
+    QTest::newRow("no first date") << QString() << QStringLiteral("2026年9月30日")
+                                   << QStringLiteral("从日期不能为空") << QStringLiteral("编辑框_后勤支出_从日期");
+}
+
+void TestExpenses::exportRefusesAnUnreadableDate()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+    QFETCH(QString, focused);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    addExportRows();
+    MainWindow *main = openPage();
+    QVERIFY(type(main, QStringLiteral("编辑框_后勤支出_从日期"), from));
+    QVERIFY(type(main, QStringLiteral("编辑框_后勤支出_到日期"), to));
+    setChecked(main, QStringLiteral("选择_后勤支出_办公用品采购"), true);
+    fx.dialogs().fileNext(fx.path(QStringLiteral("导出电子表格/后勤开支/坏日期.xls")));
+    QVERIFY(click(main, QStringLiteral("按钮_餐饮导出")));
+    // The message naming the box, and no file dialog, no workbook.
+    QCOMPARE(fx.dialogs().count(), 1);
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
+    QTRY_VERIFY(find<QWidget>(main, focused)->hasFocus());
+    QVERIFY(QDir(fx.path(QStringLiteral("导出电子表格/后勤开支"))).entryList(QDir::Files).isEmpty());
+    QVERIFY(!main->数据库连接_主界面.isConnected());
+}
+
 void TestExpenses::exportCancelled()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     MainWindow *main = openPage();
+    chooseRange(main);
     setChecked(main, QStringLiteral("选择_后勤支出_办公用品采购"), true);
     fx.dialogs().fileNext(QString());
     QVERIFY(click(main, QStringLiteral("按钮_餐饮导出")));

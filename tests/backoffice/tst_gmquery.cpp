@@ -7,6 +7,8 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollArea>
+#include <QStyle>
 #include <QToolBar>
 #include <QtTest>
 
@@ -91,7 +93,10 @@ private slots:
     void shippingListsAndFleet();
     void sameDateWarnsAndOnlyWholeTableFiguresRemain();
     void reversedPeriodGivesZeroWithoutWarning();
-    void unreadablePeriodMatchesNothing();
+    void unreadablePeriodIsReported_data();
+    void unreadablePeriodIsReported();
+    void rentEnteredOnTheExpensePageIsCounted();
+    void resultBoxesShowWholeNumbers();
     void missingTableAddsNothing();
     void queryLeavesTheMainPairClosed();
 };
@@ -329,7 +334,8 @@ void TestGeneralManagerQuery::backOfficeFigures()
     runQuery(main, kFrom, kTo);
     const QList<QPair<QString, QString>> expected = {
         {"购置数量", "15"}, {"购置金额", "270"},
-        {"房租费", "3000"}, {"水费", "120"}, {"电费", "340"}, {"物业费", "200"},
+        // Rent entered with the expense form's own item "房租" counts too.
+        {"房租费", "5800"}, {"水费", "120"}, {"电费", "340"}, {"物业费", "200"},
         {"座机费", "90"}, {"手机费", "200"},
         {"米量", "50"}, {"菜量", "30"}, {"伙食消耗品费用", "240"}, {"饮用水数量", "12"}, {"饮用水费用", "60"},
         // Four staff rows, one resigned and one dismissed; 休假 counts in
@@ -423,18 +429,117 @@ void TestGeneralManagerQuery::reversedPeriodGivesZeroWithoutWarning()
     QCOMPARE(box(main, QStringLiteral("总件数")), QStringLiteral("0"));
 }
 
-void TestGeneralManagerQuery::unreadablePeriodMatchesNothing()
+void TestGeneralManagerQuery::unreadablePeriodIsReported_data()
 {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("focused");
+    QTest::newRow("dotted from") << QStringLiteral("2026.9.1") << kTo
+                                 << QStringLiteral("从日期无法识别: 2026.9.1") << QStringLiteral("编辑框_总经理_从日期");
+    QTest::newRow("letters to") << kFrom << QStringLiteral("abc") << QStringLiteral("到日期无法识别: abc")
+                                << QStringLiteral("编辑框_总经理_到日期");
+    // A typed text never becomes query text.
+    QTest::newRow("quoted condition") << QStringLiteral("x' or '1'='1") << kTo
+                                      << QStringLiteral("从日期无法识别: x' or '1'='1")
+                                      << QStringLiteral("编辑框_总经理_从日期");
+}
+
+void TestGeneralManagerQuery::unreadablePeriodIsReported()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+    QFETCH(QString, focused);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(addWholeTableRows());
     QVERIFY(addOrder(QStringLiteral("YW1"), kInside, 5, 5, 5, 5, 5, 5, 5));
     MainWindow *main = openMain();
-    // A typed text goes into the query as a value, never as query text.
-    runQuery(main, QStringLiteral("x' or '1'='1"), kTo);
-    QCOMPARE(fx.dialogs().messages().size(), 1);   // no interval between the dates
-    QCOMPARE(box(main, QStringLiteral("总单数")), QStringLiteral("0"));
+    main->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    runQuery(main, kFrom, kTo);
+    QCOMPARE(box(main, QStringLiteral("总单数")), QStringLiteral("1"));
+    QVERIFY(exec(QStringLiteral("ddxx.mdb"), QStringLiteral("delete from 司机信息")));
+
+    // Only the message naming the box, not the warning about the interval;
+    // nothing is summarised again.
+    runQuery(main, from, to);
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
+    QCOMPARE(box(main, QStringLiteral("总单数")), QStringLiteral("1"));
     QCOMPARE(box(main, QStringLiteral("司机")), QStringLiteral("4"));
+    QTRY_VERIFY(find<QWidget>(main, focused)->hasFocus());
+}
+
+void TestGeneralManagerQuery::rentEnteredOnTheExpensePageIsCounted()
+{
+    // Rent saved through the expense form, with its own item "房租", and a
+    // row written as "房租费": both add to the rent box.
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(exec(QStringLiteral("rzhq.mdb"),
+                 QStringLiteral("insert into 房租水电通讯费 (费用名称, 缴费金额, 缴费时间) values "
+                                "('房租费', 800, ?), ('水费', 185, ?), ('房租', 1000, ?)"),
+                 {kInside, kInside, kOutside}));
+    MainWindow *main = openMain();
+    main->OpenExpenses();
+    auto *expenses = main->findChild<QWidget *>(QStringLiteral("外形框_后勤支出_底框"));
+    QVERIFY(expenses);
+    QVERIFY(type(main, QStringLiteral("组合框_房租水电通讯费_费用名称"), QStringLiteral("房租")));
+    QVERIFY(type(main, QStringLiteral("编辑框_房租水电通讯费_缴费时间"), QStringLiteral("2026年1月10日")));
+    QVERIFY(type(main, QStringLiteral("编辑框_房租水电通讯费_缴费金额"), QStringLiteral("5000")));
+    QVERIFY(click(main, QStringLiteral("按钮_房租水电通讯费_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    main->ReturnToMainPanel();
+
+    main->OpenGeneralManagerQuery();
+    runQuery(main, kFrom, kTo);
+    QCOMPARE(box(main, QStringLiteral("房租费")), QStringLiteral("5800"));
+    QCOMPARE(box(main, QStringLiteral("水费")), QStringLiteral("185"));
+    // The same figure as a direct computation over the table.
+    const QList<QVariantList> direct = backofficetest::rawRows(
+        QStringLiteral("rzhq.mdb"),
+        QStringLiteral("select sum(缴费金额) from 房租水电通讯费 where 费用名称 in ('房租', '房租费') "
+                       "and 缴费时间 > '2026-01-01 00:00:00' and 缴费时间 < '2026-02-01 00:00:00'"));
+    QCOMPARE(box(main, QStringLiteral("房租费")), direct.value(0).value(0).toString());
+}
+
+void TestGeneralManagerQuery::resultBoxesShowWholeNumbers()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOrder(QStringLiteral("YW1"), kInside, 1234567890, 98765432, 1, 1, 1, 1, 98765432));
+    MainWindow *main = openMain();
+    main->resize(800, 600);
+    runQuery(main, kFrom, kTo);
+    QCoreApplication::processEvents();
+    QCOMPARE(box(main, QStringLiteral("总计业务单收入")), QStringLiteral("98765432"));
+    QCOMPARE(box(main, QStringLiteral("总件数")), QStringLiteral("1234567890"));
+
+    // Every result box has room for nine digits (the staff counts beside
+    // their labels for four), within the page.
+    const QStringList staffCounts = {"男", "女", "大学", "高中", "初中", "在岗", "辞职", "辞退"};
+    auto *page = main->findChild<QWidget *>(QStringLiteral("外形框_总经理_底框"));
+    QVERIFY(page);
+    const QList<QLineEdit *> boxes = page->findChildren<QLineEdit *>();
+    QVERIFY(boxes.size() > 70);
+    for (QLineEdit *edit : boxes) {
+        const QString name = edit->objectName().mid(QStringLiteral("编辑框_总经理_").size());
+        if (name.endsWith(QStringLiteral("日期")))
+            continue;
+        const QString widest = staffCounts.contains(name) ? QStringLiteral("8888") : QStringLiteral("888888888");
+        const int frame = edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, edit);
+        const int room = edit->width() - 2 * frame - 4 - edit->textMargins().left() - edit->textMargins().right();
+        QVERIFY2(edit->fontMetrics().horizontalAdvance(widest) <= room,
+                 qPrintable(QStringLiteral("%1: %2 < %3").arg(name).arg(room).arg(edit->fontMetrics().horizontalAdvance(widest))));
+    }
+    // The page scrolls when the window is narrower than its boxes; a
+    // window of 1024 x 768 shows it whole.
+    main->resize(1024, 768);
+    auto *area = main->findChild<QScrollArea *>(QStringLiteral("滚动区_总经理"));
+    QVERIFY(area);
+    QTRY_VERIFY2(page->minimumSizeHint().width() <= area->viewport()->width(),
+                 qPrintable(QStringLiteral("%1 > %2").arg(page->minimumSizeHint().width()).arg(area->viewport()->width())));
 }
 
 void TestGeneralManagerQuery::missingTableAddsNothing()

@@ -55,6 +55,13 @@ bool addReply(const QString &to, const QString &from, const QString &title, cons
         {to, from, title, body});
 }
 
+// A stored date-time lies between the two moments (whole seconds).
+bool storedBetween(const QVariant &stored, const QDateTime &before, const QDateTime &after)
+{
+    const QDateTime value = platform::fromStoredDateTime(stored.toString());
+    return value.isValid() && value >= before.addSecs(-1) && value <= after.addSecs(1);
+}
+
 QStringList row(QTreeWidget *list, int r)
 {
     QStringList cells;
@@ -95,7 +102,7 @@ private slots:
     void ownerListsOpensAndReplies();
     void writerSeesOnlyHisRepliesFromThisMailbox();
     void deleteRemovesTheRowsRecord();
-    void replyWithoutAChosenLetterHasNoRecipient();
+    void replyNeedsAChosenLetter();
     void noReplyLeavesTheEarlierList();
     void nothingChosenChangesNothing();
     void failedSendsAreReported();
@@ -213,17 +220,23 @@ void TestMailbox::sendLetterStoresANewLetter()
     auto *w = openMailbox(mainWindow(), QStringLiteral("岗位操作员"), QStringLiteral("张三"),
                           QStringLiteral("业务主管"));
     QVERIFY(w);
-    const QString openedAt = text(w, QStringLiteral("编辑框_发信_发信时间"));
+    // The window was opened long before the letter is sent.
+    find<QLineEdit>(w, QStringLiteral("编辑框_发信_发信时间"))->setText(QStringLiteral("2026年3月1日8时0分0秒"));
     type(w, QStringLiteral("编辑框_发信_信件标题"), QStringLiteral("关于加班"));
     choose(w, QStringLiteral("组合框_写信_信件类别"), QStringLiteral("业务建议"));
     type(w, QStringLiteral("编辑框_写信_信件内容"), QStringLiteral("第一行\n第二行"));
+    const QDateTime before = platform::now();
     QVERIFY(click(w, QStringLiteral("按钮_写信_发送信件")));
+    const QDateTime after = platform::now();
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("信件已发出!请关注总经理回信.")});
     const auto rows = rawRows(kDb, QStringLiteral("select 发信人, 收信人, 信件类别, 发信时间, 信件标题, 信件内容, 是否新信件 from 发信记录"));
     QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows[0], (QVariantList{QStringLiteral("张三"), QStringLiteral("业务主管"), QStringLiteral("业务建议"),
-                                    platform::toStoredDateTime(platform::textToDateTime(openedAt)),
-                                    QStringLiteral("关于加班"), QStringLiteral("第一行\n第二行"), qint64(1)}));
+    QCOMPARE(rows[0].mid(0, 3), (QVariantList{QStringLiteral("张三"), QStringLiteral("业务主管"), QStringLiteral("业务建议")}));
+    QCOMPARE(rows[0].mid(4), (QVariantList{QStringLiteral("关于加班"), QStringLiteral("第一行\n第二行"), qint64(1)}));
+    // The letter carries the time it was sent, which its box shows now.
+    QVERIFY2(storedBetween(rows[0][3], before, after), qPrintable(rows[0][3].toString()));
+    QCOMPARE(platform::toStoredDateTime(platform::textToDateTime(text(w, QStringLiteral("编辑框_发信_发信时间")))),
+             rows[0][3].toString());
     // The form keeps its contents; a second press stores the letter again.
     QCOMPARE(text(w, QStringLiteral("编辑框_发信_信件标题")), QStringLiteral("关于加班"));
     QVERIFY(click(w, QStringLiteral("按钮_写信_发送信件")));
@@ -276,15 +289,21 @@ void TestMailbox::ownerListsOpensAndReplies()
 
     // The reply goes to the sender chosen last, from this mailbox.
     clickRow(list, 1);
-    const QString openedAt = text(w, QStringLiteral("编辑框_回信_回信时间"));
+    find<QLineEdit>(w, QStringLiteral("编辑框_回信_回信时间"))->setText(QStringLiteral("2026年3月1日8时0分0秒"));
     type(w, QStringLiteral("编辑框_回信_信件标题"), QStringLiteral("回复二号"));
     type(w, QStringLiteral("编辑框_回信_信件内容"), QStringLiteral("已阅"));
+    const QDateTime before = platform::now();
     QVERIFY(click(w, QStringLiteral("按钮_回信_发送回信")));
+    const QDateTime after = platform::now();
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("回信已发出!")});
-    QCOMPARE(rawRows(kDb, QStringLiteral("select 收信人, 回信人, 回信时间, 信件标题, 回信内容, 是否新回信 from 回信记录")),
-             (QList<QVariantList>{{QStringLiteral("王五"), QStringLiteral("总经理"),
-                                   platform::toStoredDateTime(platform::textToDateTime(openedAt)),
-                                   QStringLiteral("回复二号"), QStringLiteral("已阅"), qint64(1)}}));
+    const auto sentReplies = rawRows(kDb, QStringLiteral("select 收信人, 回信人, 回信时间, 信件标题, 回信内容, 是否新回信 from 回信记录"));
+    QCOMPARE(sentReplies.size(), 1);
+    QCOMPARE(sentReplies[0].mid(0, 2), (QVariantList{QStringLiteral("王五"), QStringLiteral("总经理")}));
+    QCOMPARE(sentReplies[0].mid(3), (QVariantList{QStringLiteral("回复二号"), QStringLiteral("已阅"), qint64(1)}));
+    // The reply carries the time it was sent.
+    QVERIFY2(storedBetween(sentReplies[0][2], before, after), qPrintable(sentReplies[0][2].toString()));
+    const QString openedAt = text(w, QStringLiteral("编辑框_回信_回信时间"));
+    QCOMPARE(platform::toStoredDateTime(platform::textToDateTime(openedAt)), sentReplies[0][2].toString());
     w->close();
     QTRY_VERIFY(main->isEnabled());
 
@@ -365,20 +384,33 @@ void TestMailbox::deleteRemovesTheRowsRecord()
              (QList<QVariantList>{{QStringLiteral("t2")}}));
 }
 
-void TestMailbox::replyWithoutAChosenLetterHasNoRecipient()
+void TestMailbox::replyNeedsAChosenLetter()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
+    QVERIFY(addLetter(QStringLiteral("王五"), QStringLiteral("总经理"), QStringLiteral("一号"), QStringLiteral("正文")));
     auto *w = openMailbox(mainWindow(), QStringLiteral("管理员"), QStringLiteral("老板"), QStringLiteral("总经理"));
     QVERIFY(w);
     type(w, QStringLiteral("编辑框_回信_信件标题"), QStringLiteral("通知"));
-    QVERIFY(click(w, QStringLiteral("按钮_回信_发送回信")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("信件内容不能为空!")});
     type(w, QStringLiteral("编辑框_回信_信件内容"), QStringLiteral("全体注意"));
+    // No letter chosen, before and after listing: refused, nothing stored.
+    QVERIFY(click(w, QStringLiteral("按钮_回信_发送回信")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("请先在来信列表中选择要回复的来信!")});
+    QVERIFY(click(w, QStringLiteral("按钮_回信_查看来信")));
+    QVERIFY(click(w, QStringLiteral("按钮_回信_发送回信")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("请先在来信列表中选择要回复的来信!"));
+    QCOMPARE(rowCount(kDb, QStringLiteral("回信记录")), 0);
+    QCOMPARE(text(w, QStringLiteral("编辑框_回信_信件内容")), QStringLiteral("全体注意"));
+
+    // With the letter chosen the reply goes to its sender.
+    TS_FIND(QTreeWidget, list, w, "超级列表框_回信_来信列表");
+    clickRow(list, 0);
     QVERIFY(click(w, QStringLiteral("按钮_回信_发送回信")));
     QCOMPARE(fx.dialogs().lastText(), QStringLiteral("回信已发出!"));
     QCOMPARE(rawRows(kDb, QStringLiteral("select 收信人, 回信人 from 回信记录")),
-             (QList<QVariantList>{{QString(), QStringLiteral("总经理")}}));
+             (QList<QVariantList>{{QStringLiteral("王五"), QStringLiteral("总经理")}}));
+    QCOMPARE(rawRows(kDb, QStringLiteral("select count(*) from 回信记录 where 收信人 = '' or 收信人 is null")),
+             (QList<QVariantList>{{qint64(0)}}));
 }
 
 void TestMailbox::noReplyLeavesTheEarlierList()
@@ -423,6 +455,7 @@ void TestMailbox::failedSendsAreReported()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
+    QVERIFY(addLetter(QStringLiteral("王五"), QStringLiteral("总经理"), QStringLiteral("一号"), QStringLiteral("正文")));
     QVERIFY(refuseInserts(kDb, QStringLiteral("发信记录")));
     QVERIFY(refuseInserts(kDb, QStringLiteral("回信记录")));
     auto *main = mainWindow();
@@ -440,6 +473,9 @@ void TestMailbox::failedSendsAreReported()
     fx.dialogs().clear();
     auto *r = openMailbox(main, QStringLiteral("管理员"), QStringLiteral("老板"), QStringLiteral("总经理"));
     QVERIFY(r);
+    QVERIFY(click(r, QStringLiteral("按钮_回信_查看来信")));
+    clickRow(find<QTreeWidget>(r, kReadList), 0);
+    QCOMPARE(text(r, QStringLiteral("编辑框_回信_收信人")), QStringLiteral("王五"));
     type(r, QStringLiteral("编辑框_回信_信件标题"), QStringLiteral("标题"));
     type(r, QStringLiteral("编辑框_回信_信件内容"), QStringLiteral("内容"));
     QVERIFY(click(r, QStringLiteral("按钮_回信_发送回信")));

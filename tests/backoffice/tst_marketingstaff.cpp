@@ -57,6 +57,7 @@ private slots:
     void emptyNameIsRefused_data();
     void emptyNameIsRefused();
     void failedStoreKeepsTheForm();
+    void unreadableBirthDateIsRefused();
 };
 
 void TestMarketingStaff::pageStartsWithNoChoice()
@@ -212,6 +213,19 @@ void TestMarketingStaff::failedStoreKeepsTheForm()
     QCOMPARE(text(w, QStringLiteral("编辑框_市场人员_姓名")), QStringLiteral("钱七"));
     QCOMPARE(text(w, QStringLiteral("组合框_市场人员_学历")), QStringLiteral("大专"));
     QCOMPARE(text(w, QStringLiteral("编辑框_市场人员_出生日期")), QStringLiteral("1990年5月6日"));
+}
+
+void TestMarketingStaff::unreadableBirthDateIsRefused()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    auto *w = openPage();
+    fillForm(w, QStringLiteral("周七"));
+    type(w, QStringLiteral("编辑框_市场人员_出生日期"), QStringLiteral("1990.5.6"));
+    QVERIFY(click(w, QStringLiteral("按钮_市场人员_录入保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("出生日期无法识别: 1990.5.6")});
+    QCOMPARE(rowCount(kDb, QStringLiteral("市场人员")), 0);
+    QCOMPARE(text(w, QStringLiteral("编辑框_市场人员_姓名")), QStringLiteral("周七"));
 }
 
 QTEST_MAIN(TestMarketingStaff)

@@ -81,7 +81,11 @@ private slots:
     void choosingARowShowsTheRecord();
     void changeWritesTheShownRecord();
     void failedChangeIsReported();
-    void idCardTakesSeventeenCharacters();
+    void changeModeEndsWithTheShownEmployee_data();
+    void changeModeEndsWithTheShownEmployee();
+    void shownEmployeeKeepsOwnPhoto_data();
+    void shownEmployeeKeepsOwnPhoto();
+    void idCardTakesEighteenCharacters();
     void sexShowsDefaultPhoto_data();
     void sexShowsDefaultPhoto();
     void doubleClickPicksAPhoto();
@@ -452,14 +456,140 @@ void TestPersonnel::failedChangeIsReported()
     QVERIFY(!main->数据库连接_主界面.isConnected());
 }
 
-void TestPersonnel::idCardTakesSeventeenCharacters()
+void TestPersonnel::changeModeEndsWithTheShownEmployee_data()
+{
+    // What happens between changing the employee shown and the next query.
+    QTest::addColumn<QString>("between");
+    QTest::newRow("a new query") << QString();
+    QTest::newRow("a failed lookup") << QStringLiteral("failed lookup");
+    QTest::newRow("leaving the page") << QStringLiteral("leave page");
+}
+
+void TestPersonnel::changeModeEndsWithTheShownEmployee()
+{
+    QFETCH(QString, between);
+    ProgramFolderFixture fx;
+    QVERIFY(insertEmployee({QStringLiteral("张伟"), QStringLiteral("男"), {}, QStringLiteral("业务部"),
+                            QStringLiteral("业务员"), {}, {}, {}, {}, QStringLiteral("/照片/张伟.jpg")}));
+    QVERIFY(insertEmployee({QStringLiteral("测试甲"), QStringLiteral("女"), {}, QStringLiteral("财务部"),
+                            QStringLiteral("会计"), {}, {}, {}, {}, {}}));
+    MainWindow *main = personneltest::openMainWindow();
+    PersonnelPage *page = openPage(main);
+    QVERIFY(page);
+
+    // 测试甲 shown and changed.
+    QVERIFY(setChecked(page, QStringLiteral("单选框_职员信息_姓名"), true));
+    QVERIFY(type(page, QStringLiteral("编辑框_职员信息_按姓名"), QStringLiteral("测试甲")));
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
+    selectRow(page, 0);
+    QVERIFY(type(page, QStringLiteral("编辑框_职员信息_电话"), QStringLiteral("123")));
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改成功!")});
+    fx.dialogs().clear();
+
+    // A query by name that finds nobody ends in query mode.
+    if (between == QStringLiteral("failed lookup")) {
+        QVERIFY(type(page, QStringLiteral("编辑框_职员信息_按姓名"), QStringLiteral("无此人")));
+        QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("没有找到您要的信息!")});
+        QCOMPARE(text(page, QStringLiteral("按钮_职员信息_开始查询")), QStringLiteral("开始查询"));
+        fx.dialogs().clear();
+    }
+    // Leaving the page in change mode and coming back.
+    if (between == QStringLiteral("leave page")) {
+        QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));   // 测试甲 listed again
+        selectRow(page, 0);
+        QCOMPARE(text(page, QStringLiteral("按钮_职员信息_开始查询")), QStringLiteral("修  改"));
+        main->ReturnToMainPanel();
+        QCOMPARE(openPage(main), page);
+        QCOMPARE(text(page, QStringLiteral("按钮_职员信息_开始查询")), QStringLiteral("开始查询"));
+        QVERIFY(isEnabled(page, QStringLiteral("按钮_职员信息_保存")));
+        QCOMPARE(listColumn(page, 0), QStringList());
+    }
+    QCOMPARE(appshell::state().ShownEmployeeRow, -1);
+
+    // Query by post: 张伟 is listed, but nobody is chosen.
+    QVERIFY(setChecked(page, QStringLiteral("单选框_职员信息_职务"), true));
+    QVERIFY(type(page, QStringLiteral("编辑框_职员信息_按职务"), QStringLiteral("业务员")));
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
+    QCOMPARE(listColumn(page, 0), QStringList{QStringLiteral("张伟")});
+    QCOMPARE(text(page, QStringLiteral("按钮_职员信息_开始查询")), QStringLiteral("修  改"));
+    // The form still holds 测试甲; a change now is refused.
+    QCOMPARE(text(page, QStringLiteral("编辑框_职员信息_姓名")), QStringLiteral("测试甲"));
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("请先在查询列表中选择要修改的职员!")});
+    QCOMPARE(text(page, QStringLiteral("按钮_职员信息_开始查询")), QStringLiteral("开始查询"));
+    QVERIFY(isEnabled(page, QStringLiteral("按钮_职员信息_保存")));
+
+    const QList<QVariantList> stored = personneltest::rows(
+        QStringLiteral("select 姓名, 所属部门, 当前职务, 照片 from 职员表 order by rowid"));
+    QCOMPARE(stored.size(), 2);
+    QCOMPARE(stored.at(0), (QVariantList{QStringLiteral("张伟"), QStringLiteral("业务部"),
+                                         QStringLiteral("业务员"), QStringLiteral("/照片/张伟.jpg")}));
+    QCOMPARE(stored.at(1).value(0).toString(), QStringLiteral("测试甲"));
+    QVERIFY(!main->数据库连接_主界面.isConnected());
+
+    // Choosing 张伟 makes the change his again.
+    fx.dialogs().clear();
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
+    selectRow(page, 0);
+    QVERIFY(type(page, QStringLiteral("编辑框_职员信息_电话"), QStringLiteral("456")));
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改成功!")});
+    QCOMPARE(personneltest::rows(QStringLiteral("select 姓名, 电话, 照片 from 职员表 order by rowid")).value(0),
+             (QVariantList{QStringLiteral("张伟"), QStringLiteral("456"), QStringLiteral("/照片/张伟.jpg")}));
+}
+
+void TestPersonnel::shownEmployeeKeepsOwnPhoto_data()
+{
+    QTest::addColumn<QString>("sex");   // of the employee without a photo
+    QTest::newRow("男") << QStringLiteral("男");
+    QTest::newRow("女") << QStringLiteral("女");
+    QTest::newRow("other text") << QStringLiteral("未知");
+}
+
+void TestPersonnel::shownEmployeeKeepsOwnPhoto()
+{
+    QFETCH(QString, sex);
+    ProgramFolderFixture fx;
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("photo.jpg"));
+    QVERIFY(QFile::copy(defaultPhoto(QStringLiteral("女")), photo));
+    QVERIFY(insertEmployee({QStringLiteral("有照片"), QStringLiteral("女"), {}, QStringLiteral("业务部"), {}, {},
+                            {}, {}, {}, photo}));
+    QVERIFY(insertEmployee({QStringLiteral("无照片"), sex, {}, QStringLiteral("业务部"), {}, {}, {}, {}, {}, {}}));
+    MainWindow *main = personneltest::openMainWindow();
+    PersonnelPage *page = openPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
+    selectRow(page, 0);
+    QCOMPARE(appshell::state().ChosenEmployeePhoto, photo);
+    QVERIFY(photoShown(page));
+
+    // The next employee has no photo: none is shown and none is kept, neither
+    // the previous employee's nor a default one.
+    selectRow(page, 1);
+    QCOMPARE(text(page, QStringLiteral("编辑框_职员信息_姓名")), QStringLiteral("无照片"));
+    QCOMPARE(appshell::state().ChosenEmployeePhoto, QString());
+    QCOMPARE(appshell::state().ShownEmployeePhoto, QString());
+    QVERIFY(!photoShown(page));
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改成功!")});
+    const QList<QVariantList> stored =
+        personneltest::rows(QStringLiteral("select 姓名, 照片 from 职员表 order by rowid"));
+    QCOMPARE(stored.value(0).value(1).toString(), photo);
+    QCOMPARE(stored.value(1).value(0).toString(), QStringLiteral("无照片"));
+    QCOMPARE(stored.value(1).value(1).toString(), QString());
+}
+
+void TestPersonnel::idCardTakesEighteenCharacters()
 {
     ProgramFolderFixture fx;
     MainWindow *main = personneltest::openMainWindow();
     PersonnelPage *page = openPage(main);
     QVERIFY(page);
-    QVERIFY(type(page, QStringLiteral("编辑框_职员信息_身份证号"), QStringLiteral("330102199005061234")));
-    QCOMPARE(text(page, QStringLiteral("编辑框_职员信息_身份证号")), QStringLiteral("33010219900506123"));
+    QVERIFY(type(page, QStringLiteral("编辑框_职员信息_身份证号"), QStringLiteral("3301021990050612345")));
+    QCOMPARE(text(page, QStringLiteral("编辑框_职员信息_身份证号")), QStringLiteral("330102199005061234"));
     // Limits count GBK bytes: four Chinese characters fill a name box.
     QVERIFY(type(page, QStringLiteral("编辑框_职员信息_姓名"), QStringLiteral("欧阳长春秋")));
     QCOMPARE(text(page, QStringLiteral("编辑框_职员信息_姓名")), QStringLiteral("欧阳长春"));

@@ -49,7 +49,7 @@ class TestPersonnelPrint : public QObject {
 private slots:
     void cleanup();
     void sheetPrintsWhatTheFormShows();
-    void sheetPhotoIsThatOfTheLastShownEmployee();
+    void sheetPhotoIsThatOfTheEmployeeInTheForm();
     void sheetTemplateHasEveryCell();
     void applicationFormPrintsTheCopiesAskedFor_data();
     void applicationFormPrintsTheCopiesAskedFor();
@@ -89,7 +89,7 @@ void TestPersonnelPrint::sheetPrintsWhatTheFormShows()
     QVERIFY(!printed.contains(QStringLiteral("{{")));
 }
 
-void TestPersonnelPrint::sheetPhotoIsThatOfTheLastShownEmployee()
+void TestPersonnelPrint::sheetPhotoIsThatOfTheEmployeeInTheForm()
 {
     ProgramFolderFixture fx;
     QTemporaryDir dir;
@@ -99,27 +99,48 @@ void TestPersonnelPrint::sheetPhotoIsThatOfTheLastShownEmployee()
     QVERIFY(picture.save(photo));
     QVERIFY(personneltest::execute(QStringLiteral("insert into 职员表 (姓名, 性别, 照片) values (?, ?, ?)"),
                                    {QStringLiteral("有照片"), QStringLiteral("男"), photo}));
+    QVERIFY(personneltest::execute(QStringLiteral("insert into 职员表 (姓名, 性别) values (?, ?)"),
+                                   {QStringLiteral("无照片"), QStringLiteral("男")}));
     MainWindow *main = personneltest::openMainWindow();
     PersonnelPage *page = openPage(main);
     QVERIFY(page);
+    const QImage female(platform::programPath(QStringLiteral("pic/空头像/女.jpg")));
+    QVERIFY(!female.isNull());
+    const QString femaleSize = QStringLiteral("%1x%2").arg(female.width()).arg(female.height());
+    QVERIFY(femaleSize != QStringLiteral("37x53"));
 
-    // Before any employee was shown the photo cell stays blank.
+    // Before any photo was chosen the photo cell stays blank.
     const QString blank = fx.dialogs().tempPath(QStringLiteral("blank.pdf"));
     fx.dialogs().printNext(blank);
     QVERIFY(click(page, QStringLiteral("按钮_职员信息_打印员工信息")));
     QVERIFY(!pdfPictureSizes(blank).contains(QStringLiteral("37x53")));
 
+    // The employee shown: the sheet has his photo.
     QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
     auto *list = find<QTreeWidget>(page, QStringLiteral("超级列表框_职员信息_职员查询列表"));
     list->setCurrentItem(list->topLevelItem(0));
-    // A new entry with its default photo: the sheet still shows the photo of
-    // the employee shown last.
+    const QString shown = fx.dialogs().tempPath(QStringLiteral("shown.pdf"));
+    fx.dialogs().printNext(shown);
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_打印员工信息")));
+    QVERIFY2(pdfPictureSizes(shown).contains(QStringLiteral("37x53")), qPrintable(pdfPictureSizes(shown).join(',')));
+    QVERIFY(squeezed(personneltest::pdfText(shown)).contains(QStringLiteral("有照片")));
+
+    // An employee without a photo is not printed with the previous one's.
+    list->setCurrentItem(list->topLevelItem(1));
+    const QString none = fx.dialogs().tempPath(QStringLiteral("none.pdf"));
+    fx.dialogs().printNext(none);
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_打印员工信息")));
+    QVERIFY(squeezed(personneltest::pdfText(none)).contains(QStringLiteral("无照片")));
+    QVERIFY(!pdfPictureSizes(none).contains(QStringLiteral("37x53")));
+
+    // A new entry with its default photo: the sheet shows that photo.
     QVERIFY(type(page, QStringLiteral("编辑框_职员信息_姓名"), QStringLiteral("新人")));
     QVERIFY(type(page, QStringLiteral("编辑框_职员信息_性别"), QStringLiteral("女")));
     const QString pdf = fx.dialogs().tempPath(QStringLiteral("photo.pdf"));
     fx.dialogs().printNext(pdf);
     QVERIFY(click(page, QStringLiteral("按钮_职员信息_打印员工信息")));
-    QVERIFY2(pdfPictureSizes(pdf).contains(QStringLiteral("37x53")), qPrintable(pdfPictureSizes(pdf).join(',')));
+    QVERIFY2(pdfPictureSizes(pdf).contains(femaleSize), qPrintable(pdfPictureSizes(pdf).join(',')));
+    QVERIFY(!pdfPictureSizes(pdf).contains(QStringLiteral("37x53")));
     QVERIFY(squeezed(personneltest::pdfText(pdf)).contains(QStringLiteral("新人")));
 }
 
@@ -145,8 +166,10 @@ void TestPersonnelPrint::applicationFormPrintsTheCopiesAskedFor_data()
     QTest::addColumn<int>("copies");
     QTest::newRow("one") << std::optional<QString>(QStringLiteral("1")) << 1;
     QTest::newRow("three") << std::optional<QString>(QStringLiteral("3")) << 3;
-    QTest::newRow("cancelled still prints") << std::optional<QString>() << 1;
-    QTest::newRow("not a number still prints") << std::optional<QString>(QStringLiteral("几份")) << 1;
+    // Cancelled, or no number of copies: nothing is printed.
+    QTest::newRow("cancelled prints nothing") << std::optional<QString>() << 0;
+    QTest::newRow("not a number prints nothing") << std::optional<QString>(QStringLiteral("几份")) << 0;
+    QTest::newRow("zero prints nothing") << std::optional<QString>(QStringLiteral("0")) << 0;
 }
 
 void TestPersonnelPrint::applicationFormPrintsTheCopiesAskedFor()
@@ -177,6 +200,12 @@ void TestPersonnelPrint::applicationFormPrintsTheCopiesAskedFor()
     QCOMPARE(box.text, QStringLiteral("请输入要打印的份数:"));
     QCOMPARE(box.title, QStringLiteral("打印空白应聘表"));
     QCOMPARE(box.initial, QStringLiteral("1"));
+    if (copies == 0) {
+        // No print dialog, no output.
+        QCOMPARE(fx.dialogs().shown().size(), 1);
+        QVERIFY(!QFile::exists(pdf));
+        return;
+    }
     QCOMPARE(personneltest::pdfPages(pdf), copies * pagesPerCopy);
 }
 

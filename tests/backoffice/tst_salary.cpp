@@ -66,12 +66,19 @@ private slots:
     void grossPayFollowsOnlyOnFocus();
     void saveStoresTheRowAndKeepsPayItems();
     void failedSaveKeepsTheForm();
+    void storedSalaryAddsUp_data();
+    void storedSalaryAddsUp();
+    void payDateIsStoredAsTyped_data();
+    void payDateIsStoredAsTyped();
     void nameButtonCopiesTheFirstFixedRow();
     void fixedFrameLocksThePage();
     void fixedSaveAppendsEvenForAKnownName();
     void fixedLookupAndChangeWriteTheFoundRow();
     void fixedLookupThatFindsNothingChangesNothing();
     void failedFixedChangeIsReported();
+    void fixedChangeNeedsTheFoundEmployee_data();
+    void fixedChangeNeedsTheFoundEmployee();
+    void fixedAmountsTakeDecimals();
 };
 
 void TestSalary::cleanup()
@@ -133,10 +140,11 @@ void TestSalary::grossAndNetPay_data()
         << QStringList{QStringLiteral("1000"), QStringLiteral("abc"), QStringLiteral(" 20 ")}
         << QStringList{QStringLiteral("x"), QStringLiteral("5")}
         << QStringLiteral("1020") << QStringLiteral("1015");
+    // Each amount counts as the whole number it is stored as.
     QTest::newRow("fractions are cut toward zero")
-        << QStringList{QStringLiteral("10.7"), QStringLiteral("0.6")}
-        << QStringList{QStringLiteral("0.5")}
-        << QStringLiteral("11") << QStringLiteral("10");
+        << QStringList{QStringLiteral("10.7"), QStringLiteral("0.6"), QStringLiteral("5.5")}
+        << QStringList{QStringLiteral("0.5"), QStringLiteral("2.9")}
+        << QStringLiteral("15") << QStringLiteral("13");
 }
 
 void TestSalary::grossAndNetPay()
@@ -178,9 +186,13 @@ void TestSalary::grossPayFollowsOnlyOnFocus()
     QCOMPARE(box(page, QStringLiteral("实发工资"))->text(), QStringLiteral("-30"));
     personneltest::giveFocus(box(page, QStringLiteral("应发工资")));
     QCOMPARE(box(page, QStringLiteral("应发工资"))->text(), QStringLiteral("1500"));
-    // Amount boxes take digits only.
+    // Amount boxes take numbers, a fraction included, but no letters.
     QVERIFY(type(page, QStringLiteral("编辑框_工资表_奖金"), QStringLiteral("5a0")));
     QCOMPARE(box(page, QStringLiteral("奖金"))->text(), QStringLiteral("50"));
+    QVERIFY(type(page, QStringLiteral("编辑框_工资表_奖金"), QStringLiteral("12.5")));
+    QCOMPARE(box(page, QStringLiteral("奖金"))->text(), QStringLiteral("12.5"));
+    QVERIFY(type(page, QStringLiteral("编辑框_工资表_请假扣款"), QStringLiteral("3.75")));
+    QCOMPARE(box(page, QStringLiteral("请假扣款"))->text(), QStringLiteral("3.75"));
 }
 
 void TestSalary::saveStoresTheRowAndKeepsPayItems()
@@ -197,7 +209,7 @@ void TestSalary::saveStoresTheRowAndKeepsPayItems()
         QVERIFY(type(page, QStringLiteral("编辑框_工资表_") + column, QString::number(100 * value++)));
     QVERIFY(type(page, QStringLiteral("编辑框_工资表_岗位压金"), QStringLiteral("300")));
     QVERIFY(type(page, QStringLiteral("编辑框_工资表_工作服压金"), QStringLiteral("150")));
-    // Totals are stored as the boxes show them, typed or computed.
+    // Totals typed over are worked out again from the items by the save.
     QVERIFY(type(page, QStringLiteral("编辑框_工资表_应发工资"), QStringLiteral("9999")));
     QVERIFY(type(page, QStringLiteral("编辑框_工资表_实发工资"), QStringLiteral("8888")));
     QVERIFY(click(page, QStringLiteral("按钮_工资表_保存")));
@@ -211,8 +223,9 @@ void TestSalary::saveStoresTheRowAndKeepsPayItems()
     QCOMPARE(row.value(2).toString(), QStringLiteral("司机"));
     for (int i = 3; i < 19; ++i)
         QCOMPARE(row.value(i).toLongLong(), qint64(100 * (i - 2)));
-    QCOMPARE(row.value(19).toLongLong(), qint64(9999));
-    QCOMPARE(row.value(20).toLongLong(), qint64(8888));
+    // 100 + ... + 700, less 800 + ... + 1200.
+    QCOMPARE(row.value(19).toLongLong(), qint64(2800));
+    QCOMPARE(row.value(20).toLongLong(), qint64(2800 - 5000));
     QCOMPARE(row.value(21).toString(), platform::today().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00"));
     QCOMPARE(row.value(22).toLongLong(), qint64(300));
     QCOMPARE(row.value(23).toLongLong(), qint64(150));
@@ -252,6 +265,127 @@ void TestSalary::failedSaveKeepsTheForm()
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存失败!")});
     QCOMPARE(box(page, QStringLiteral("姓名"))->text(), QStringLiteral("王五"));
     QCOMPARE(box(page, QStringLiteral("请假扣款"))->text(), QStringLiteral("40"));
+    QVERIFY(!main->数据库连接_主界面.isConnected());
+}
+
+void TestSalary::storedSalaryAddsUp_data()
+{
+    QTest::addColumn<QStringList>("payItems");
+    QTest::addColumn<QStringList>("deductions");
+    QTest::addColumn<QString>("shownGross");   // what the total boxes hold at the save
+    QTest::addColumn<QString>("shownNet");
+    QTest::addColumn<qint64>("gross");
+    QTest::addColumn<qint64>("net");
+    const QStringList items{QStringLiteral("2000"), QStringLiteral("500"), QStringLiteral("300"),
+                            QStringLiteral("200"), QStringLiteral("100"), QStringLiteral("150"),
+                            QStringLiteral("80")};
+    const QStringList deductions{QStringLiteral("50"), QStringLiteral("20"), QStringLiteral("10"),
+                                 QStringLiteral("5"), QStringLiteral("66")};
+    QTest::newRow("totals never worked out") << items << deductions << QString() << QString()
+                                             << qint64(3330) << qint64(3179);
+    QTest::newRow("stale totals") << items << deductions << QStringLiteral("2000") << QStringLiteral("1900")
+                                  << qint64(3330) << qint64(3179);
+    QTest::newRow("totals typed over") << items << deductions << QStringLiteral("99999")
+                                       << QStringLiteral("-5") << qint64(3330) << qint64(3179);
+    QTest::newRow("deductions pass the pay") << QStringList{QStringLiteral("100")}
+                                             << QStringList{QStringLiteral("80"), QStringLiteral("50")}
+                                             << QString() << QString() << qint64(100) << qint64(-30);
+    QTest::newRow("fractions") << QStringList{QStringLiteral("1000.9"), QStringLiteral("12.5")}
+                               << QStringList{QStringLiteral("0.5"), QStringLiteral("2.9")}
+                               << QString() << QString() << qint64(1012) << qint64(1010);
+    QTest::newRow("nothing but the name") << QStringList() << QStringList() << QStringLiteral("10")
+                                          << QStringLiteral("10") << qint64(0) << qint64(0);
+}
+
+void TestSalary::storedSalaryAddsUp()
+{
+    QFETCH(QStringList, payItems);
+    QFETCH(QStringList, deductions);
+    QFETCH(QString, shownGross);
+    QFETCH(QString, shownNet);
+    QFETCH(qint64, gross);
+    QFETCH(qint64, net);
+    ProgramFolderFixture fx;
+    MainWindow *main = personneltest::openMainWindow();
+    SalaryPage *page = openPage(main);
+    QVERIFY(page);
+    QVERIFY(type(page, QStringLiteral("编辑框_工资表_姓名"), QStringLiteral("王五")));
+    for (int i = 0; i < kPayItems.size(); ++i)
+        QVERIFY(type(page, QStringLiteral("编辑框_工资表_") + kPayItems.at(i), payItems.value(i)));
+    for (int i = 0; i < kDeductions.size(); ++i)
+        QVERIFY(type(page, QStringLiteral("编辑框_工资表_") + kDeductions.at(i), deductions.value(i)));
+    // The funds are kept beside the pay, not taken off it.
+    QVERIFY(type(page, QStringLiteral("编辑框_工资表_养老保险金"), QStringLiteral("77")));
+    box(page, QStringLiteral("应发工资"))->setText(shownGross);
+    box(page, QStringLiteral("实发工资"))->setText(shownNet);
+    QVERIFY(click(page, QStringLiteral("按钮_工资表_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+
+    const QList<QVariantList> stored = personneltest::rows(QStringLiteral("select * from 工资表"));
+    QCOMPARE(stored.size(), 1);
+    const QVariantList &row = stored.first();
+    qint64 items = 0;
+    for (int i = 3; i <= 9; ++i)
+        items += row.value(i).toLongLong();
+    qint64 taken = 0;
+    for (int i = 10; i <= 14; ++i)
+        taken += row.value(i).toLongLong();
+    QCOMPARE(row.value(19).toLongLong(), gross);
+    QCOMPARE(row.value(20).toLongLong(), net);
+    // The stored row adds up.
+    QCOMPARE(row.value(19).toLongLong(), items);
+    QCOMPARE(row.value(20).toLongLong(), items - taken);
+    QCOMPARE(row.value(15).toLongLong(), qint64(77));
+
+    // The boxes work the totals out by the same rules.
+    for (int i = 0; i < kPayItems.size(); ++i)
+        box(page, kPayItems.at(i))->setText(payItems.value(i));
+    for (int i = 0; i < kDeductions.size(); ++i)
+        box(page, kDeductions.at(i))->setText(deductions.value(i));
+    personneltest::giveFocus(box(page, QStringLiteral("应发工资")));
+    personneltest::giveFocus(box(page, QStringLiteral("实发工资")));
+    QCOMPARE(box(page, QStringLiteral("应发工资"))->text(), QString::number(gross));
+    QCOMPARE(box(page, QStringLiteral("实发工资"))->text(), QString::number(net));
+}
+
+void TestSalary::payDateIsStoredAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");    // empty: nothing stored
+    QTest::addColumn<QString>("message");
+    QTest::newRow("date") << QStringLiteral("2026年11月30日") << QStringLiteral("2026-11-30 00:00:00")
+                          << QStringLiteral("保存成功!");
+    QTest::newRow("with a time of day") << QStringLiteral("2026年11月30日9时30分")
+                                        << QStringLiteral("2026-11-30 09:30:00") << QStringLiteral("保存成功!");
+    QTest::newRow("unreadable") << QStringLiteral("2026.11.30") << QString()
+                                << QStringLiteral("发放日期无法识别: 2026.11.30");
+    QTest::newRow("no date") << QStringLiteral("月底") << QString() << QStringLiteral("发放日期无法识别: 月底");
+}
+
+void TestSalary::payDateIsStoredAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, message);
+    ProgramFolderFixture fx;
+    MainWindow *main = personneltest::openMainWindow();
+    SalaryPage *page = openPage(main);
+    QVERIFY(page);
+    QVERIFY(type(page, QStringLiteral("编辑框_工资表_姓名"), QStringLiteral("王五")));
+    QVERIFY(type(page, QStringLiteral("编辑框_工资表_标准工资"), QStringLiteral("1800")));
+    QVERIFY(type(page, QStringLiteral("编辑框_工资表_发放日期"), typed));
+    QVERIFY(click(page, QStringLiteral("按钮_工资表_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
+    const QList<QVariantList> rows = personneltest::rows(QStringLiteral("select 发放日期 from 工资表"));
+    if (stored.isEmpty()) {
+        // Refused: nothing stored, the form keeps what was typed.
+        QCOMPARE(rows.size(), 0);
+        QCOMPARE(box(page, QStringLiteral("姓名"))->text(), QStringLiteral("王五"));
+        QCOMPARE(box(page, QStringLiteral("发放日期"))->text(), typed);
+    } else {
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value(0).toString(), stored);
+    }
     QVERIFY(!main->数据库连接_主界面.isConnected());
 }
 
@@ -444,6 +578,77 @@ void TestSalary::failedFixedChangeIsReported()
     QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息奖金")), QStringLiteral("9"));
     QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息姓名")), QStringLiteral("赵六"));
     QVERIFY(!main->数据库连接_主界面.isConnected());
+}
+
+void TestSalary::fixedChangeNeedsTheFoundEmployee_data()
+{
+    QTest::addColumn<QString>("before");   // what happens between the lookup and the change
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a save") << QStringLiteral("save") << QStringLiteral("请先按姓名查找要修改的职员!");
+    QTest::newRow("the name emptied") << QStringLiteral("empty name") << QStringLiteral("姓名不能为空!");
+    QTest::newRow("no lookup") << QStringLiteral("no lookup") << QStringLiteral("请先按姓名查找要修改的职员!");
+}
+
+void TestSalary::fixedChangeNeedsTheFoundEmployee()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, message);
+    ProgramFolderFixture fx;
+    QVERIFY(insertFixedPay(QStringLiteral("别人"), QStringLiteral("办公室"), 10));
+    QVERIFY(insertFixedPay(QStringLiteral("赵六"), QStringLiteral("仓储部"), 1000));
+    const QList<QVariantList> original = personneltest::rows(QStringLiteral("select * from 工资固定信息 order by rowid"));
+    MainWindow *main = personneltest::openMainWindow();
+    SalaryPage *page = openPage(main);
+    QVERIFY(page);
+    QWidget *frame = openFixedPayFrame(page);
+    QVERIFY(frame);
+    auto *changeButton = find<QWidget>(frame, QStringLiteral("按钮_工资表_固定信息修改"));
+
+    if (before != QStringLiteral("no lookup")) {
+        QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息姓名"), QStringLiteral("赵六")));
+        QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息姓名")));
+        QVERIFY(changeButton->isVisible());
+    }
+    if (before == QStringLiteral("save")) {
+        // The found boxes saved as a new row: the boxes are emptied and
+        // belong to no row any more.
+        QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息保存")));
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+        QVERIFY(!changeButton->isVisible());
+        fx.dialogs().clear();
+    } else if (before == QStringLiteral("empty name")) {
+        QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息姓名"), QString()));
+    }
+    // Whether or not the button can be reached, the change stores nothing.
+    page->fixedPayPanel()->UpdateFixedSalary();
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
+
+    const QList<QVariantList> stored = personneltest::rows(QStringLiteral("select * from 工资固定信息 order by rowid"));
+    QCOMPARE(stored.mid(0, 2), original);
+    for (const QVariantList &row : stored)
+        QVERIFY(!row.value(0).toString().isEmpty());
+    QVERIFY(!main->数据库连接_主界面.isConnected());
+}
+
+void TestSalary::fixedAmountsTakeDecimals()
+{
+    ProgramFolderFixture fx;
+    MainWindow *main = personneltest::openMainWindow();
+    SalaryPage *page = openPage(main);
+    QVERIFY(page);
+    QWidget *frame = openFixedPayFrame(page);
+    QVERIFY(frame);
+    QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息姓名"), QStringLiteral("赵六")));
+    QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息奖金"), QStringLiteral("12.5")));
+    QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息奖金")), QStringLiteral("12.5"));
+    QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息标准工资"), QStringLiteral("2x000")));
+    QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息标准工资")), QStringLiteral("2000"));
+    QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    const QList<QVariantList> stored = personneltest::rows(QStringLiteral("select 标准工资, 奖金 from 工资固定信息"));
+    QCOMPARE(stored.value(0).value(0).toLongLong(), qint64(2000));
+    // The stored amount is the whole part.
+    QCOMPARE(stored.value(0).value(1).toLongLong(), qint64(12));
 }
 
 QTEST_MAIN(TestSalary)

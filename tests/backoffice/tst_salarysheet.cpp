@@ -24,13 +24,14 @@ bool querySheet(QWidget *page, const QString &dateText)
         && click(page, QStringLiteral("按钮_工资表_开始查询"));
 }
 
-// A salary row whose amounts are base, base + 1, ... in column order.
-bool insertSalary(const QString &name, const QDate &date, qint64 base)
+// A salary row whose amounts are base, base + 1, ... in column order, paid
+// on the date at the time of day.
+bool insertSalary(const QString &name, const QDate &date, qint64 base, const QTime &time = QTime(0, 0))
 {
     QVariantList values{name, QStringLiteral("部门"), QStringLiteral("职务")};
     for (int i = 0; i < 18; ++i)
         values << base + i;
-    values << (date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00")) << base + 18 << base + 19;
+    values << QDateTime(date, time).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << base + 18 << base + 19;
     return personneltest::execute(QStringLiteral("insert into 工资表 values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                                  "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                                   values);
@@ -66,6 +67,8 @@ private slots:
     void cleanup();
     void queryFillsTheSheetOfTheDate();
     void rowsSavedWithTheDefaultDateAreFound();
+    void sheetOfADayHoldsItsTimedPayDates_data();
+    void sheetOfADayHoldsItsTimedPayDates();
     void queryThatFindsNothing_data();
     void queryThatFindsNothing();
     void emptyDateAsksForIt();
@@ -133,17 +136,75 @@ void TestSalarySheet::rowsSavedWithTheDefaultDateAreFound()
     QCOMPARE(table->cellText(4, 2), QStringLiteral("1800"));
 }
 
+void TestSalarySheet::sheetOfADayHoldsItsTimedPayDates_data()
+{
+    QTest::addColumn<QString>("queried");   // the day as typed into the query box
+    QTest::newRow("date text") << QStringLiteral("2026年11月30日");
+    QTest::newRow("date text with a time") << QStringLiteral("2026年11月30日9时30分");
+    QTest::newRow("ISO date") << QStringLiteral("2026-11-30");
+}
+
+void TestSalarySheet::sheetOfADayHoldsItsTimedPayDates()
+{
+    QFETCH(QString, queried);
+    ProgramFolderFixture fx;
+    // Rows at the edges of the day and beside it.
+    QVERIFY(insertSalary(QStringLiteral("前一天"), QDate(2026, 11, 29), 100, QTime(23, 59, 59)));
+    QVERIFY(insertSalary(QStringLiteral("零点"), QDate(2026, 11, 30), 200));
+    QVERIFY(insertSalary(QStringLiteral("后一天"), QDate(2026, 12, 1), 300));
+    QVERIFY(insertSalary(QStringLiteral("深夜"), QDate(2026, 11, 30), 400, QTime(23, 59, 59)));
+    MainWindow *main = personneltest::openMainWindow(QStringLiteral("李会计"));
+    SalaryPage *page = openPage(main);
+    QVERIFY(page);
+    // One saved through the page with a time of day.
+    QVERIFY(type(page, QStringLiteral("编辑框_工资表_姓名"), QStringLiteral("王五")));
+    QVERIFY(type(page, QStringLiteral("编辑框_工资表_标准工资"), QStringLiteral("1817")));
+    QVERIFY(type(page, QStringLiteral("编辑框_工资表_发放日期"), QStringLiteral("2026年11月30日9时30分")));
+    QVERIFY(click(page, QStringLiteral("按钮_工资表_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    fx.dialogs().clear();
+
+    QVERIFY(querySheet(page, queried));
+    QVERIFY(fx.dialogs().messages().isEmpty());
+    platform::TableControl *table = page->sheetTable();
+    QVERIFY(table->isBound());
+    QCOMPARE(table->rowCount(), 6);
+    QCOMPARE(table->cellText(2, 12), queried);
+    QCOMPARE(sheetRow(table, 4), expectedLine(QStringLiteral("零点"), 200));
+    QCOMPARE(sheetRow(table, 5), expectedLine(QStringLiteral("深夜"), 400));
+    QCOMPARE(table->cellText(6, 1), QStringLiteral("王五"));
+    QCOMPARE(table->cellText(6, 2), QStringLiteral("1817"));
+
+    // The print holds the day's rows and no other.
+    QVERIFY(click(page, QStringLiteral("按钮_工资表_打印工资签发表")));
+    const ShownDialog *preview = fx.dialogs().last();
+    QVERIFY(preview);
+    QCOMPARE(preview->kind, DialogKind::Preview);
+    const QString printed = personneltest::pdfText(preview->pdfPath);
+    for (const QString &name : {QStringLiteral("零点"), QStringLiteral("深夜"), QStringLiteral("王五"),
+                                QStringLiteral("1817"), QStringLiteral("李会计")})
+        QVERIFY2(printed.contains(name), qPrintable(name + QLatin1Char('\n') + printed));
+    QVERIFY(!printed.contains(QStringLiteral("前一天")));
+    QVERIFY(!printed.contains(QStringLiteral("后一天")));
+    QVERIFY(!main->数据库连接_主界面.isConnected());
+}
+
 void TestSalarySheet::queryThatFindsNothing_data()
 {
     QTest::addColumn<QString>("dateText");
-    QTest::newRow("another date") << platform::dateToText(QDate(2024, 4, 1));
-    QTest::newRow("not a date") << QStringLiteral("三月底");
-    QTest::newRow("quoted condition") << QStringLiteral("' or '1'='1");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("another date") << platform::dateToText(QDate(2024, 4, 1))
+                                  << QStringLiteral("没有查询到信息!请确认输入的日期无误后再次查询.");
+    // A text that names no date is reported with its box.
+    QTest::newRow("not a date") << QStringLiteral("三月底") << QStringLiteral("发放日期无法识别: 三月底");
+    QTest::newRow("quoted condition") << QStringLiteral("' or '1'='1")
+                                      << QStringLiteral("发放日期无法识别: ' or '1'='1");
 }
 
 void TestSalarySheet::queryThatFindsNothing()
 {
     QFETCH(QString, dateText);
+    QFETCH(QString, message);
     ProgramFolderFixture fx;
     QVERIFY(insertSalary(QStringLiteral("王五"), QDate(2024, 3, 31), 1000));
     MainWindow *main = personneltest::openMainWindow();
@@ -154,8 +215,7 @@ void TestSalarySheet::queryThatFindsNothing()
     QVERIFY(page->sheetTable()->isBound());
 
     QVERIFY(querySheet(page, dateText));
-    QCOMPARE(fx.dialogs().messages(),
-             QStringList{QStringLiteral("没有查询到信息!请确认输入的日期无误后再次查询.")});
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
     QVERIFY(!page->sheetTable()->isBound());
     QCOMPARE(page->sheetTable()->dataSourceName(), QString());
     QVERIFY(!main->数据库连接_主界面.isConnected());

@@ -48,7 +48,7 @@ void fillForm(QWidget *w, const QString &fare, const QString &gift, const QStrin
     setChecked(w, QStringLiteral("选择框_客户拜访_预约否"), true);
     type(w, QStringLiteral("编辑框_客户拜访_预约时间"), QStringLiteral("2026年3月1日9时0分0秒"));
     type(w, QStringLiteral("编辑框_客户拜访_到访时间"), QStringLiteral("2026-03-02 10:30:00"));
-    type(w, QStringLiteral("编辑框_客户拜访_结束时间"), QStringLiteral("不是日期"));
+    type(w, QStringLiteral("编辑框_客户拜访_结束时间"), QString());
     type(w, QStringLiteral("编辑框_客户拜访_车费开支"), fare);
     type(w, QStringLiteral("编辑框_客户拜访_礼品开支"), gift);
     type(w, QStringLiteral("编辑框_客户拜访_宴请开支"), dinner);
@@ -76,6 +76,7 @@ private slots:
     void emptyCustomerIsRefused_data();
     void emptyCustomerIsRefused();
     void failedStoreKeepsTheForm();
+    void unreadableTimeIsRefused();
     void menuOpeningSetsTheCurrentTime();
     void eachPageFitsItsOpeningSize_data();
     void eachPageFitsItsOpeningSize();
@@ -139,14 +140,20 @@ void TestVisits::saveClearsThePage()
     auto *w = openPage();
     w->page<backoffice::VisitPage>(2)->setVisitTimes(QStringLiteral("2026年1月1日8时0分0秒"));
     fillForm(w, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"));
+    const QDateTime before = platform::now().addSecs(-1);
     QVERIFY(click(w, QStringLiteral("按钮_客户拜访_录入保存")));
+    const QDateTime after = platform::now().addSecs(1);
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
     for (const char *name : {"编辑框_客户拜访_客户名称", "编辑框_客户拜访_客户地址", "编辑框_客户拜访_联系人",
                              "编辑框_客户拜访_联系电话", "编辑框_客户拜访_货物名称", "编辑框_客户拜访_拜访人员",
-                             "编辑框_客户拜访_预约时间", "编辑框_客户拜访_到访时间", "编辑框_客户拜访_结束时间",
                              "编辑框_客户拜访_车费开支", "编辑框_客户拜访_礼品开支", "编辑框_客户拜访_宴请开支",
                              "编辑框_客户拜访_拜访效果"})
         QVERIFY2(text(w, QString::fromUtf8(name)).isEmpty(), name);
+    // The date boxes are ready for the next visit: the current time again.
+    for (const QString &box : kDateBoxes) {
+        const QDateTime shown = platform::textToDateTime(text(w, box));
+        QVERIFY2(shown >= before && shown <= after, qPrintable(text(w, box)));
+    }
     QCOMPARE(text(w, QStringLiteral("组合框_客户拜访_货物价值类别")), QStringLiteral("低附加值"));
     TS_FIND(QCheckBox, booked, w, "选择框_客户拜访_预约否");
     QVERIFY(!booked->isChecked());
@@ -251,6 +258,21 @@ void TestVisits::failedStoreKeepsTheForm()
     QCOMPARE(text(w, QStringLiteral("编辑框_客户拜访_宴请开支")), QStringLiteral("30"));
 }
 
+void TestVisits::unreadableTimeIsRefused()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    auto *w = openPage();
+    fillForm(w, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"));
+    QVERIFY(type(w, QStringLiteral("编辑框_客户拜访_结束时间"), QStringLiteral("不是日期")));
+    QVERIFY(click(w, QStringLiteral("按钮_客户拜访_录入保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("结束时间无法识别: 不是日期")});
+    QCOMPARE(rowCount(kDb, QStringLiteral("客户拜访记录")), 0);
+    // The page keeps what was typed.
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户拜访_客户名称")), QStringLiteral("华东贸易"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户拜访_结束时间")), QStringLiteral("不是日期"));
+}
+
 void TestVisits::menuOpeningSetsTheCurrentTime()
 {
     ProgramFolderFixture fx;
@@ -272,12 +294,25 @@ void TestVisits::menuOpeningSetsTheCurrentTime()
         const QDateTime shown = platform::textToDateTime(text(window, box));
         QVERIFY2(shown >= before && shown <= after, qPrintable(text(window, box)));
     }
-    // A save empties the date boxes; they are not set to the time again.
+    // A save sets the date boxes to the current time again, so the next
+    // visit, typed without touching them, is stored with its dates.
     fillForm(window, QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"));
+    const QDateTime saved = platform::now().addSecs(-1);
     QVERIFY(click(window, QStringLiteral("按钮_客户拜访_录入保存")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QVERIFY(type(window, QStringLiteral("编辑框_客户拜访_客户名称"), QStringLiteral("下一家")));
+    QVERIFY(click(window, QStringLiteral("按钮_客户拜访_录入保存")));
+    const QDateTime done = platform::now().addSecs(1);
+    QCOMPARE(fx.dialogs().messages(), (QStringList{QStringLiteral("保存成功!"), QStringLiteral("保存成功!")}));
+    const auto rows = rawRows(kDb, QStringLiteral("select 客户名称, 预约时间, 到访时间, 结束时间 from 客户拜访记录 "
+                                                   "where 客户名称 = '下一家'"));
+    QCOMPARE(rows.size(), 1);
+    for (int i = 1; i <= 3; ++i) {
+        const QDateTime stored = QDateTime::fromString(rows[0][i].toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QVERIFY2(stored >= saved.addSecs(-1) && stored <= done, qPrintable(rows[0][i].toString()));
+    }
     for (const QString &box : kDateBoxes)
-        QCOMPARE(text(window, box), QString());
+        QVERIFY(platform::textToDateTime(text(window, box)).isValid());
 
     window->close();
     QTRY_VERIFY(main->isEnabled());
