@@ -3,10 +3,14 @@
 #include "appshell/loginwindow.h"
 #include "appshell/programstate.h"
 #include "platform/dialogs.h"
+#include "platform/gbk.h"
 #include "platform/programend.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
 #include <QPrinter>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -51,10 +55,35 @@ bool platformWithoutScreen()
 
 } // namespace
 
+bool SetUpProgramTexts(QApplication &app)
+{
+    // The windows' sizes were made for a 9 pt font.
+    QFont font = QApplication::font();
+    QStringList families{QStringLiteral("WenQuanYi Micro Hei")};
+    families << font.families();
+    font.setFamilies(families);
+    font.setPointSize(9);
+    QApplication::setFont(font);
+
+    platform::installEditBoxBehaviour();
+
+    // Qt's own Chinese texts for standard buttons and dialogs.
+    auto *catalog = new QTranslator(&app);
+    if (catalog->load(QStringLiteral("qtbase_zh_CN"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(catalog);
+        return true;
+    }
+    delete catalog;
+    std::fprintf(stderr, "qtbase_zh_CN not found: standard dialogs stay in English\n");
+    return false;
+}
+
 int ProgramMain(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("logistics-office"));
+    SetUpProgramTexts(app);
     if (platformWithoutScreen())
         platform::setDialogService(std::make_unique<HeadlessDialogService>());
 

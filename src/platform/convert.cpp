@@ -67,6 +67,43 @@ QTime makeTime(const QRegularExpressionMatch &m)
     return time.isValid() ? time : QTime();
 }
 
+// A number as people type it: full-width digits, signs and point
+// ("１２００", "－５") become their ASCII forms, a leading currency sign
+// ("￥300", "¥300") is dropped, and thousands separators ("1,234",
+// "1，234,567.5") are removed when they separate groups of three digits.
+// Anything else is left for the number reading to refuse.
+QString plainNumberText(const QString &text)
+{
+    QString t;
+    t.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)   // full-width ASCII forms
+            t.append(QChar(char16_t(u - 0xFEE0)));
+        else if (u == 0x3000)            // ideographic space
+            t.append(QLatin1Char(' '));
+        else
+            t.append(c);
+    }
+    t = t.trimmed();
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('-'))) {
+        negative = true;
+        t = t.mid(1).trimmed();
+    }
+    if (t.startsWith(QChar(0xFFE5)) || t.startsWith(QChar(0x00A5)))
+        t = t.mid(1).trimmed();
+    if (!negative && t.startsWith(QLatin1Char('-'))) {
+        negative = true;
+        t = t.mid(1).trimmed();
+    }
+    static const QRegularExpression grouped(
+        QStringLiteral("^[+]?\\d{1,3}(,\\d{3})+(\\.\\d*)?$"));
+    if (grouped.match(t).hasMatch())
+        t.remove(QLatin1Char(','));
+    return negative ? QLatin1Char('-') + t : t;
+}
+
 } // namespace
 
 QString dateToText(const QDate &date)
@@ -148,7 +185,7 @@ QDateTime fromStoredDateTime(const QString &text)
 
 double textToNumber(const QString &text)
 {
-    const QString t = text.trimmed();
+    const QString t = plainNumberText(text);
     if (t.isEmpty())
         return 0.0;
     bool ok = false;
@@ -160,7 +197,7 @@ double textToNumber(const QString &text)
 
 qint64 textToInteger(const QString &text)
 {
-    const QString t = text.trimmed();
+    const QString t = plainNumberText(text);
     bool ok = false;
     // Whole numbers are read exactly, beyond what a double holds.
     const qint64 exact = t.toLongLong(&ok, 10);

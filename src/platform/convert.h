@@ -28,7 +28,9 @@ QTime textToTime(const QString &text);
 QString toStoredDateTime(const QDateTime &dateTime);
 QDateTime fromStoredDateTime(const QString &text);
 
-// Leading/trailing blanks ignored; empty or non-numeric gives 0.
+// Leading/trailing blanks ignored; full-width digits ("１２００"), thousands
+// separators ("1,234") and a leading "￥" are read as the number they show;
+// empty or other non-numeric text gives 0.
 double textToNumber(const QString &text);
 // As textToNumber, cut toward zero.
 qint64 textToInteger(const QString &text);

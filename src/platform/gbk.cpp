@@ -1,5 +1,8 @@
 #include "platform/gbk.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QAbstractSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -11,6 +14,7 @@
 #include <QValidator>
 
 #include <algorithm>
+#include <memory>
 
 namespace platform {
 
@@ -51,14 +55,135 @@ void cutToLimit(QString &text, int &cursor, int maxBytes)
     }
 }
 
-// Validator that cuts what would exceed the limit instead of refusing the
-// whole change, so a long paste keeps the part that fits. Another validator
-// the box had keeps working in front of it.
+// Which widget the user is working right now. A limit applies to what the
+// user types, pastes, drops or undoes; a text the program puts into a box is
+// kept whole, as a native edit box keeps a text set by its program. An
+// application-wide filter notes the receiver of each keyboard, input-method,
+// mouse and drop event (the popup of a context menu leaves the box it was
+// opened on as the one worked); keys that edit nothing (Return, Tab, Escape)
+// and input to another widget end it.
+class UserInputTracker : public QObject {
+public:
+    static UserInputTracker &instance()
+    {
+        static QPointer<UserInputTracker> tracker;
+        if (!tracker) {
+            tracker = new UserInputTracker;
+            if (QCoreApplication *app = QCoreApplication::instance()) {
+                tracker->setParent(app);
+                app->installEventFilter(tracker);
+            }
+        }
+        return *tracker;
+    }
+
+    // True while the user's input goes to the widget (or to the viewport of
+    // a scroll area such as a text edit).
+    bool isWorked(const QWidget *widget) const
+    {
+        const QObject *target = m_target.data();
+        if (!widget || !target)
+            return false;
+        return target == widget || target->parent() == widget;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto *key = static_cast<QKeyEvent *>(event);
+            switch (key->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                // A line break in a text edit; an action in a line edit.
+                note(watched, !qobject_cast<QLineEdit *>(watched));
+                break;
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Escape:
+                note(watched, false);
+                break;
+            default:
+                note(watched, true);
+            }
+            break;
+        }
+        case QEvent::InputMethod:
+        case QEvent::Drop:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::ContextMenu:
+            note(watched, true);
+            break;
+        case QEvent::Polish:
+            if (m_showBeginning)
+                watchLineEdit(watched);
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+public:
+    void setShowBeginning() { m_showBeginning = true; }
+
+    // A line edit shows the beginning of a text the program puts into it, as
+    // a native edit box does (Qt leaves the cursor, and so the view, at the
+    // end). Typing keeps Qt's behaviour. The line edits of spin and date
+    // boxes keep theirs.
+    void watchLineEdit(QObject *watched)
+    {
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (!edit || qobject_cast<QAbstractSpinBox *>(edit->parentWidget()))
+            return;
+        if (!edit->isModified() && !isWorked(edit))
+            edit->setCursorPosition(0);
+        // A change the user made is announced by textEdited just before its
+        // textChanged; any other change came from the program.
+        auto userEdit = std::make_shared<bool>(false);
+        QObject::connect(edit, &QLineEdit::textEdited, edit, [userEdit] { *userEdit = true; });
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, userEdit] {
+            if (*userEdit)
+                *userEdit = false;
+            else
+                edit->setCursorPosition(0);
+        });
+    }
+
+private:
+    void note(QObject *watched, bool edits)
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget)
+            return;
+        // A popup (the context menu of a box, a combo's list) keeps the
+        // widget it was opened from.
+        if (widget->window() && widget->window()->windowType() == Qt::Popup)
+            return;
+        m_target = edits ? widget : nullptr;
+    }
+
+    QPointer<QObject> m_target;
+    bool m_showBeginning = false;
+};
+
+// Validator that cuts what the user would type beyond the limit instead of
+// refusing the whole change, so a long paste keeps the part that fits. A box
+// that holds more than the limit (a text the program put there) keeps it; the
+// user can shorten it but not lengthen it. Another validator the box had
+// keeps working in front of it.
 class GbkLimitValidator : public QValidator {
 public:
-    GbkLimitValidator(int maxBytes, const QValidator *inner, QObject *parent)
-        : QValidator(parent), m_max(maxBytes), m_inner(inner)
+    GbkLimitValidator(QLineEdit *edit, int maxBytes, const QValidator *inner)
+        : QValidator(edit), m_edit(edit), m_max(maxBytes), m_inner(inner),
+          m_shown(gbkLength(edit->text()))
     {
+        UserInputTracker::instance();
+        QObject::connect(edit, &QLineEdit::textChanged, this,
+                         [this](const QString &text) { m_shown = gbkLength(text); });
     }
 
     State validate(QString &input, int &pos) const override
@@ -69,7 +194,8 @@ public:
             if (state == Invalid)
                 return Invalid;
         }
-        cutToLimit(input, pos, m_max);
+        if (m_edit && UserInputTracker::instance().isWorked(m_edit))
+            cutToLimit(input, pos, qMax(m_max, m_shown));
         return state;
     }
 
@@ -77,26 +203,30 @@ public:
     {
         if (m_inner)
             m_inner->fixup(input);
-        if (gbkLength(input) > m_max)
-            input = truncateToGbk(input, m_max);
     }
 
     const QValidator *inner() const { return m_inner; }
     void setMax(int maxBytes) { m_max = maxBytes; }
 
 private:
+    QPointer<QLineEdit> m_edit;
     int m_max;
     QPointer<const QValidator> m_inner;
+    int m_shown;   // GBK bytes of the text the box shows
 };
 
-// Keeps a text document within the limit: after each change the excess is
-// removed from the end of the inserted text (then from the end of the
-// document), joined to the edit's own undo step.
+// Keeps what the user types into a text document within the limit: after
+// each change the excess is removed from the end of the inserted text (then
+// from the end of the document), joined to the edit's own undo step. A text
+// the program sets is kept whole; a document holding more than the limit can
+// be shortened but not lengthened.
 class GbkTextLimiter : public QObject {
 public:
-    GbkTextLimiter(QTextDocument *doc, int maxBytes, QObject *parent)
-        : QObject(parent), m_doc(doc), m_max(maxBytes)
+    GbkTextLimiter(QWidget *edit, QTextDocument *doc, int maxBytes)
+        : QObject(edit), m_edit(edit), m_doc(doc), m_max(maxBytes),
+          m_shown(gbkLength(doc->toPlainText()))
     {
+        UserInputTracker::instance();
         setObjectName(QStringLiteral("platform_gbkLimiter"));
         QObject::connect(doc, &QTextDocument::contentsChange, this,
                          [this](int position, int, int added) {
@@ -112,7 +242,6 @@ public:
     {
         m_max = maxBytes;
         m_start = m_end = 0;
-        trim();
     }
 
 private:
@@ -121,9 +250,14 @@ private:
         if (m_busy || !m_doc)
             return;
         const QString plain = m_doc->toPlainText();
-        int excess = gbkLength(plain) - m_max;
-        if (excess <= 0)
+        const int bytes = gbkLength(plain);
+        const int allowed = qMax(m_max, m_shown);
+        if (!m_edit || !UserInputTracker::instance().isWorked(m_edit) || bytes <= allowed) {
+            m_shown = bytes;
+            m_start = m_end = 0;
             return;
+        }
+        int excess = bytes - allowed;
         m_busy = true;
         QTextCursor cursor(m_doc);
         cursor.joinPreviousEditBlock();
@@ -147,31 +281,34 @@ private:
         }
         if (excess > 0) {
             const QString now = m_doc->toPlainText();
-            const QString keep = truncateToGbk(now, m_max);
+            const QString keep = truncateToGbk(now, allowed);
             cursor.setPosition(int(keep.size()));
             cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
             cursor.removeSelectedText();
         }
         cursor.endEditBlock();
         m_start = m_end = 0;
+        m_shown = gbkLength(m_doc->toPlainText());
         m_busy = false;
     }
 
+    QPointer<QWidget> m_edit;
     QPointer<QTextDocument> m_doc;
     int m_max;
+    int m_shown;   // GBK bytes of the text the document holds
     int m_start = 0;
     int m_end = 0;
     bool m_busy = false;
 };
 
-void limitDocument(QObject *edit, QTextDocument *doc, int maxBytes)
+void limitDocument(QWidget *edit, QTextDocument *doc, int maxBytes)
 {
     if (auto *existing = edit->findChild<GbkTextLimiter *>(QStringLiteral("platform_gbkLimiter"),
                                                           Qt::FindDirectChildrenOnly)) {
         existing->setMax(maxBytes);
         return;
     }
-    new GbkTextLimiter(doc, maxBytes, edit);
+    new GbkTextLimiter(edit, doc, maxBytes);
 }
 
 } // namespace
@@ -226,7 +363,12 @@ void setGbkLimit(QLineEdit *edit, int maxBytes)
         const_cast<GbkLimitValidator *>(own)->setMax(maxBytes);
         return;
     }
-    edit->setValidator(new GbkLimitValidator(maxBytes, inner, edit));
+    edit->setValidator(new GbkLimitValidator(edit, maxBytes, inner));
+}
+
+void installEditBoxBehaviour()
+{
+    UserInputTracker::instance().setShowBeginning();
 }
 
 void setGbkLimit(QPlainTextEdit *edit, int maxBytes)

@@ -15,9 +15,16 @@ QString fromGbk(const QByteArray &bytes);
 int gbkLength(const QString &text);
 // The longest leading part of the text that fits in maxBytes GBK bytes.
 QString truncateToGbk(const QString &text, int maxBytes);
-// Limits what can be typed or pasted into the box to maxBytes GBK bytes.
+// Limits what the user can type, paste, drop or undo into the box to
+// maxBytes GBK bytes, as a native edit box's limit does. A text the program
+// puts into the box is shown and kept whole; the user can then shorten it
+// but not lengthen it.
 void setGbkLimit(QLineEdit *edit, int maxBytes);
 void setGbkLimit(QPlainTextEdit *edit, int maxBytes);
 void setGbkLimit(QTextEdit *edit, int maxBytes);
+// From now on every line edit shown shows the beginning of a text the
+// program puts into it (Qt shows its end), as a native edit box does; what
+// the user types scrolls as usual. Called once at program start.
+void installEditBoxBehaviour();
 
 } // namespace platform

@@ -105,6 +105,13 @@ void TestConvert::textToDateTime_data()
     QTest::newRow("trailing text") << "2026年12月1日abc" << QDateTime();
     QTest::newRow("time alone") << "9时5分0秒" << QDateTime();
     QTest::newRow("number") << "46000" << QDateTime();
+    QTest::newRow("weekday word") << "下周二" << QDateTime();
+    QTest::newRow("dotted date") << "2026.9.1" << QDateTime();
+    QTest::newRow("31 April") << "2026年4月31日" << QDateTime();
+    QTest::newRow("month 0") << "2026年0月1日" << QDateTime();
+    QTest::newRow("day 0") << "2026-09-00" << QDateTime();
+    QTest::newRow("year 0") << "0年1月1日" << QDateTime();
+    QTest::newRow("second 60") << "2026年12月1日9时5分60秒" << QDateTime();
 }
 
 void TestConvert::textToDateTime()
@@ -167,7 +174,24 @@ void TestConvert::textToNumber_data()
     QTest::newRow("blank") << "   " << 0.0;
     QTest::newRow("digits then letters") << "12abc" << 0.0;
     QTest::newRow("letters") << "abc" << 0.0;
-    QTest::newRow("group separator") << "1,000" << 0.0;
+    QTest::newRow("group separator") << "1,000" << 1000.0;
+    QTest::newRow("group separators and fraction") << "1,234,567.25" << 1234567.25;
+    QTest::newRow("negative with separator") << "-1,234" << -1234.0;
+    QTest::newRow("separator misplaced") << "12,34" << 0.0;
+    QTest::newRow("separator as decimal point") << "1,5" << 0.0;
+    QTest::newRow("separator at the end") << "1,234," << 0.0;
+    QTest::newRow("full-width digits") << "１２００" << 1200.0;
+    QTest::newRow("full-width point and sign") << "－１２．５" << -12.5;
+    QTest::newRow("full-width separator") << "１，２３４" << 1234.0;
+    QTest::newRow("yuan sign") << "￥300" << 300.0;
+    QTest::newRow("yuan sign and separator") << "￥1,234.50" << 1234.5;
+    QTest::newRow("half-width yen sign") << "¥300" << 300.0;
+    QTest::newRow("yuan sign and blank") << "  ￥ 300 " << 300.0;
+    QTest::newRow("negative amount in yuan") << "-￥300" << -300.0;
+    QTest::newRow("yuan sign alone") << "￥" << 0.0;
+    QTest::newRow("yuan sign at the end") << "300￥" << 0.0;
+    QTest::newRow("dollar sign") << "$300" << 0.0;
+    QTest::newRow("unit after the number") << "300元" << 0.0;
     QTest::newRow("inner blank") << "1 000" << 0.0;
     QTest::newRow("infinity") << "inf" << 0.0;
     QTest::newRow("not a number") << "nan" << 0.0;
@@ -196,6 +220,13 @@ void TestConvert::textToInteger_data()
     QTest::newRow("empty") << "" << qint64(0);
     QTest::newRow("beyond a double's digits") << "9007199254740993" << qint64(9007199254740993LL);
     QTest::newRow("exponent") << "2.5e2" << qint64(250);
+    QTest::newRow("full-width digits") << "１２００" << qint64(1200);
+    QTest::newRow("group separators") << "1,234,567" << qint64(1234567);
+    QTest::newRow("separators, cut toward zero") << "1,234.9" << qint64(1234);
+    QTest::newRow("yuan sign") << "￥300" << qint64(300);
+    QTest::newRow("full-width yuan amount") << "￥１，２００" << qint64(1200);
+    QTest::newRow("misplaced separator") << "12,34" << qint64(0);
+    QTest::newRow("other text") << "三百" << qint64(0);
 }
 
 void TestConvert::textToInteger()

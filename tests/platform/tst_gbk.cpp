@@ -25,6 +25,10 @@ private slots:
     void plainTextEditPaste_data();
     void plainTextEditPaste();
     void textEditTypingAndUndo();
+    void programTextKeptWhole_data();
+    void programTextKeptWhole();
+    void programTextKeptWholeInTextEdit();
+    void programTextShowsItsBeginning();
 };
 
 // Typing one character as a keyboard or input method delivers it.
@@ -34,6 +38,16 @@ static void typeChar(QWidget *w, const QString &c)
     QApplication::sendEvent(w, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, c);
     QApplication::sendEvent(w, &release);
+}
+
+// Pastes as the user does, with Ctrl+V from the clipboard.
+static bool paste(QWidget *w, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    if (QGuiApplication::clipboard()->text() != text)
+        return false;
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+    return true;
 }
 
 void TestGbk::encoding()
@@ -142,12 +156,7 @@ void TestGbk::lineEditPaste()
     setGbkLimit(&edit, 10);
     edit.setText(initial);
     edit.setCursorPosition(cursor);
-    QGuiApplication::clipboard()->setText(pasted);
-    if (QGuiApplication::clipboard()->text() == pasted) {
-        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
-    } else {
-        edit.insert(pasted);   // a platform without a clipboard
-    }
+    QVERIFY(paste(&edit, pasted));
     QCOMPARE(edit.text(), expected);
     QCOMPARE(edit.cursorPosition(), expectedCursor);
     QVERIFY(gbkLength(edit.text()) <= 10);
@@ -190,13 +199,9 @@ void TestGbk::plainTextEditPaste()
     QTextCursor c = edit.textCursor();
     c.setPosition(cursor);
     edit.setTextCursor(c);
-    edit.insertPlainText(pasted);
+    QVERIFY(paste(&edit, pasted));
     QCOMPARE(edit.toPlainText(), expected);
     QCOMPARE(edit.textCursor().position(), expectedCursor);
-
-    // A text set by the program is cut at the end.
-    edit.setPlainText(QStringLiteral("一二三四五六"));
-    QCOMPARE(edit.toPlainText(), QStringLiteral("一二三四五"));
 }
 
 void TestGbk::textEditTypingAndUndo()
@@ -215,11 +220,104 @@ void TestGbk::textEditTypingAndUndo()
     QVERIFY(changed.count() > 0);
 
     edit.selectAll();
-    edit.insertPlainText(QStringLiteral("一二三"));
+    QVERIFY(paste(&edit, QStringLiteral("一二三")));
     QCOMPARE(edit.toPlainText(), QStringLiteral("一二"));
     // The cut is part of the paste's undo step.
     edit.undo();
     QCOMPARE(edit.toPlainText(), QStringLiteral("名ab"));
+}
+
+void TestGbk::programTextKeptWhole_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("programText");
+    QTest::addColumn<int>("backspaces");   // then pressed at the end
+    QTest::addColumn<QString>("typed");    // then typed at the end
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("operator name, typing refused") << 8 << "系统管理员" << 0 << "x" << "系统管理员";
+    QTest::newRow("operator name, shortened, not lengthened") << 8 << "系统管理员" << 1 << "ab" << "系统管理";
+    QTest::newRow("stored phone number") << 11 << "051260001111" << 0 << "2" << "051260001111";
+    QTest::newRow("stored phone number shortened") << 11 << "051260001111" << 2 << "34" << "05126000113";
+    QTest::newRow("date-time") << 10 << "2026年12月12日17时13分1秒" << 0 << "" << "2026年12月12日17时13分1秒";
+    QTest::newRow("short text, typing up to the limit") << 8 << "张三" << 0 << "abcdef" << "张三abcd";
+    QTest::newRow("empty box") << 8 << "" << 0 << "系统管理员" << "系统管理";
+}
+
+void TestGbk::programTextKeptWhole()
+{
+    QFETCH(int, limit);
+    QFETCH(QString, programText);
+    QFETCH(int, backspaces);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    QLineEdit edit;
+    setGbkLimit(&edit, limit);
+    edit.setText(programText);
+    QCOMPARE(edit.text(), programText);   // shown and read back whole
+    edit.end(false);
+    for (int i = 0; i < backspaces; ++i)
+        QTest::keyClick(&edit, Qt::Key_Backspace);
+    for (const QChar c : typed)
+        typeChar(&edit, QString(c));
+    QCOMPARE(edit.text(), expected);
+    // Focus leaving the box keeps the text too.
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(edit.text(), expected);
+    // The program can set a long text again after the user typed.
+    edit.setText(programText + programText);
+    QCOMPARE(edit.text(), programText + programText);
+}
+
+void TestGbk::programTextKeptWholeInTextEdit()
+{
+    QPlainTextEdit plain;
+    setGbkLimit(&plain, 10);
+    plain.setPlainText(QStringLiteral("一二三四五六"));
+    QCOMPARE(plain.toPlainText(), QStringLiteral("一二三四五六"));
+    plain.moveCursor(QTextCursor::End);
+    typeChar(&plain, QStringLiteral("x"));
+    QCOMPARE(plain.toPlainText(), QStringLiteral("一二三四五六"));
+    QTest::keyClick(&plain, Qt::Key_Backspace);
+    QTest::keyClick(&plain, Qt::Key_Backspace);
+    for (const char *c : {"x", "y", "z"})
+        typeChar(&plain, QString::fromLatin1(c));
+    QCOMPARE(plain.toPlainText(), QStringLiteral("一二三四xy"));
+
+    QTextEdit rich;
+    setGbkLimit(&rich, 4);
+    rich.setPlainText(QStringLiteral("系统管理员"));
+    QCOMPARE(rich.toPlainText(), QStringLiteral("系统管理员"));
+    rich.moveCursor(QTextCursor::End);
+    typeChar(&rich, QStringLiteral("y"));
+    QCOMPARE(rich.toPlainText(), QStringLiteral("系统管理员"));
+}
+
+void TestGbk::programTextShowsItsBeginning()
+{
+    installEditBoxBehaviour();
+    const QString long1 = QStringLiteral("2026年12月12日17时13分1秒");
+    QWidget window;
+    auto *early = new QLineEdit(&window);   // filled before it is shown
+    auto *later = new QLineEdit(&window);   // filled while it is shown
+    early->setGeometry(0, 0, 60, 22);
+    later->setGeometry(0, 30, 60, 22);
+    early->setText(long1);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(early->cursorPosition(), 0);
+    later->setFocus();
+    later->setText(long1);
+    QCOMPARE(later->cursorPosition(), 0);
+    // What the user types scrolls as usual.
+    later->end(false);
+    QTest::keyClicks(later, "12");
+    QCOMPARE(later->text(), long1 + QStringLiteral("12"));
+    QCOMPARE(later->cursorPosition(), int(long1.size()) + 2);
+    // Another text from the program is shown from its beginning again.
+    later->setText(QStringLiteral("051260001111051260001111"));
+    QCOMPARE(later->cursorPosition(), 0);
 }
 
 QTEST_MAIN(TestGbk)
