@@ -2,6 +2,7 @@
 
 #include "appshell/pageregistry.h"
 #include "operations/customerrecordsstore.h"
+#include "operations/choicebox.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -44,6 +45,11 @@ ComplaintPage::ComplaintPage(QWidget *parent) : QWidget(parent), ui(std::make_un
     ui->组合框_客户投诉_投诉态度->setCurrentIndex(-1);
     ui->组合框_客户投诉_紧急程度->setCurrentIndex(-1);
     ui->组合框_客户投诉_客户满意程度->setCurrentIndex(-1);
+    // The categories (from program.ini) and the other lists are fixed choices.
+    makeChoiceBox(ui->组合框_客户投诉_投诉类别);
+    makeChoiceBox(ui->组合框_客户投诉_投诉态度);
+    makeChoiceBox(ui->组合框_客户投诉_紧急程度);
+    makeChoiceBox(ui->组合框_客户投诉_客户满意程度);
     platform::setGbkLimit(ui->编辑框_客户投诉_客户名称, 20);
     platform::setGbkLimit(ui->编辑框_客户投诉_投诉人, 8);
     platform::setGbkLimit(ui->编辑框_客户投诉_联系电话, 23);
@@ -82,7 +88,6 @@ void ComplaintPage::ResetComplaintForm()
 {
     ui->编辑框_客户投诉_客户名称->clear();
     ui->编辑框_客户投诉_投诉人->clear();
-    ui->编辑框_客户投诉_投诉时间->clear();
     ui->编辑框_客户投诉_联系电话->clear();
     ui->编辑框_客户投诉_投诉内容->clear();
     ui->编辑框_客户投诉_接待人->clear();
@@ -90,6 +95,8 @@ void ComplaintPage::ResetComplaintForm()
     ui->编辑框_客户投诉_对方处理意见->clear();
     ui->编辑框_客户投诉_处理结果->clear();
     ui->编辑框_客户投诉_投诉次数->clear();
+    // The next complaint is taken now unless the user says otherwise.
+    ui->编辑框_客户投诉_投诉时间->setText(platform::dateTimeToText(platform::now()));
     toFirstItem(ui->组合框_客户投诉_投诉类别);
     toFirstItem(ui->组合框_客户投诉_投诉态度);
     toFirstItem(ui->组合框_客户投诉_紧急程度);
@@ -105,9 +112,13 @@ void ComplaintPage::FindComplaintByCustomer()
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("客户名称"), typed,
                                        TextMatch::ContainsIgnoringCase, complaintColumns());
-    if (!found)
-        return;
-    const QHash<QString, QString> &t = *found;
+    // Without a match the fields are emptied but for the typed name, so that
+    // the form shows no earlier complaint that a save could mix in.
+    QHash<QString, QString> t;
+    if (found)
+        t = *found;
+    else
+        t.insert(QStringLiteral("客户名称"), typed);
     ui->编辑框_客户投诉_客户名称->setText(t.value(QStringLiteral("客户名称")));
     ui->编辑框_客户投诉_投诉人->setText(t.value(QStringLiteral("投诉人")));
     ui->编辑框_客户投诉_投诉时间->setText(t.value(QStringLiteral("投诉时间")));

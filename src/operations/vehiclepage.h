@@ -8,6 +8,8 @@
 #include <QHash>
 #include <QWidget>
 
+class QCheckBox;
+
 #include <memory>
 
 namespace Ui {
@@ -36,8 +38,10 @@ private:
     void queryVehicle(const QString &column, const QString &value);
     void modifyVehicle();
     void showVehicle(const QHash<QString, QString> &record);
-    // The insurance kind of the boxes: the first ticked one followed by
-    // "&", or the empty text.
+    // The five insurance boxes in the fixed order of the kinds.
+    QList<QCheckBox *> insuranceBoxes() const;
+    // The insurance kinds of the boxes: every ticked one followed by "&",
+    // in the fixed order, or the empty text.
     QString insuranceText() const;
     // The form's values in write order; a modification leaves out 车型,
     // 发动机号, 底盘号 and 购入日期.
