@@ -63,10 +63,15 @@ ComplaintPage::~ComplaintPage() = default;
 
 void ComplaintPage::SaveComplaint()
 {
+    QDateTime complaintTime;
+    QDateTime lastComplaint;
+    if (!appshell::readDateBox(ui->编辑框_客户投诉_投诉时间, QStringLiteral("投诉时间"), complaintTime)
+        || !appshell::readDateBox(ui->编辑框_客户投诉_最后投诉日期, QStringLiteral("最后投诉日期"), lastComplaint))
+        return;
     const ColumnValues values = {
         {QStringLiteral("客户名称"), ui->编辑框_客户投诉_客户名称->text()},
         {QStringLiteral("投诉人"), ui->编辑框_客户投诉_投诉人->text()},
-        {QStringLiteral("投诉时间"), platform::textToDateTime(ui->编辑框_客户投诉_投诉时间->text())},
+        {QStringLiteral("投诉时间"), complaintTime},
         {QStringLiteral("联系电话"), ui->编辑框_客户投诉_联系电话->text()},
         {QStringLiteral("投诉类别"), ui->组合框_客户投诉_投诉类别->currentText()},
         {QStringLiteral("投诉态度"), ui->组合框_客户投诉_投诉态度->currentText()},
@@ -78,7 +83,7 @@ void ComplaintPage::SaveComplaint()
         {QStringLiteral("处理结果"), ui->编辑框_客户投诉_处理结果->text()},
         {QStringLiteral("客户满意程度"), ui->组合框_客户投诉_客户满意程度->currentText()},
         {QStringLiteral("投诉次数"), platform::textToInteger(ui->编辑框_客户投诉_投诉次数->text())},
-        {QStringLiteral("最后投诉日期"), platform::textToDateTime(ui->编辑框_客户投诉_最后投诉日期->text())},
+        {QStringLiteral("最后投诉日期"), lastComplaint},
     };
     if (saveRecord(this, kTable, values))
         ResetComplaintForm();

@@ -86,20 +86,27 @@ void DispatchPage::SaveDispatch()
     if (!requireText(ui->编辑框_车辆调度_调度单号, QStringLiteral("请输入调度单号!")))
         return;
     const QString number = ui->编辑框_车辆调度_调度单号->text();
+    QDateTime pickupTime;
+    QDateTime expectedReturn;
+    QDateTime actualReturn;
+    if (!appshell::readDateBox(ui->编辑框_车辆调度_提货时间, QStringLiteral("提货时间"), pickupTime)
+        || !appshell::readDateBox(ui->编辑框_车辆调度_预计返回时间, QStringLiteral("预计返回时间"), expectedReturn)
+        || !appshell::readDateBox(ui->编辑框_车辆调度_实际返回时间, QStringLiteral("实际返回时间"), actualReturn))
+        return;
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
     const fleet::Values values = {
         {QStringLiteral("调度单号"), number},
         {QStringLiteral("车牌号"), ui->编辑框_车辆调度_车牌号->text()},
-        {QStringLiteral("提货时间"), platform::textToDateTime(ui->编辑框_车辆调度_提货时间->text())},
+        {QStringLiteral("提货时间"), pickupTime},
         {QStringLiteral("提货地址"), ui->编辑框_车辆调度_提货地址->toPlainText()},
         {QStringLiteral("司机姓名"), ui->编辑框_车辆调度_司机姓名->text()},
         {QStringLiteral("司机电话"), ui->编辑框_车辆调度_司机电话->text()},
         {QStringLiteral("业务单号"), ui->编辑框_车辆调度_业务单号->toPlainText()},
         {QStringLiteral("行车路线"), ui->编辑框_车辆调度_行车路线->toPlainText()},
-        {QStringLiteral("预计返回时间"), platform::textToDateTime(ui->编辑框_车辆调度_预计返回时间->text())},
-        {QStringLiteral("实际返回时间"), platform::textToDateTime(ui->编辑框_车辆调度_实际返回时间->text())},
+        {QStringLiteral("预计返回时间"), expectedReturn},
+        {QStringLiteral("实际返回时间"), actualReturn},
     };
     const fleet::Messages messages = {.done = QStringLiteral("保存成功!"),
                                       .notConnected = QStringLiteral("连接数据库失败!"),

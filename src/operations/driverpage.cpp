@@ -75,13 +75,18 @@ void DriverPage::SaveDriver()
     if (!requireText(ui->编辑框_司机管理_姓名, QStringLiteral("请输入司机姓名!")))
         return;
     const QString name = ui->编辑框_司机管理_姓名->text();
+    QDateTime birthDate;
+    QDateTime lastCheck;
+    if (!appshell::readDateBox(ui->编辑框_司机管理_出生日期, QStringLiteral("出生日期"), birthDate)
+        || !appshell::readDateBox(ui->编辑框_司机管理_上次年审日期, QStringLiteral("上次年审日期"), lastCheck))
+        return;
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
     const fleet::Values values = {
         {QStringLiteral("编号"), ui->编辑框_司机管理_编号->text()},
         {QStringLiteral("姓名"), name},
-        {QStringLiteral("出生日期"), platform::textToDateTime(ui->编辑框_司机管理_出生日期->text())},
+        {QStringLiteral("出生日期"), birthDate},
         {QStringLiteral("籍贯"), ui->编辑框_司机管理_籍贯->text()},
         {QStringLiteral("学历"), ui->组合框_司机管理_学历->currentText()},
         {QStringLiteral("身份证号"), ui->编辑框_司机管理_身份证号->text()},
@@ -89,7 +94,7 @@ void DriverPage::SaveDriver()
         {QStringLiteral("驾照类型"), ui->组合框_司机管理_驾照类型->currentText()},
         {QStringLiteral("从业资格证"), ui->选择框_司机管理_从业资格证->isChecked() ? kHeld : kNotHeld},
         {QStringLiteral("驾龄"), ui->编辑框_司机管理_驾龄->text()},
-        {QStringLiteral("上次年审日期"), platform::textToDateTime(ui->编辑框_司机管理_上次年审日期->text())},
+        {QStringLiteral("上次年审日期"), lastCheck},
         {QStringLiteral("工作经历"), ui->编辑框_司机管理_工作经历->toPlainText()},
         {QStringLiteral("婚姻状况"), ui->组合框_司机管理_婚姻状况->currentText()},
         {QStringLiteral("备注"), ui->编辑框_司机管理_备注->toPlainText()},

@@ -72,6 +72,9 @@ void MaintenancePage::SaveMaintenance()
 {
     if (!requireText(ui->编辑框_维修保养_车牌号, QStringLiteral("车牌号是必须输入的信息!")))
         return;
+    QDateTime date;
+    if (!appshell::readDateBox(ui->编辑框_维修保养_日期, QStringLiteral("日期"), date))
+        return;
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
@@ -89,7 +92,7 @@ void MaintenancePage::SaveMaintenance()
         {QStringLiteral("结款方式"), ui->组合框_维修保养_结款方式->currentText()},
         {QStringLiteral("经手人"), ui->编辑框_维修保养_经手人->text()},
         {QStringLiteral("审核人"), ui->编辑框_维修保养_审核人->text()},
-        {QStringLiteral("日期"), platform::textToDateTime(ui->编辑框_维修保养_日期->text())},
+        {QStringLiteral("日期"), date},
     };
     // When nothing was stored the form keeps what was typed.
     if (fleet::report(fleet::appendRecord(*window, kTable, values),

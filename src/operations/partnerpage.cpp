@@ -49,6 +49,9 @@ PartnerPage::~PartnerPage() = default;
 
 void PartnerPage::SavePartnerCompany()
 {
+    QDateTime lastJob;
+    if (!appshell::readDateBox(ui->编辑框_外部合作公司_最后合作日期, QStringLiteral("最后合作日期"), lastJob))
+        return;
     ColumnValues values;
     for (const QString &column : textColumns()) {
         auto *edit = findChild<QLineEdit *>(QStringLiteral("编辑框_外部合作公司_") + column);
@@ -56,8 +59,7 @@ void PartnerPage::SavePartnerCompany()
     }
     values.append({QStringLiteral("累计合作次数"),
                    platform::textToInteger(ui->编辑框_外部合作公司_累计合作次数->text())});
-    values.append({QStringLiteral("最后合作日期"),
-                   platform::textToDateTime(ui->编辑框_外部合作公司_最后合作日期->text())});
+    values.append({QStringLiteral("最后合作日期"), lastJob});
     if (saveRecord(this, kTable, values))
         ResetPartnerForm();
 }

@@ -79,13 +79,16 @@ void RefuelPage::SaveRefuelling()
 {
     if (!requireText(ui->编辑框_加油_车牌号, QStringLiteral("请输入车牌号,这是必须的信息.")))
         return;
+    QDateTime date;
+    if (!appshell::readDateBox(ui->编辑框_加油_日期, QStringLiteral("日期"), date))
+        return;
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
     const fleet::Values values = {
         {QStringLiteral("车牌号"), ui->编辑框_加油_车牌号->text()},
         {QStringLiteral("司机"), ui->编辑框_加油_司机->text()},
-        {QStringLiteral("日期"), platform::textToDateTime(ui->编辑框_加油_日期->text())},
+        {QStringLiteral("日期"), date},
         {QStringLiteral("加油站"), ui->编辑框_加油_加油站->text()},
         {QStringLiteral("加油类型"), ui->组合框_加油_加油类型->currentText()},
         {QStringLiteral("加油量"), platform::textToNumber(ui->编辑框_加油_加油量->text())},
@@ -144,6 +147,12 @@ void RefuelPage::listRefuellings()
         ui->编辑框_加油_从日期->setFocus();
         return;
     }
+    // A bound that cannot be read is named rather than matching nothing.
+    QDateTime fromDate;
+    QDateTime toDate;
+    if (!appshell::readFilterDate(from, QStringLiteral("从日期"), fromDate, ui->编辑框_加油_从日期)
+        || !appshell::readFilterDate(to, QStringLiteral("到日期"), toDate, ui->编辑框_加油_到日期))
+        return;
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
@@ -151,7 +160,7 @@ void RefuelPage::listRefuellings()
     QList<fleet::Record> records;
     QList<qint64> positions;
     const fleet::Result result = fleet::listRecords(
-        *window, kTable, QStringLiteral("日期 > ? and 日期 < ?"), {from, to}, &records, &positions);
+        *window, kTable, QStringLiteral("日期 > ? and 日期 < ?"), {fromDate, toDate}, &records, &positions);
     // Without records the list, its positions and the caption stay as they
     // were.
     if (!fleet::report(result, {.notConnected = QStringLiteral("数据库连接失败!"),

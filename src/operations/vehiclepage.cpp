@@ -124,7 +124,7 @@ void VehiclePage::queryVehicle(const QString &column, const QString &value)
     setEditing(true);
 }
 
-fleet::Values VehiclePage::formValues(bool newVehicle) const
+fleet::Values VehiclePage::formValues(bool newVehicle, const QDateTime &purchaseDate) const
 {
     fleet::Values values;
     if (newVehicle)
@@ -144,7 +144,7 @@ fleet::Values VehiclePage::formValues(bool newVehicle) const
         {QStringLiteral("产权"), ui->组合框_车辆管理_产权->currentText()},
     };
     if (newVehicle)
-        values.append({QStringLiteral("购入日期"), platform::textToDateTime(ui->编辑框_车辆管理_购入日期->text())});
+        values.append({QStringLiteral("购入日期"), purchaseDate});
     values += fleet::Values{
         {QStringLiteral("新旧程度"), ui->组合框_车辆管理_新旧程度->currentText()},
         {QStringLiteral("外部车辆联系人"), ui->编辑框_车辆管理_外部车辆联系人->text()},
@@ -180,7 +180,10 @@ void VehiclePage::SaveVehicle()
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
-    const fleet::Values values = formValues(true);
+    QDateTime purchaseDate;
+    if (!appshell::readDateBox(ui->编辑框_车辆管理_购入日期, QStringLiteral("购入日期"), purchaseDate))
+        return;
+    const fleet::Values values = formValues(true, purchaseDate);
     const fleet::Result result = fleet::appendRecord(*window, kTable, values, QStringLiteral("车牌号"));
     if (result.outcome == fleet::Outcome::Duplicate) {
         platform::showMessage(QStringLiteral("已经添加了这个车牌号的车辆信息!"));

@@ -5,6 +5,7 @@
 // appends new vehicles and refuses a plate that is stored already.
 #include "operations/fleetstore.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QWidget>
 
@@ -45,7 +46,7 @@ private:
     QString insuranceText() const;
     // The form's values in write order; a modification leaves out 车型,
     // 发动机号, 底盘号 and 购入日期.
-    fleet::Values formValues(bool newVehicle) const;
+    fleet::Values formValues(bool newVehicle, const QDateTime &purchaseDate = QDateTime()) const;
     // Searching (caption "查  询") or editing a found vehicle ("修  改").
     void setEditing(bool editing);
     bool isEditing() const;

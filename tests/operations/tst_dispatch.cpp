@@ -79,6 +79,7 @@ private slots:
     void lookedUpDispatchSavedIntoItsRow();
     void lookedUpDispatchSaveFailureKeepsIt();
     void anotherNumberAfterLookupIsNew();
+    void unreadableTimeStoresNothing();
 };
 
 void TestDispatch::openingProposesNumberAndTimes()
@@ -469,6 +470,22 @@ void TestDispatch::anotherNumberAfterLookupIsNew()
     QCOMPARE(after.at(1).value(QStringLiteral("调度单号")).toString(), QStringLiteral("DD2500009"));
     QCOMPARE(after.at(1).value(QStringLiteral("车牌号")).toString(), QStringLiteral("沪A1"));
     QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 1);
+}
+
+void TestDispatch::unreadableTimeStoresNothing()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    fillForm(w);
+    type(w, QStringLiteral("编辑框_车辆调度_实际返回时间"), QStringLiteral("明天下午"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("实际返回时间无法识别: 明天下午")});
+    QVERIFY(rows(kTable).isEmpty());
+    QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 0);
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD2600000"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_车牌号")), QStringLiteral("京C77"));
 }
 
 QTEST_MAIN(TestDispatch)

@@ -88,6 +88,7 @@ private slots:
     void emptyRangeLeavesListAndCaption();
     void emptySelection();
     void listColumnsShowTheirTexts();
+    void unreadableBoundIsNamed();
 };
 
 void TestRefuelling::openingSetsTheDates()
@@ -409,6 +410,19 @@ void TestRefuelling::emptySelection()
     resultView(w)->clearSelection();
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("您选中的是空表项,请选择有信息的表项!")});
     QCOMPARE(text(w, QStringLiteral("编辑框_加油_车牌号")), QStringLiteral("typed"));
+}
+
+void TestRefuelling::unreadableBoundIsNamed()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kTable, refuelling(QStringLiteral("京E1"), QStringLiteral("2026-03-02 00:00:00"), 10, 5)));
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    queryRange(w, QStringLiteral("2026年3月1日"), QStringLiteral("月底"));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("到日期无法识别: 月底")});
+    QCOMPARE(resultView(w)->topLevelItemCount(), 0);
+    QCOMPARE(text(w, QStringLiteral("按钮_加油_查询")), QStringLiteral("查  询"));
 }
 
 QTEST_MAIN(TestRefuelling)
