@@ -1,8 +1,12 @@
 #include "operations/choicebox.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 
 namespace operations {
 
@@ -18,7 +22,24 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::MouseButtonPress && m_combo->isEnabled()) {
-            m_combo->showPopup();
+            auto *press = static_cast<QMouseEvent *>(event);
+            if (press->button() != Qt::LeftButton)
+                return true;
+            // The press is handed to the box as a press on its arrow, so
+            // that the list opens as from the arrow and the release that
+            // follows does not close it again.
+            QStyleOptionComboBox option;
+            option.initFrom(m_combo);
+            option.editable = true;
+            option.subControls = QStyle::SC_All;
+            const QPoint arrow = m_combo->style()
+                                     ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                      QStyle::SC_ComboBoxArrow, m_combo)
+                                     .center();
+            QMouseEvent onArrow(QEvent::MouseButtonPress, QPointF(arrow),
+                                QPointF(m_combo->mapToGlobal(arrow)), Qt::LeftButton,
+                                Qt::LeftButton, press->modifiers());
+            QCoreApplication::sendEvent(m_combo, &onArrow);
             return true;
         }
         return QObject::eventFilter(watched, event);

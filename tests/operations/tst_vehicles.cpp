@@ -5,6 +5,7 @@
 // only an outside vehicle enables.
 #include "fleettestsupport.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -105,6 +106,7 @@ private slots:
     void leavingOutsideVehicleClearsContact();
     void fixedChoicesCannotBeTyped_data();
     void fixedChoicesCannotBeTyped();
+    void clickOnChoiceTextOpensItsList();
 };
 
 void TestVehicles::saveWritesEveryColumn()
@@ -631,6 +633,27 @@ void TestVehicles::fixedChoicesCannotBeTyped()
     QCOMPARE(typeIntoCombo(w, combo, QStringLiteral("-2.9")), QString());
     QVERIFY(choose(w, combo, item));
     QCOMPARE(typeIntoCombo(w, combo, QStringLiteral("x")), item);
+}
+
+void TestVehicles::clickOnChoiceTextOpensItsList()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QWidget *w = nullptr;
+    FLEET_CHECK(openActive(w, kMenu));
+    TS_FIND(QComboBox, combo, w, "组合框_车辆管理_产权");
+    QVERIFY(combo->lineEdit());
+    // The press on the box's text opens the list, as on the arrow ...
+    const QPoint at = combo->lineEdit()->rect().center();
+    QTest::mousePress(combo->lineEdit(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(combo->view()->isVisible());
+    // ... and the release that follows at once does not close it again.
+    QWidget *viewport = combo->view()->viewport();
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, viewport->mapFromGlobal(combo->lineEdit()->mapToGlobal(at)));
+    QTest::qWait(50);
+    QVERIFY(combo->view()->isVisible());
+    combo->hidePopup();
+    QCOMPARE(combo->currentText(), QString());
 }
 
 QTEST_MAIN(TestVehicles)
