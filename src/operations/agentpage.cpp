@@ -2,6 +2,7 @@
 
 #include "appshell/pageregistry.h"
 #include "operations/customerrecordsstore.h"
+#include "operations/choicebox.h"
 #include "operations/recordforms.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -27,6 +28,8 @@ AgentPage::AgentPage(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui:
 {
     ui->setupUi(this);
     ui->组合框_代理机构_机构类型->setCurrentIndex(-1);
+    // The kinds come from program.ini; no other can be typed.
+    makeChoiceBox(ui->组合框_代理机构_机构类型);
     platform::setGbkLimit(ui->编辑框_代理机构_机构名称, 24);
     platform::setGbkLimit(ui->编辑框_代理机构_联系人, 8);
     platform::setGbkLimit(ui->编辑框_代理机构_联系电话, 23);
@@ -74,8 +77,7 @@ void AgentPage::FindAgentByName()
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("机构名称"), typed,
                                        TextMatch::ContainsIgnoringCase, agentColumns());
-    if (found)
-        showAgent(*found);
+    showAgent(found, QStringLiteral("机构名称"));
 }
 
 void AgentPage::FindAgentByContact()
@@ -86,12 +88,20 @@ void AgentPage::FindAgentByContact()
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("联系人"), typed, TextMatch::Exact,
                                        agentColumns());
-    if (found)
-        showAgent(*found);
+    showAgent(found, QStringLiteral("联系人"));
 }
 
-void AgentPage::showAgent(const QHash<QString, QString> &texts)
+void AgentPage::showAgent(const std::optional<QHash<QString, QString>> &found, const QString &searchColumn)
 {
+    // Without a match the fields are emptied but for the typed search text,
+    // so that the form shows no earlier agent that a save could mix in.
+    QHash<QString, QString> texts;
+    if (found)
+        texts = *found;
+    else
+        texts.insert(searchColumn, searchColumn == QStringLiteral("联系人")
+                                       ? ui->编辑框_代理机构_联系人->text()
+                                       : ui->编辑框_代理机构_机构名称->text());
     setComboText(ui->组合框_代理机构_机构类型, texts.value(QStringLiteral("机构类型")));
     ui->编辑框_代理机构_机构名称->setText(texts.value(QStringLiteral("机构名称")));
     ui->编辑框_代理机构_联系人->setText(texts.value(QStringLiteral("联系人")));

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class AgentPage;
@@ -25,7 +26,9 @@ public:
     void FindAgentByContact();
 
 private:
-    void showAgent(const QHash<QString, QString> &texts);
+    // Fills the form from a found agent; without one, empties every field
+    // but the search box of searchColumn (机构名称 or 联系人).
+    void showAgent(const std::optional<QHash<QString, QString>> &found, const QString &searchColumn);
 
     std::unique_ptr<Ui::AgentPage> ui;
 };

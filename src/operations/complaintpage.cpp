@@ -2,6 +2,7 @@
 
 #include "appshell/pageregistry.h"
 #include "operations/customerrecordsstore.h"
+#include "operations/choicebox.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -44,6 +45,11 @@ ComplaintPage::ComplaintPage(QWidget *parent) : QWidget(parent), ui(std::make_un
     ui->组合框_客户投诉_投诉态度->setCurrentIndex(-1);
     ui->组合框_客户投诉_紧急程度->setCurrentIndex(-1);
     ui->组合框_客户投诉_客户满意程度->setCurrentIndex(-1);
+    // The categories (from program.ini) and the other lists are fixed choices.
+    makeChoiceBox(ui->组合框_客户投诉_投诉类别);
+    makeChoiceBox(ui->组合框_客户投诉_投诉态度);
+    makeChoiceBox(ui->组合框_客户投诉_紧急程度);
+    makeChoiceBox(ui->组合框_客户投诉_客户满意程度);
     platform::setGbkLimit(ui->编辑框_客户投诉_客户名称, 20);
     platform::setGbkLimit(ui->编辑框_客户投诉_投诉人, 8);
     platform::setGbkLimit(ui->编辑框_客户投诉_联系电话, 23);
@@ -57,10 +63,15 @@ ComplaintPage::~ComplaintPage() = default;
 
 void ComplaintPage::SaveComplaint()
 {
+    QDateTime complaintTime;
+    QDateTime lastComplaint;
+    if (!appshell::readDateBox(ui->编辑框_客户投诉_投诉时间, QStringLiteral("投诉时间"), complaintTime)
+        || !appshell::readDateBox(ui->编辑框_客户投诉_最后投诉日期, QStringLiteral("最后投诉日期"), lastComplaint))
+        return;
     const ColumnValues values = {
         {QStringLiteral("客户名称"), ui->编辑框_客户投诉_客户名称->text()},
         {QStringLiteral("投诉人"), ui->编辑框_客户投诉_投诉人->text()},
-        {QStringLiteral("投诉时间"), platform::textToDateTime(ui->编辑框_客户投诉_投诉时间->text())},
+        {QStringLiteral("投诉时间"), complaintTime},
         {QStringLiteral("联系电话"), ui->编辑框_客户投诉_联系电话->text()},
         {QStringLiteral("投诉类别"), ui->组合框_客户投诉_投诉类别->currentText()},
         {QStringLiteral("投诉态度"), ui->组合框_客户投诉_投诉态度->currentText()},
@@ -72,7 +83,7 @@ void ComplaintPage::SaveComplaint()
         {QStringLiteral("处理结果"), ui->编辑框_客户投诉_处理结果->text()},
         {QStringLiteral("客户满意程度"), ui->组合框_客户投诉_客户满意程度->currentText()},
         {QStringLiteral("投诉次数"), platform::textToInteger(ui->编辑框_客户投诉_投诉次数->text())},
-        {QStringLiteral("最后投诉日期"), platform::textToDateTime(ui->编辑框_客户投诉_最后投诉日期->text())},
+        {QStringLiteral("最后投诉日期"), lastComplaint},
     };
     if (saveRecord(this, kTable, values))
         ResetComplaintForm();
@@ -82,7 +93,6 @@ void ComplaintPage::ResetComplaintForm()
 {
     ui->编辑框_客户投诉_客户名称->clear();
     ui->编辑框_客户投诉_投诉人->clear();
-    ui->编辑框_客户投诉_投诉时间->clear();
     ui->编辑框_客户投诉_联系电话->clear();
     ui->编辑框_客户投诉_投诉内容->clear();
     ui->编辑框_客户投诉_接待人->clear();
@@ -90,6 +100,8 @@ void ComplaintPage::ResetComplaintForm()
     ui->编辑框_客户投诉_对方处理意见->clear();
     ui->编辑框_客户投诉_处理结果->clear();
     ui->编辑框_客户投诉_投诉次数->clear();
+    // The next complaint is taken now unless the user says otherwise.
+    ui->编辑框_客户投诉_投诉时间->setText(platform::dateTimeToText(platform::now()));
     toFirstItem(ui->组合框_客户投诉_投诉类别);
     toFirstItem(ui->组合框_客户投诉_投诉态度);
     toFirstItem(ui->组合框_客户投诉_紧急程度);
@@ -105,9 +117,13 @@ void ComplaintPage::FindComplaintByCustomer()
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("客户名称"), typed,
                                        TextMatch::ContainsIgnoringCase, complaintColumns());
-    if (!found)
-        return;
-    const QHash<QString, QString> &t = *found;
+    // Without a match the fields are emptied but for the typed name, so that
+    // the form shows no earlier complaint that a save could mix in.
+    QHash<QString, QString> t;
+    if (found)
+        t = *found;
+    else
+        t.insert(QStringLiteral("客户名称"), typed);
     ui->编辑框_客户投诉_客户名称->setText(t.value(QStringLiteral("客户名称")));
     ui->编辑框_客户投诉_投诉人->setText(t.value(QStringLiteral("投诉人")));
     ui->编辑框_客户投诉_投诉时间->setText(t.value(QStringLiteral("投诉时间")));

@@ -50,11 +50,14 @@ void ComplaintQueryPage::QueryComplaints()
     const std::optional<QList<QStringList>> rows = queryComplaints(marketingPair(this), name);
     if (!rows)
         return;   // the query failed; DbAccess has said why
+    platform::AdvancedGrid *grid = resultGrid();
     if (rows->isEmpty()) {
+        // The rows of an earlier query go, so that they are not printed as
+        // the result of this one.
+        grid->setRowCount(1);
         platform::showMessage(QStringLiteral("没有查到任何信息!请检查输入的客户名称是否有效."));
         return;
     }
-    platform::AdvancedGrid *grid = resultGrid();
     // The header row and one data row per complaint; rows of an earlier
     // query go.
     grid->setRowCount(int(rows->size()) + 1);

@@ -188,9 +188,14 @@ std::optional<QList<QStringList>> queryComplaints(const DbPair &pair, const QStr
     platform::RecordSet &rs = pair.recordSet;
     std::optional<QList<QStringList>> result;
     // The name anywhere in the field; like compares letters without case.
+    // "%" and "_" typed by the user stand for themselves.
+    QString pattern = customerName;
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
     if (pair.db.open(pair.connection, rs, kCustomerRecordsFile, QString(), 0,
-                     QStringLiteral("select * from 客户投诉 where 客户名称 like ?"), platform::OpenSql,
-                     {QStringLiteral("%") + customerName + QStringLiteral("%")})) {
+                     QStringLiteral("select * from 客户投诉 where 客户名称 like ? escape '\\'"),
+                     platform::OpenSql, {QStringLiteral("%") + pattern + QStringLiteral("%")})) {
         const QStringList columns = complaintGridColumns();
         QList<QStringList> rows;
         walkRecords(rs, [&] {

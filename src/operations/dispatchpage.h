@@ -2,6 +2,8 @@
 // Page 3 "车辆调度记录" of the fleet window: each trip of a company vehicle
 // in 调度记录 of ddxx.mdb, under the next dispatch number (调度单号) of the
 // serial counters.
+#include <QHash>
+#include <QString>
 #include <QWidget>
 
 #include <memory>
@@ -40,6 +42,17 @@ protected:
 
 private:
     appshell::FleetWindow *fleetWindow() const;
+    // Fills the form (all but the number) from a record; an empty record
+    // empties it.
+    void showDispatch(const QHash<QString, QString> &record);
+    // The form no longer stands for a stored dispatch: a save appends.
+    void forgetShownDispatch();
+    void numberEdited(const QString &text);
+
+    // The row of the dispatch that the last lookup showed (0: none) and its
+    // number; a save writes the form back into that row.
+    qint64 m_shownPosition = 0;
+    QString m_shownNumber;
 
     std::unique_ptr<Ui::DispatchPage> ui;
     appshell::FleetWindow *m_window = nullptr;

@@ -3,6 +3,7 @@
 #include "appshell/fleetwindow.h"
 #include "appshell/pageregistry.h"
 #include "operations/fleetstore.h"
+#include "operations/choicebox.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -24,13 +25,15 @@ DriverPage::DriverPage(QWidget *parent)
       m_window(qobject_cast<appshell::FleetWindow *>(parent))
 {
     ui->setupUi(this);
-    for (QComboBox *combo : {ui->组合框_司机管理_学历, ui->组合框_司机管理_驾照类型, ui->组合框_司机管理_婚姻状况})
+    for (QComboBox *combo : {ui->组合框_司机管理_学历, ui->组合框_司机管理_驾照类型, ui->组合框_司机管理_婚姻状况}) {
         combo->setCurrentIndex(-1);
+        makeChoiceBox(combo);
+    }
     platform::setGbkLimit(ui->编辑框_司机管理_编号, 4);
     platform::setGbkLimit(ui->编辑框_司机管理_姓名, 8);
     platform::setGbkLimit(ui->编辑框_司机管理_籍贯, 30);
-    // One short of an 18-character identity-card number, as the form has it.
-    platform::setGbkLimit(ui->编辑框_司机管理_身份证号, 17);
+    // An identity-card number has 18 characters (the last may be X).
+    platform::setGbkLimit(ui->编辑框_司机管理_身份证号, 18);
     platform::setGbkLimit(ui->编辑框_司机管理_联系电话, 23);
     platform::setGbkLimit(ui->编辑框_司机管理_驾龄, 2);
 
@@ -59,6 +62,8 @@ void DriverPage::FindDriverByName()
     if (result.ok()) {
         showDriver(record);
     } else if (result.outcome == fleet::Outcome::NotFound) {
+        // The form no longer shows an earlier driver's data under this name.
+        showDriver(fleet::Record());
         platform::showMessage(QStringLiteral(
             "数据库中没有您要查找的司机信息!请检查您有没有输错该司机的姓名."));
     }
@@ -70,13 +75,18 @@ void DriverPage::SaveDriver()
     if (!requireText(ui->编辑框_司机管理_姓名, QStringLiteral("请输入司机姓名!")))
         return;
     const QString name = ui->编辑框_司机管理_姓名->text();
+    QDateTime birthDate;
+    QDateTime lastCheck;
+    if (!appshell::readDateBox(ui->编辑框_司机管理_出生日期, QStringLiteral("出生日期"), birthDate)
+        || !appshell::readDateBox(ui->编辑框_司机管理_上次年审日期, QStringLiteral("上次年审日期"), lastCheck))
+        return;
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
     const fleet::Values values = {
         {QStringLiteral("编号"), ui->编辑框_司机管理_编号->text()},
         {QStringLiteral("姓名"), name},
-        {QStringLiteral("出生日期"), platform::textToDateTime(ui->编辑框_司机管理_出生日期->text())},
+        {QStringLiteral("出生日期"), birthDate},
         {QStringLiteral("籍贯"), ui->编辑框_司机管理_籍贯->text()},
         {QStringLiteral("学历"), ui->组合框_司机管理_学历->currentText()},
         {QStringLiteral("身份证号"), ui->编辑框_司机管理_身份证号->text()},
@@ -84,7 +94,7 @@ void DriverPage::SaveDriver()
         {QStringLiteral("驾照类型"), ui->组合框_司机管理_驾照类型->currentText()},
         {QStringLiteral("从业资格证"), ui->选择框_司机管理_从业资格证->isChecked() ? kHeld : kNotHeld},
         {QStringLiteral("驾龄"), ui->编辑框_司机管理_驾龄->text()},
-        {QStringLiteral("上次年审日期"), platform::textToDateTime(ui->编辑框_司机管理_上次年审日期->text())},
+        {QStringLiteral("上次年审日期"), lastCheck},
         {QStringLiteral("工作经历"), ui->编辑框_司机管理_工作经历->toPlainText()},
         {QStringLiteral("婚姻状况"), ui->组合框_司机管理_婚姻状况->currentText()},
         {QStringLiteral("备注"), ui->编辑框_司机管理_备注->toPlainText()},

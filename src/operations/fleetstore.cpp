@@ -113,7 +113,7 @@ Result readMatching(appshell::FleetWindow &window, Opening opening, const QStrin
 } // namespace
 
 Result appendRecord(appshell::FleetWindow &window, const QString &table, const Values &values,
-                    const QString &uniqueColumn)
+                    const QString &uniqueColumn, const std::function<bool()> &beforeCommit)
 {
     return onTable(window, Opening::Direct, table, [&](platform::RecordSet &recordSet) -> Result {
         if (!uniqueColumn.isEmpty()) {
@@ -125,16 +125,32 @@ Result appendRecord(appshell::FleetWindow &window, const QString &table, const V
             if (recordSet.first() && recordSet.find(uniqueColumn + QStringLiteral(" = ?"), {stored}))
                 return {Outcome::Duplicate, QString()};
         }
+        platform::DbConnection &connection = window.数据库连接_调度;
+        if (beforeCommit && !connection.begin())
+            return {Outcome::NotWritten, connection.lastError()};
+        Result result;
         if (!recordSet.append())
-            return {Outcome::NotAppended, errorOf(recordSet)};
-        return writeCurrent(recordSet, values);
+            result = {Outcome::NotAppended, errorOf(recordSet)};
+        else
+            result = writeCurrent(recordSet, values);
+        if (!beforeCommit)
+            return result;
+        // The record stays only when what has to go with it succeeded too.
+        recordSet.close();
+        if (result.ok() && !beforeCommit())
+            result = {Outcome::NotWritten, QString()};
+        if (result.ok() && !connection.commit())
+            result = {Outcome::NotWritten, connection.lastError()};
+        if (!result.ok())
+            connection.rollback();
+        return result;
     });
 }
 
 Result updateRecord(appshell::FleetWindow &window, const QString &table, qint64 position,
-                    const Values &values)
+                    const Values &values, Opening opening)
 {
-    return onTable(window, Opening::FleetDb, table, [&](platform::RecordSet &recordSet) -> Result {
+    return onTable(window, opening, table, [&](platform::RecordSet &recordSet) -> Result {
         if (position <= 0 || !recordSet.gotoPosition(position))
             return {Outcome::NotFound, errorOf(recordSet)};
         return writeCurrent(recordSet, values);

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
+
 namespace appshell {
 class FleetWindow;
 }
@@ -53,15 +55,18 @@ struct Result {
 
 // Appends one record. With a unique column, the records are walked first
 // and the append is refused (Duplicate) when one of them holds exactly the
-// same text in that column.
+// same text in that column. With beforeCommit, the record is written in a
+// transaction and beforeCommit runs once it is written: the record is kept
+// only when beforeCommit gives true (otherwise NotWritten, nothing stored).
 Result appendRecord(appshell::FleetWindow &window, const QString &table, const Values &values,
-                    const QString &uniqueColumn = QString());
+                    const QString &uniqueColumn = QString(),
+                    const std::function<bool()> &beforeCommit = {});
 
 // Writes the values into the record at the position, the table opened
-// through FleetDb without a filter. NotFound (nothing written) when the
-// position leads to no record.
+// without a filter (through FleetDb unless told otherwise). NotFound
+// (nothing written) when the position leads to no record.
 Result updateRecord(appshell::FleetWindow &window, const QString &table, qint64 position,
-                    const Values &values);
+                    const Values &values, Opening opening = Opening::FleetDb);
 
 // The first record, in table order, whose column equals the value (whole
 // text). Its position is given back when asked for.

@@ -3,6 +3,7 @@
 #include "appshell/fleetwindow.h"
 #include "appshell/pageregistry.h"
 #include "operations/fleetstore.h"
+#include "operations/choicebox.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "ui_maintenancepage.h"
@@ -30,6 +31,8 @@ MaintenancePage::MaintenancePage(QWidget *parent)
     ui->setupUi(this);
     ui->组合框_维修保养_事件->setCurrentIndex(-1);
     ui->组合框_维修保养_结款方式->setCurrentIndex(-1);
+    makeChoiceBox(ui->组合框_维修保养_事件);
+    makeChoiceBox(ui->组合框_维修保养_结款方式);
     // The result frame lies over the right of the form while a plate's
     // records are listed.
     ui->外形框_维修保养_查询结果->hide();
@@ -40,8 +43,8 @@ MaintenancePage::MaintenancePage(QWidget *parent)
     connect(ui->按钮_维修保养_车牌号, &QPushButton::clicked, this, &MaintenancePage::ListMaintenanceByPlate);
     connect(ui->列表框_维修保养_查询结果, &QListWidget::currentRowChanged, this,
             &MaintenancePage::ShowMaintenanceRecord);
-    // 按钮_维修保养_关闭查询结果 carries no action: the frame goes once an
-    // entry is chosen.
+    // The frame goes once an entry is chosen, or with its close button.
+    connect(ui->按钮_维修保养_关闭查询结果, &QToolButton::clicked, this, &MaintenancePage::closeResults);
 }
 
 MaintenancePage::~MaintenancePage() = default;
@@ -69,6 +72,9 @@ void MaintenancePage::SaveMaintenance()
 {
     if (!requireText(ui->编辑框_维修保养_车牌号, QStringLiteral("车牌号是必须输入的信息!")))
         return;
+    QDateTime date;
+    if (!appshell::readDateBox(ui->编辑框_维修保养_日期, QStringLiteral("日期"), date))
+        return;
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
@@ -86,7 +92,7 @@ void MaintenancePage::SaveMaintenance()
         {QStringLiteral("结款方式"), ui->组合框_维修保养_结款方式->currentText()},
         {QStringLiteral("经手人"), ui->编辑框_维修保养_经手人->text()},
         {QStringLiteral("审核人"), ui->编辑框_维修保养_审核人->text()},
-        {QStringLiteral("日期"), platform::textToDateTime(ui->编辑框_维修保养_日期->text())},
+        {QStringLiteral("日期"), date},
     };
     // When nothing was stored the form keeps what was typed.
     if (fleet::report(fleet::appendRecord(*window, kTable, values),
@@ -126,8 +132,12 @@ void MaintenancePage::ListMaintenanceByPlate()
     ui->列表框_维修保养_查询结果->clear();
     m_filling = false;
 
-    if (!requireText(ui->编辑框_维修保养_车牌号, QStringLiteral("请输入你要查询维修保养信息的车牌号!")))
+    // A listing that stops at a check or finds nothing takes the frame away
+    // again, so that the typed record can still be saved.
+    if (!requireText(ui->编辑框_维修保养_车牌号, QStringLiteral("请输入你要查询维修保养信息的车牌号!"))) {
+        closeResults();
         return;
+    }
     const QString plate = ui->编辑框_维修保养_车牌号->text();
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
@@ -135,8 +145,10 @@ void MaintenancePage::ListMaintenanceByPlate()
     QList<fleet::Record> records;
     const fleet::Result result =
         fleet::listRecords(*window, kTable, kPlate + QStringLiteral(" = ?"), {plate}, &records, nullptr);
-    if (!fleet::report(result, kLookupMessages))
+    if (!fleet::report(result, kLookupMessages)) {
+        closeResults();
         return;
+    }
     m_filling = true;
     for (const fleet::Record &record : records)
         ui->列表框_维修保养_查询结果->addItem(record.value(QStringLiteral("日期")));
@@ -186,6 +198,11 @@ void MaintenancePage::ShowMaintenanceRecord(int row)
     ui->编辑框_维修保养_审核人->setText(r.value(QStringLiteral("审核人")));
     ui->编辑框_维修保养_日期->setText(r.value(QStringLiteral("日期")));
 
+    closeResults();
+}
+
+void MaintenancePage::closeResults()
+{
     ui->按钮_维修保养_保存->setEnabled(true);
     ui->按钮_维修保养_车牌号->setEnabled(true);
     ui->外形框_维修保养_查询结果->hide();

@@ -36,6 +36,8 @@ protected:
 
 private:
     void placeResultFrame();
+    // Hides the result frame and gives back the buttons a listing disabled.
+    void closeResults();
     appshell::FleetWindow *fleetWindow() const;
 
     std::unique_ptr<Ui::MaintenancePage> ui;

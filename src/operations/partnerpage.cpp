@@ -49,6 +49,9 @@ PartnerPage::~PartnerPage() = default;
 
 void PartnerPage::SavePartnerCompany()
 {
+    QDateTime lastJob;
+    if (!appshell::readDateBox(ui->编辑框_外部合作公司_最后合作日期, QStringLiteral("最后合作日期"), lastJob))
+        return;
     ColumnValues values;
     for (const QString &column : textColumns()) {
         auto *edit = findChild<QLineEdit *>(QStringLiteral("编辑框_外部合作公司_") + column);
@@ -56,8 +59,7 @@ void PartnerPage::SavePartnerCompany()
     }
     values.append({QStringLiteral("累计合作次数"),
                    platform::textToInteger(ui->编辑框_外部合作公司_累计合作次数->text())});
-    values.append({QStringLiteral("最后合作日期"),
-                   platform::textToDateTime(ui->编辑框_外部合作公司_最后合作日期->text())});
+    values.append({QStringLiteral("最后合作日期"), lastJob});
     if (saveRecord(this, kTable, values))
         ResetPartnerForm();
 }
@@ -80,10 +82,15 @@ void PartnerPage::FindPartnerByName()
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("公司名称"), typed,
                                        TextMatch::ContainsIgnoringCase, columns);
-    if (!found)
-        return;
-    for (const QString &column : columns)
-        findChild<QLineEdit *>(QStringLiteral("编辑框_外部合作公司_") + column)->setText(found->value(column));
+    // Without a match the other fields are emptied (the typed name stays),
+    // so that the form shows no earlier company that a save could mix in.
+    for (const QString &column : columns) {
+        auto *edit = findChild<QLineEdit *>(QStringLiteral("编辑框_外部合作公司_") + column);
+        if (found)
+            edit->setText(found->value(column));
+        else if (edit != ui->编辑框_外部合作公司_公司名称)
+            edit->clear();
+    }
 }
 
 APPSHELL_REGISTER_PAGE("CustomerRecordsWindow", 3, PartnerPage);

@@ -5,12 +5,14 @@
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
 #include "operations/fleetstore.h"
+#include "operations/choicebox.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "ui_refuelpage.h"
 
 #include <QEvent>
+#include <QHeaderView>
 #include <QTreeWidgetItem>
 
 namespace operations {
@@ -35,11 +37,13 @@ RefuelPage::RefuelPage(QWidget *parent)
     ui->setupUi(this);
     ui->组合框_加油_加油类型->setCurrentIndex(-1);
     ui->组合框_加油_结款方式->setCurrentIndex(-1);
+    makeChoiceBox(ui->组合框_加油_加油类型);
+    makeChoiceBox(ui->组合框_加油_结款方式);
     QTreeWidget *view = ui->超级列表框_加油_查询结果;
     view->setSelectionMode(QAbstractItemView::SingleSelection);
-    // The eight columns share the page's width.
+    // Each column is at least as wide as its title.
     for (int column = 0; column < view->columnCount(); ++column)
-        view->setColumnWidth(column, 54);
+        view->setColumnWidth(column, qMax(54, view->header()->sectionSizeHint(column)));
 
     connect(ui->按钮_加油_保存, &QPushButton::clicked, this, &RefuelPage::SaveRefuelling);
     connect(ui->按钮_加油_查询, &QPushButton::clicked, this, &RefuelPage::QueryRefuellings);
@@ -75,13 +79,16 @@ void RefuelPage::SaveRefuelling()
 {
     if (!requireText(ui->编辑框_加油_车牌号, QStringLiteral("请输入车牌号,这是必须的信息.")))
         return;
+    QDateTime date;
+    if (!appshell::readDateBox(ui->编辑框_加油_日期, QStringLiteral("日期"), date))
+        return;
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
     const fleet::Values values = {
         {QStringLiteral("车牌号"), ui->编辑框_加油_车牌号->text()},
         {QStringLiteral("司机"), ui->编辑框_加油_司机->text()},
-        {QStringLiteral("日期"), platform::textToDateTime(ui->编辑框_加油_日期->text())},
+        {QStringLiteral("日期"), date},
         {QStringLiteral("加油站"), ui->编辑框_加油_加油站->text()},
         {QStringLiteral("加油类型"), ui->组合框_加油_加油类型->currentText()},
         {QStringLiteral("加油量"), platform::textToNumber(ui->编辑框_加油_加油量->text())},
@@ -90,13 +97,30 @@ void RefuelPage::SaveRefuelling()
         {QStringLiteral("结款方式"), ui->组合框_加油_结款方式->currentText()},
         {QStringLiteral("核批人"), ui->编辑框_加油_核批人->text()},
     };
-    // The form keeps its contents whatever the outcome.
-    fleet::report(fleet::appendRecord(*window, kTable, values),
-                  {.done = QStringLiteral("保存成功!"),
-                   .notConnected = QStringLiteral("连接数据库失败!"),
-                   .notOpened = QStringLiteral("打开数据表失败!"),
-                   .notAppended = QStringLiteral("添加新记录失败!"),
-                   .failed = QStringLiteral("保存失败!")});
+    // A stored refuelling leaves the form for the next one, so that a second
+    // click cannot store it again; when nothing was stored the form keeps
+    // what was typed.
+    if (fleet::report(fleet::appendRecord(*window, kTable, values),
+                      {.done = QStringLiteral("保存成功!"),
+                       .notConnected = QStringLiteral("连接数据库失败!"),
+                       .notOpened = QStringLiteral("打开数据表失败!"),
+                       .notAppended = QStringLiteral("添加新记录失败!"),
+                       .failed = QStringLiteral("保存失败!")}))
+        resetRefuellingForm();
+}
+
+void RefuelPage::resetRefuellingForm()
+{
+    ui->编辑框_加油_车牌号->clear();
+    ui->编辑框_加油_司机->clear();
+    ui->编辑框_加油_日期->setText(platform::dateTimeToText(platform::now()));
+    ui->编辑框_加油_加油站->clear();
+    ui->组合框_加油_加油类型->setCurrentIndex(-1);
+    ui->编辑框_加油_加油量->clear();
+    ui->编辑框_加油_单价->clear();
+    ui->编辑框_加油_合计费用->clear();
+    ui->组合框_加油_结款方式->setCurrentIndex(-1);
+    ui->编辑框_加油_核批人->clear();
 }
 
 void RefuelPage::ComputeRefuellingTotal()
@@ -123,6 +147,12 @@ void RefuelPage::listRefuellings()
         ui->编辑框_加油_从日期->setFocus();
         return;
     }
+    // A bound that cannot be read is named rather than matching nothing.
+    QDateTime fromDate;
+    QDateTime toDate;
+    if (!appshell::readFilterDate(from, QStringLiteral("从日期"), fromDate, ui->编辑框_加油_从日期)
+        || !appshell::readFilterDate(to, QStringLiteral("到日期"), toDate, ui->编辑框_加油_到日期))
+        return;
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
@@ -130,7 +160,7 @@ void RefuelPage::listRefuellings()
     QList<fleet::Record> records;
     QList<qint64> positions;
     const fleet::Result result = fleet::listRecords(
-        *window, kTable, QStringLiteral("日期 > ? and 日期 < ?"), {from, to}, &records, &positions);
+        *window, kTable, QStringLiteral("日期 > ? and 日期 < ?"), {fromDate, toDate}, &records, &positions);
     // Without records the list, its positions and the caption stay as they
     // were.
     if (!fleet::report(result, {.notConnected = QStringLiteral("数据库连接失败!"),
@@ -152,6 +182,8 @@ void RefuelPage::listRefuellings()
             item->setText(c, records.at(i).value(columns.at(c)));
         list.append(positions.at(i));
     }
+    for (int column = 0; column < view->columnCount(); ++column)
+        view->resizeColumnToContents(column);
     m_filling = false;
 
     ui->按钮_加油_查询->setText(kCloseQueryCaption);
@@ -189,9 +221,12 @@ void RefuelPage::ShowRefuellingRecord()
     if (!fleet::report(result, {.notConnected = QStringLiteral("数据库连接失败!"),
                                 .notOpened = QStringLiteral("打开数据表失败!")}))
         return;
-    // 日期 and 加油站 are not shown: their edits keep what they hold.
+    // Every field is shown, so that the form never holds a mix of two
+    // records.
     ui->编辑框_加油_车牌号->setText(r.value(QStringLiteral("车牌号")));
     ui->编辑框_加油_司机->setText(r.value(QStringLiteral("司机")));
+    ui->编辑框_加油_日期->setText(r.value(QStringLiteral("日期")));
+    ui->编辑框_加油_加油站->setText(r.value(QStringLiteral("加油站")));
     setComboText(ui->组合框_加油_加油类型, r.value(QStringLiteral("加油类型")));
     ui->编辑框_加油_加油量->setText(r.value(QStringLiteral("加油量")));
     ui->编辑框_加油_单价->setText(r.value(QStringLiteral("单价")));

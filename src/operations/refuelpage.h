@@ -39,6 +39,8 @@ protected:
 private:
     void listRefuellings();
     void closeQuery();
+    // Empties the form after a stored refuelling; 日期 gets the current time.
+    void resetRefuellingForm();
     appshell::FleetWindow *fleetWindow() const;
 
     std::unique_ptr<Ui::RefuelPage> ui;

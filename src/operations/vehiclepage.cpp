@@ -4,6 +4,7 @@
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
 #include "operations/fleetstore.h"
+#include "operations/choicebox.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -34,9 +35,13 @@ VehiclePage::VehiclePage(QWidget *parent)
       m_window(qobject_cast<appshell::FleetWindow *>(parent))
 {
     ui->setupUi(this);
+    // The choices are fixed: the fleet summary counts them by their exact
+    // text.
     for (QComboBox *combo : {ui->组合框_车辆管理_行驶证, ui->组合框_车辆管理_营运证, ui->组合框_车辆管理_用途,
-                             ui->组合框_车辆管理_产权, ui->组合框_车辆管理_新旧程度})
+                             ui->组合框_车辆管理_产权, ui->组合框_车辆管理_新旧程度}) {
         combo->setCurrentIndex(-1);
+        makeChoiceBox(combo);
+    }
     platform::setGbkLimit(ui->编辑框_车辆管理_车型, 30);
     platform::setGbkLimit(ui->编辑框_车辆管理_车牌号, 16);
     platform::setGbkLimit(ui->编辑框_车辆管理_发动机号, 30);
@@ -106,7 +111,9 @@ void VehiclePage::queryVehicle(const QString &column, const QString &value)
     const fleet::Result result =
         fleet::findFirst(*window, fleet::Opening::FleetDb, kTable, column, value, &record, &position);
     if (result.outcome == fleet::Outcome::NotFound) {
-        // Nothing to change: the page stays in the searching state.
+        // Nothing to change: the page stays in the searching state, and the
+        // form no longer shows an earlier vehicle that a save could mix in.
+        showVehicle(fleet::Record());
         platform::showMessage(QStringLiteral("没有找到您要查询的信息!"));
         return;
     }
@@ -117,7 +124,7 @@ void VehiclePage::queryVehicle(const QString &column, const QString &value)
     setEditing(true);
 }
 
-fleet::Values VehiclePage::formValues(bool newVehicle) const
+fleet::Values VehiclePage::formValues(bool newVehicle, const QDateTime &purchaseDate) const
 {
     fleet::Values values;
     if (newVehicle)
@@ -137,7 +144,7 @@ fleet::Values VehiclePage::formValues(bool newVehicle) const
         {QStringLiteral("产权"), ui->组合框_车辆管理_产权->currentText()},
     };
     if (newVehicle)
-        values.append({QStringLiteral("购入日期"), platform::textToDateTime(ui->编辑框_车辆管理_购入日期->text())});
+        values.append({QStringLiteral("购入日期"), purchaseDate});
     values += fleet::Values{
         {QStringLiteral("新旧程度"), ui->组合框_车辆管理_新旧程度->currentText()},
         {QStringLiteral("外部车辆联系人"), ui->编辑框_车辆管理_外部车辆联系人->text()},
@@ -173,7 +180,10 @@ void VehiclePage::SaveVehicle()
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
-    const fleet::Values values = formValues(true);
+    QDateTime purchaseDate;
+    if (!appshell::readDateBox(ui->编辑框_车辆管理_购入日期, QStringLiteral("购入日期"), purchaseDate))
+        return;
+    const fleet::Values values = formValues(true, purchaseDate);
     const fleet::Result result = fleet::appendRecord(*window, kTable, values, QStringLiteral("车牌号"));
     if (result.outcome == fleet::Outcome::Duplicate) {
         platform::showMessage(QStringLiteral("已经添加了这个车牌号的车辆信息!"));
@@ -189,8 +199,11 @@ void VehiclePage::SaveVehicle()
 
 void VehiclePage::ToggleExternalVehicleContact(int index)
 {
-    // Only an outside vehicle (the second item) has a contact person.
+    // Only an outside vehicle (the second item) has a contact person; a
+    // vehicle that is no longer an outside one keeps none.
     ui->编辑框_车辆管理_外部车辆联系人->setEnabled(index == 1);
+    if (index != 1)
+        ui->编辑框_车辆管理_外部车辆联系人->clear();
 }
 
 void VehiclePage::showVehicle(const QHash<QString, QString> &r)
@@ -210,18 +223,11 @@ void VehiclePage::showVehicle(const QHash<QString, QString> &r)
     setComboText(ui->组合框_车辆管理_新旧程度, r.value(QStringLiteral("新旧程度")));
     ui->编辑框_车辆管理_外部车辆联系人->setText(r.value(QStringLiteral("外部车辆联系人")));
     ui->编辑框_车辆管理_年检记录->setPlainText(r.value(QStringLiteral("年检记录")));
-    // The box of the first kind named in the stored text is ticked; the
-    // other boxes keep their state.
+    // Exactly the boxes of the kinds named in the stored text are ticked.
     const QString insurance = r.value(QStringLiteral("保险种类"));
-    const QList<QCheckBox *> boxes = {ui->选择框_车辆管理_车辆损失险, ui->选择框_车辆管理_第三者责任险,
-                                      ui->选择框_车辆管理_车载货物掉落责任险, ui->选择框_车辆管理_无过失责任险,
-                                      ui->选择框_车辆管理_车上责任险};
-    for (int i = 0; i < insuranceKinds().size(); ++i) {
-        if (insurance.contains(insuranceKinds().at(i))) {
-            boxes.at(i)->setChecked(true);
-            break;
-        }
-    }
+    const QList<QCheckBox *> boxes = insuranceBoxes();
+    for (int i = 0; i < insuranceKinds().size(); ++i)
+        boxes.at(i)->setChecked(insurance.contains(insuranceKinds().at(i)));
     ui->编辑框_车辆管理_行驶公里数->setText(r.value(QStringLiteral("行驶公里数")));
     ui->编辑框_车辆管理_月耗油量->setText(r.value(QStringLiteral("月耗油量")));
     ui->编辑框_车辆管理_事故次数->setText(r.value(QStringLiteral("事故次数")));
@@ -229,16 +235,22 @@ void VehiclePage::showVehicle(const QHash<QString, QString> &r)
     ui->编辑框_车辆管理_备注->setPlainText(r.value(QStringLiteral("备注")));
 }
 
+QList<QCheckBox *> VehiclePage::insuranceBoxes() const
+{
+    return {ui->选择框_车辆管理_车辆损失险, ui->选择框_车辆管理_第三者责任险,
+            ui->选择框_车辆管理_车载货物掉落责任险, ui->选择框_车辆管理_无过失责任险,
+            ui->选择框_车辆管理_车上责任险};
+}
+
 QString VehiclePage::insuranceText() const
 {
-    const QList<const QCheckBox *> boxes = {ui->选择框_车辆管理_车辆损失险, ui->选择框_车辆管理_第三者责任险,
-                                            ui->选择框_车辆管理_车载货物掉落责任险, ui->选择框_车辆管理_无过失责任险,
-                                            ui->选择框_车辆管理_车上责任险};
+    QString text;
+    const QList<QCheckBox *> boxes = insuranceBoxes();
     for (int i = 0; i < boxes.size(); ++i) {
         if (boxes.at(i)->isChecked())
-            return insuranceKinds().at(i) + QStringLiteral("&");
+            text += insuranceKinds().at(i) + QStringLiteral("&");
     }
-    return QString();
+    return text;
 }
 
 bool VehiclePage::isEditing() const

@@ -5,8 +5,11 @@
 // appends new vehicles and refuses a plate that is stored already.
 #include "operations/fleetstore.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QWidget>
+
+class QCheckBox;
 
 #include <memory>
 
@@ -36,12 +39,14 @@ private:
     void queryVehicle(const QString &column, const QString &value);
     void modifyVehicle();
     void showVehicle(const QHash<QString, QString> &record);
-    // The insurance kind of the boxes: the first ticked one followed by
-    // "&", or the empty text.
+    // The five insurance boxes in the fixed order of the kinds.
+    QList<QCheckBox *> insuranceBoxes() const;
+    // The insurance kinds of the boxes: every ticked one followed by "&",
+    // in the fixed order, or the empty text.
     QString insuranceText() const;
     // The form's values in write order; a modification leaves out 车型,
     // 发动机号, 底盘号 and 购入日期.
-    fleet::Values formValues(bool newVehicle) const;
+    fleet::Values formValues(bool newVehicle, const QDateTime &purchaseDate = QDateTime()) const;
     // Searching (caption "查  询") or editing a found vehicle ("修  改").
     void setEditing(bool editing);
     bool isEditing() const;

@@ -14,7 +14,9 @@
 #include "operationstest.h"
 #include "testsupport.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QFile>
 #include <QFocusEvent>
 #include <QVariantMap>
@@ -168,6 +170,18 @@ inline void checkSingleSavedRow(const QStringList &messages, const QString &tabl
             QCOMPARE(r.value(it.key()).toString(), it.value().toString());
         }
     }
+}
+
+// Types the text key by key into a combo box as a user would (into its
+// text when it has one) and gives the text the box shows afterwards.
+inline QString typeIntoCombo(QWidget *root, const QString &comboName, const QString &text)
+{
+    auto *combo = testsupport::find<QComboBox>(root, comboName);
+    if (!combo)
+        return QStringLiteral("<no combo box %1>").arg(comboName);
+    QWidget *target = combo->lineEdit() ? static_cast<QWidget *>(combo->lineEdit()) : combo;
+    QTest::keyClicks(target, text);
+    return combo->currentText();
 }
 
 } // namespace fleettest

@@ -9,6 +9,7 @@
 #include "platform/convert.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
 
@@ -77,9 +78,14 @@ private slots:
     void lookupWithoutNameAsksForIt();
     void openQueryShowsEmptyGrid();
     void queryFillsTheGrid();
-    void queryWithoutResultKeepsTheGrid_data();
-    void queryWithoutResultKeepsTheGrid();
+    void queryWithoutResultEmptiesTheGrid_data();
+    void queryWithoutResultEmptiesTheGrid();
     void printList();
+    void lookupWithoutMatchClearsShownComplaint();
+    void queryTakesPercentAndUnderscoreAsTyped_data();
+    void queryTakesPercentAndUnderscoreAsTyped();
+    void printAfterEmptyQueryShowsNoEarlierRows();
+    void fixedChoicesCannotBeTyped();
 };
 
 void TestComplaints::cleanup()
@@ -132,6 +138,10 @@ void TestComplaints::saveAndLookUpAgain()
     QCOMPARE(text(w, QStringLiteral("组合框_客户投诉_紧急程度")), QStringLiteral("一般"));
     QCOMPARE(text(w, QStringLiteral("组合框_客户投诉_客户满意程度")), QStringLiteral("满意"));
     QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_最后投诉日期")), platform::dateToText(platform::today()));
+    // The next complaint has a time: now, unless the user changes it.
+    const QDateTime shownTime = platform::textToDateTime(text(w, QStringLiteral("编辑框_客户投诉_投诉时间")));
+    QVERIFY(shownTime.isValid());
+    QVERIFY(qAbs(shownTime.secsTo(QDateTime::currentDateTime())) <= 5);
 
     // Looked up again, everything comes back, the urgency 紧急 included.
     QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_客户名称"), QStringLiteral("恒通")));
@@ -285,19 +295,23 @@ void TestComplaints::queryFillsTheGrid()
     QCOMPARE(q.grid->cellValue(0, 0).toString(), QStringLiteral("客户名称"));
 }
 
-void TestComplaints::queryWithoutResultKeepsTheGrid_data()
+void TestComplaints::queryWithoutResultEmptiesTheGrid_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("message");
-    QTest::newRow("empty name") << "" << "请输入客户名称!";
-    QTest::newRow("no such customer") << "不存在" << "没有查到任何信息!请检查输入的客户名称是否有效.";
-    QTest::newRow("quote in the name") << "华' or '1'='1" << "没有查到任何信息!请检查输入的客户名称是否有效.";
+    QTest::addColumn<int>("rowsAfter");
+    // Without a name nothing is queried: the grid stays as it is.
+    QTest::newRow("empty name") << "" << "请输入客户名称!" << 2;
+    // A query that finds nothing leaves no rows of an earlier query behind.
+    QTest::newRow("no such customer") << "不存在" << "没有查到任何信息!请检查输入的客户名称是否有效." << 1;
+    QTest::newRow("quote in the name") << "华' or '1'='1" << "没有查到任何信息!请检查输入的客户名称是否有效." << 1;
 }
 
-void TestComplaints::queryWithoutResultKeepsTheGrid()
+void TestComplaints::queryWithoutResultEmptiesTheGrid()
 {
     QFETCH(QString, typed);
     QFETCH(QString, message);
+    QFETCH(int, rowsAfter);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(addComplaint(QStringLiteral("华联超市"), QStringLiteral("甲"), QStringLiteral("一")));
@@ -310,8 +324,10 @@ void TestComplaints::queryWithoutResultKeepsTheGrid()
     QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), typed));
     QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
     QCOMPARE(fx.dialogs().messages(), QStringList{message});
-    QCOMPARE(q.grid->rowCount(), 2);
-    QCOMPARE(q.grid->cellValue(1, 0).toString(), QStringLiteral("华联超市"));
+    QCOMPARE(q.grid->rowCount(), rowsAfter);
+    QCOMPARE(q.grid->cellValue(0, 0).toString(), QStringLiteral("客户名称"));
+    if (rowsAfter > 1)
+        QCOMPARE(q.grid->cellValue(1, 0).toString(), QStringLiteral("华联超市"));
 }
 
 void TestComplaints::printList()
@@ -339,6 +355,99 @@ void TestComplaints::printList()
     fx.dialogs().cancelPrintNext();
     QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_打印")));
     QCOMPARE(fx.dialogs().messages(), QStringList());
+}
+
+void TestComplaints::lookupWithoutMatchClearsShownComplaint()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addComplaint(QStringLiteral("红星运输"), QStringLiteral("甲"), QStringLiteral("处理中")));
+    auto *w = openCustomerRecords(4);
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_客户名称"), QStringLiteral("红星")));
+    QVERIFY(click(w, QStringLiteral("按钮_客户投诉_客户名称")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_投诉人")), QStringLiteral("甲"));
+    // The next name finds nothing: the complaint shown before goes, so that
+    // a save cannot store it under the new name.
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_客户名称"), QStringLiteral("蓝天")));
+    QVERIFY(click(w, QStringLiteral("按钮_客户投诉_客户名称")));
+    QCOMPARE(fx.dialogs().count(), 0);
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_客户名称")), QStringLiteral("蓝天"));
+    for (const char *name : {"编辑框_客户投诉_投诉人", "编辑框_客户投诉_投诉时间", "编辑框_客户投诉_联系电话",
+                             "组合框_客户投诉_投诉类别", "组合框_客户投诉_投诉态度", "编辑框_客户投诉_投诉内容",
+                             "组合框_客户投诉_紧急程度", "编辑框_客户投诉_处理结果", "组合框_客户投诉_客户满意程度",
+                             "编辑框_客户投诉_投诉次数", "编辑框_客户投诉_最后投诉日期"})
+        QVERIFY2(text(w, QString::fromUtf8(name)).isEmpty(), name);
+}
+
+void TestComplaints::queryTakesPercentAndUnderscoreAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("100%") << "100%" << QStringList{"满100%客户"};
+    QTest::newRow("A_B") << "A_B" << QStringList{"A_B公司", "a_b小店"};
+    QTest::newRow("percent alone") << "%" << QStringList{"满100%客户"};
+    QTest::newRow("underscore alone") << "_" << QStringList{"A_B公司", "a_b小店"};
+    QTest::newRow("backslash") << "C\\D" << QStringList{"C\\D商行"};
+}
+
+void TestComplaints::queryTakesPercentAndUnderscoreAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    // Names that only look alike when "%" and "_" stand for any text.
+    for (const char *name : {"满1000客户", "满100%客户", "满100元客户", "AXB公司", "A_B公司", "AB公司", "a_b小店",
+                             "C\\D商行", "CD商行"})
+        QVERIFY(addComplaint(QString::fromUtf8(name), QStringLiteral("甲"), QStringLiteral("一")));
+    QueryWindow q = openQuery();
+    QVERIFY(q.grid);
+    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), typed));
+    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
+    QCOMPARE(fx.dialogs().count(), 0);
+    QStringList listed;
+    for (int row = 1; row < q.grid->rowCount(); ++row)
+        listed << q.grid->cellValue(row, 0).toString();
+    QCOMPARE(listed, found);
+}
+
+void TestComplaints::printAfterEmptyQueryShowsNoEarlierRows()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addComplaint(QStringLiteral("华联超市"), QStringLiteral("投诉者甲"), QStringLiteral("已经退款")));
+    QueryWindow q = openQuery();
+    QVERIFY(q.grid);
+    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("华联")));
+    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
+    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("百货")));
+    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
+
+    const QString pdf = fx.path(QStringLiteral("empty.pdf"));
+    fx.dialogs().printNext(pdf);
+    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_打印")));
+    QVERIFY(QFile::exists(pdf));
+    const QString printed = pdfText(pdf).remove(QLatin1Char(' '));
+    QVERIFY2(printed.contains(QStringLiteral("客户名称")), qPrintable(printed));
+    for (const char *earlier : {"华联超市", "投诉者甲", "已经退款"})
+        QVERIFY2(!printed.contains(QString::fromUtf8(earlier)), earlier);
+}
+
+void TestComplaints::fixedChoicesCannotBeTyped()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    auto *w = openCustomerRecords(4);
+    for (const char *name : {"组合框_客户投诉_投诉类别", "组合框_客户投诉_投诉态度", "组合框_客户投诉_紧急程度",
+                             "组合框_客户投诉_客户满意程度"}) {
+        auto *combo = find<QComboBox>(w, QString::fromUtf8(name));
+        QVERIFY2(combo, name);
+        if (combo->isEditable())
+            QVERIFY2(!type(w, QString::fromUtf8(name), QStringLiteral("自填")), name);
+        QTest::keyClicks(combo->lineEdit() ? static_cast<QWidget *>(combo->lineEdit()) : combo,
+                         QStringLiteral("other-2.9"));
+        QVERIFY2(combo->currentText().isEmpty(), name);
+    }
 }
 
 QTEST_MAIN(TestComplaints)

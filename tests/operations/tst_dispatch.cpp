@@ -1,7 +1,8 @@
 // The dispatch page of the fleet window: the next dispatch number at every
 // opening, the route composed from the pickup addresses, the save that
-// stores the typed number, consumes one number and resets the form, its
-// failures, and the lookup by number.
+// stores the typed number, uses up one number only when the dispatch is
+// stored and resets the form, its failures, the lookup by number and the
+// save of a looked-up dispatch back into its own row.
 #include "fleettestsupport.h"
 
 #include <QLineEdit>
@@ -67,13 +68,18 @@ private slots:
     void routeRebuiltOnEveryFocus();
     void saveStoresConsumesAndResets();
     void saveStoresTheTypedNumber();
-    void saveFailureConsumesNumberKeepsTyping();
+    void saveFailureKeepsNumberAndTyping_data();
+    void saveFailureKeepsNumberAndTyping();
     void saveStopsBeforeTheTable_data();
     void saveStopsBeforeTheTable();
     void saveWithoutNumber();
     void lookupShowsFirstOfTheNumber();
     void lookupUnknownNumber();
     void lookupWithoutNumber();
+    void lookedUpDispatchSavedIntoItsRow();
+    void lookedUpDispatchSaveFailureKeepsIt();
+    void anotherNumberAfterLookupIsNew();
+    void unreadableTimeStoresNothing();
 };
 
 void TestDispatch::openingProposesNumberAndTimes()
@@ -240,20 +246,38 @@ void TestDispatch::saveStoresTheTypedNumber()
     QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_车牌号")), QStringLiteral("车0"));
 }
 
-void TestDispatch::saveFailureConsumesNumberKeepsTyping()
+void TestDispatch::saveFailureKeepsNumberAndTyping_data()
 {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("tables");
+    QTest::newRow("dispatch not written") << kFleetFile << QStringList{kTable};
+    // The row is not kept when the counters cannot be written back.
+    QTest::newRow("counters not written back")
+        << QStringLiteral("system.mdb") << QStringList{QStringLiteral("累加单号值"), QStringLiteral("开单次数")};
+}
+
+void TestDispatch::saveFailureKeepsNumberAndTyping()
+{
+    QFETCH(QString, file);
+    QFETCH(QStringList, tables);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(makeWritesFail(kTable));
+    for (const QString &table : tables)
+        QVERIFY(testsupport::refuseWrites(file, table));
     QWidget *w = openFleet(kMenu);
     QVERIFY(w);
     fillForm(w);
     QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存失败!")});
     QVERIFY(rows(kTable).isEmpty());
-    QCOMPARE(appshelltest::storedCounters().counts.value(3), 1);
-    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD2600001"));
-    // Nothing was stored: what was typed is still there to be saved again.
+    // No number is used up by a dispatch that was not stored.
+    QCOMPARE(appshell::nextSerialNumber(appshell::SerialKind::Dispatch), QStringLiteral("DD2600000"));
+    QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 0);
+    const appshelltest::StoredCounters stored = appshelltest::storedCounters();
+    QCOMPARE(stored.numbers.value(3), QStringLiteral("DD2600000"));
+    QCOMPARE(stored.counts.value(3), 0);
+    // What was typed is still there to be saved again, under the same number.
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD2600000"));
     QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_车牌号")), QStringLiteral("京C77"));
     QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_业务单号")), QStringLiteral("YW2600001&YW2600002"));
     QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_提货时间")), QStringLiteral("2026年2月3日8时0分0秒"));
@@ -330,11 +354,25 @@ void TestDispatch::lookupUnknownNumber()
     QVERIFY(insert(kTable, dispatchRow(QStringLiteral("DD2500001"), QStringLiteral("沪A1"))));
     QWidget *w = openFleet(kMenu);
     QVERIFY(w);
-    type(w, QStringLiteral("编辑框_车辆调度_车牌号"), QStringLiteral("typed"));
+    type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("DD2500001"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_调度单号")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_车牌号")), QStringLiteral("沪A1"));
+    // A number that is not stored: the dispatch shown before is no longer
+    // shown, so that a save cannot store it under the new number.
     type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("DD250000"));
     QVERIFY(click(w, QStringLiteral("按钮_车辆调度_调度单号")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("该调度信息不存在!")});
-    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_车牌号")), QStringLiteral("typed"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD250000"));
+    for (const QString &name : kCleared + kTimes)
+        QVERIFY2(text(w, name).isEmpty(), qPrintable(name));
+    // A save now stores a new dispatch; the looked-up one stays as it was.
+    type(w, QStringLiteral("编辑框_车辆调度_车牌号"), QStringLiteral("新车"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    const QList<QVariantMap> all = rows(kTable);
+    QCOMPARE(all.size(), 2);
+    QCOMPARE(all.at(0).value(QStringLiteral("车牌号")).toString(), QStringLiteral("沪A1"));
+    QCOMPARE(all.at(1).value(QStringLiteral("调度单号")).toString(), QStringLiteral("DD250000"));
+    QCOMPARE(all.at(1).value(QStringLiteral("车牌号")).toString(), QStringLiteral("新车"));
 }
 
 void TestDispatch::lookupWithoutNumber()
@@ -346,6 +384,108 @@ void TestDispatch::lookupWithoutNumber()
     type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QString());
     QVERIFY(click(w, QStringLiteral("按钮_车辆调度_调度单号")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("请先输入要查询的调度单号!")});
+}
+
+void TestDispatch::lookedUpDispatchSavedIntoItsRow()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kTable, dispatchRow(QStringLiteral("DD2500001"), QStringLiteral("沪A1"))));
+    QVERIFY(insert(kTable, dispatchRow(QStringLiteral("DD2500002"), QStringLiteral("沪A2"))));
+    const QList<QVariantMap> before = rows(kTable);
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("DD2500002"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_调度单号")));
+    // The vehicle came back later than first noted, with another order on board.
+    type(w, QStringLiteral("编辑框_车辆调度_实际返回时间"), QStringLiteral("2026年1月5日18时45分0秒"));
+    type(w, QStringLiteral("编辑框_车辆调度_业务单号"), QStringLiteral("YW2600001&YW2600002&YW2600003"));
+    type(w, QStringLiteral("编辑框_车辆调度_司机电话"), QStringLiteral("13911111111"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+
+    // Written back into its own row: no second row under the same number.
+    const QList<QVariantMap> after = rows(kTable);
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(after.at(0), before.at(0));
+    const QVariantMap &changed = after.at(1);
+    QCOMPARE(changed.value(QStringLiteral("#position")), before.at(1).value(QStringLiteral("#position")));
+    QCOMPARE(changed.value(QStringLiteral("调度单号")).toString(), QStringLiteral("DD2500002"));
+    QCOMPARE(changed.value(QStringLiteral("车牌号")).toString(), QStringLiteral("沪A2"));
+    QCOMPARE(changed.value(QStringLiteral("实际返回时间")).toString(), QStringLiteral("2026-01-05 18:45:00"));
+    QCOMPARE(changed.value(QStringLiteral("业务单号")).toString(), QStringLiteral("YW2600001&YW2600002&YW2600003"));
+    QCOMPARE(changed.value(QStringLiteral("司机电话")).toString(), QStringLiteral("13911111111"));
+    QCOMPARE(changed.value(QStringLiteral("提货时间")), before.at(1).value(QStringLiteral("提货时间")));
+    // It had its number already: none is used up.
+    QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 0);
+    QCOMPARE(appshelltest::storedCounters().counts.value(3), 0);
+    // The form is ready for a new dispatch, which is appended.
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD2600000"));
+    for (const QString &name : kCleared)
+        QVERIFY2(text(w, name).isEmpty(), qPrintable(name));
+    type(w, QStringLiteral("编辑框_车辆调度_车牌号"), QStringLiteral("京C1"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    QCOMPARE(rows(kTable).size(), 3);
+    QCOMPARE(rows(kTable).at(2).value(QStringLiteral("调度单号")).toString(), QStringLiteral("DD2600000"));
+    QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 1);
+}
+
+void TestDispatch::lookedUpDispatchSaveFailureKeepsIt()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kTable, dispatchRow(QStringLiteral("DD2500001"), QStringLiteral("沪A1"))));
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("DD2500001"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_调度单号")));
+    QVERIFY(makeWritesFail(kTable));
+    const QList<QVariantMap> before = rows(kTable);
+    type(w, QStringLiteral("编辑框_车辆调度_司机姓名"), QStringLiteral("老王"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存失败!")});
+    QCOMPARE(rows(kTable), before);
+    QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 0);
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD2500001"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_司机姓名")), QStringLiteral("老王"));
+}
+
+void TestDispatch::anotherNumberAfterLookupIsNew()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kTable, dispatchRow(QStringLiteral("DD2500001"), QStringLiteral("沪A1"))));
+    const QList<QVariantMap> before = rows(kTable);
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("DD2500001"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_调度单号")));
+    // Another number typed after the lookup makes the form a new dispatch.
+    type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("DD2500009"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    const QList<QVariantMap> after = rows(kTable);
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(after.at(0), before.at(0));
+    QCOMPARE(after.at(1).value(QStringLiteral("调度单号")).toString(), QStringLiteral("DD2500009"));
+    QCOMPARE(after.at(1).value(QStringLiteral("车牌号")).toString(), QStringLiteral("沪A1"));
+    QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 1);
+}
+
+void TestDispatch::unreadableTimeStoresNothing()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    fillForm(w);
+    type(w, QStringLiteral("编辑框_车辆调度_实际返回时间"), QStringLiteral("明天下午"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("实际返回时间无法识别: 明天下午")});
+    QVERIFY(rows(kTable).isEmpty());
+    QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 0);
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD2600000"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_车牌号")), QStringLiteral("京C77"));
 }
 
 QTEST_MAIN(TestDispatch)

@@ -50,7 +50,8 @@ private slots:
     void qualificationShown_data();
     void qualificationShown();
     void findUnknownName();
-    void identityNumberTakesSeventeen();
+    void identityNumberTakesEighteen();
+    void fixedChoicesCannotBeTyped();
 };
 
 void TestDrivers::saveWritesEveryColumn_data()
@@ -249,28 +250,62 @@ void TestDrivers::findUnknownName()
     QVERIFY(insert(kTable, driver(QStringLiteral("李明"))));
     QWidget *w = openFleet(kMenu);
     QVERIFY(w);
+    // A driver shown before ...
+    type(w, QStringLiteral("编辑框_司机管理_姓名"), QStringLiteral("李明"));
+    QVERIFY(click(w, QStringLiteral("按钮_司机管理_姓名")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_司机管理_籍贯")), QStringLiteral("山东济南"));
     type(w, QStringLiteral("编辑框_司机管理_籍贯"), QStringLiteral("typed"));
+    // ... is no longer shown when the next name is not found, so that a save
+    // cannot store his data under the new name.
     type(w, QStringLiteral("编辑框_司机管理_姓名"), QStringLiteral("李"));
     QVERIFY(click(w, QStringLiteral("按钮_司机管理_姓名")));
     QCOMPARE(fx.dialogs().messages(),
              QStringList{QStringLiteral("数据库中没有您要查找的司机信息!请检查您有没有输错该司机的姓名.")});
-    QCOMPARE(text(w, QStringLiteral("编辑框_司机管理_籍贯")), QStringLiteral("typed"));
-    QVERIFY(text(w, QStringLiteral("编辑框_司机管理_编号")).isEmpty());
+    QCOMPARE(text(w, QStringLiteral("编辑框_司机管理_姓名")), QStringLiteral("李"));
+    for (const char *name : {"编辑框_司机管理_编号", "编辑框_司机管理_出生日期", "编辑框_司机管理_籍贯",
+                             "组合框_司机管理_学历", "编辑框_司机管理_身份证号", "编辑框_司机管理_联系电话",
+                             "组合框_司机管理_驾照类型", "编辑框_司机管理_驾龄", "编辑框_司机管理_上次年审日期",
+                             "编辑框_司机管理_工作经历", "组合框_司机管理_婚姻状况", "编辑框_司机管理_备注"})
+        QVERIFY2(text(w, QString::fromUtf8(name)).isEmpty(), name);
+    QVERIFY(!find<QCheckBox>(w, QStringLiteral("选择框_司机管理_从业资格证"))->isChecked());
 }
 
-void TestDrivers::identityNumberTakesSeventeen()
+void TestDrivers::identityNumberTakesEighteen()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QWidget *w = openFleet(kMenu);
     QVERIFY(w);
-    type(w, QStringLiteral("编辑框_司机管理_身份证号"), QStringLiteral("370102198005011234"));
-    QCOMPARE(text(w, QStringLiteral("编辑框_司机管理_身份证号")), QStringLiteral("37010219800501123"));
+    // An 18-character number, its check character X included, is taken
+    // whole and stored whole; a 19th character is not taken.
+    type(w, QStringLiteral("编辑框_司机管理_身份证号"), QStringLiteral("11010519800229123X9"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_司机管理_身份证号")), QStringLiteral("11010519800229123X"));
     type(w, QStringLiteral("编辑框_司机管理_编号"), QStringLiteral("123456"));
     QCOMPARE(text(w, QStringLiteral("编辑框_司机管理_编号")), QStringLiteral("1234"));
     // Limits count GBK bytes: four Chinese characters fill a name's eight.
     type(w, QStringLiteral("编辑框_司机管理_姓名"), QStringLiteral("欧阳春晓明"));
     QCOMPARE(text(w, QStringLiteral("编辑框_司机管理_姓名")), QStringLiteral("欧阳春晓"));
+    QVERIFY(click(w, QStringLiteral("按钮_司机管理_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    const QList<QVariantMap> all = rows(kTable);
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(all.first().value(QStringLiteral("身份证号")).toString(), QStringLiteral("11010519800229123X"));
+}
+
+void TestDrivers::fixedChoicesCannotBeTyped()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    for (const char *name : {"组合框_司机管理_学历", "组合框_司机管理_驾照类型", "组合框_司机管理_婚姻状况"}) {
+        QVERIFY2(!type(w, QString::fromUtf8(name), QStringLiteral("D照")), name);
+        QVERIFY2(typeIntoCombo(w, QString::fromUtf8(name), QStringLiteral("D-2.9")).isEmpty(), name);
+    }
+    QVERIFY(choose(w, QStringLiteral("组合框_司机管理_驾照类型"), QStringLiteral("A照")));
+    type(w, QStringLiteral("编辑框_司机管理_姓名"), QStringLiteral("周五"));
+    QVERIFY(click(w, QStringLiteral("按钮_司机管理_保存")));
+    QCOMPARE(rows(kTable).value(0).value(QStringLiteral("驾照类型")).toString(), QStringLiteral("A照"));
 }
 
 QTEST_MAIN(TestDrivers)

@@ -77,6 +77,7 @@ private slots:
     void listFindsNothing();
     void listWithoutPlate();
     void savingAViewedRecordAppends();
+    void closeButtonGivesBackTheForm();
 };
 
 void TestMaintenance::saveAppendsAndResets()
@@ -284,10 +285,17 @@ void TestMaintenance::listFindsNothing()
     type(w, QStringLiteral("编辑框_维修保养_车牌号"), QStringLiteral("京D"));
     QVERIFY(click(w, QStringLiteral("按钮_维修保养_车牌号")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("没有找到您要找的信息!")});
-    QVERIFY(frameShown(w));
+    // The empty frame goes again: the typed record can be saved.
+    QVERIFY(!frameShown(w));
     QCOMPARE(resultList(w)->count(), 0);
     QVERIFY(isEnabled(w, QStringLiteral("按钮_维修保养_保存")));
     QVERIFY(isEnabled(w, QStringLiteral("按钮_维修保养_车牌号")));
+    fillForm(w);
+    type(w, QStringLiteral("编辑框_维修保养_车牌号"), QStringLiteral("京D"));
+    QVERIFY(click(w, QStringLiteral("按钮_维修保养_保存")));
+    QCOMPARE(fx.dialogs().messages().last(), QStringLiteral("保存成功!"));
+    QCOMPARE(rows(kTable).size(), 2);
+    QCOMPARE(rows(kTable).at(1).value(QStringLiteral("车牌号")).toString(), QStringLiteral("京D"));
 }
 
 void TestMaintenance::listWithoutPlate()
@@ -305,7 +313,7 @@ void TestMaintenance::listWithoutPlate()
     type(w, QStringLiteral("编辑框_维修保养_车牌号"), QString());
     QVERIFY(click(w, QStringLiteral("按钮_维修保养_车牌号")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("请输入你要查询维修保养信息的车牌号!")});
-    QVERIFY(frameShown(w));
+    QVERIFY(!frameShown(w));
     QCOMPARE(resultList(w)->count(), 0);
     QVERIFY(isEnabled(w, QStringLiteral("按钮_维修保养_车牌号")));
 }
@@ -329,6 +337,37 @@ void TestMaintenance::savingAViewedRecordAppends()
     QCOMPARE(after.at(0), before.at(0));
     QCOMPARE(after.at(1).value(QStringLiteral("原因")).toString(), QStringLiteral("改"));
     QCOMPARE(after.at(1).value(QStringLiteral("维修厂名称")).toString(), QStringLiteral("厂甲"));
+}
+
+void TestMaintenance::closeButtonGivesBackTheForm()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kTable, record(QStringLiteral("京D1"), QStringLiteral("2026-01-01 09:00:00"), QStringLiteral("甲"), 10)));
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    type(w, QStringLiteral("编辑框_维修保养_车牌号"), QStringLiteral("京D1"));
+    QVERIFY(click(w, QStringLiteral("按钮_维修保养_车牌号")));
+    QVERIFY(frameShown(w));
+    QVERIFY(!isEnabled(w, QStringLiteral("按钮_维修保养_保存")));
+    QVERIFY(click(w, QStringLiteral("按钮_维修保养_关闭查询结果")));
+    QVERIFY(!frameShown(w));
+    QVERIFY(isEnabled(w, QStringLiteral("按钮_维修保养_保存")));
+    QVERIFY(isEnabled(w, QStringLiteral("按钮_维修保养_车牌号")));
+    // The controls the frame lay over can be reached again.
+    for (const char *name : {"按钮_维修保养_保存", "按钮_维修保养_清空", "编辑框_维修保养_费用",
+                             "组合框_维修保养_结款方式", "编辑框_维修保养_维修厂电话", "编辑框_维修保养_应急修理电话"}) {
+        auto *control = find<QWidget>(w, QString::fromUtf8(name));
+        QVERIFY2(control && control->isVisible(), name);
+        QWidget *hit = w->childAt(control->mapTo(w, control->rect().center()));
+        QVERIFY2(hit && (hit == control || control->isAncestorOf(hit)), name);
+    }
+    // The form is kept: the record typed can be saved.
+    type(w, QStringLiteral("编辑框_维修保养_原因"), QStringLiteral("刹车"));
+    QVERIFY(click(w, QStringLiteral("按钮_维修保养_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(rows(kTable).size(), 2);
+    QCOMPARE(rows(kTable).at(1).value(QStringLiteral("原因")).toString(), QStringLiteral("刹车"));
 }
 
 QTEST_MAIN(TestMaintenance)

@@ -4,6 +4,7 @@
 #include "platform/convert.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QtTest>
 
 using namespace testsupport;
@@ -56,6 +57,9 @@ private slots:
     void agentSearches();
     void searchesWithoutTextAskForIt_data();
     void searchesWithoutTextAskForIt();
+    void searchWithoutMatchClearsShownRecord_data();
+    void searchWithoutMatchClearsShownRecord();
+    void agentKindCannotBeTyped();
 };
 
 void TestPartners::cleanup()
@@ -276,6 +280,75 @@ void TestPartners::searchesWithoutTextAskForIt()
     auto *w = openCustomerRecords(page);
     QVERIFY(click(w, button));
     QCOMPARE(fx.dialogs().messages(), QStringList{message});
+}
+
+void TestPartners::searchWithoutMatchClearsShownRecord_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("found");     // typed first: finds a record
+    QTest::addColumn<QString>("missing");   // typed next: finds none
+    QTest::addColumn<QStringList>("emptied");
+    QStringList partnerFields;
+    for (const QString &column : kPartnerTexts.mid(1) + QStringList{"累计合作次数", "最后合作日期"})
+        partnerFields << partnerEdit(column);
+    QTest::newRow("partner by name") << 3 << partnerEdit(QStringLiteral("公司名称"))
+                                     << "按钮_外部合作公司_公司名称" << "大通" << "航运" << partnerFields;
+    const QStringList agentFields = {"组合框_代理机构_机构类型", "编辑框_代理机构_联系电话", "编辑框_代理机构_到达地",
+                                     "编辑框_代理机构_代理价格"};
+    QTest::newRow("agent by name") << 5 << "编辑框_代理机构_机构名称" << "按钮_代理机构_机构名称" << "铁运" << "船"
+                                   << (agentFields + QStringList{"编辑框_代理机构_联系人"});
+    QTest::newRow("agent by contact") << 5 << "编辑框_代理机构_联系人" << "按钮_代理机构_联系人" << "李一" << "李二"
+                                      << (agentFields + QStringList{"编辑框_代理机构_机构名称"});
+}
+
+void TestPartners::searchWithoutMatchClearsShownRecord()
+{
+    QFETCH(int, page);
+    QFETCH(QString, edit);
+    QFETCH(QString, button);
+    QFETCH(QString, found);
+    QFETCH(QString, missing);
+    QFETCH(QStringList, emptied);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kFile, kPartners,
+                   {{QStringLiteral("公司名称"), QStringLiteral("大通物流")}, {QStringLiteral("公司地址"), QStringLiteral("北路1号")},
+                    {QStringLiteral("优势线路"), QStringLiteral("东北线")}, {QStringLiteral("优势价格"), QStringLiteral("低")},
+                    {QStringLiteral("受理联系人"), QStringLiteral("丁一")}, {QStringLiteral("受理电话"), QStringLiteral("1")},
+                    {QStringLiteral("业务主管"), QStringLiteral("丁二")}, {QStringLiteral("业务主管手机"), QStringLiteral("2")},
+                    {QStringLiteral("总经理"), QStringLiteral("丁三")}, {QStringLiteral("总经理电话"), QStringLiteral("3")},
+                    {QStringLiteral("总经理手机"), QStringLiteral("4")}, {QStringLiteral("结款方式"), QStringLiteral("月结")},
+                    {QStringLiteral("累计合作次数"), 4},
+                    {QStringLiteral("最后合作日期"), QStringLiteral("2026-01-15 00:00:00")}}));
+    QVERIFY(addAgent(QStringLiteral("铁路"), QStringLiteral("铁运代理"), QStringLiteral("李一"), QStringLiteral("西安")));
+    auto *w = openCustomerRecords(page);
+    QVERIFY(type(w, edit, found));
+    QVERIFY(click(w, button));
+    for (const QString &field : emptied)
+        QVERIFY2(!text(w, field).isEmpty(), qPrintable(field + " not shown"));
+    // The next search finds nothing: the record shown before goes, so that
+    // a save cannot store a mix of it and what is typed now.
+    QVERIFY(type(w, edit, missing));
+    QVERIFY(click(w, button));
+    QCOMPARE(fx.dialogs().count(), 0);
+    QCOMPARE(text(w, edit), missing);
+    for (const QString &field : emptied)
+        QVERIFY2(text(w, field).isEmpty(), qPrintable(field));
+}
+
+void TestPartners::agentKindCannotBeTyped()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    auto *w = openCustomerRecords(5);
+    TS_FIND(QComboBox, kind, w, "组合框_代理机构_机构类型");
+    QVERIFY(!type(w, QStringLiteral("组合框_代理机构_机构类型"), QStringLiteral("海运")));
+    QTest::keyClicks(kind->lineEdit() ? static_cast<QWidget *>(kind->lineEdit()) : kind, QStringLiteral("sea-2.9"));
+    QCOMPARE(kind->currentText(), QString());
+    QVERIFY(choose(w, QStringLiteral("组合框_代理机构_机构类型"), QStringLiteral("铁路")));
+    QCOMPARE(kind->currentText(), QStringLiteral("铁路"));
 }
 
 QTEST_MAIN(TestPartners)

@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QTreeWidget>
+#include <QHeaderView>
 #include <QtTest>
 
 using namespace testsupport;
@@ -86,6 +87,8 @@ private slots:
     void queryWithoutDates();
     void emptyRangeLeavesListAndCaption();
     void emptySelection();
+    void listColumnsShowTheirTexts();
+    void unreadableBoundIsNamed();
 };
 
 void TestRefuelling::openingSetsTheDates()
@@ -176,8 +179,17 @@ void TestRefuelling::saveWritesEveryColumn()
                                      {QStringLiteral("合计费用"), 363.6},
                                      {QStringLiteral("结款方式"), QStringLiteral("月结")},
                                      {QStringLiteral("核批人"), QStringLiteral("陈经理")}}));
-    // The form keeps its contents.
-    QCOMPARE(text(w, QStringLiteral("编辑框_加油_车牌号")), QStringLiteral("京E5"));
+    // The form is left for the next refuelling, so that a second click does
+    // not store this one twice.
+    for (const char *name : {"编辑框_加油_车牌号", "编辑框_加油_司机", "编辑框_加油_加油站", "组合框_加油_加油类型",
+                             "编辑框_加油_加油量", "编辑框_加油_单价", "编辑框_加油_合计费用", "组合框_加油_结款方式",
+                             "编辑框_加油_核批人"})
+        QVERIFY2(text(w, QString::fromUtf8(name)).isEmpty(), name);
+    QVERIFY(isAboutNow(text(w, QStringLiteral("编辑框_加油_日期"))));
+    fx.dialogs().clear();
+    QVERIFY(click(w, QStringLiteral("按钮_加油_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("请输入车牌号,这是必须的信息.")});
+    QCOMPARE(rows(kTable).size(), 1);
 }
 
 void TestRefuelling::saveWithoutPlate()
@@ -264,9 +276,9 @@ void TestRefuelling::chosenRowShowsItsRecord()
     QVERIFY(fx.isValid());
     QVERIFY(insert(kTable, refuelling(QStringLiteral("京E1"), QStringLiteral("2026-03-02 00:00:00"), 10, 5)));
     QVERIFY(insert(kTable, refuelling(QStringLiteral("京E2"), QStringLiteral("2026-03-05 08:00:00"), 50, 4.5)));
+    const QList<QVariantMap> before = rows(kTable);
     QWidget *w = openFleet(kMenu);
     QVERIFY(w);
-    const QString date = text(w, QStringLiteral("编辑框_加油_日期"));
     type(w, QStringLiteral("编辑框_加油_加油站"), QStringLiteral("typed station"));
     queryRange(w, QStringLiteral("2026年3月1日"), QStringLiteral("2026年3月31日"));
     chooseRow(w, 1);
@@ -279,12 +291,47 @@ void TestRefuelling::chosenRowShowsItsRecord()
     QCOMPARE(text(w, QStringLiteral("编辑框_加油_合计费用")), QStringLiteral("225"));
     QCOMPARE(text(w, QStringLiteral("组合框_加油_结款方式")), QStringLiteral("加油卡"));
     QCOMPARE(text(w, QStringLiteral("编辑框_加油_核批人")), QStringLiteral("核批京E2"));
-    // Date and station are not shown.
-    QCOMPARE(text(w, QStringLiteral("编辑框_加油_日期")), date);
-    QCOMPARE(text(w, QStringLiteral("编辑框_加油_加油站")), QStringLiteral("typed station"));
+    // Date and station are shown too.
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_日期")),
+             platform::dateTimeToText(QDateTime(QDate(2026, 3, 5), QTime(8, 0))));
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_加油站")), QStringLiteral("站京E2"));
     chooseRow(w, 0);
     QCOMPARE(text(w, QStringLiteral("编辑框_加油_车牌号")), QStringLiteral("京E1"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_加油站")), QStringLiteral("站京E1"));
     QCOMPARE(rows(kTable).size(), 2);
+    // Saved after "关闭查询", the shown record is stored as it is: no mix of
+    // two records.
+    QVERIFY(click(w, QStringLiteral("按钮_加油_查询")));
+    QVERIFY(click(w, QStringLiteral("按钮_加油_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    const QList<QVariantMap> after = rows(kTable);
+    QCOMPARE(after.size(), 3);
+    QVariantMap copy = after.at(2);
+    copy.insert(QStringLiteral("#position"), before.at(0).value(QStringLiteral("#position")));
+    QCOMPARE(copy, before.at(0));
+}
+
+void TestRefuelling::listColumnsShowTheirTexts()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVariantMap longOne = refuelling(QStringLiteral("京E12345"), QStringLiteral("2026-03-05 08:00:00"), 1234.75, 7.35);
+    longOne.insert(QStringLiteral("核批人"), QStringLiteral("欧阳经理助理"));
+    QVERIFY(insert(kTable, longOne));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openOnMarch(w));
+    QTreeWidget *view = resultView(w);
+    QCOMPARE(view->topLevelItemCount(), 1);
+    const QStringList titles = {QStringLiteral("车牌号"), QStringLiteral("司机"), QStringLiteral("加油类型"),
+                                QStringLiteral("加油量"), QStringLiteral("单价"), QStringLiteral("费用"),
+                                QStringLiteral("结款方式"), QStringLiteral("核批人")};
+    for (int c = 0; c < view->columnCount(); ++c) {
+        QCOMPARE(view->headerItem()->text(c), titles.at(c));
+        // Wide enough for its title and its texts.
+        QVERIFY2(view->columnWidth(c) >= view->header()->sectionSizeHint(c), qPrintable(titles.at(c)));
+        const QString cell = view->topLevelItem(0)->text(c);
+        QVERIFY2(view->columnWidth(c) > view->fontMetrics().horizontalAdvance(cell), qPrintable(cell));
+    }
 }
 
 void TestRefuelling::secondQueryUsesItsOwnPositions()
@@ -363,6 +410,19 @@ void TestRefuelling::emptySelection()
     resultView(w)->clearSelection();
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("您选中的是空表项,请选择有信息的表项!")});
     QCOMPARE(text(w, QStringLiteral("编辑框_加油_车牌号")), QStringLiteral("typed"));
+}
+
+void TestRefuelling::unreadableBoundIsNamed()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kTable, refuelling(QStringLiteral("京E1"), QStringLiteral("2026-03-02 00:00:00"), 10, 5)));
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    queryRange(w, QStringLiteral("2026年3月1日"), QStringLiteral("月底"));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("到日期无法识别: 月底")});
+    QCOMPARE(resultView(w)->topLevelItemCount(), 0);
+    QCOMPARE(text(w, QStringLiteral("按钮_加油_查询")), QStringLiteral("查  询"));
 }
 
 QTEST_MAIN(TestRefuelling)

@@ -5,6 +5,7 @@
 // only an outside vehicle enables.
 #include "fleettestsupport.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -90,7 +91,9 @@ private slots:
     void searchChecks_data();
     void searchChecks();
     void queryFillsFormAndLocksFields();
-    void queryTicksFirstKindKeepsOthers();
+    void queryTicksExactlyStoredKinds_data();
+    void queryTicksExactlyStoredKinds();
+    void twoVehiclesShownThenChanged();
     void queryByContactShowsFirstInTableOrder();
     void queryWithoutMatchStaysSearching();
     void modifyWritesFoundVehicleOnly();
@@ -100,6 +103,10 @@ private slots:
     void modifyOfVanishedVehicleWritesNothing();
     void contactEditFollowsOwnership_data();
     void contactEditFollowsOwnership();
+    void leavingOutsideVehicleClearsContact();
+    void fixedChoicesCannotBeTyped_data();
+    void fixedChoicesCannotBeTyped();
+    void clickOnChoiceTextOpensItsList();
 };
 
 void TestVehicles::saveWritesEveryColumn()
@@ -166,11 +173,13 @@ void TestVehicles::insuranceKind_data()
     QTest::addColumn<QList<int>>("ticked");
     QTest::addColumn<QString>("stored");
     QTest::newRow("none") << QList<int>{} << QString();
-    QTest::newRow("车辆损失险 and 车上责任险") << QList<int>{0, 4} << QStringLiteral("车辆损失险&");
-    QTest::newRow("第三者 and 无过失") << QList<int>{1, 3} << QStringLiteral("第三者责任险&");
+    // Every ticked kind is stored, each followed by "&", in the fixed order.
+    QTest::newRow("车辆损失险 and 车上责任险") << QList<int>{0, 4} << QStringLiteral("车辆损失险&车上责任险&");
+    QTest::newRow("第三者 and 无过失") << QList<int>{3, 1} << QStringLiteral("第三者责任险&无过失责任险&");
     QTest::newRow("车载货物掉落责任险 alone") << QList<int>{2} << QStringLiteral("车载货物掉落责任险&");
     QTest::newRow("车上责任险 alone") << QList<int>{4} << QStringLiteral("车上责任险&");
-    QTest::newRow("all five") << QList<int>{0, 1, 2, 3, 4} << QStringLiteral("车辆损失险&");
+    QTest::newRow("all five") << QList<int>{0, 1, 2, 3, 4}
+                              << QStringLiteral("车辆损失险&第三者责任险&车载货物掉落责任险&无过失责任险&车上责任险&");
 }
 
 void TestVehicles::insuranceKind()
@@ -329,20 +338,72 @@ void TestVehicles::queryFillsFormAndLocksFields()
     QVERIFY(isEnabled(w, QStringLiteral("编辑框_车辆管理_车牌号")));
 }
 
-void TestVehicles::queryTicksFirstKindKeepsOthers()
+void TestVehicles::queryTicksExactlyStoredKinds_data()
 {
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QList<int>>("tickedBefore");
+    QTest::addColumn<QList<int>>("tickedAfter");
+    QTest::newRow("one kind, another ticked before") << QStringLiteral("第三者责任险&") << QList<int>{4}
+                                                     << QList<int>{1};
+    QTest::newRow("two kinds") << QStringLiteral("车辆损失险&车上责任险&") << QList<int>{} << QList<int>{0, 4};
+    QTest::newRow("none, all ticked before") << QString() << QList<int>{0, 1, 2, 3, 4} << QList<int>{};
+    QTest::newRow("all five") << QStringLiteral("车辆损失险&第三者责任险&车载货物掉落责任险&无过失责任险&车上责任险&")
+                              << QList<int>{} << QList<int>{0, 1, 2, 3, 4};
+}
+
+void TestVehicles::queryTicksExactlyStoredKinds()
+{
+    QFETCH(QString, stored);
+    QFETCH(QList<int>, tickedBefore);
+    QFETCH(QList<int>, tickedAfter);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVariantMap v = vehicle(QStringLiteral("京A1"));
-    v.insert(QStringLiteral("保险种类"), QStringLiteral("第三者责任险&"));
+    v.insert(QStringLiteral("保险种类"), stored);
     QVERIFY(insert(kTable, v));
     QWidget *w = openFleet(kMenu);
     QVERIFY(w);
-    setChecked(w, box(QStringLiteral("车上责任险")), true);
+    for (int i : tickedBefore)
+        QVERIFY(setChecked(w, box(kKinds.at(i)), true));
     queryPlate(w, QStringLiteral("京A1"));
-    QVERIFY(find<QCheckBox>(w, box(QStringLiteral("第三者责任险")))->isChecked());
-    QVERIFY(find<QCheckBox>(w, box(QStringLiteral("车上责任险")))->isChecked());
+    for (int i = 0; i < kKinds.size(); ++i)
+        QVERIFY2(find<QCheckBox>(w, box(kKinds.at(i)))->isChecked() == tickedAfter.contains(i),
+                 qPrintable(kKinds.at(i)));
+}
+
+void TestVehicles::twoVehiclesShownThenChanged()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVariantMap first = vehicle(QStringLiteral("京A1"));
+    first.insert(QStringLiteral("保险种类"), QStringLiteral("车辆损失险&"));
+    QVariantMap second = vehicle(QStringLiteral("京A2"));
+    second.insert(QStringLiteral("保险种类"), QStringLiteral("第三者责任险&"));
+    second.insert(QStringLiteral("产权"), QStringLiteral("公司资产"));
+    QVERIFY(insert(kTable, first));
+    QVERIFY(insert(kTable, second));
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    // The first vehicle is shown, and its modify press writes it back as it is.
+    queryPlate(w, QStringLiteral("京A1"));
+    QVERIFY(find<QCheckBox>(w, box(QStringLiteral("车辆损失险")))->isChecked());
+    QVERIFY(click(w, QStringLiteral("按钮_车辆管理_查询")));
+    // The second is shown and its remark changed.
+    queryPlate(w, QStringLiteral("京A2"));
     QVERIFY(!find<QCheckBox>(w, box(QStringLiteral("车辆损失险")))->isChecked());
+    QVERIFY(find<QCheckBox>(w, box(QStringLiteral("第三者责任险")))->isChecked());
+    QCOMPARE(text(w, QStringLiteral("组合框_车辆管理_产权")), QStringLiteral("公司资产"));
+    type(w, QStringLiteral("编辑框_车辆管理_备注"), QStringLiteral("换了轮胎"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆管理_查询")));
+    QCOMPARE(fx.dialogs().messages(), (QStringList{QStringLiteral("修改成功!"), QStringLiteral("修改成功!")}));
+
+    const QList<QVariantMap> after = rows(kTable);
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(after.at(0).value(QStringLiteral("保险种类")).toString(), QStringLiteral("车辆损失险&"));
+    QCOMPARE(after.at(1).value(QStringLiteral("保险种类")).toString(), QStringLiteral("第三者责任险&"));
+    QCOMPARE(after.at(1).value(QStringLiteral("备注")).toString(), QStringLiteral("换了轮胎"));
+    QCOMPARE(after.at(1).value(QStringLiteral("产权")).toString(), QStringLiteral("公司资产"));
+    QCOMPARE(after.at(1).value(QStringLiteral("车牌号")).toString(), QStringLiteral("京A2"));
 }
 
 void TestVehicles::queryByContactShowsFirstInTableOrder()
@@ -365,16 +426,27 @@ void TestVehicles::queryWithoutMatchStaysSearching()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(insert(kTable, vehicle(QStringLiteral("京A1"))));
+    QVERIFY(insert(kTable, vehicle(QStringLiteral("京A1"), QStringLiteral("王五"))));
     QWidget *w = openFleet(kMenu);
     QVERIFY(w);
+    // A vehicle shown and written back ...
+    queryPlate(w, QStringLiteral("京A1"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆管理_查询")));
+    fx.dialogs().clear();
     type(w, QStringLiteral("编辑框_车辆管理_车型"), QStringLiteral("typed"));
+    // ... is no longer shown once a query finds nothing, so that a save
+    // cannot store its data under another plate.
     queryPlate(w, QStringLiteral("京A"));   // part of a plate: no match
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("没有找到您要查询的信息!")});
     QCOMPARE(text(w, QStringLiteral("按钮_车辆管理_查询")), QStringLiteral("查  询"));
     QVERIFY(isEnabled(w, QStringLiteral("按钮_车辆管理_录入保存")));
     QVERIFY(isEnabled(w, QStringLiteral("编辑框_车辆管理_车型")));
-    QCOMPARE(text(w, QStringLiteral("编辑框_车辆管理_车型")), QStringLiteral("typed"));
+    for (const char *name : {"编辑框_车辆管理_车型", "编辑框_车辆管理_车牌号", "编辑框_车辆管理_发动机号",
+                             "组合框_车辆管理_行驶证", "组合框_车辆管理_用途", "组合框_车辆管理_产权",
+                             "编辑框_车辆管理_购入日期", "编辑框_车辆管理_外部车辆联系人", "编辑框_车辆管理_年检记录",
+                             "编辑框_车辆管理_行驶公里数", "编辑框_车辆管理_备注"})
+        QVERIFY2(text(w, QString::fromUtf8(name)).isEmpty(), name);
+    QVERIFY(!find<QCheckBox>(w, box(QStringLiteral("第三者责任险")))->isChecked());
 }
 
 void TestVehicles::modifyWritesFoundVehicleOnly()
@@ -509,6 +581,79 @@ void TestVehicles::contactEditFollowsOwnership()
     QCOMPARE(isEnabled(w, QStringLiteral("编辑框_车辆管理_外部车辆联系人")), !enabled);
     QVERIFY(choose(w, QStringLiteral("组合框_车辆管理_产权"), item));
     QCOMPARE(isEnabled(w, QStringLiteral("编辑框_车辆管理_外部车辆联系人")), enabled);
+}
+
+void TestVehicles::leavingOutsideVehicleClearsContact()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    QVERIFY(choose(w, QStringLiteral("组合框_车辆管理_产权"), QStringLiteral("外部车辆")));
+    QVERIFY(type(w, QStringLiteral("编辑框_车辆管理_外部车辆联系人"), QStringLiteral("李四")));
+    QVERIFY(choose(w, QStringLiteral("组合框_车辆管理_产权"), QStringLiteral("股东A")));
+    QVERIFY(!isEnabled(w, QStringLiteral("编辑框_车辆管理_外部车辆联系人")));
+    QVERIFY(text(w, QStringLiteral("编辑框_车辆管理_外部车辆联系人")).isEmpty());
+    type(w, QStringLiteral("编辑框_车辆管理_车牌号"), QStringLiteral("京A9"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆管理_录入保存")));
+    const QList<QVariantMap> all = rows(kTable);
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(all.first().value(QStringLiteral("产权")).toString(), QStringLiteral("股东A"));
+    QCOMPARE(all.first().value(QStringLiteral("外部车辆联系人")).toString(), QString());
+}
+
+void TestVehicles::fixedChoicesCannotBeTyped_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("combo");
+    QTest::addColumn<QString>("item");   // an item that can still be chosen
+    QTest::newRow("产权") << kMenu << QStringLiteral("组合框_车辆管理_产权") << QStringLiteral("股东B");
+    QTest::newRow("用途") << kMenu << QStringLiteral("组合框_车辆管理_用途") << QStringLiteral("公事");
+    QTest::newRow("行驶证") << kMenu << QStringLiteral("组合框_车辆管理_行驶证") << QStringLiteral("无");
+    QTest::newRow("营运证") << kMenu << QStringLiteral("组合框_车辆管理_营运证") << QStringLiteral("有");
+    QTest::newRow("新旧程度") << kMenu << QStringLiteral("组合框_车辆管理_新旧程度") << QStringLiteral("破旧");
+    const QString maintenance = QStringLiteral("菜单_调度_车辆维修保养管理");
+    QTest::newRow("事件") << maintenance << QStringLiteral("组合框_维修保养_事件") << QStringLiteral("大修");
+    QTest::newRow("维修结款方式") << maintenance << QStringLiteral("组合框_维修保养_结款方式") << QStringLiteral("月结");
+    const QString refuelling = QStringLiteral("菜单_调度_加油管理");
+    QTest::newRow("加油类型") << refuelling << QStringLiteral("组合框_加油_加油类型") << QStringLiteral("0#柴油");
+    QTest::newRow("加油结款方式") << refuelling << QStringLiteral("组合框_加油_结款方式") << QStringLiteral("加油卡");
+}
+
+void TestVehicles::fixedChoicesCannotBeTyped()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, combo);
+    QFETCH(QString, item);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QWidget *w = openFleet(menu);
+    QVERIFY(w);
+    QVERIFY(!type(w, combo, QStringLiteral("-2.9")));
+    QCOMPARE(typeIntoCombo(w, combo, QStringLiteral("-2.9")), QString());
+    QVERIFY(choose(w, combo, item));
+    QCOMPARE(typeIntoCombo(w, combo, QStringLiteral("x")), item);
+}
+
+void TestVehicles::clickOnChoiceTextOpensItsList()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QWidget *w = nullptr;
+    FLEET_CHECK(openActive(w, kMenu));
+    TS_FIND(QComboBox, combo, w, "组合框_车辆管理_产权");
+    QVERIFY(combo->lineEdit());
+    // The press on the box's text opens the list, as on the arrow ...
+    const QPoint at = combo->lineEdit()->rect().center();
+    QTest::mousePress(combo->lineEdit(), Qt::LeftButton, {}, at);
+    QTRY_VERIFY(combo->view()->isVisible());
+    // ... and the release that follows at once does not close it again.
+    QWidget *viewport = combo->view()->viewport();
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, viewport->mapFromGlobal(combo->lineEdit()->mapToGlobal(at)));
+    QTest::qWait(50);
+    QVERIFY(combo->view()->isVisible());
+    combo->hidePopup();
+    QCOMPARE(combo->currentText(), QString());
 }
 
 QTEST_MAIN(TestVehicles)
