@@ -52,9 +52,11 @@ struct OutgoingGoods {
 };
 
 // One save of a warehouse listing, in one transaction of main.mdb: the
-// changes of 检货及仓库, "是" in the stage column of 业务状态 for the orders
-// (as setOrderStage) and the rows booked out into 出库临时表 (none for the
-// entry). True when all of it was stored; otherwise nothing is kept.
+// changes of 检货及仓库 (each written into the record at its position), "是"
+// in the stage column of every 业务状态 row whose 业务单号 equals one of the
+// order numbers (exact comparison; empty numbers are passed over) and the
+// rows booked out, appended to 出库临时表 (none for the entry). True when
+// all of it was stored; otherwise nothing is kept.
 bool storeWarehouseSave(platform::DbConnection &connection, platform::RecordSet &recordSet,
                         const QList<RowChange> &changes, const QString &stageColumn,
                         const QStringList &orderNumbers, const QList<OutgoingGoods> &outgoing);
