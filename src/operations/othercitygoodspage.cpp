@@ -1,5 +1,6 @@
 #include "operations/othercitygoodspage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
 #include "appshell/warehousewindow.h"
@@ -44,6 +45,9 @@ OtherCityGoodsPage::OtherCityGoodsPage(QWidget *parent)
             &OtherCityGoodsPage::QueryOrUpdateOtherCityGoods);
     connect(ui->超级列表框_外地入埠_查询列表, &QTreeWidget::currentItemChanged, this,
             &OtherCityGoodsPage::ShowOtherCityGoodsRecord);
+    connect(ui->编辑框_外地入埠_从时间, &QLineEdit::textEdited, this, &OtherCityGoodsPage::endChangeMode);
+    connect(ui->编辑框_外地入埠_到时间, &QLineEdit::textEdited, this, &OtherCityGoodsPage::endChangeMode);
+    connect(ui->选择框_外地入埠_未提货, &QCheckBox::clicked, this, &OtherCityGoodsPage::endChangeMode);
 }
 
 OtherCityGoodsPage::~OtherCityGoodsPage() = default;
@@ -67,12 +71,13 @@ void OtherCityGoodsPage::prepareOpening()
     ui->编辑框_外地入埠_提货日期->setText(now);
 }
 
-OtherCityGoods OtherCityGoodsPage::readForm() const
+bool OtherCityGoodsPage::readForm(OtherCityGoods &g)
 {
-    OtherCityGoods g;
+    if (!appshell::readDateBox(ui->编辑框_外地入埠_到达日期, QStringLiteral("到达日期"), g.到达日期)
+        || !appshell::readDateBox(ui->编辑框_外地入埠_提货日期, QStringLiteral("提货日期"), g.提货日期))
+        return false;
     g.品名 = ui->编辑框_外地入埠_品名->text();
     g.始发地 = ui->编辑框_外地入埠_始发地->text();
-    g.到达日期 = platform::textToDateTime(ui->编辑框_外地入埠_到达日期->text());
     g.入库人 = ui->编辑框_外地入埠_入库人->text();
     g.提货方式 = ui->组合框_外地入埠_提货方式->currentText();
     g.原包装 = ui->编辑框_外地入埠_原包装->text();
@@ -83,9 +88,9 @@ OtherCityGoods OtherCityGoodsPage::readForm() const
     g.提货人电话 = ui->编辑框_外地入埠_提货人电话->text();
     g.提货人单位 = ui->编辑框_外地入埠_提货人单位->text();
     g.提货人地址 = ui->编辑框_外地入埠_提货人地址->text();
-    g.提货日期 = platform::textToDateTime(ui->编辑框_外地入埠_提货日期->text());
     g.出库人 = ui->编辑框_外地入埠_出库人->text();
-    return g;
+    g.已提货 = ui->选择框_外地入埠_已提货->isChecked();
+    return true;
 }
 
 void OtherCityGoodsPage::fillForm(const OtherCityGoods &g)
@@ -108,13 +113,46 @@ void OtherCityGoodsPage::fillForm(const OtherCityGoods &g)
     ui->选择框_外地入埠_已提货->setChecked(g.已提货);
 }
 
+void OtherCityGoodsPage::clearForm()
+{
+    for (QLineEdit *edit : {ui->编辑框_外地入埠_品名, ui->编辑框_外地入埠_始发地, ui->编辑框_外地入埠_原包装,
+                            ui->编辑框_外地入埠_件数, ui->编辑框_外地入埠_重量, ui->编辑框_外地入埠_体积,
+                            ui->编辑框_外地入埠_提货人姓名, ui->编辑框_外地入埠_提货人电话,
+                            ui->编辑框_外地入埠_提货人单位, ui->编辑框_外地入埠_提货人地址,
+                            ui->编辑框_外地入埠_出库人})
+        edit->clear();
+    ui->组合框_外地入埠_提货方式->setCurrentIndex(-1);
+    ui->组合框_外地入埠_提货方式->setEditText(QString());
+    ui->选择框_外地入埠_已提货->setChecked(false);
+    prepareOpening();
+}
+
 void OtherCityGoodsPage::SaveOtherCityGoods()
 {
+    OtherCityGoods goods;
+    if (!readForm(goods))
+        return;
     const WarehousePair pair = warehousePair(this);
-    if (appendOtherCityGoods(pair.connection, pair.recordSet, readForm()))
+    if (appendOtherCityGoods(pair.connection, pair.recordSet, goods)) {
         platform::showMessage(QStringLiteral("保存成功!"));
-    else
+        // The consignment is stored: a second click must not store it again.
+        clearForm();
+    } else {
         platform::showMessage(QStringLiteral("保存失败!"));
+    }
+}
+
+void OtherCityGoodsPage::endChangeMode()
+{
+    if (ui->按钮_外地入埠_查询->text() != kChangeCaption)
+        return;
+    {
+        const QSignalBlocker blocker(ui->超级列表框_外地入埠_查询列表);
+        ui->超级列表框_外地入埠_查询列表->clear();
+    }
+    setLastOtherCityGoodsFilter({});
+    ui->按钮_外地入埠_查询->setText(kQueryCaption);
+    ui->按钮_外地入埠_保存->setEnabled(true);
 }
 
 void OtherCityGoodsPage::QueryOrUpdateOtherCityGoods()
@@ -127,13 +165,19 @@ void OtherCityGoodsPage::QueryOrUpdateOtherCityGoods()
 
 void OtherCityGoodsPage::runQuery()
 {
-    const QString from = ui->编辑框_外地入埠_从时间->text();
-    const QString to = ui->编辑框_外地入埠_到时间->text();
-    if (from.isEmpty() && to.isEmpty()) {
+    QLineEdit *fromBox = ui->编辑框_外地入埠_从时间;
+    QLineEdit *toBox = ui->编辑框_外地入埠_到时间;
+    if (fromBox->text().isEmpty() && toBox->text().isEmpty()) {
         platform::showMessage(QStringLiteral("请先输入要查询的时间范围!"));
-        ui->编辑框_外地入埠_从时间->setFocus();
+        fromBox->setFocus();
         return;
     }
+    // Both bounds are needed; one left empty or unreadable is named and
+    // nothing is looked for.
+    QDateTime from, to;
+    if (!appshell::readFilterDate(fromBox->text(), QStringLiteral("从时间"), from, fromBox)
+        || !appshell::readFilterDate(toBox->text(), QStringLiteral("到时间"), to, toBox))
+        return;
     const OtherCityGoodsFilter filter =
         otherCityGoodsFilterFor(from, to, ui->选择框_外地入埠_未提货->isChecked());
     setLastOtherCityGoodsFilter(filter);
@@ -164,10 +208,14 @@ void OtherCityGoodsPage::changeCollectedFlag()
         platform::showMessage(QStringLiteral("请先在列表中选择要修改的记录!"));
         return;
     }
+    // The change stores the form as it stands, as the save would, and the
+    // 已提货 flag.
+    OtherCityGoods goods;
+    if (!readForm(goods))
+        return;
     const int k = list->indexOfTopLevelItem(item) + 1;
     const WarehousePair pair = warehousePair(this);
-    if (setOtherCityGoodsCollected(pair.connection, pair.recordSet, lastOtherCityGoodsFilter(), k,
-                                   ui->选择框_外地入埠_已提货->isChecked()))
+    if (updateOtherCityGoods(pair.connection, pair.recordSet, lastOtherCityGoodsFilter(), k, goods))
         platform::showMessage(QStringLiteral("修改'已提货'标志成功!"));
     else
         platform::showMessage(QStringLiteral("修改'已提货'标志失败!"));

@@ -4,8 +4,9 @@
 // pickup state, shows one in the form and marks it picked up.
 //
 // The query button has two modes told by its caption: "查 询" runs a query;
-// once a query has found rows it reads "修 改" and writes the 已提货 flag of
-// the selected row, then queries again.
+// once a query has found rows it reads "修 改" and writes the form and the
+// 已提货 flag into the selected row, then queries again. Changing a query
+// condition returns it to "查 询".
 #include <QWidget>
 
 #include <memory>
@@ -40,8 +41,15 @@ private:
     void prepareOpening();
     void runQuery();
     void changeCollectedFlag();
-    OtherCityGoods readForm() const;
+    // The form's values; false (after a message) when a date cannot be read.
+    bool readForm(OtherCityGoods &goods);
     void fillForm(const OtherCityGoods &goods);
+    // Empties the form for the next consignment (dates and 入库人 proposed
+    // as at opening).
+    void clearForm();
+    // A changed query condition ends the change mode: the list is emptied,
+    // the button reads "查 询" again and saving is possible.
+    void endChangeMode();
 
     std::unique_ptr<Ui::OtherCityGoodsPage> ui;
 };

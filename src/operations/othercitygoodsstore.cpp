@@ -60,14 +60,33 @@ OtherCityGoods readCurrent(platform::RecordSet &rs)
     return g;
 }
 
+// The fifteen columns the form stores, from 品名 to 出库人.
+RecordValues formValues(const OtherCityGoods &g)
+{
+    return {{QStringLiteral("品名"), g.品名},
+            {QStringLiteral("始发地"), g.始发地},
+            {QStringLiteral("到达日期"), g.到达日期},
+            {QStringLiteral("入库人"), g.入库人},
+            {QStringLiteral("提货方式"), g.提货方式},
+            {QStringLiteral("原包装"), g.原包装},
+            {QStringLiteral("件数"), g.件数},
+            {QStringLiteral("重量"), g.重量},
+            {QStringLiteral("体积"), g.体积},
+            {QStringLiteral("提货人姓名"), g.提货人姓名},
+            {QStringLiteral("提货人电话"), g.提货人电话},
+            {QStringLiteral("提货人单位"), g.提货人单位},
+            {QStringLiteral("提货人地址"), g.提货人地址},
+            {QStringLiteral("提货日期"), g.提货日期},
+            {QStringLiteral("出库人"), g.出库人}};
+}
+
 } // namespace
 
-OtherCityGoodsFilter otherCityGoodsFilterFor(const QString &fromText, const QString &toText, bool notCollected)
+OtherCityGoodsFilter otherCityGoodsFilterFor(const QDateTime &from, const QDateTime &to, bool notCollected)
 {
-    // Bounds go in as date-times: an empty or unreadable text is an invalid
-    // one, which matches nothing.
+    // An invalid bound matches nothing.
     return {QStringLiteral("到达日期 > ? and 到达日期 < ? and 已提货 = ?"),
-            {platform::textToDateTime(fromText), platform::textToDateTime(toText),
+            {from, to,
              notCollected ? QStringLiteral("否") : QStringLiteral("是")}};
 }
 
@@ -89,23 +108,8 @@ void setLastOtherCityGoodsFilter(const OtherCityGoodsFilter &filter)
 bool appendOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
                           const OtherCityGoods &g)
 {
-    return withTable(connection, recordSet, [&g](platform::RecordSet &rs) {
-        return appendRecordValues(rs, {{QStringLiteral("品名"), g.品名},
-                                       {QStringLiteral("始发地"), g.始发地},
-                                       {QStringLiteral("到达日期"), g.到达日期},
-                                       {QStringLiteral("入库人"), g.入库人},
-                                       {QStringLiteral("提货方式"), g.提货方式},
-                                       {QStringLiteral("原包装"), g.原包装},
-                                       {QStringLiteral("件数"), g.件数},
-                                       {QStringLiteral("重量"), g.重量},
-                                       {QStringLiteral("体积"), g.体积},
-                                       {QStringLiteral("提货人姓名"), g.提货人姓名},
-                                       {QStringLiteral("提货人电话"), g.提货人电话},
-                                       {QStringLiteral("提货人单位"), g.提货人单位},
-                                       {QStringLiteral("提货人地址"), g.提货人地址},
-                                       {QStringLiteral("提货日期"), g.提货日期},
-                                       {QStringLiteral("出库人"), g.出库人}});
-    });
+    return withTable(connection, recordSet,
+                     [&g](platform::RecordSet &rs) { return appendRecordValues(rs, formValues(g)); });
 }
 
 QList<OtherCityGoods> findOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
@@ -135,13 +139,15 @@ bool readOtherCityGoods(platform::DbConnection &connection, platform::RecordSet 
     });
 }
 
-bool setOtherCityGoodsCollected(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                                const OtherCityGoodsFilter &filter, int k, bool collected)
+bool updateOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                          const OtherCityGoodsFilter &filter, int k, const OtherCityGoods &goods)
 {
     return withTable(connection, recordSet, [&](platform::RecordSet &rs) {
         if (!gotoRecord(rs, filter, k))
             return false;
-        rs.write(QStringLiteral("已提货"), collected ? QStringLiteral("是") : QStringLiteral("否"));
+        for (const auto &[column, value] : formValues(goods))
+            rs.write(column, value);
+        rs.write(QStringLiteral("已提货"), goods.已提货 ? QStringLiteral("是") : QStringLiteral("否"));
         return rs.update();
     });
 }

@@ -39,8 +39,7 @@ struct OtherCityGoodsFilter {
 
 // The filter of a query over the arrival dates (both bounds excluded) and
 // the pickup state. A bound that names no date-time matches no row.
-OtherCityGoodsFilter otherCityGoodsFilterFor(const QString &fromText, const QString &toText,
-                                             bool notCollected);
+OtherCityGoodsFilter otherCityGoodsFilterFor(const QDateTime &from, const QDateTime &to, bool notCollected);
 
 // The filter of the last query (OtherCityGoodsFilter of the program state
 // holds its criteria text); the list's row k is record k under it.
@@ -60,9 +59,10 @@ QList<OtherCityGoods> findOtherCityGoods(platform::DbConnection &connection, pla
 bool readOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
                         const OtherCityGoodsFilter &filter, int k, OtherCityGoods &goods);
 
-// Writes 已提货 ("是" / "否") into record k (from 1) under the filter. False
-// when there is no such record or storing failed.
-bool setOtherCityGoodsCollected(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                                const OtherCityGoodsFilter &filter, int k, bool collected);
+// Writes the fifteen columns from 品名 to 出库人 and 已提货 ("是" / "否",
+// from goods.已提货) into record k (from 1) under the filter. False when
+// there is no such record or storing failed.
+bool updateOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                          const OtherCityGoodsFilter &filter, int k, const OtherCityGoods &goods);
 
 } // namespace operations

@@ -1,5 +1,6 @@
 #include "operations/shippinglistentrypage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
@@ -11,7 +12,10 @@
 #include "platform/tablecontrol.h"
 #include "ui_shippinglistentrypage.h"
 
+#include <QAbstractItemDelegate>
 #include <QPushButton>
+#include <QTableView>
+#include <QTimer>
 #include <cmath>
 
 namespace operations {
@@ -61,6 +65,12 @@ ShippingListEntryPage::ShippingListEntryPage(QWidget *parent)
             &ShippingListEntryPage::SaveShippingList);
     connect(ui->表格_发货清单录入, &platform::TableControl::keyPressed, this,
             &ShippingListEntryPage::AddShippingListRowOnEnter);
+    // The Enter that ends a cell edit is reported right after the editor
+    // closes; it only ends the edit.
+    connect(table()->view()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this]() {
+        m_editEnded = true;
+        QTimer::singleShot(0, this, [this]() { m_editEnded = false; });
+    });
     // 按钮_发货清单_返回主界面 is wired by the main window.
 }
 
@@ -110,6 +120,10 @@ void ShippingListEntryPage::AddShippingListRowOnClick()
 void ShippingListEntryPage::AddShippingListRowOnEnter(int key)
 {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (m_editEnded) {
+            m_editEnded = false;
+            return;
+        }
         AddShippingListRow();
         ++handAddedRows();
         // The new row waits for its order number.
@@ -146,12 +160,18 @@ void ShippingListEntryPage::LoadTodaysOutgoingGoods()
         for (auto it = cells.cbegin(); it != cells.cend(); ++it)
             t->setCellText(row, it.key(), it.value());
     }
+    writeHeaderRow();
+    t->setDataSourceName(kDataSourceName);
+}
+
+void ShippingListEntryPage::writeHeaderRow()
+{
+    platform::TableControl *t = table();
     t->setCellText(kHeaderRow, kHeaderNumberColumn, ui->编辑框_发货清单_发货清单号->text());
     t->setCellText(kHeaderRow, kHeaderDriverColumn, ui->编辑框_发货清单_司机姓名->text());
     t->setCellText(kHeaderRow, kHeaderFeeColumn, ui->编辑框_发货清单_司机运费->text());
     t->setCellText(kHeaderRow, kHeaderPlateColumn, ui->编辑框_发货清单_车牌号->text());
     t->setCellText(kHeaderRow, kHeaderDateColumn, ui->编辑框_发货清单_制单日期->text());
-    t->setDataSourceName(kDataSourceName);
 }
 
 void ShippingListEntryPage::FillShippingListRows()
@@ -165,8 +185,13 @@ void ShippingListEntryPage::FillShippingListRows()
     const int firstRow = count - typed + 1;
     platform::TableControl *t = table();
     QStringList numbers;
-    for (int row = firstRow; row <= count; ++row)
-        numbers << t->cellText(row, 1);
+    for (int row = firstRow; row <= count; ++row) {
+        // A number is kept without the blanks typed around it.
+        const QString number = normaliseOrderNumber(t->cellText(row, 1));
+        if (number != t->cellText(row, 1))
+            t->setCellText(row, 1, number);
+        numbers << number;
+    }
     const QList<std::optional<ShippingListCells>> found =
         lookUpRecentOrders(main->数据库连接_主界面, main->记录集_主界面, numbers, platform::today());
     for (int i = 0; i < found.size(); ++i) {
@@ -205,19 +230,28 @@ void ShippingListEntryPage::TotalShippingListColumns()
 
 void ShippingListEntryPage::PrintShippingList()
 {
+    // The sheet carries this list's header, also when it was built by hand.
+    writeHeaderRow();
     table()->print(true, QStringLiteral("发货清单打印"));
 }
 
 void ShippingListEntryPage::PreviewShippingList()
 {
+    writeHeaderRow();
     table()->printPreview(QStringLiteral("发货清单打印"));
 }
 
-QStringList ShippingListEntryPage::listedOrderNumbers() const
+QStringList ShippingListEntryPage::listedOrderNumbers()
 {
     QStringList numbers;
-    for (int row = kShippingListHeaderRows + 1; row <= rowCounter(); ++row)
-        numbers << table()->cellText(row, 1);
+    for (int row = kShippingListHeaderRows + 1; row <= rowCounter(); ++row) {
+        const QString typed = table()->cellText(row, 1);
+        const QString number = normaliseOrderNumber(typed);
+        if (number != typed)
+            table()->setCellText(row, 1, number);
+        if (!number.isEmpty())
+            numbers << number;
+    }
     return numbers;
 }
 
@@ -226,6 +260,21 @@ void ShippingListEntryPage::SaveShippingList()
     appshell::MainWindow *main = appshell::MainWindow::instance();
     if (!main)
         return;
+    // The date text names the table file: it must be a date and fit a file
+    // name.
+    if (!shippingListFileNameFits(ui->编辑框_发货清单_制单日期->text())) {
+        platform::showMessage(QStringLiteral("制单日期太长, 不能用作发货清单表格文件的文件名!请缩短制单日期后再保存."));
+        ui->编辑框_发货清单_制单日期->setFocus();
+        return;
+    }
+    QDateTime date;
+    if (!appshell::readDateBox(ui->编辑框_发货清单_制单日期, QStringLiteral("制单日期"), date))
+        return;
+    // The stored totals and the sheet's header are those of the list as it
+    // stands.
+    TotalShippingListColumns();
+    writeHeaderRow();
+
     const QString folder = shippingListTableFolder();
     ShippingListForm form;
     form.number = ui->编辑框_发货清单_发货清单号->text();
@@ -245,11 +294,15 @@ void ShippingListEntryPage::SaveShippingList()
         platform::showMessage(QStringLiteral("保存失败!"));
         return;
     }
-    platform::showMessage(QStringLiteral("保存成功!"));
-    appshell::AdvanceSerialNumber(appshell::SerialKind::ShippingList);
+    if (appshell::AdvanceSerialNumber(appshell::SerialKind::ShippingList))
+        platform::showMessage(QStringLiteral("保存成功!"));
+    else
+        platform::showMessage(QStringLiteral("保存成功!但下一个发货清单号未能写入系统数据库, "
+                                             "保存下一张清单前请核对发货清单号."));
     markOrdersShipped(main->数据库连接_主界面, main->记录集_主界面, form.orderNumbers);
     ResetShippingListForm();
-    emptyOutgoingGoods(main->数据库连接_主界面, main->记录集_主界面);
+    // Goods booked out but not on this list wait for the next one.
+    releaseOutgoingGoods(main->数据库连接_主界面, main->记录集_主界面, form.orderNumbers);
 }
 
 void ShippingListEntryPage::ResetShippingListForm()

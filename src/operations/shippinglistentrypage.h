@@ -45,12 +45,18 @@ public:
     void ResetShippingListForm();
 
 private:
-    // The texts of column 1 of the list rows, in row order.
-    QStringList listedOrderNumbers() const;
+    // The order numbers of the list rows, in row order: column 1 with the
+    // blanks around it removed (the cell is set to that text); rows without
+    // a number are passed over.
+    QStringList listedOrderNumbers();
+    // Header row 2 from the edits as they stand.
+    void writeHeaderRow();
     // Removes the list rows, leaving the three header rows.
     void removeListRows();
 
     std::unique_ptr<Ui::ShippingListEntryPage> ui;
+    // Set while the Enter that ended a cell edit is being reported.
+    bool m_editEnded = false;
 };
 
 } // namespace operations

@@ -1,5 +1,6 @@
 #include "operations/shippinglistquerypage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
@@ -10,6 +11,8 @@
 #include "platform/tablecontrol.h"
 #include "ui_shippinglistquerypage.h"
 
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 
@@ -60,11 +63,13 @@ void ShippingListQueryPage::OpenShippingListQuery(appshell::MainWindow &main)
     showDepartmentPage(main, appshell::MainWindow::Page发货清单查询,
                        QStringLiteral("外形框_发货清单查询_底框"));
     loadEmptySheet(table());
-    // Proposed range: the last day up to the current hour.
-    const QString to = shippingListQueryDateText(platform::now());
-    ui->编辑框_发货清单查询_条件_到日期->setText(to);
+    // Proposed range: the last day up to the end of the current hour, so
+    // that a list saved this hour (dated at its start) is found.
+    const QDateTime now = platform::now();
+    const QString hour = shippingListQueryDateText(now);
+    ui->编辑框_发货清单查询_条件_到日期->setText(shippingListQueryDateText(now.addSecs(3600)));
     ui->编辑框_发货清单查询_条件_从日期->setText(
-        platform::dateTimeToText(platform::addDays(platform::textToDateTime(to), -1)));
+        platform::dateTimeToText(platform::addDays(platform::textToDateTime(hour), -1)));
     enterDepartmentPage(main, QStringLiteral("发货清单查询中..."));
 }
 
@@ -106,10 +111,18 @@ void ShippingListQueryPage::QueryShippingLists()
         filter = listNumberFilter(number);
         setLastShippingListQueryFilter(filter);
     } else if (ui->单选框_发货清单查询_制单日期->isChecked()) {
-        const QString from = ui->编辑框_发货清单查询_条件_从日期->text();
-        const QString to = ui->编辑框_发货清单查询_条件_到日期->text();
-        if (from.isEmpty() && to.isEmpty()) {
+        QLineEdit *fromBox = ui->编辑框_发货清单查询_条件_从日期;
+        QLineEdit *toBox = ui->编辑框_发货清单查询_条件_到日期;
+        if (fromBox->text().isEmpty() && toBox->text().isEmpty()) {
             platform::showMessage(QStringLiteral("请输入要查找的制单日期范围."));
+            db.close(connection, recordSet);
+            return;
+        }
+        // Both bounds are needed; one left empty or unreadable is named and
+        // nothing is looked for.
+        QDateTime from, to;
+        if (!appshell::readFilterDate(fromBox->text(), QStringLiteral("从日期"), from, fromBox)
+            || !appshell::readFilterDate(toBox->text(), QStringLiteral("到日期"), to, toBox)) {
             db.close(connection, recordSet);
             return;
         }
@@ -153,9 +166,16 @@ void ShippingListQueryPage::ShowSelectedShippingList(int row)
     ui->编辑框_发货清单查询_总计重量->setText(list->totalWeight);
     ui->编辑框_发货清单查询_总计体积->setText(list->totalVolume);
     // A sheet whose file is gone shows as an empty sheet, not as the one
-    // shown before.
-    if (!table()->loadFile(list->tablePath))
+    // shown before, and the user is told.
+    if (!table()->loadFile(list->tablePath)) {
         loadEmptySheet(table());
+        if (list->tablePath.isEmpty() || !QFileInfo::exists(list->tablePath))
+            platform::showMessage(QStringLiteral("发货清单 %1 的表格文件不存在: %2")
+                                      .arg(list->number, list->tablePath));
+        else
+            platform::showMessage(QStringLiteral("发货清单 %1 的表格文件无法读取: %2")
+                                      .arg(list->number, list->tablePath));
+    }
 }
 
 void ShippingListQueryPage::CloseShippingListResults()

@@ -8,6 +8,7 @@
 #include "platform/tablecontrol.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace operations {
@@ -89,6 +90,13 @@ QString safeShippingListFileName(const QString &typed)
     return name;
 }
 
+bool shippingListFileNameFits(const QString &dateText)
+{
+    // Room for the suffix a second list of the same name gets.
+    const QString longest = safeShippingListFileName(dateText) + QStringLiteral("(999).grd");
+    return QFile::encodeName(longest).size() <= 255;
+}
+
 QString freeShippingListTablePath(const QString &folder, const QString &name)
 {
     QString path = folder + name + QStringLiteral(".grd");
@@ -168,6 +176,21 @@ QList<std::optional<ShippingListCells>> lookUpRecentOrders(platform::DbConnectio
         }
     }
     recordSet.filter(QString());
+    recordSet.close();
+
+    // The pieces held back are kept with the goods in the warehouse.
+    if (recordSet.open(QStringLiteral("检货及仓库"), platform::OpenTable)) {
+        for (qsizetype i = 0; i < typedNumbers.size(); ++i) {
+            if (!found.at(i)
+                || !recordSet.filter(QStringLiteral("业务单号 = ?"), {normaliseOrderNumber(typedNumbers.at(i))}))
+                continue;
+            qint64 heldBack = 0;
+            for (bool ok = recordSet.first(); ok && !recordSet.isEof(); ok = recordSet.next())
+                heldBack += recordSet.readInt(QStringLiteral("截留件数"));
+            (*found[i])[4] = platform::integerToText(heldBack);
+        }
+        recordSet.filter(QString());
+    }
     closePair(connection, recordSet);
     return found;
 }
@@ -229,13 +252,19 @@ void markOrdersShipped(platform::DbConnection &connection, platform::RecordSet &
     db.close(connection, recordSet);
 }
 
-void emptyOutgoingGoods(platform::DbConnection &connection, platform::RecordSet &recordSet)
+void releaseOutgoingGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                          const QStringList &orderNumbers)
 {
     appshell::DbAccess &db = *appshell::state().MainDb;
     if (db.open(connection, recordSet, kMainDatabase, QString(), 0, QStringLiteral("出库临时表"),
                 platform::OpenTable)) {
-        if (recordSet.recordCount() > 0)
-            recordSet.remove(platform::DeleteAll);
+        for (const QString &number : orderNumbers) {
+            if (number.isEmpty() || !recordSet.filter(QStringLiteral("业务单号 = ?"), {number}))
+                continue;
+            if (recordSet.recordCount() > 0)
+                recordSet.remove(platform::DeleteAll);
+        }
+        recordSet.filter(QString());
         recordSet.update();
     }
     db.close(connection, recordSet);
@@ -248,21 +277,9 @@ QueryFilter listNumberFilter(const QString &number)
     return {QStringLiteral("发货清单号 = ?"), {number}};
 }
 
-QueryFilter dateRangeFilter(const QString &from, const QString &to)
+QueryFilter dateRangeFilter(const QDateTime &from, const QDateTime &to)
 {
-    QStringList parts;
-    QVariantList values;
-    // The bounds are passed as date-times: a text that names none binds no
-    // value and matches nothing.
-    if (!from.isEmpty()) {
-        parts << QStringLiteral("制单日期 > ?");
-        values << QVariant(platform::textToDateTime(from));
-    }
-    if (!to.isEmpty()) {
-        parts << QStringLiteral("制单日期 < ?");
-        values << QVariant(platform::textToDateTime(to));
-    }
-    return {parts.join(QStringLiteral(" and ")), values};
+    return {QStringLiteral("制单日期 > ? and 制单日期 < ?"), {from, to}};
 }
 
 QueryFilter orderNumberFilter(const QString &orderNumber)

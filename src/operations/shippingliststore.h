@@ -68,6 +68,9 @@ QString shippingListTableFolder();
 // A file name (without ".grd") made from typed text: path separators and ".."
 // removed, so that the file stays inside its folder. Never empty.
 QString safeShippingListFileName(const QString &typed);
+// True when the file name made from the date text (with a "(n)" suffix and
+// ".grd") fits the file system's limit of a file name (255 bytes).
+bool shippingListFileNameFits(const QString &dateText);
 // folder + name + ".grd", or, when that file exists already, the first free
 // one of folder + name + "(2).grd", "(3)", ...
 QString freeShippingListTablePath(const QString &folder, const QString &name);
@@ -84,9 +87,11 @@ QString normaliseOrderNumber(const QString &typed);
 QList<ShippingListCells> loadOutgoingGoods(platform::DbConnection &connection,
                                            platform::RecordSet &recordSet);
 
-// For each typed order number: the cells 2, 3, 7, 9, 10, 12, 15, 20, 25 and
-// 27 of the last order of that number issued after the start of the day
-// three days before today; none when no such order exists.
+// For each typed order number (blanks around it removed): the cells 2, 3,
+// 7, 9, 10, 12, 15, 20, 25 and 27 of the last order of that number issued
+// after the start of the day three days before today, and cell 4, the pieces
+// held back of the order's goods in 检货及仓库; none when no such order
+// exists.
 QList<std::optional<ShippingListCells>> lookUpRecentOrders(platform::DbConnection &connection,
                                                            platform::RecordSet &recordSet,
                                                            const QStringList &typedNumbers,
@@ -125,8 +130,11 @@ SaveOutcome saveShippingListRecord(platform::DbConnection &connection,
 void markOrdersShipped(platform::DbConnection &connection, platform::RecordSet &recordSet,
                        const QStringList &orderNumbers);
 
-// Deletes every row of 出库临时表 through MainDb.
-void emptyOutgoingGoods(platform::DbConnection &connection, platform::RecordSet &recordSet);
+// Deletes the rows of 出库临时表 whose 业务单号 is one of the numbers (the
+// goods now on a saved list), through MainDb; the goods of other orders stay
+// for the next list.
+void releaseOutgoingGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                          const QStringList &orderNumbers);
 
 // --- Shipping-list query.
 
@@ -136,8 +144,9 @@ struct QueryFilter {
     QVariantList values;
 };
 QueryFilter listNumberFilter(const QString &number);
-// An empty bound leaves that side open; an unreadable one matches nothing.
-QueryFilter dateRangeFilter(const QString &from, const QString &to);
+// 制单日期 between the bounds, both excluded; an invalid bound matches
+// nothing.
+QueryFilter dateRangeFilter(const QDateTime &from, const QDateTime &to);
 // Lists whose 业务单号 holds the text anywhere, case ignored.
 QueryFilter orderNumberFilter(const QString &orderNumber);
 

@@ -60,7 +60,8 @@ void WarehouseEntryPage::ListGoodsAwaitingEntry()
 void WarehouseEntryPage::SaveWarehouseEntry()
 {
     saveWarehouseTicks(this, ui->高级表格_入库, *appshell::state().EntryGridPositions, Col已入库, Col业务单号,
-                       QStringLiteral("已入库"), QStringLiteral("成功写入入库信息!"),
+                       QStringLiteral("已入库"), QStringLiteral("没有勾选已入库的货物!未保存任何入库信息."),
+                       QStringLiteral("成功写入入库信息!"),
                        QStringLiteral("写入入库信息失败!"), ui->按钮_入库_保存入库信息);
 }
 

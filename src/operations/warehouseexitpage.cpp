@@ -54,12 +54,15 @@ void WarehouseExitPage::ListGoodsAwaitingExit()
 {
     // Goods not yet booked in are listed too: only 已出库 counts.
     platform::AdvancedGrid *grid = ui->高级表格_出库;
+    m_actualPieces.clear();
     const bool listed = listWarehouseGoods(
         this, grid, *appshell::state().ExitGridPositions, kTemplate, QStringLiteral("已出库"),
         QStringLiteral("当前没有要出库的货物!"), [&](platform::RecordSet &rs, int row) {
             grid->setCell(row, Col业务单号, 1, rs.readText(QStringLiteral("业务单号")));
             grid->setCell(row, Col货物名称, 1, rs.readText(QStringLiteral("货物名称")));
-            grid->setCell(row, Col实发件数, 1, QString::number(rs.readInt(QStringLiteral("实际件数"))));
+            const qint64 pieces = rs.readInt(QStringLiteral("实际件数"));
+            m_actualPieces.append(pieces);
+            grid->setCell(row, Col实发件数, 1, QString::number(pieces));
             grid->setCell(row, Col实际重量, 1, QString::number(rs.readInt(QStringLiteral("实际重量"))));
             grid->setCell(row, Col实际体积, 1, QString::number(rs.readInt(QStringLiteral("实际体积"))));
         });
@@ -70,23 +73,33 @@ void WarehouseExitPage::ListGoodsAwaitingExit()
 void WarehouseExitPage::SaveWarehouseExit()
 {
     const platform::AdvancedGrid *grid = ui->高级表格_出库;
-    // Every goods row after the title row, ticked or not.
-    QList<OutgoingGoods> outgoing;
-    for (int row = 1; row <= grid->rowCount() - 1; ++row) {
-        outgoing.append({cellText(grid, row, Col业务单号), cellText(grid, row, Col货物名称),
-                         cellInteger(grid, row, Col实发件数), cellInteger(grid, row, Col截留件数),
-                         cellInteger(grid, row, Col实际重量), cellInteger(grid, row, Col实际体积)});
-    }
-
-    saveWarehouseTicks(this, grid, *appshell::state().ExitGridPositions, Col已出库, Col业务单号,
-                       QStringLiteral("已出库"), QStringLiteral("成功写入出库信息!"),
-                       QStringLiteral("写入出库信息失败!"), ui->按钮_出库_保存出库信息,
-                       [grid](int row, QList<std::pair<QString, QVariant>> &values) {
-                           values.append({QStringLiteral("实发件数"), cellInteger(grid, row, Col实发件数)});
-                           values.append({QStringLiteral("截留件数"), cellInteger(grid, row, Col截留件数)});
-                       });
-    const WarehousePair pair = warehousePair(this);
-    appendOutgoingGoods(pair.connection, pair.recordSet, outgoing);
+    // Each ticked row leaves once: its counts go into 检货及仓库 and the row
+    // into 出库临时表.
+    saveWarehouseTicks(
+        this, grid, *appshell::state().ExitGridPositions, Col已出库, Col业务单号, QStringLiteral("已出库"),
+        QStringLiteral("没有勾选要出库的货物!未保存任何出库信息."), QStringLiteral("成功写入出库信息!"),
+        QStringLiteral("写入出库信息失败!"), ui->按钮_出库_保存出库信息,
+        [this, grid](int row, QList<std::pair<QString, QVariant>> &values, QList<OutgoingGoods> &outgoing) {
+            const QString order = cellText(grid, row, Col业务单号);
+            const qint64 shipped = cellInteger(grid, row, Col实发件数);
+            const qint64 held = cellInteger(grid, row, Col截留件数);
+            const qint64 actual = m_actualPieces.value(row - 1);
+            if (shipped < 0 || held < 0 || shipped + held > actual) {
+                platform::showMessage(
+                    QStringLiteral("业务单号 %1 的件数不对: 实发件数 %2 与截留件数 %3 都不能为负数, "
+                                   "两者之和不能超过实际件数 %4!未保存任何出库信息.")
+                        .arg(order)
+                        .arg(shipped)
+                        .arg(held)
+                        .arg(actual));
+                return false;
+            }
+            values.append({QStringLiteral("实发件数"), shipped});
+            values.append({QStringLiteral("截留件数"), held});
+            outgoing.append({order, cellText(grid, row, Col货物名称), shipped, held,
+                             cellInteger(grid, row, Col实际重量), cellInteger(grid, row, Col实际体积)});
+            return true;
+        });
 }
 
 } // namespace operations

@@ -3,6 +3,7 @@
 // warehouse; the storekeeper corrects the pieces shipped, enters the pieces
 // held back, ticks the goods that leave and saves. The save also books the
 // listed goods into 出库临时表, from which the day's shipping list is built.
+#include <QList>
 #include <QWidget>
 
 #include <memory>
@@ -35,6 +36,9 @@ public:
 
 private:
     std::unique_ptr<Ui::WarehouseExitPage> ui;
+    // The actual pieces of each listed row (entry i - 1 for grid row i): the
+    // most that may be shipped and held back together.
+    QList<qint64> m_actualPieces;
 };
 
 } // namespace operations

@@ -73,31 +73,34 @@ bool listWarehouseGoods(QWidget *page, platform::AdvancedGrid *grid, platform::P
     return true;
 }
 
-void saveWarehouseTicks(
-    QWidget *page, const platform::AdvancedGrid *grid, const platform::PositionList &positions,
-    int tickColumn, int orderColumn, const QString &stageColumn, const QString &doneText,
-    const QString &failedText, QPushButton *saveButton,
-    const std::function<void(int row, QList<std::pair<QString, QVariant>> &values)> &moreValues)
+void saveWarehouseTicks(QWidget *page, const platform::AdvancedGrid *grid, const platform::PositionList &positions,
+                        int tickColumn, int orderColumn, const QString &stageColumn,
+                        const QString &nothingTickedText, const QString &doneText, const QString &failedText,
+                        QPushButton *saveButton, const WarehouseRowTake &takeRow)
 {
     QList<RowChange> changes;
     QStringList orderNumbers;
+    QList<OutgoingGoods> outgoing;
     for (int i = 1; i <= positions.size(); ++i) {
-        const bool ticked = grid->cellValue(i, tickColumn).toBool();
-        RowChange change{positions.at(i),
-                         {{stageColumn, ticked ? QStringLiteral("是") : QStringLiteral("否")}}};
-        if (moreValues)
-            moreValues(i, change.values);
+        // Only the goods ticked have moved; the others wait for a later save.
+        if (!grid->cellValue(i, tickColumn).toBool())
+            continue;
+        RowChange change{positions.at(i), {{stageColumn, QStringLiteral("是")}}};
+        if (takeRow && !takeRow(i, change.values, outgoing))
+            return;
         changes.append(change);
         orderNumbers.append(grid->cellValue(i, orderColumn).toString());
     }
+    if (changes.isEmpty()) {
+        platform::showMessage(nothingTickedText);
+        return;
+    }
 
     const WarehousePair pair = warehousePair(page);
-    platform::showMessage(storeInspectionChanges(pair.connection, pair.recordSet, changes) ? doneText
-                                                                                          : failedText);
+    const bool stored =
+        storeWarehouseSave(pair.connection, pair.recordSet, changes, stageColumn, orderNumbers, outgoing);
+    platform::showMessage(stored ? doneText : failedText);
     saveButton->setEnabled(false);
-
-    // Every listed order has reached the stage, ticked or not.
-    setOrderStage(pair.connection, pair.recordSet, stageColumn, orderNumbers);
 }
 
 namespace {

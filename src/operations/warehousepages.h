@@ -54,15 +54,21 @@ bool listWarehouseGoods(QWidget *page, platform::AdvancedGrid *grid, platform::P
                         const QString &nothingAwaitingText,
                         const std::function<void(platform::RecordSet &, int row)> &fill);
 
-// Saves the ticks of a listing: for each listed row (1 .. positions) the
-// tick column as "是"/"否" in the stage column, plus what moreValues adds,
-// is written at the row's position; the outcome is reported (doneText or
-// failedText) and the save button turned off. Then every listed order, ticked
-// or not, gets "是" in the same stage column of 业务状态.
-void saveWarehouseTicks(
-    QWidget *page, const platform::AdvancedGrid *grid, const platform::PositionList &positions,
-    int tickColumn, int orderColumn, const QString &stageColumn, const QString &doneText,
-    const QString &failedText, QPushButton *saveButton,
-    const std::function<void(int row, QList<std::pair<QString, QVariant>> &values)> &moreValues = {});
+// What a listed row adds to a save: more values for its 检货及仓库 row and
+// the rows it books out. False refuses the save (the row has said why).
+using WarehouseRowTake =
+    std::function<bool(int row, QList<std::pair<QString, QVariant>> &values, QList<OutgoingGoods> &outgoing)>;
+
+// Saves the ticked rows of a listing (1 .. positions): "是" in the stage
+// column of each ticked row's record plus what takeRow adds, and "是" in the
+// same stage column of 业务状态 for the orders of the ticked rows, all in one
+// transaction. Unticked rows change nothing. With no row ticked, or a row
+// refused by takeRow, nothing is stored and the save button stays on;
+// otherwise the outcome is reported (doneText or failedText) and the save
+// button turned off.
+void saveWarehouseTicks(QWidget *page, const platform::AdvancedGrid *grid, const platform::PositionList &positions,
+                        int tickColumn, int orderColumn, const QString &stageColumn,
+                        const QString &nothingTickedText, const QString &doneText, const QString &failedText,
+                        QPushButton *saveButton, const WarehouseRowTake &takeRow = {});
 
 } // namespace operations

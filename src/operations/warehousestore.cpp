@@ -15,16 +15,15 @@ const QString kMainDb = QStringLiteral("main.mdb");
 // transaction and runs work on it. The transaction is committed when work
 // succeeds and rolled back otherwise; the record set and the connection are
 // closed in every case.
-bool changeTable(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                 const QString &fileName, const QString &table,
-                 const std::function<bool(platform::RecordSet &)> &work)
+bool changeTables(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                  const QString &fileName, const std::function<bool(platform::RecordSet &)> &work)
 {
     recordSet.bind(&connection);
     bool ok = connection.connect(platform::dataPath(fileName), QString());
     bool inTransaction = false;
     if (ok) {
         inTransaction = connection.begin();
-        ok = inTransaction && recordSet.open(table, platform::OpenTable) && work(recordSet);
+        ok = inTransaction && work(recordSet);
     }
     if (inTransaction) {
         if (ok)
@@ -34,6 +33,59 @@ bool changeTable(platform::DbConnection &connection, platform::RecordSet &record
     }
     closePair(connection, recordSet);
     return ok;
+}
+
+bool writeInspectionChanges(platform::RecordSet &rs, const QList<RowChange> &changes)
+{
+    for (const RowChange &change : changes) {
+        if (!rs.gotoPosition(change.position))
+            return false;
+        for (const auto &[column, value] : change.values) {
+            if (rs.fieldIndex(column) < 0)
+                return false;
+            rs.write(column, value);
+        }
+        if (!rs.update())
+            return false;
+    }
+    return true;
+}
+
+bool writeOrderStage(platform::RecordSet &rs, const QString &stageColumn, const QStringList &orderNumbers)
+{
+    if (rs.fieldIndex(stageColumn) < 0)
+        return false;
+    QSet<QString> done;
+    for (const QString &number : orderNumbers) {
+        if (number.isEmpty() || done.contains(number))
+            continue;
+        done.insert(number);
+        rs.filter(QStringLiteral("业务单号 = ?"), {number});
+        bool stored = true;
+        walkRecords(rs, [&] {
+            rs.write(stageColumn, QStringLiteral("是"));
+            stored = rs.update();
+            return stored;
+        });
+        if (!stored)
+            return false;
+    }
+    rs.filter(QString());
+    return true;
+}
+
+bool writeOutgoingGoods(platform::RecordSet &rs, const QList<OutgoingGoods> &rows)
+{
+    for (const OutgoingGoods &row : rows) {
+        if (!appendRecordValues(rs, {{QStringLiteral("业务单号"), row.业务单号},
+                                     {QStringLiteral("货物名称"), row.货物名称},
+                                     {QStringLiteral("件数"), row.件数},
+                                     {QStringLiteral("截留件数"), row.截留件数},
+                                     {QStringLiteral("重量"), row.重量},
+                                     {QStringLiteral("体积"), row.体积}}))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -64,71 +116,22 @@ WarehouseListing listInspectionsAwaiting(appshell::DbAccess &access, platform::D
     return WarehouseListing::Listed;
 }
 
-bool storeInspectionChanges(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                            const QList<RowChange> &changes)
+bool storeWarehouseSave(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                        const QList<RowChange> &changes, const QString &stageColumn,
+                        const QStringList &orderNumbers, const QList<OutgoingGoods> &outgoing)
 {
-    return changeTable(connection, recordSet, kMainDb, QStringLiteral("检货及仓库"),
-                       [&changes](platform::RecordSet &rs) {
-                           for (const RowChange &change : changes) {
-                               if (!rs.gotoPosition(change.position))
-                                   return false;
-                               for (const auto &[column, value] : change.values) {
-                                   if (rs.fieldIndex(column) < 0)
-                                       return false;
-                                   rs.write(column, value);
-                               }
-                               if (!rs.update())
-                                   return false;
-                           }
-                           return true;
-                       });
-}
-
-bool setOrderStage(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                   const QString &stageColumn, const QStringList &orderNumbers)
-{
-    return changeTable(connection, recordSet, kMainDb, QStringLiteral("业务状态"),
-                       [&](platform::RecordSet &rs) {
-                           if (rs.fieldIndex(stageColumn) < 0)
-                               return false;
-                           QSet<QString> done;
-                           for (const QString &number : orderNumbers) {
-                               if (number.isEmpty() || done.contains(number))
-                                   continue;
-                               done.insert(number);
-                               rs.filter(QStringLiteral("业务单号 = ?"), {number});
-                               bool stored = true;
-                               walkRecords(rs, [&] {
-                                   rs.write(stageColumn, QStringLiteral("是"));
-                                   stored = rs.update();
-                                   return stored;
-                               });
-                               if (!stored)
-                                   return false;
-                           }
-                           rs.filter(QString());
-                           return true;
-                       });
-}
-
-bool appendOutgoingGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                         const QList<OutgoingGoods> &rows)
-{
-    if (rows.isEmpty())
-        return true;
-    return changeTable(connection, recordSet, kMainDb, QStringLiteral("出库临时表"),
-                       [&rows](platform::RecordSet &rs) {
-                           for (const OutgoingGoods &row : rows) {
-                               if (!appendRecordValues(rs, {{QStringLiteral("业务单号"), row.业务单号},
-                                                            {QStringLiteral("货物名称"), row.货物名称},
-                                                            {QStringLiteral("件数"), row.件数},
-                                                            {QStringLiteral("截留件数"), row.截留件数},
-                                                            {QStringLiteral("重量"), row.重量},
-                                                            {QStringLiteral("体积"), row.体积}}))
-                                   return false;
-                           }
-                           return true;
-                       });
+    return changeTables(connection, recordSet, kMainDb, [&](platform::RecordSet &rs) {
+        bool ok = rs.open(QStringLiteral("检货及仓库"), platform::OpenTable) && writeInspectionChanges(rs, changes);
+        rs.close();
+        ok = ok && rs.open(QStringLiteral("业务状态"), platform::OpenTable)
+            && writeOrderStage(rs, stageColumn, orderNumbers);
+        rs.close();
+        if (ok && !outgoing.isEmpty()) {
+            ok = rs.open(QStringLiteral("出库临时表"), platform::OpenTable) && writeOutgoingGoods(rs, outgoing);
+            rs.close();
+        }
+        return ok;
+    });
 }
 
 } // namespace operations

@@ -41,19 +41,6 @@ struct RowChange {
     QList<std::pair<QString, QVariant>> values;   // column name, value
 };
 
-// Connects to main.mdb, opens 检货及仓库 by name and writes each change into
-// the record at its position. True when every change was stored; otherwise
-// nothing of the call is kept. No change at all counts as success.
-bool storeInspectionChanges(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                            const QList<RowChange> &changes);
-
-// Connects to main.mdb, opens 业务状态 by name and writes "是" into the stage
-// column of every row whose 业务单号 equals one of the numbers (exact
-// comparison). Empty numbers name no order and are passed over. True when
-// every write was stored.
-bool setOrderStage(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                   const QString &stageColumn, const QStringList &orderNumbers);
-
 // One row booked out: what 出库临时表 keeps of it.
 struct OutgoingGoods {
     QString 业务单号;
@@ -64,9 +51,14 @@ struct OutgoingGoods {
     qint64 体积 = 0;
 };
 
-// Connects to main.mdb, opens 出库临时表 by name and appends one record per
-// row. True when every row was stored; otherwise none is kept.
-bool appendOutgoingGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                         const QList<OutgoingGoods> &rows);
+// One save of a warehouse listing, in one transaction of main.mdb: the
+// changes of 检货及仓库 (each written into the record at its position), "是"
+// in the stage column of every 业务状态 row whose 业务单号 equals one of the
+// order numbers (exact comparison; empty numbers are passed over) and the
+// rows booked out, appended to 出库临时表 (none for the entry). True when
+// all of it was stored; otherwise nothing is kept.
+bool storeWarehouseSave(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                        const QList<RowChange> &changes, const QString &stageColumn,
+                        const QStringList &orderNumbers, const QList<OutgoingGoods> &outgoing);
 
 } // namespace operations

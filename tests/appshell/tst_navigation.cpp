@@ -75,11 +75,12 @@ void TestNavigation::childWindows_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QSize>("size");
     QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("widened");   // the page needs more room than the size gives
 
     auto row = [](const char *name, const char *action, int toolbar, const char *window, int page,
-                  const char *caption, int w, int h, const char *status) {
+                  const char *caption, int w, int h, const char *status, bool widened = false) {
         QTest::newRow(name) << QString::fromUtf8(action) << toolbar << QString::fromUtf8(window) << page
-                            << QString::fromUtf8(caption) << QSize(w, h) << QString::fromUtf8(status);
+                            << QString::fromUtf8(caption) << QSize(w, h) << QString::fromUtf8(status) << widened;
     };
     row("签收信息录入", "菜单_受理_签收信息录入", -1, "CustomerRecordsWindow", 1, "签收信息录入", 378, 242, "签收信息录入");
     row("客户信息预设", "菜单_受理_客户信息预设", -1, "CustomerRecordsWindow", 2, "客户信息预设", 382, 278, "客户信息预设");
@@ -98,8 +99,8 @@ void TestNavigation::childWindows_data()
     row("业绩提成", "菜单_市场_市场人员业绩提成", -1, "MarketingWindow", 3, "市场人员提成管理", 493, 279, "市场人员业绩提成管理");
     // Handlers whose pages do more; the frame's part is the same.
     row("检货录入", "菜单_检货_货物基本信息录入", 9, "InspectionWindow", 1, "检货信息录入", 320, 221, "正在录入检货基本信息");
-    row("入库", "菜单_仓库_入库管理", 12, "WarehouseWindow", 1, "入库信息", 482, 340, "正在进行入库管理");
-    row("出库", "菜单_仓库_出库管理", 13, "WarehouseWindow", 2, "出库信息", 385, 288, "正在进行出库管理");
+    row("入库", "菜单_仓库_入库管理", 12, "WarehouseWindow", 1, "入库信息", 482, 340, "正在进行入库管理", true);
+    row("出库", "菜单_仓库_出库管理", 13, "WarehouseWindow", 2, "出库信息", 385, 288, "正在进行出库管理", true);
     row("外地入埠", "菜单_仓库_外地入埠货物管理", -1, "WarehouseWindow", 3, "外地入埠货物管理", 572, 344, "外地入埠货物管理...");
     row("加油", "菜单_调度_加油管理", -1, "FleetWindow", 5, "车辆加油管理", 464, 324, "车辆加油管理...");
     row("调度记录", "菜单_调度_车辆调度记录", 16, "FleetWindow", 3, "车辆调度管理", 502, 344, "车辆调度信息录入");
@@ -116,6 +117,7 @@ void TestNavigation::childWindows()
     QFETCH(QString, caption);
     QFETCH(QSize, size);
     QFETCH(QString, status);
+    QFETCH(bool, widened);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     MainWindow *main = openMain();
@@ -135,7 +137,13 @@ void TestNavigation::childWindows()
         QVERIFY(child->isVisible());
         QCOMPARE(child->pageTabs()->currentIndex(), page);
         QCOMPARE(child->windowTitle(), caption);
-        QCOMPARE(child->size(), size);
+        // A page that cannot show all of its grid at the given width (the
+        // warehouse grids with their tick column) widens the window.
+        QCOMPARE(child->height(), size.height());
+        if (widened)
+            QVERIFY2(child->width() > size.width(), qPrintable(QString::number(child->width())));
+        else
+            QCOMPARE(child->width(), size.width());
         const QRect available = child->screen()->availableGeometry();
         const QRect frame = child->frameGeometry();
         QVERIFY(qAbs(frame.x() - (available.x() + (available.width() - frame.width()) / 2)) <= 1);

@@ -1,6 +1,6 @@
 // Goods from other cities: booking a consignment in, the query by arrival
 // dates and pickup state, showing a listed consignment and the change mode
-// of the query button that marks it picked up.
+// of the query button that stores the form and marks it picked up.
 #include "../appshell/appshelltest.h"
 #include "operationstest.h"
 #include "appshell/mainwindow.h"
@@ -77,6 +77,8 @@ private slots:
     void showListedRecord();
     void changeMarksPickedUpAndQueriesAgain();
     void changeWithoutSelectionChangesNothing();
+    void changeStoresTheWholeForm();
+    void changedConditionEndsChangeMode();
     void newWindowStartsInQueryMode();
 
 private:
@@ -159,8 +161,19 @@ void TestOtherCityGoods::saveWritesTheForm()
                                    "2026-04-03 00:00:00", "赵六", "否"};
     for (int c = 0; c < expected.size(); ++c)
         QCOMPARE(stored.at(0).at(c).toString(), expected.at(c).toString());
-    // The form is not cleared.
-    QCOMPARE(text(w, QStringLiteral("编辑框_外地入埠_品名")), QStringLiteral("茶叶"));
+    // The form is emptied for the next consignment, with the dates and the
+    // operator proposed again: a second click cannot store it twice.
+    for (const char *name : {"编辑框_外地入埠_品名", "编辑框_外地入埠_始发地", "编辑框_外地入埠_原包装",
+                             "编辑框_外地入埠_件数", "编辑框_外地入埠_提货人姓名", "编辑框_外地入埠_提货人地址",
+                             "编辑框_外地入埠_出库人", "组合框_外地入埠_提货方式"})
+        QCOMPARE(text(w, QString::fromUtf8(name)), QString());
+    QCOMPARE(text(w, QStringLiteral("编辑框_外地入埠_入库人")), QStringLiteral("钱七"));
+    QVERIFY(platform::textToDateTime(text(w, QStringLiteral("编辑框_外地入埠_到达日期"))).isValid());
+    TS_FIND(QCheckBox, collected, w, "选择框_外地入埠_已提货");
+    QVERIFY(!collected->isChecked());
+    QVERIFY(click(w, QStringLiteral("按钮_外地入埠_保存")));
+    QCOMPARE(rows(QStringLiteral("select count(*) from 外地入埠货物 where 品名 = '茶叶'")),
+             (QList<QVariantList>{{qint64(1)}}));
 }
 
 void TestOtherCityGoods::saveConvertsNumbersAndDates_data()
@@ -169,9 +182,14 @@ void TestOtherCityGoods::saveConvertsNumbersAndDates_data()
     QTest::addColumn<QString>("arrival");
     QTest::addColumn<QVariant>("storedPieces");
     QTest::addColumn<QVariant>("storedArrival");
-    QTest::newRow("分数") << "3.9" << "2026年4月1日" << QVariant(qint64(3)) << QVariant("2026-04-01 00:00:00");
-    QTest::newRow("空") << "" << "" << QVariant(qint64(0)) << QVariant();
-    QTest::newRow("非数字与无效日期") << "三件" << "明天" << QVariant(qint64(0)) << QVariant();
+    QTest::addColumn<QString>("message");
+    QTest::newRow("分数") << "3.9" << "2026年4月1日" << QVariant(qint64(3)) << QVariant("2026-04-01 00:00:00")
+                        << "保存成功!";
+    QTest::newRow("空") << "" << "" << QVariant(qint64(0)) << QVariant() << "保存成功!";
+    QTest::newRow("非数字") << "三件" << "2026-04-01" << QVariant(qint64(0)) << QVariant("2026-04-01 00:00:00")
+                         << "保存成功!";
+    // An unreadable date is refused: nothing is stored, the form is kept.
+    QTest::newRow("无效日期") << "3" << "明天" << QVariant() << QVariant() << "到达日期无法识别: 明天";
 }
 
 void TestOtherCityGoods::saveConvertsNumbersAndDates()
@@ -180,6 +198,7 @@ void TestOtherCityGoods::saveConvertsNumbersAndDates()
     QFETCH(QString, arrival);
     QFETCH(QVariant, storedPieces);
     QFETCH(QVariant, storedArrival);
+    QFETCH(QString, message);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QPointer<ChildWindow> w = open();
@@ -187,8 +206,14 @@ void TestOtherCityGoods::saveConvertsNumbersAndDates()
     QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_件数"), pieces));
     QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_到达日期"), arrival));
     QVERIFY(click(w, QStringLiteral("按钮_外地入埠_保存")));
-    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("保存成功!"));
+    QCOMPARE(fx.dialogs().lastText(), message);
     const QList<QVariantList> stored = rows(QStringLiteral("select 件数, 到达日期 from 外地入埠货物"));
+    if (!storedPieces.isValid()) {
+        QCOMPARE(stored.size(), 0);
+        QCOMPARE(text(w, QStringLiteral("编辑框_外地入埠_到达日期")), arrival);
+        QCOMPARE(text(w, QStringLiteral("编辑框_外地入埠_件数")), pieces);
+        return;
+    }
     QCOMPARE(stored.size(), 1);
     QCOMPARE(stored.at(0).at(0), storedPieces);
     QCOMPARE(stored.at(0).at(1).isNull(), storedArrival.isNull());
@@ -219,15 +244,19 @@ void TestOtherCityGoods::queryByDatesAndPickupState_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("notCollected");
     QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QString>("message");   // when nothing is listed
     // Rows: A 4月1日 否, B 4月2日 是, C 4月3日 否, D 4月5日 否, E 4月2日 12时 是.
-    QTest::newRow("未提货") << "2026年4月1日" << "2026年4月10日" << true << QStringList{"A", "C", "D"};
-    QTest::newRow("已提货") << "2026年4月1日" << "2026年4月10日" << false << QStringList{"B", "E"};
-    QTest::newRow("两端不含") << "2026年4月1日10时0分0秒" << "2026年4月5日9时0分0秒" << true << QStringList{"C"};
-    QTest::newRow("ISO 日期") << "2026-03-31" << "2026-04-04" << true << QStringList{"A", "C"};
-    QTest::newRow("只有起始") << "2026年4月1日" << "" << true << QStringList{};
-    QTest::newRow("只有结束") << "" << "2026年4月10日" << false << QStringList{};
-    QTest::newRow("引号") << "2026年4月1日' or '1'='1" << "2026年4月10日" << true << QStringList{};
-    QTest::newRow("范围外") << "2026年5月1日" << "2026年6月1日" << true << QStringList{};
+    QTest::newRow("未提货") << "2026年4月1日" << "2026年4月10日" << true << QStringList{"A", "C", "D"} << "";
+    QTest::newRow("已提货") << "2026年4月1日" << "2026年4月10日" << false << QStringList{"B", "E"} << "";
+    QTest::newRow("两端不含") << "2026年4月1日10时0分0秒" << "2026年4月5日9时0分0秒" << true << QStringList{"C"}
+                          << "";
+    QTest::newRow("ISO 日期") << "2026-03-31" << "2026-04-04" << true << QStringList{"A", "C"} << "";
+    // One empty bound finds nothing and names the empty box.
+    QTest::newRow("只有起始") << "2026年4月1日" << "" << true << QStringList{} << "到时间不能为空";
+    QTest::newRow("只有结束") << "" << "2026年4月10日" << false << QStringList{} << "从时间不能为空";
+    QTest::newRow("引号") << "2026年4月1日' or '1'='1" << "2026年4月10日" << true << QStringList{}
+                        << "从时间无法识别: 2026年4月1日' or '1'='1";
+    QTest::newRow("范围外") << "2026年5月1日" << "2026年6月1日" << true << QStringList{} << "没有记录!";
 }
 
 void TestOtherCityGoods::queryByDatesAndPickupState()
@@ -236,6 +265,7 @@ void TestOtherCityGoods::queryByDatesAndPickupState()
     QFETCH(QString, to);
     QFETCH(bool, notCollected);
     QFETCH(QStringList, listed);
+    QFETCH(QString, message);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(addGoods("A", QStringLiteral("2026-04-01 10:00:00"), QStringLiteral("否")));
@@ -252,7 +282,7 @@ void TestOtherCityGoods::queryByDatesAndPickupState()
     TS_FIND(QTreeWidget, list, w, "超级列表框_外地入埠_查询列表");
     QCOMPARE(listColumn(list, 0), listed);
     if (listed.isEmpty()) {
-        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("没有记录!")});
+        QCOMPARE(fx.dialogs().messages(), QStringList{message});
         QCOMPARE(text(w, QStringLiteral("按钮_外地入埠_查询")), QStringLiteral("查 询"));
         QVERIFY(isEnabled(w, QStringLiteral("按钮_外地入埠_保存")));
     } else {
@@ -371,6 +401,77 @@ void TestOtherCityGoods::changeWithoutSelectionChangesNothing()
     QVERIFY(!fx.dialogs().lastText().contains(QStringLiteral("成功")));
     QCOMPARE(rows(QStringLiteral("select 已提货 from 外地入埠货物")), (QList<QVariantList>{{"否"}}));
     QCOMPARE(text(w, QStringLiteral("按钮_外地入埠_查询")), QStringLiteral("修 改"));
+}
+
+void TestOtherCityGoods::changeStoresTheWholeForm()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addGoods("A", QStringLiteral("2026-04-01 10:00:00"), QStringLiteral("否")));
+    QVERIFY(addGoods("B", QStringLiteral("2026-04-02 08:00:00"), QStringLiteral("否")));
+    QPointer<ChildWindow> w = open();
+    QVERIFY(w);
+    QVERIFY(queryNotCollected(w));
+    TS_FIND(QTreeWidget, list, w, "超级列表框_外地入埠_查询列表");
+    list->setCurrentItem(list->topLevelItem(1));
+    QCOMPARE(text(w, QStringLiteral("编辑框_外地入埠_品名")), QStringLiteral("B"));
+    // Every field the save stores is stored by the change as well.
+    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_出库人"), QStringLiteral("周九")));
+    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_提货人姓名"), QStringLiteral("吴十")));
+    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_件数"), QStringLiteral("5")));
+    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_提货日期"), QStringLiteral("2026年4月6日15时0分0秒")));
+    QVERIFY(choose(w, QStringLiteral("组合框_外地入埠_提货方式"), QStringLiteral("送货")));
+    QVERIFY(setChecked(w, QStringLiteral("选择框_外地入埠_已提货"), true));
+    QVERIFY(click(w, QStringLiteral("按钮_外地入埠_查询")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改'已提货'标志成功!")});
+    QCOMPARE(rows(QStringLiteral("select 品名, 出库人, 提货人姓名, 件数, 提货日期, 提货方式, 已提货, 始发地, 到达日期 "
+                                 "from 外地入埠货物 order by rowid")),
+             (QList<QVariantList>{{"A", "赵六", "王五", qint64(1), "2026-04-02 10:00:00", "自提", "否", "广州",
+                                   "2026-04-01 10:00:00"},
+                                  {"B", "周九", "吴十", qint64(5), "2026-04-06 15:00:00", "送货", "是", "广州",
+                                   "2026-04-02 08:00:00"}}));
+
+    // An unreadable date in the form is refused: the row keeps its values.
+    fx.dialogs().clear();
+    list->setCurrentItem(list->topLevelItem(0));
+    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_提货日期"), QStringLiteral("后天")));
+    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_出库人"), QStringLiteral("周九")));
+    QVERIFY(click(w, QStringLiteral("按钮_外地入埠_查询")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("提货日期无法识别: 后天")});
+    QCOMPARE(rows(QStringLiteral("select 出库人 from 外地入埠货物 where 品名 = 'A'")), (QList<QVariantList>{{"赵六"}}));
+}
+
+void TestOtherCityGoods::changedConditionEndsChangeMode()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addGoods("A", QStringLiteral("2026-04-01 10:00:00"), QStringLiteral("否")));
+    QPointer<ChildWindow> w = open();
+    QVERIFY(w);
+    QVERIFY(queryNotCollected(w));
+    TS_FIND(QTreeWidget, list, w, "超级列表框_外地入埠_查询列表");
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(text(w, QStringLiteral("按钮_外地入埠_查询")), QStringLiteral("修 改"));
+    QVERIFY(!isEnabled(w, QStringLiteral("按钮_外地入埠_保存")));
+
+    // A new condition: the page queries and saves again without reopening.
+    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_从时间"), QStringLiteral("2026年3月15日")));
+    QCOMPARE(text(w, QStringLiteral("按钮_外地入埠_查询")), QStringLiteral("查 询"));
+    QVERIFY(isEnabled(w, QStringLiteral("按钮_外地入埠_保存")));
+    QCOMPARE(list->topLevelItemCount(), 0);
+    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_品名"), QStringLiteral("茶叶")));
+    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_到达日期"), QStringLiteral("2026年4月3日")));
+    QVERIFY(click(w, QStringLiteral("按钮_外地入埠_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(rows(QStringLiteral("select count(*) from 外地入埠货物")), (QList<QVariantList>{{qint64(2)}}));
+    QVERIFY(click(w, QStringLiteral("按钮_外地入埠_查询")));
+    QCOMPARE(listColumn(list, 0), (QStringList{"A", "茶叶"}));
+    QCOMPARE(text(w, QStringLiteral("按钮_外地入埠_查询")), QStringLiteral("修 改"));
+
+    // Toggling the pickup state ends it as well.
+    QVERIFY(setChecked(w, QStringLiteral("选择框_外地入埠_未提货"), false));
+    QCOMPARE(text(w, QStringLiteral("按钮_外地入埠_查询")), QStringLiteral("查 询"));
+    QVERIFY(isEnabled(w, QStringLiteral("按钮_外地入埠_保存")));
 }
 
 void TestOtherCityGoods::newWindowStartsInQueryMode()

@@ -47,6 +47,9 @@ private slots:
     void handTypedNumbersAreFilledFromRecentOrders_data();
     void handTypedNumbersAreFilledFromRecentOrders();
     void buttonRowsAreNotHandAdded();
+    void enterEndingACellEditAddsNoRow();
+    void printedHeaderFollowsTheEdits_data();
+    void printedHeaderFollowsTheEdits();
     void totals_data();
     void totals();
     void deleteRow_data();
@@ -234,6 +237,11 @@ void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders()
     o.volume = 2;
     o.issued = QDate::currentDate().addDays(-issuedDaysAgo).startOfDay().addSecs(issuedMinutesIntoDay * 60);
     QVERIFY(addOrder(o));
+    // Goods of the order held back at the warehouse exit, in two inspections.
+    for (const char *inspection : {"JH2600001", "JH2600002"})
+        QVERIFY(execute(QStringLiteral("main.mdb"),
+                        QStringLiteral("insert into 检货及仓库 (检货号, 业务单号, 实际件数, 截留件数) values (?, ?, 2, 1)"),
+                        {QString::fromUtf8(inspection), o.number}));
     MainWindow *main = openMainWindow();
     ShippingListEntryPage *page = openEntryPage(main);
     QVERIFY(page);
@@ -250,8 +258,11 @@ void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders()
     t->setCellText(4, 4, QStringLiteral("1"));
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
 
-    QCOMPARE(t->cellText(4, 1), typed);
-    QCOMPARE(t->cellText(4, 4), QStringLiteral("1"));   // held back stays as typed
+    // The number is kept without the blanks around it.
+    QCOMPARE(t->cellText(4, 1), typed.trimmed());
+    // Held back: the order's pieces held back in the warehouse; a row
+    // without an order stays as typed.
+    QCOMPARE(t->cellText(4, 4), found ? QStringLiteral("2") : QStringLiteral("1"));
     if (found) {
         const QStringList cells = {t->cellText(4, 2), t->cellText(4, 3), t->cellText(4, 7), t->cellText(4, 9),
                                    t->cellText(4, 10), t->cellText(4, 20), t->cellText(4, 27)};
@@ -289,6 +300,93 @@ void TestShippingListEntry::buttonRowsAreNotHandAdded()
     // Other keys add nothing.
     pressKey(t, Qt::Key_F5);
     QCOMPARE(rowCount(), 5);
+}
+
+void TestShippingListEntry::enterEndingACellEditAddsNoRow()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    platform::TableControl *t = page->table();
+    t->setCurrentCell(3, 1);
+    pressKey(t, Qt::Key_Return);
+    QCOMPARE(rowCount(), 4);
+
+    // The user types the number into the new row and ends with Enter: the
+    // number is stored, no row is added.
+    const QModelIndex cell = t->view()->model()->index(3, 0);
+    t->view()->setCurrentIndex(cell);
+    t->view()->edit(cell);
+    QWidget *editor = t->view()->indexWidget(cell);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("YW2600005"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(t->cellText(4, 1), QStringLiteral("YW2600005"));
+    QCOMPARE(rowCount(), 4);
+    QCOMPARE(t->rowCount(), 4);
+    QCOMPARE(appshell::state().HandAddedRowCount, 1);
+
+    // Enter outside an edit still adds a row, also right after one.
+    QTest::qWait(1);
+    pressKey(t, Qt::Key_Return);
+    QCOMPARE(rowCount(), 5);
+    QCOMPARE(appshell::state().HandAddedRowCount, 2);
+}
+
+void TestShippingListEntry::printedHeaderFollowsTheEdits_data()
+{
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("list loaded from the warehouse") << true;
+    QTest::newRow("list built by hand") << false;
+}
+
+void TestShippingListEntry::printedHeaderFollowsTheEdits()
+{
+    QFETCH(bool, loaded);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOutgoing(QStringLiteral("YW2600001"), QStringLiteral("电视机"), 5, 1, 30, 2));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    platform::TableControl *t = page->table();
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("赵六")));
+    if (loaded) {
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    } else {
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_添加行")));
+        t->setCellText(4, 1, QStringLiteral("YW2600001"));
+    }
+    // The driver and the fee change after the list was built.
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("钱七")));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机运费"), QStringLiteral("456")));
+
+    const auto printed = [&](const QString &name) {
+        const QString pdf = fx.path(name);
+        fx.dialogs().printNext(pdf);
+        if (!click(page, QStringLiteral("按钮_发货清单_打印")))
+            return QString();
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/pdftotext"), {pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString first = printed(QStringLiteral("first.pdf"));
+    QVERIFY2(first.contains(QStringLiteral("钱七")), qPrintable(first));
+    QVERIFY2(!first.contains(QStringLiteral("赵六")), qPrintable(first));
+    QVERIFY2(first.contains(QStringLiteral("456")), qPrintable(first));
+    QVERIFY2(first.contains(QStringLiteral("FH2600000")), qPrintable(first));
+    QVERIFY2(first.contains(QStringLiteral("YW2600001")), qPrintable(first));
+    QCOMPARE(t->cellText(2, 5), QStringLiteral("钱七"));
+    QCOMPARE(t->cellText(2, 11), QStringLiteral("456"));
+    QCOMPARE(t->cellText(2, 19), text(page, QStringLiteral("编辑框_发货清单_制单日期")));
+
+    // The preview shows the header as the edits hold it as well.
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_车牌号"), QStringLiteral("吉B54321")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_打印预览")));
+    QCOMPARE(t->cellText(2, 14), QStringLiteral("吉B54321"));
 }
 
 void TestShippingListEntry::totals_data()

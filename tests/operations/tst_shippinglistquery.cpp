@@ -85,6 +85,7 @@ private slots:
     void queryWithoutRadioRepeatsThePreviousOne();
     void choosingAListShowsItAndTheRecordSetStaysOpen();
     void listWhoseFileIsGoneShowsAnEmptySheet();
+    void listSavedThisHourIsFoundByTheProposedRange();
 };
 
 void TestShippingListQuery::cleanup()
@@ -105,10 +106,13 @@ void TestShippingListQuery::openingProposesTheLastDay()
     const QString from = text(page, QStringLiteral("编辑框_发货清单查询_条件_从日期"));
     QVERIFY2(to.startsWith(platform::dateToText(platform::today())) && to.endsWith(QStringLiteral("时")),
              qPrintable(to));
+    // Up to the end of the current hour: the next hour is the upper bound.
+    const QDateTime now = platform::now();
+    const QDateTime hour(now.date(), QTime(now.time().hour(), 0));
     const QDateTime toTime = platform::textToDateTime(to);
     QVERIFY(toTime.isValid());
-    QCOMPARE(toTime.time().hour(), QTime::currentTime().hour());
-    QCOMPARE(platform::textToDateTime(from), toTime.addDays(-1));
+    QCOMPARE(toTime, hour.addSecs(3600));
+    QCOMPARE(platform::textToDateTime(from), hour.addDays(-1));
     QCOMPARE(page->table()->rowCount(), 3);
     QVERIFY(!resultsShown(page));
     QVERIFY(isEnabled(page, QStringLiteral("按钮_发货清单查询_查询")));
@@ -119,41 +123,43 @@ void TestShippingListQuery::queries_data()
     QTest::addColumn<QString>("radio");
     QTest::addColumn<QStringList>("edits");   // edit name, text, ...
     QTest::addColumn<QStringList>("found");
+    QTest::addColumn<QString>("message");   // when nothing is found
     const QString byNumber = QStringLiteral("单选框_发货清单查询_发货清单号");
     const QString byDate = QStringLiteral("单选框_发货清单查询_制单日期");
     const QString byOrder = QStringLiteral("单选框_发货清单查询_业务单号");
     QTest::newRow("list number equal, not contained") << byNumber
-        << QStringList{"编辑框_发货清单查询_条件_发货清单号", "FH1"} << QStringList{"FH1"};
+        << QStringList{"编辑框_发货清单查询_条件_发货清单号", "FH1"} << QStringList{"FH1"} << kNotFound;
     QTest::newRow("list number not found") << byNumber
-        << QStringList{"编辑框_发货清单查询_条件_发货清单号", "FH"} << QStringList{};
+        << QStringList{"编辑框_发货清单查询_条件_发货清单号", "FH"} << QStringList{} << kNotFound;
     QTest::newRow("range excludes both bounds") << byDate
         << QStringList{"编辑框_发货清单查询_条件_从日期", "2026年3月1日8时0分0秒",
                        "编辑框_发货清单查询_条件_到日期", "2026年3月4日11点"}
-        << QStringList{"FH10", "FH2"};
+        << QStringList{"FH10", "FH2"} << kNotFound;
     QTest::newRow("range of whole days") << byDate
         << QStringList{"编辑框_发货清单查询_条件_从日期", "2026年3月1日",
                        "编辑框_发货清单查询_条件_到日期", "2026年3月3日"}
-        << QStringList{"FH1", "FH10"};
+        << QStringList{"FH1", "FH10"} << kNotFound;
+    // One empty bound finds nothing and names the empty box.
     QTest::newRow("only the start given") << byDate
         << QStringList{"编辑框_发货清单查询_条件_从日期", "2026年3月2日12时",
                        "编辑框_发货清单查询_条件_到日期", ""}
-        << QStringList{"FH2", "FH3"};
+        << QStringList{} << QStringLiteral("到日期不能为空");
     QTest::newRow("only the end given") << byDate
         << QStringList{"编辑框_发货清单查询_条件_从日期", "",
                        "编辑框_发货清单查询_条件_到日期", "2026年3月2日"}
-        << QStringList{"FH1"};
+        << QStringList{} << QStringLiteral("从日期不能为空");
     QTest::newRow("unreadable bound finds nothing") << byDate
         << QStringList{"编辑框_发货清单查询_条件_从日期", "昨天",
-                       "编辑框_发货清单查询_条件_到日期", ""}
-        << QStringList{};
+                       "编辑框_发货清单查询_条件_到日期", "2026年3月2日"}
+        << QStringList{} << QStringLiteral("从日期无法识别: 昨天");
     QTest::newRow("order number contained") << byOrder
-        << QStringList{"编辑框_发货清单查询_条件_业务单号", "YW001"} << QStringList{"FH1", "FH2"};
+        << QStringList{"编辑框_发货清单查询_条件_业务单号", "YW001"} << QStringList{"FH1", "FH2"} << kNotFound;
     QTest::newRow("order number, case ignored") << byOrder
-        << QStringList{"编辑框_发货清单查询_条件_业务单号", "ab00"} << QStringList{"FH2"};
+        << QStringList{"编辑框_发货清单查询_条件_业务单号", "ab00"} << QStringList{"FH2"} << kNotFound;
     QTest::newRow("order number not carried") << byOrder
-        << QStringList{"编辑框_发货清单查询_条件_业务单号", "YW999"} << QStringList{};
+        << QStringList{"编辑框_发货清单查询_条件_业务单号", "YW999"} << QStringList{} << kNotFound;
     QTest::newRow("wildcards are plain text") << byOrder
-        << QStringList{"编辑框_发货清单查询_条件_业务单号", "%"} << QStringList{};
+        << QStringList{"编辑框_发货清单查询_条件_业务单号", "%"} << QStringList{} << kNotFound;
 }
 
 void TestShippingListQuery::queries()
@@ -161,6 +167,7 @@ void TestShippingListQuery::queries()
     QFETCH(QString, radio);
     QFETCH(QStringList, edits);
     QFETCH(QStringList, found);
+    QFETCH(QString, message);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(Lists(fx).ok());
@@ -174,7 +181,7 @@ void TestShippingListQuery::queries()
 
     QCOMPARE(resultItems(page), found);
     if (found.isEmpty()) {
-        QCOMPARE(fx.dialogs().messages(), QStringList{kNotFound});
+        QCOMPARE(fx.dialogs().messages(), QStringList{message});
         QVERIFY(!resultsShown(page));
         QVERIFY(isEnabled(page, QStringLiteral("按钮_发货清单查询_返回")));
         QVERIFY(!main->记录集_主界面.isOpen());
@@ -331,10 +338,42 @@ void TestShippingListQuery::listWhoseFileIsGoneShowsAnEmptySheet()
     auto *list = find<QListWidget>(page, QStringLiteral("列表框_发货清单查询_结果"));
     list->setCurrentRow(0);
     QCOMPARE(page->table()->cellText(4, 1), QStringLiteral("FH1"));
+    QCOMPARE(fx.dialogs().count(), 0);
     list->setCurrentRow(1);
     QCOMPARE(text(page, QStringLiteral("编辑框_发货清单查询_发货清单号")), QStringLiteral("FH5"));
     QCOMPARE(page->table()->rowCount(), 3);
     QCOMPARE(page->table()->cellText(4, 1), QString());
+    // The user is told why the sheet is empty.
+    QCOMPARE(fx.dialogs().messages(),
+             QStringList{QStringLiteral("发货清单 FH5 的表格文件不存在: ") + fx.folder()
+                         + QStringLiteral("/grd_fhqd/FH5.grd")});
+}
+
+void TestShippingListQuery::listSavedThisHourIsFoundByTheProposedRange()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOutgoing(QStringLiteral("YW2600011"), QStringLiteral("电视机"), 5, 1, 30, 2));
+    MainWindow *main = openMainWindow();
+    auto *entry = openEntryPage(main);
+    QVERIFY(entry);
+    QVERIFY(click(entry, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QVERIFY(click(entry, QStringLiteral("按钮_发货清单_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QVERIFY(click(entry, QStringLiteral("按钮_发货清单_返回主界面")));
+
+    // Right after the save, the proposed range finds the list.
+    fx.dialogs().clear();
+    ShippingListQueryPage *page = openQueryPage(main);
+    QVERIFY(page);
+    QVERIFY(setChecked(page, QStringLiteral("单选框_发货清单查询_制单日期"), true));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单查询_查询")));
+    QCOMPARE(fx.dialogs().count(), 0);
+    QCOMPARE(resultItems(page), QStringList{QStringLiteral("FH2600000")});
+    auto *list = find<QListWidget>(page, QStringLiteral("列表框_发货清单查询_结果"));
+    list->setCurrentRow(0);
+    QCOMPARE(page->table()->cellText(4, 1), QStringLiteral("YW2600011"));
+    QCOMPARE(fx.dialogs().count(), 0);
 }
 
 QTEST_MAIN(TestShippingListQuery)

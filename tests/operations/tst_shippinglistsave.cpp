@@ -1,6 +1,7 @@
 // Saving a shipping list: the 发货清单 row, the table file and its folder,
-// the stage 已物流 of the listed orders, the emptied 出库临时表, the next
-// list number and the cleared page; a failed save changes nothing.
+// the stage 已物流 of the listed orders, their goods taken out of
+// 出库临时表, the next list number and the cleared page; a failed or refused
+// save changes nothing.
 #include "tst_shippinglistsupport.h"
 
 #include "operations/shippinglistentrypage.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTableView>
 #include <QtTest>
 
 using namespace testsupport;
@@ -58,6 +60,10 @@ private slots:
     void tableFileFolder();
     void secondListOfTheHourKeepsTheFirstFile();
     void failedSaveChangesNothing();
+    void unusableDateTextIsRefused_data();
+    void unusableDateTextIsRefused();
+    void goodsNotOnTheListStayPending();
+    void sheetAndRecordOfAListBuiltByHand();
 };
 
 void TestShippingListSave::cleanup()
@@ -152,7 +158,8 @@ void TestShippingListSave::listWithoutRows()
     QCOMPARE(savedLists().size(), 1);
     QCOMPARE(savedLists().first().value("业务单号").toString(), QString());
     QCOMPARE(shippedStages(), QStringList{QStringLiteral("YW2600011:否")});
-    QCOMPARE(outgoingCount(), 0);
+    // Those goods are on no list yet: they wait for the next one.
+    QCOMPARE(outgoingCount(), 1);
     QCOMPARE(storedListNumber(), QStringLiteral("FH2600001"));
 }
 
@@ -166,8 +173,9 @@ void TestShippingListSave::storedValuesFromTheEdits_data()
     QTest::addColumn<QString>("storedPieces");
     QTest::addColumn<bool>("dateStored");
     QTest::newRow("fee cut toward zero, empty total") << "" << "12.8" << "" << "" << "12" << "0" << true;
-    QTest::newRow("number changed by the user") << "FH9999999" << "abc" << "7" << "" << "0" << "7" << true;
-    QTest::newRow("date text that names no date") << "" << "" << "3.9" << "明天" << "0" << "3" << false;
+    // The totals are worked out again from the rows (none here) when saving.
+    QTest::newRow("number changed by the user") << "FH9999999" << "abc" << "7" << "" << "0" << "0" << true;
+    QTest::newRow("ISO date text") << "" << "" << "3.9" << "2026-03-02 09:00:00" << "0" << "0" << true;
 }
 
 void TestShippingListSave::storedValuesFromTheEdits()
@@ -215,9 +223,8 @@ void TestShippingListSave::tableFileFolder_data()
     QTest::newRow("key missing") << "-" << "" << "grd_fhqd" << "";
     QTest::newRow("folder from program.ini") << "清单/" << "" << "清单" << "";
     QTest::newRow("folder without closing separator") << "清单" << "" << "清单" << "";
-    QTest::newRow("separators and .. removed") << "清单/" << "../../etc/x" << "清单" << "etcx";
-    QTest::newRow("backslashes removed") << "清单/" << "..\\..\\a" << "清单" << "a";
-    QTest::newRow("nothing left") << "清单/" << "/../" << "清单" << "发货清单";
+    QTest::newRow("separators removed") << "清单/" << "2026/3/2" << "清单" << "202632";
+    QTest::newRow("blanks around removed") << "清单/" << " 2026年3月2日9点 " << "清单" << "2026年3月2日9点";
 }
 
 void TestShippingListSave::tableFileFolder()
@@ -278,6 +285,138 @@ void TestShippingListSave::secondListOfTheHourKeepsTheFirstFile()
     QCOMPARE(sheetColumn1(a), QStringList{QStringLiteral("YW2600011")});
     QCOMPARE(sheetColumn1(b), QStringList{QStringLiteral("YW2600012")});
     QCOMPARE(lists.at(1).value("发货清单号").toString(), QStringLiteral("FH2600001"));
+}
+
+void TestShippingListSave::unusableDateTextIsRefused_data()
+{
+    QTest::addColumn<QString>("dateText");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("names no date") << "明天" << "制单日期无法识别: 明天";
+    QTest::newRow("a path") << "../../etc/x" << "制单日期无法识别: ../../etc/x";
+    QTest::newRow("nothing but separators") << "/../" << "制单日期无法识别: /../";
+    QTest::newRow("too long for a file name")
+        << QStringLiteral("2026年3月2日9点") + QString(90, QChar(0x957F))
+        << "制单日期太长, 不能用作发货清单表格文件的文件名!请缩短制单日期后再保存.";
+}
+
+void TestShippingListSave::unusableDateTextIsRefused()
+{
+    QFETCH(QString, dateText);
+    QFETCH(QString, message);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOutgoing(QStringLiteral("YW2600011"), QStringLiteral("电视机"), 5, 1, 30, 2));
+    QVERIFY(addStatus(QStringLiteral("YW2600011")));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_制单日期"), dateText));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
+    QCOMPARE(savedLists().size(), 0);
+    QCOMPARE(QDir(fx.path(QStringLiteral("grd_fhqd"))).entryList(QDir::Files), QStringList());
+    QCOMPARE(shippedStages(), QStringList{QStringLiteral("YW2600011:否")});
+    QCOMPARE(outgoingCount(), 1);
+    QCOMPARE(storedListNumber(), QStringLiteral("FH2600000"));
+    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单_制单日期")), dateText);
+    QCOMPARE(page->table()->rowCount(), 4);
+}
+
+void TestShippingListSave::goodsNotOnTheListStayPending()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOutgoing(QStringLiteral("YW2600011"), QStringLiteral("电视机"), 5, 1, 30, 2));
+    QVERIFY(addOutgoing(QStringLiteral("YW2600012"), QStringLiteral("冰箱"), 7, 0, 12, 3));
+    QVERIFY(addOutgoing(QStringLiteral("YW2600013"), QStringLiteral("空调"), 2, 1, 8, 1));
+    for (const char *order : {"YW2600011", "YW2600012", "YW2600013", "YW2600014"})
+        QVERIFY(addStatus(QString::fromUtf8(order)));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    // The second order does not go on this vehicle; other goods are booked
+    // out while the list is being built. 统 计 is not pressed.
+    page->table()->setCurrentCell(5, 1);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_删除行")));
+    QVERIFY(addOutgoing(QStringLiteral("YW2600014"), QStringLiteral("彩电"), 4, 0, 20, 2));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    const QVariantMap list = savedLists().first();
+    QCOMPARE(list.value("业务单号").toString(), QStringLiteral("YW2600011&YW2600013"));
+    // The totals stored are those of the rows saved.
+    QCOMPARE(list.value("实发件数").toString(), QStringLiteral("7"));
+    QCOMPARE(list.value("截留件数").toString(), QStringLiteral("2"));
+    QCOMPARE(list.value("重量").toString(), QStringLiteral("38"));
+    QCOMPARE(list.value("体积").toString(), QStringLiteral("3"));
+    QCOMPARE(shippedStages(), (QStringList{"YW2600011:是", "YW2600012:否", "YW2600013:是", "YW2600014:否"}));
+    QStringList pending;
+    for (const QVariantMap &row : rows(QStringLiteral("main.mdb"), QStringLiteral("出库临时表")))
+        pending << row.value(QStringLiteral("业务单号")).toString();
+    QCOMPARE(pending, (QStringList{"YW2600012", "YW2600014"}));
+
+    // The next list of the day starts from them.
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QCOMPARE(sheetColumn1(*page->table()->dataSource()), (QStringList{"YW2600012", "YW2600014"}));
+}
+
+void TestShippingListSave::sheetAndRecordOfAListBuiltByHand()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOutgoing(QStringLiteral("YW2600011"), QStringLiteral("电视机"), 5, 1, 30, 2));
+    QVERIFY(addStatus(QStringLiteral("YW2600008")));
+    QVERIFY(addStatus(QStringLiteral("YW2600011")));
+    Order o;
+    o.number = QStringLiteral("YW2600008");
+    o.pieces = 6;
+    QVERIFY(addOrder(o));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    // A first list, loaded from the warehouse, with its own header.
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("赵六")));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机运费"), QStringLiteral("350")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+
+    // The second one is built by hand: a number typed with a blank before it
+    // and an empty row added with Enter.
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("钱七")));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机运费"), QStringLiteral("120")));
+    platform::TableControl *t = page->table();
+    t->setCurrentCell(3, 1);
+    QTest::keyClick(t->view(), Qt::Key_Return);
+    t->setCellText(4, 1, QStringLiteral(" YW2600008"));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
+    QTest::keyClick(t->view(), Qt::Key_Return);
+    QCOMPARE(t->rowCount(), 5);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+
+    QCOMPARE(fx.dialogs().messages(), (QStringList{QStringLiteral("保存成功!"), QStringLiteral("保存成功!")}));
+    const QList<QVariantMap> lists = savedLists();
+    QCOMPARE(lists.size(), 2);
+    const QVariantMap &second = lists.at(1);
+    QCOMPARE(second.value("发货清单号").toString(), QStringLiteral("FH2600001"));
+    // Stored without the blank and without an item for the empty row.
+    QCOMPARE(second.value("业务单号").toString(), QStringLiteral("YW2600008"));
+    QCOMPARE(second.value("实发件数").toString(), QStringLiteral("6"));
+    QCOMPARE(shippedStages(), (QStringList{"YW2600008:是", "YW2600011:是"}));
+    // The saved sheet carries this list's header, not the first one's.
+    platform::TableData sheet;
+    QVERIFY(sheet.loadFile(second.value("表格文件路径").toString()));
+    QCOMPARE(sheet.cellText(2, 2), QStringLiteral("FH2600001"));
+    QCOMPARE(sheet.cellText(2, 5), QStringLiteral("钱七"));
+    QCOMPARE(sheet.cellText(2, 11), QStringLiteral("120"));
+    QVERIFY(sheet.cellText(2, 19).startsWith(platform::dateToText(platform::today())));
+    QCOMPARE(sheet.cellText(4, 1), QStringLiteral("YW2600008"));
+    platform::TableData first;
+    QVERIFY(first.loadFile(lists.at(0).value("表格文件路径").toString()));
+    QCOMPARE(first.cellText(2, 2), QStringLiteral("FH2600000"));
+    QCOMPARE(first.cellText(2, 5), QStringLiteral("赵六"));
 }
 
 void TestShippingListSave::failedSaveChangesNothing()

@@ -1,5 +1,5 @@
 // Warehouse entry and exit: the listings of the goods awaiting each stage,
-// the ticks and counts stored back into 检货及仓库, the stages of the listed
+// the ticks and counts stored back into 检货及仓库, the stages of the ticked
 // orders in 业务状态 and the goods booked out into 出库临时表.
 #include "../appshell/appshelltest.h"
 #include "operationstest.h"
@@ -10,8 +10,11 @@
 #include "dbrows.h"
 #include "testsupport.h"
 
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace testsupport;
@@ -104,6 +107,9 @@ bool addTwoOrdersSecondLocked()
         && blockUpdatesOf(QStringLiteral("J2"));
 }
 
+const QString kNothingTickedIn = QStringLiteral("没有勾选已入库的货物!未保存任何入库信息.");
+const QString kNothingTickedOut = QStringLiteral("没有勾选要出库的货物!未保存任何出库信息.");
+
 } // namespace
 
 class TestWarehouse : public QObject {
@@ -112,6 +118,10 @@ private slots:
     void cleanup();
     void openingLoadsTheTemplate_data();
     void openingLoadsTheTemplate();
+    void tickColumnIsVisible_data();
+    void tickColumnIsVisible();
+    void onlyTickedRowsMove_data();
+    void onlyTickedRowsMove();
     void emptyTableSaysSoAndEnablesSaving_data();
     void emptyTableSaysSoAndEnablesSaving();
     void nothingAwaiting_data();
@@ -119,14 +129,14 @@ private slots:
     void entryListsRowsNotYetIn();
     void entrySaveStoresTicksAndStages();
     void entrySameOrderTwiceAndUnknownOrders();
-    void entryFailedStoreKeepsNothingButSetsStages();
+    void entryFailedStoreKeepsNothing();
     void entryPositionsSurviveClosingTheWindow();
     void exitListsRegardlessOfEntry();
     void exitSaveStoresCountsStagesAndOutgoingGoods();
     void exitCountsFromCells_data();
     void exitCountsFromCells();
     void exitEmptyListingAppendsNothing();
-    void exitFailedStoreStillBooksOut();
+    void exitFailedStoreBooksNothingOut();
 
 private:
     MainWindow *m_main = nullptr;
@@ -179,6 +189,105 @@ void TestWarehouse::openingLoadsTheTemplate()
     QVERIFY(!p.save->isEnabled());
     QVERIFY(p.list->isEnabled());
     QVERIFY(!m_main->isEnabled());
+}
+
+void TestWarehouse::tickColumnIsVisible_data()
+{
+    openingLoadsTheTemplate_data();
+}
+
+void TestWarehouse::tickColumnIsVisible()
+{
+    QFETCH(bool, entry);
+    QFETCH(int, checkColumn);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    // More goods than the window shows at once: the grid scrolls down.
+    for (int i = 1; i <= 20; ++i)
+        QVERIFY(addInspection({QStringLiteral("J%1").arg(i), QStringLiteral("Y%1").arg(i)}));
+    Page p = open(entry);
+    QVERIFY(p.window && p.grid);
+    QVERIFY(click(p.window, p.list->objectName()));
+    QCOMPARE(p.grid->rowCount(), 21);
+    QTRY_VERIFY(p.window->isVisible());
+    QTRY_VERIFY(p.grid->table()->verticalScrollBar()->isVisible());
+    // The whole tick column lies inside the grid's visible area, without
+    // scrolling, at the size the window opens with.
+    QTableWidget *table = p.grid->table();
+    QCOMPARE(table->horizontalScrollBar()->value(), 0);
+    const int right = table->columnViewportPosition(checkColumn) + table->columnWidth(checkColumn);
+    QVERIFY2(table->columnViewportPosition(checkColumn) >= 0 && right <= table->viewport()->width(),
+             qPrintable(QStringLiteral("tick column ends at %1, grid shows %2 (window %3)")
+                            .arg(right)
+                            .arg(table->viewport()->width())
+                            .arg(p.window->width())));
+    QVERIFY(table->columnWidth(checkColumn) >= 20);
+    // Every column is shown whole: nothing to scroll to.
+    QCOMPARE(table->horizontalScrollBar()->maximum(), 0);
+}
+
+void TestWarehouse::onlyTickedRowsMove_data()
+{
+    QTest::addColumn<bool>("entry");
+    QTest::newRow("入库") << true;
+    QTest::newRow("出库") << false;
+}
+
+void TestWarehouse::onlyTickedRowsMove()
+{
+    QFETCH(bool, entry);
+    const int tick = entry ? 7 : 6;
+    const QString stage = entry ? QStringLiteral("已入库") : QStringLiteral("已出库");
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    for (int i = 1; i <= 5; ++i) {
+        QVERIFY(addInspection({QStringLiteral("J%1").arg(i), QStringLiteral("Y%1").arg(i)}));
+        QVERIFY(addOrderStatus(QStringLiteral("Y%1").arg(i)));
+    }
+    const auto stages = [&] {
+        return column(QStringLiteral("select ") + stage + QStringLiteral(" from 业务状态 order by rowid"));
+    };
+    const auto inspections = [&] {
+        return column(QStringLiteral("select ") + stage + QStringLiteral(" from 检货及仓库 order by rowid"));
+    };
+    const auto outgoing = [&] { return column(QStringLiteral("select 业务单号 from 出库临时表 order by rowid")); };
+
+    // Five listed, three ticked: those three move, the other two wait.
+    Page p = open(entry);
+    QVERIFY(p.window && p.grid);
+    QVERIFY(click(p.window, p.list->objectName()));
+    QCOMPARE(p.grid->rowCount(), 6);
+    for (int row : {1, 3, 5})
+        p.grid->setCell(row, tick, 1, QStringLiteral("1"));
+    QVERIFY(click(p.window, p.save->objectName()));
+    QCOMPARE(fx.dialogs().messages(),
+             QStringList{entry ? QStringLiteral("成功写入入库信息!") : QStringLiteral("成功写入出库信息!")});
+    const QStringList moved = {"是", "否", "是", "否", "是"};
+    QCOMPARE(inspections(), moved);
+    QCOMPARE(stages(), moved);
+    QCOMPARE(outgoing(), entry ? QStringList() : (QStringList{"Y1", "Y3", "Y5"}));
+
+    // The two left are listed again; a save with nothing ticked says so and
+    // changes nothing, and saving stays possible.
+    fx.dialogs().clear();
+    QVERIFY(click(p.window, p.list->objectName()));
+    QCOMPARE(p.grid->rowCount(), 3);
+    QCOMPARE(p.grid->cellValue(1, entry ? 0 : 0).toString(), entry ? QStringLiteral("J2") : QStringLiteral("Y2"));
+    QVERIFY(click(p.window, p.save->objectName()));
+    QCOMPARE(fx.dialogs().messages(), QStringList{entry ? kNothingTickedIn : kNothingTickedOut});
+    QVERIFY(p.save->isEnabled());
+    QCOMPARE(inspections(), moved);
+    QCOMPARE(stages(), moved);
+    QCOMPARE(outgoing(), entry ? QStringList() : (QStringList{"Y1", "Y3", "Y5"}));
+
+    // Ticking the last one of them moves it, once.
+    p.grid->setCell(2, tick, 1, QStringLiteral("1"));
+    QVERIFY(click(p.window, p.save->objectName()));
+    QVERIFY(!p.save->isEnabled());
+    const QStringList movedAgain = {"是", "否", "是", "是", "是"};
+    QCOMPARE(inspections(), movedAgain);
+    QCOMPARE(stages(), movedAgain);
+    QCOMPARE(outgoing(), entry ? QStringList() : (QStringList{"Y1", "Y3", "Y5", "Y4"}));
 }
 
 void TestWarehouse::emptyTableSaysSoAndEnablesSaving_data()
@@ -293,9 +402,9 @@ void TestWarehouse::entrySaveStoresTicksAndStages()
     QVERIFY(!p.save->isEnabled());
     QCOMPARE(column(QStringLiteral("select 已入库 from 检货及仓库 order by rowid")),
              (QStringList{"是", "否", "是", "是", "否"}));
-    // Every listed order reaches the stage, ticked or not; the others keep it.
+    // Only the ticked row's order reaches the stage; the others keep theirs.
     QCOMPARE(column(QStringLiteral("select 已入库 from 业务状态 order by rowid")),
-             (QStringList{"否", "是", "否", "是", "是", "否"}));
+             (QStringList{"否", "否", "否", "是", "否", "否"}));
     // Nothing else of the rows changed.
     QCOMPARE(column(QStringLiteral("select count(*) from 检货及仓库 where 已出库 = '否' and 实际件数 = 1")),
              QStringList{"5"});
@@ -325,6 +434,8 @@ void TestWarehouse::entrySameOrderTwiceAndUnknownOrders()
     QVERIFY(p.window && p.grid);
     QVERIFY(click(p.window, p.list->objectName()));
     QCOMPARE(p.grid->rowCount(), 5);
+    for (int row = 1; row <= 4; ++row)
+        p.grid->setCell(row, 7, 1, QStringLiteral("1"));
     QVERIFY(click(p.window, p.save->objectName()));
     QCOMPARE(fx.dialogs().lastText(), QStringLiteral("成功写入入库信息!"));
     QCOMPARE(stageOf(QStringLiteral("已入库"), QStringLiteral("Y1")), (QStringList{"是", "是"}));
@@ -333,7 +444,7 @@ void TestWarehouse::entrySameOrderTwiceAndUnknownOrders()
     QCOMPARE(column(QStringLiteral("select count(*) from 业务状态")), QStringList{"4"});
 }
 
-void TestWarehouse::entryFailedStoreKeepsNothingButSetsStages()
+void TestWarehouse::entryFailedStoreKeepsNothing()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
@@ -348,9 +459,9 @@ void TestWarehouse::entryFailedStoreKeepsNothingButSetsStages()
 
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("写入入库信息失败!")});
     QVERIFY(!p.save->isEnabled());
-    // The ticks are stored all together or not at all.
+    // The ticks and the stages are stored all together or not at all.
     QCOMPARE(column(QStringLiteral("select 已入库 from 检货及仓库 order by rowid")), (QStringList{"否", "否"}));
-    QCOMPARE(column(QStringLiteral("select 已入库 from 业务状态 order by rowid")), (QStringList{"是", "是"}));
+    QCOMPARE(column(QStringLiteral("select 已入库 from 业务状态 order by rowid")), (QStringList{"否", "否"}));
 }
 
 void TestWarehouse::entryPositionsSurviveClosingTheWindow()
@@ -440,26 +551,31 @@ void TestWarehouse::exitSaveStoresCountsStagesAndOutgoingGoods()
         rows(QStringLiteral("select 检货号, 已出库, 实发件数, 截留件数 from 检货及仓库 order by rowid"));
     QCOMPARE(stored.size(), 4);
     QCOMPARE(stored.at(0), (QVariantList{"J0", "是", QVariant(), QVariant()}));
-    QCOMPARE(stored.at(1), (QVariantList{"J1", "否", qint64(10), qint64(2)}));
+    // The unticked rows keep what they had.
+    QCOMPARE(stored.at(1), (QVariantList{"J1", "否", QVariant(), QVariant()}));
     QCOMPARE(stored.at(2), (QVariantList{"J2", "是", qint64(7), qint64(0)}));
-    QCOMPARE(stored.at(3), (QVariantList{"J3", "否", qint64(30), qint64(0)}));
+    QCOMPARE(stored.at(3), (QVariantList{"J3", "否", QVariant(), QVariant()}));
     QCOMPARE(column(QStringLiteral("select 已出库 from 业务状态 order by rowid")),
-             (QStringList{"是", "是", "是", "否"}));
+             (QStringList{"否", "是", "否", "否"}));
 
     const QList<QVariantList> outgoing =
         rows(QStringLiteral("select 业务单号, 货物名称, 件数, 截留件数, 重量, 体积 from 出库临时表 order by rowid"));
-    QCOMPARE(outgoing.size(), 4);
-    QCOMPARE(outgoing.at(1), (QVariantList{"Y1", "货1", qint64(10), qint64(2), qint64(100), qint64(1)}));
-    QCOMPARE(outgoing.at(2), (QVariantList{"Y2", "货2", qint64(7), qint64(0), qint64(200), qint64(2)}));
-    QCOMPARE(outgoing.at(3), (QVariantList{"Y3", "货3", qint64(30), qint64(0), qint64(300), qint64(3)}));
+    QCOMPARE(outgoing.size(), 2);
+    QCOMPARE(outgoing.at(1), (QVariantList{"Y2", "货2", qint64(7), qint64(0), qint64(200), qint64(2)}));
 
-    // The unticked rows come again; saving them again books them out again.
+    // The unticked rows come again; saved ticked, each is booked out once.
     fx.dialogs().clear();
     QVERIFY(click(p.window, p.list->objectName()));
     QCOMPARE(p.grid->rowCount(), 3);
+    p.grid->setCell(1, 2, 1, QStringLiteral("8"));
+    p.grid->setCell(1, 3, 1, QStringLiteral("2"));
+    p.grid->setCell(1, 6, 1, QStringLiteral("1"));
+    p.grid->setCell(2, 6, 1, QStringLiteral("1"));
     QVERIFY(click(p.window, p.save->objectName()));
-    QCOMPARE(column(QStringLiteral("select count(*) from 出库临时表 where 业务单号 = 'Y1'")), QStringList{"2"});
-    QCOMPARE(column(QStringLiteral("select count(*) from 出库临时表")), QStringList{"6"});
+    QCOMPARE(column(QStringLiteral("select count(*) from 出库临时表 where 业务单号 = 'Y1'")), QStringList{"1"});
+    QCOMPARE(column(QStringLiteral("select count(*) from 出库临时表")), QStringList{"4"});
+    QCOMPARE(rows(QStringLiteral("select 件数, 截留件数 from 出库临时表 where 业务单号 = 'Y1'")),
+             (QList<QVariantList>{{qint64(8), qint64(2)}}));
 }
 
 void TestWarehouse::exitCountsFromCells_data()
@@ -468,11 +584,17 @@ void TestWarehouse::exitCountsFromCells_data()
     QTest::addColumn<QString>("held");
     QTest::addColumn<qint64>("storedShipped");
     QTest::addColumn<qint64>("storedHeld");
-    QTest::newRow("分数截去") << "7.9" << "1.99" << qint64(7) << qint64(1);
-    QTest::newRow("空格") << "" << "" << qint64(0) << qint64(0);
-    QTest::newRow("非数字") << "abc" << "两件" << qint64(0) << qint64(0);
-    QTest::newRow("负分数") << "-2.5" << " 3 " << qint64(-2) << qint64(3);
-    QTest::newRow("引号") << "1'; drop table 出库临时表; --" << "4" << qint64(0) << qint64(4);
+    QTest::addColumn<bool>("refused");
+    // The goods have 10 pieces.
+    QTest::newRow("分数截去") << "7.9" << "1.99" << qint64(7) << qint64(1) << false;
+    QTest::newRow("空格") << "" << "" << qint64(0) << qint64(0) << false;
+    QTest::newRow("非数字") << "abc" << "两件" << qint64(0) << qint64(0) << false;
+    QTest::newRow("负分数") << "-2.5" << " 3 " << qint64(-2) << qint64(3) << true;
+    QTest::newRow("截留为负") << "5" << "-1" << qint64(5) << qint64(-1) << true;
+    QTest::newRow("引号") << "1'; drop table 出库临时表; --" << "4" << qint64(0) << qint64(4) << false;
+    QTest::newRow("正好等于实际件数") << "7" << "3" << qint64(7) << qint64(3) << false;
+    QTest::newRow("超过实际件数") << "8" << "3" << qint64(8) << qint64(3) << true;
+    QTest::newRow("实发超过实际件数") << "11" << "" << qint64(11) << qint64(0) << true;
 }
 
 void TestWarehouse::exitCountsFromCells()
@@ -481,15 +603,38 @@ void TestWarehouse::exitCountsFromCells()
     QFETCH(QString, held);
     QFETCH(qint64, storedShipped);
     QFETCH(qint64, storedHeld);
+    QFETCH(bool, refused);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(addInspection({QStringLiteral("J1"), QStringLiteral("Y1")}));
+    Inspection ten{QStringLiteral("J1"), QStringLiteral("YW2600001")};
+    ten.件数 = 10;
+    QVERIFY(addInspection(ten));
+    QVERIFY(addOrderStatus(ten.业务单号));
     Page p = open(false);
     QVERIFY(p.window && p.grid);
     QVERIFY(click(p.window, p.list->objectName()));
     p.grid->setCell(1, 2, 1, shipped);
     p.grid->setCell(1, 3, 1, held);
+    p.grid->setCell(1, 6, 1, QStringLiteral("1"));
     QVERIFY(click(p.window, p.save->objectName()));
+    if (refused) {
+        // The row is refused, naming its order; nothing is stored and the
+        // counts can be put right and saved.
+        QCOMPARE(fx.dialogs().count(), 1);
+        QVERIFY(fx.dialogs().lastText().contains(QStringLiteral("YW2600001")));
+        QVERIFY(fx.dialogs().lastText().contains(QStringLiteral("实际件数 10")));
+        QVERIFY(p.save->isEnabled());
+        QCOMPARE(rows(QStringLiteral("select 已出库, 实发件数, 截留件数 from 检货及仓库")),
+                 (QList<QVariantList>{{"否", QVariant(), QVariant()}}));
+        QCOMPARE(column(QStringLiteral("select count(*) from 出库临时表")), QStringList{"0"});
+        QCOMPARE(stageOf(QStringLiteral("已出库"), ten.业务单号), QStringList{"否"});
+        p.grid->setCell(1, 2, 1, QStringLiteral("6"));
+        p.grid->setCell(1, 3, 1, QStringLiteral("4"));
+        QVERIFY(click(p.window, p.save->objectName()));
+        storedShipped = 6;
+        storedHeld = 4;
+    }
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("成功写入出库信息!"));
     QCOMPARE(rows(QStringLiteral("select 实发件数, 截留件数 from 检货及仓库")),
              (QList<QVariantList>{{storedShipped, storedHeld}}));
     QCOMPARE(rows(QStringLiteral("select 件数, 截留件数 from 出库临时表")),
@@ -508,13 +653,12 @@ void TestWarehouse::exitEmptyListingAppendsNothing()
     QVERIFY(p.window && p.grid);
     QVERIFY(click(p.window, p.list->objectName()));
     QVERIFY(click(p.window, p.save->objectName()));
-    QCOMPARE(fx.dialogs().messages(),
-             (QStringList{QStringLiteral("当前没有要出库的货物!"), QStringLiteral("成功写入出库信息!")}));
+    QCOMPARE(fx.dialogs().messages(), (QStringList{QStringLiteral("当前没有要出库的货物!"), kNothingTickedOut}));
     QCOMPARE(column(QStringLiteral("select count(*) from 出库临时表")), QStringList{"0"});
     QCOMPARE(stageOf(QStringLiteral("已出库"), QStringLiteral("Y1")), QStringList{"否"});
 }
 
-void TestWarehouse::exitFailedStoreStillBooksOut()
+void TestWarehouse::exitFailedStoreBooksNothingOut()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
@@ -523,13 +667,15 @@ void TestWarehouse::exitFailedStoreStillBooksOut()
     QVERIFY(p.window && p.grid);
     QVERIFY(click(p.window, p.list->objectName()));
     p.grid->setCell(1, 6, 1, QStringLiteral("1"));
-    p.grid->setCell(1, 3, 1, QStringLiteral("3"));
+    p.grid->setCell(2, 6, 1, QStringLiteral("1"));
+    p.grid->setCell(1, 3, 1, QStringLiteral("0"));
     QVERIFY(click(p.window, p.save->objectName()));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("写入出库信息失败!")});
+    // Nothing of the save is kept: the goods are not booked out either.
     QCOMPARE(rows(QStringLiteral("select 已出库, 实发件数, 截留件数 from 检货及仓库 order by rowid")),
              (QList<QVariantList>{{"否", QVariant(), QVariant()}, {"否", QVariant(), QVariant()}}));
-    QCOMPARE(column(QStringLiteral("select 已出库 from 业务状态 order by rowid")), (QStringList{"是", "是"}));
-    QCOMPARE(column(QStringLiteral("select 业务单号 from 出库临时表 order by rowid")), (QStringList{"Y1", "Y2"}));
+    QCOMPARE(column(QStringLiteral("select 已出库 from 业务状态 order by rowid")), (QStringList{"否", "否"}));
+    QCOMPARE(column(QStringLiteral("select count(*) from 出库临时表")), QStringList{"0"});
 }
 
 QTEST_MAIN(TestWarehouse)
