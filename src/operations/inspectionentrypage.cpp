@@ -16,6 +16,8 @@ InspectionEntryPage::InspectionEntryPage(QWidget *window)
     ui->setupUi(this);
     platform::setGbkLimit(ui->编辑框_检货信息_检货号, 9);
     platform::setGbkLimit(ui->编辑框_检货信息_检货员, 8);
+    // The inspector is the operator who is logged in.
+    ui->编辑框_检货信息_检货员->setReadOnly(true);
     platform::setGbkLimit(ui->编辑框_检货信息_货物名称, 20);
     connect(ui->按钮_检货信息_保存, &QPushButton::clicked, this, &InspectionEntryPage::SaveInspection);
     connect(ui->选择框_检货信息_计泡否, &QCheckBox::clicked, this,

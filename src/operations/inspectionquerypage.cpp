@@ -26,8 +26,7 @@ void InspectionQueryPage::FindInspectionByOrder()
     const QString order = ui->编辑框_检货查询_业务单号->text();
     if (!requireText(order, QStringLiteral("请先输入业务单号,再进行查询.")))
         return;
-    if (const auto found = findInspection(db(), QStringLiteral("业务单号"), order))
-        showInspection(*found, true);
+    showInspection(findInspection(db(), QStringLiteral("业务单号"), order), true);
 }
 
 void InspectionQueryPage::FindInspectionByNumber()
@@ -35,12 +34,23 @@ void InspectionQueryPage::FindInspectionByNumber()
     const QString number = ui->编辑框_检货查询_检货号->text();
     if (!requireText(number, QStringLiteral("请先输入检货号,再进行查询.")))
         return;
-    if (const auto found = findInspection(db(), QStringLiteral("检货号"), number))
-        showInspection(*found, false);
+    showInspection(findInspection(db(), QStringLiteral("检货号"), number), false);
 }
 
-void InspectionQueryPage::showInspection(const InspectionRecord &r, bool byOrder)
+void InspectionQueryPage::showInspection(const std::optional<InspectionRecord> &found, bool byOrder)
 {
+    // Nothing found empties the display (the typed number stays): no mix of
+    // two inspections.
+    if (!found) {
+        (byOrder ? ui->编辑框_检货查询_检货号 : ui->编辑框_检货查询_业务单号)->clear();
+        for (QLineEdit *edit : {ui->编辑框_检货查询_检货员, ui->编辑框_检货查询_检货时间, ui->编辑框_检货查询_货物名称,
+                                ui->编辑框_检货查询_实际件数, ui->编辑框_检货查询_实际重量, ui->编辑框_检货查询_实际体积,
+                                ui->编辑框_检货查询_计泡重量})
+            edit->clear();
+        ui->选择框_检货查询_计泡否->setChecked(false);
+        return;
+    }
+    const InspectionRecord &r = *found;
     if (byOrder)
         ui->编辑框_检货查询_检货号->setText(r.检货号);
     else

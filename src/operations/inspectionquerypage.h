@@ -5,6 +5,7 @@
 #include "operations/inspectionpages.h"
 
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class InspectionQueryPage;
@@ -26,7 +27,8 @@ public:
 private:
     // Shows the row's fields; the number edit that served as input keeps
     // what was typed.
-    void showInspection(const InspectionRecord &record, bool byOrder);
+    // Shows a found inspection; none empties the display.
+    void showInspection(const std::optional<InspectionRecord> &found, bool byOrder);
 
     std::unique_ptr<Ui::InspectionQueryPage> ui;
 };

@@ -13,6 +13,9 @@
 #include "platform/programfolder.h"
 #include "ui_orderentrypage.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCompleter>
 #include <QFocusEvent>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -59,6 +62,15 @@ OrderEntryPage::OrderEntryPage(QWidget *parent) : QWidget(parent), ui(std::make_
     QComboBox *consignor = ui->组合框_受理_委托单位;
     consignor->setCompleter(nullptr);
     consignor->setInsertPolicy(QComboBox::NoInsert);
+    // The companies that contain the typed text show in a list under the
+    // box; the typed text stays as it is until one of them is picked.
+    m_consignorMatches = new QCompleter(consignor->model(), this);
+    m_consignorMatches->setCompletionMode(QCompleter::PopupCompletion);
+    m_consignorMatches->setFilterMode(Qt::MatchContains);
+    m_consignorMatches->setCaseSensitivity(Qt::CaseSensitive);
+    m_consignorMatches->setWidget(consignor->lineEdit());
+    connect(m_consignorMatches, qOverload<const QString &>(&QCompleter::activated), this,
+            [this](const QString &company) { setComboText(ui->组合框_受理_委托单位, company); });
     for (QComboBox *combo : {ui->组合框_受理_发货方式, ui->组合框_受理_发货类型, ui->组合框_受理_结算方式, consignor})
         combo->setCurrentIndex(-1);
 
@@ -95,7 +107,11 @@ OrderEntryPage::OrderEntryPage(QWidget *parent) : QWidget(parent), ui(std::make_
     m_refreshTimer->start();
 }
 
-OrderEntryPage::~OrderEntryPage() = default;
+OrderEntryPage::~OrderEntryPage()
+{
+    // The list goes before the box it serves.
+    delete m_consignorMatches;
+}
 
 platform::DbConnection &OrderEntryPage::mainConnection()
 {
@@ -116,7 +132,10 @@ bool OrderEntryPage::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut && !m_validating) {
         // Switching to another window or opening a popup is not leaving the box.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        // Going to the save button is not either: the save checks the box
+        // itself and says so once.
+        const bool toSave = QApplication::focusWidget() == ui->按钮_受理_保存;
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !toSave) {
             if (watched == ui->编辑框_受理_业务单号)
                 ValidateOrderNumber();
             else if (watched == ui->编辑框_受理_收货地址)
@@ -171,6 +190,8 @@ void OrderEntryPage::RefreshPendingInspections()
     list->clear();
     m_pendingPositions.clear();
     for (const PendingInspection &row : rows) {
+        if (isTaken(row.position))
+            continue;
         auto *item = new QTreeWidgetItem(list);
         item->setText(Col检货号, row.检货号);
         item->setText(Col检货时间, platform::dateTimeToText(row.检货时间));
@@ -216,13 +237,20 @@ void OrderEntryPage::TakePendingInspection()
         ui->编辑框_受理_计泡重量->setEnabled(false);
     }
 
-    linkInspectionToOrder(mainConnection(), mainRecordSet(), inspectionNumber,
-                          ui->编辑框_受理_业务单号->text());
-    if (!removePendingInspection(mainConnection(), mainRecordSet(), position)) {
-        platform::showMessage(QStringLiteral("删除检货临时库中与被双击列表行相关的记录失败!"));
-        return;
-    }
+    // Only the form changes now: the inspection is linked to the order and
+    // leaves the queue when the order is saved, in the same transaction.
+    if (!isTaken(position))
+        m_taken.append({inspectionNumber, position});
     RefreshPendingInspections();
+}
+
+bool OrderEntryPage::isTaken(qint64 position) const
+{
+    for (const TakenInspection &taken : m_taken) {
+        if (taken.position == position)
+            return true;
+    }
+    return false;
 }
 
 // --------------------------------------------------------- option boxes
@@ -295,7 +323,7 @@ void OrderEntryPage::showConsignor(const QString &company, const QString &contac
                                    bool setContact)
 {
     if (setCompany)
-        ui->组合框_受理_委托单位->setEditText(company);
+        setComboText(ui->组合框_受理_委托单位, company);
     if (setContact)
         ui->编辑框_受理_委托人姓名->setText(contact);
     ui->编辑框_受理_委托地址->setText(address);
@@ -310,8 +338,9 @@ void OrderEntryPage::FindConsignorByCompany()
     const QString company = ui->组合框_受理_委托单位->currentText();
     std::optional<CustomerContact> found;
     reportCustomerTable(findCustomer(mainConnection(), mainRecordSet(), QStringLiteral("单位名称"), company, &found));
-    if (found)
-        showConsignor(found->单位名称, found->联系人, found->地址, found->座机号, found->手机号, false, true);
+    // Nothing found empties what a find fills: no mix of two customers.
+    const CustomerContact shown = found.value_or(CustomerContact{});
+    showConsignor(shown.单位名称, shown.联系人, shown.地址, shown.座机号, shown.手机号, false, true);
 }
 
 void OrderEntryPage::FindConsignorByContact()
@@ -321,28 +350,29 @@ void OrderEntryPage::FindConsignorByContact()
     const QString contact = ui->编辑框_受理_委托人姓名->text();
     std::optional<CustomerContact> found;
     reportCustomerTable(findCustomer(mainConnection(), mainRecordSet(), QStringLiteral("联系人"), contact, &found));
-    if (found)
-        showConsignor(found->单位名称, found->联系人, found->地址, found->座机号, found->手机号, true, false);
+    const CustomerContact shown = found.value_or(CustomerContact{});
+    showConsignor(shown.单位名称, shown.联系人, shown.地址, shown.座机号, shown.手机号, true, false);
 }
 
 void OrderEntryPage::MatchConsignorCompany()
 {
     QComboBox *combo = ui->组合框_受理_委托单位;
     const QString typed = combo->currentText();
-    if (typed.isEmpty())
+    // The list is for the one typing into the box.
+    bool matched = false;
+    for (int i = 0; i < combo->count() && !typed.isEmpty() && combo->lineEdit()->hasFocus(); ++i)
+        matched = matched || combo->itemText(i).contains(typed, Qt::CaseSensitive);
+    if (!matched) {
+        m_consignorMatches->popup()->hide();
         return;
-    // Every item that contains the text is chosen in turn: the last one stays.
-    for (int i = 0; i < combo->count(); ++i) {
-        const QString item = combo->itemText(i);
-        if (item.contains(typed, Qt::CaseSensitive)) {
-            combo->setCurrentIndex(i);
-            combo->setEditText(item);
-        }
     }
-    // As a chosen item does in a drop-down box, the shown text is selected
-    // whole, so that the next key typed starts a new search.
-    if (combo->currentText() != typed)
-        combo->lineEdit()->selectAll();
+    // The list shows every company that contains the text, the last of them
+    // marked: Enter or a click takes it. The text typed so far is neither
+    // replaced nor selected, so the next key goes on with it.
+    m_consignorMatches->setCompletionPrefix(typed);
+    m_consignorMatches->complete();
+    QAbstractItemView *popup = m_consignorMatches->popup();
+    popup->setCurrentIndex(popup->model()->index(popup->model()->rowCount() - 1, 0));
 }
 
 void OrderEntryPage::ClearOrderEntry()
@@ -352,7 +382,7 @@ void OrderEntryPage::ClearOrderEntry()
 
 // ---------------------------------------------------------------- save
 
-void OrderEntryPage::SaveOrder()
+OrderForm OrderEntryPage::orderForm() const
 {
     OrderForm form;
     const std::pair<const char *, QLineEdit *> edits[] = {
@@ -390,26 +420,80 @@ void OrderEntryPage::SaveOrder()
         form.ticked.insert(QString::fromUtf8(column), box->isChecked());
     form.开票人 = appshell::hasProgramState() ? appshell::state().OperatorSession.姓名 : QString();
     form.开票时间 = platform::now();
+    return form;
 
-    switch (appendOrder(mainConnection(), mainRecordSet(), form)) {
+}
+
+void OrderEntryPage::SaveOrder()
+{
+    // The checks hold whatever the focus did before.
+    if (!requireText(ui->编辑框_受理_业务单号, QStringLiteral("业务单号不能为空!请务必填写!"))
+        || !requireText(ui->编辑框_受理_收货地址, QStringLiteral("收货地址不能为空!请务必填写!")))
+        return;
+    QDateTime expected;
+    if (!appshell::readDateBox(ui->编辑框_受理_希望到达时间, QStringLiteral("希望到达时间"), expected))
+        return;
+    const OrderForm form = orderForm();
+    const QString number = form.texts.value(QStringLiteral("业务单号"));
+
+    // The number is advanced and written back inside the order's transaction;
+    // when the commit fails after all, the old values go back to system.mdb.
+    const bool counted = appshell::hasProgramState();
+    appshell::SerialCountersData before;
+    if (counted)
+        before = appshell::state().SerialCounters;
+    auto issueNumber = [counted](QString *reason) {
+        if (!counted || appshell::AdvanceSerialNumber(appshell::SerialKind::Order))
+            return true;
+        *reason = QStringLiteral("业务单号无法写回系统数据库.");
+        return false;
+    };
+    auto withdrawNumber = [counted, &before] {
+        if (!counted)
+            return;
+        appshell::SerialCountersData &now = appshell::state().SerialCounters;
+        now.业务单号 = before.业务单号;
+        now.业务单号次数 = before.业务单号次数;
+        platform::DbConnection connection;
+        platform::RecordSet recordSet;
+        appshell::StoreSerialCounters(connection, recordSet);
+    };
+
+    const SaveOrderResult result =
+        storeOrder(mainConnection(), mainRecordSet(), form, m_taken, issueNumber, withdrawNumber);
+    switch (result.outcome) {
     case SaveOrderOutcome::NoDatabase:
         platform::showMessage(QStringLiteral("打开数据库失败!"));
         return;
     case SaveOrderOutcome::NoTable:
         platform::showMessage(QStringLiteral("打开业务单表失败!"));
         return;
+    case SaveOrderOutcome::Duplicate:
+        platform::showMessage(QStringLiteral("业务单号%1已经存在!请换一个业务单号.").arg(number));
+        ui->编辑框_受理_业务单号->setFocus();
+        return;
     case SaveOrderOutcome::Refused:
-        platform::showMessage(QStringLiteral("保存失败!"));
+        platform::showMessage(result.reason.isEmpty() ? QStringLiteral("保存失败!")
+                                                      : QStringLiteral("保存失败!\n") + result.reason);
         return;
     case SaveOrderOutcome::Saved:
         break;
     }
+    const bool tookInspections = !m_taken.isEmpty();
+    m_taken.clear();
     platform::showMessage(QStringLiteral("业务单保存成功!"));
-    appshell::AdvanceSerialNumber(appshell::SerialKind::Order);
-    countCustomerShipment(mainConnection(), mainRecordSet(), form.texts.value(QStringLiteral("委托单位")),
-                          platform::today());
-    appendOrderStatus(mainConnection(), mainRecordSet(), form.texts.value(QStringLiteral("业务单号")));
+
+    // The shipment counts for the consignor chosen or typed; none, none.
+    const QString consignor = form.texts.value(QStringLiteral("委托单位"));
+    if (!consignor.isEmpty()) {
+        QString reason;
+        if (countCustomerShipment(mainConnection(), mainRecordSet(), consignor, platform::today(), &reason)
+            == CountShipmentOutcome::NotStored)
+            platform::showMessage(QStringLiteral("客户信息的累计发货次数未能更新!\n") + reason);
+    }
     ResetOrderForm();
+    if (tookInspections)
+        RefreshPendingInspections();
 }
 
 void OrderEntryPage::ResetOrderForm()
@@ -417,9 +501,11 @@ void OrderEntryPage::ResetOrderForm()
     ui->编辑框_受理_业务单号->setText(appshell::nextSerialNumber(appshell::SerialKind::Order));
     for (QComboBox *combo : {ui->组合框_受理_发货方式, ui->组合框_受理_发货类型, ui->组合框_受理_结算方式})
         combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+    // No consignor is chosen for the user: a shipment counts only for the
+    // customer chosen or typed.
     QComboBox *consignor = ui->组合框_受理_委托单位;
-    consignor->setCurrentIndex(consignor->count() > 0 ? 0 : -1);
-    consignor->setEditText(consignor->count() > 0 ? consignor->itemText(0) : QString());
+    consignor->setCurrentIndex(-1);
+    consignor->setEditText(QString());
     ui->编辑框_受理_希望到达时间->setText(platform::dateTimeToText(platform::now()));
 
     for (QLineEdit *edit :
@@ -439,6 +525,13 @@ void OrderEntryPage::ResetOrderForm()
                             ui->编辑框_受理_派送费, ui->编辑框_受理_保险率, ui->编辑框_受理_保险费}) {
         edit->clear();
         edit->setEnabled(false);
+    }
+
+    // Inspections taken into the cleared form go back to the list; they
+    // never left the queue.
+    if (!m_taken.isEmpty()) {
+        m_taken.clear();
+        RefreshPendingInspections();
     }
 }
 

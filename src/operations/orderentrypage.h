@@ -3,12 +3,14 @@
 // print buttons, and the list of pending inspections (goods inspected and
 // not yet taken by an order), refreshed every minute by the timer
 // 时钟_待处理检货信息刷新 whatever page is shown.
+#include "operations/orderstore.h"
 #include "platform/recordset.h"
 
 #include <QString>
 #include <QWidget>
 #include <memory>
 
+class QCompleter;
 class QLineEdit;
 class QTimer;
 
@@ -64,6 +66,9 @@ private:
     platform::DbConnection &mainConnection();
     platform::RecordSet &mainRecordSet();
     void fillConsignorList();
+    bool isTaken(qint64 position) const;
+    // The order form as the save stores it.
+    OrderForm orderForm() const;
     // Leaving a required edit empty: the message, and the focus back in it
     // (m_validating is set meanwhile).
     void requireOnLeave(QLineEdit *edit, const QString &message);
@@ -72,10 +77,15 @@ private:
 
     std::unique_ptr<Ui::OrderEntryPage> ui;
     QTimer *m_refreshTimer = nullptr;
+    // Lists the consignors that contain the typed text under the combo.
+    QCompleter *m_consignorMatches = nullptr;
     platform::DbConnection m_ownConnection;
     platform::RecordSet m_ownRecordSet;
     // Positions in 检货临时库 of the records the pending list shows, by row.
     platform::PositionList m_pendingPositions;
+    // Inspections taken into the form: they leave the queue (and the list)
+    // only with the order that took them; clearing the form gives them back.
+    QList<TakenInspection> m_taken;
     bool m_validating = false;
 };
 

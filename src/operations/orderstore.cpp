@@ -111,32 +111,38 @@ OpenOutcome findCustomer(platform::DbConnection &connection, platform::RecordSet
     return outcome;
 }
 
-bool countCustomerShipment(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                           const QString &company, const QDate &day)
+CountShipmentOutcome countCustomerShipment(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                                           const QString &company, const QDate &day, QString *reason)
 {
     appshell::DbAccess &db = mainDb();
     if (!db.open(connection, recordSet, kCustomerDatabase, QString(), 0,
                  QStringLiteral("select * from 客户信息 where 单位名称 = ?"), platform::OpenSql, {company})) {
         db.close(connection, recordSet);
-        return false;
+        return CountShipmentOutcome::NotOpened;
     }
     // All matching rows change together or not at all.
     bool ok = connection.begin();
+    if (!ok)
+        *reason = connection.lastError();
     for (bool more = ok && recordSet.first(); more && !recordSet.isEof(); more = recordSet.next()) {
         const qint64 count = recordSet.readInt(QStringLiteral("累计发货次数"));
         recordSet.write(QStringLiteral("累计发货次数"), count + 1);
         recordSet.write(QStringLiteral("最后发货日期"), day);
         if (!recordSet.update()) {
+            *reason = recordSet.lastError();
             ok = false;
             break;
         }
     }
-    if (ok)
+    if (ok) {
         ok = connection.commit();
-    else
+        if (!ok)
+            *reason = connection.lastError();
+    }
+    if (!ok)
         connection.rollback();
     db.close(connection, recordSet);
-    return ok;
+    return ok ? CountShipmentOutcome::Counted : CountShipmentOutcome::NotStored;
 }
 
 // ------------------------------------------------------ pending inspections
@@ -164,38 +170,6 @@ QList<PendingInspection> readPendingInspections(platform::DbConnection &connecti
     return rows;
 }
 
-bool linkInspectionToOrder(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                           const QString &inspectionNumber, const QString &orderNumber)
-{
-    appshell::DbAccess &db = mainDb();
-    if (!db.open(connection, recordSet, kMainDatabase, QString(), 0,
-                 QStringLiteral("select * from 检货及仓库 where 检货号 = ?"), platform::OpenSql,
-                 {inspectionNumber})) {
-        db.close(connection, recordSet);
-        return false;
-    }
-    bool ok = true;
-    for (bool more = recordSet.first(); more && !recordSet.isEof(); more = recordSet.next()) {
-        recordSet.write(QStringLiteral("业务单号"), orderNumber);
-        if (!recordSet.update()) {
-            ok = false;
-            break;
-        }
-    }
-    db.close(connection, recordSet);
-    return ok;
-}
-
-bool removePendingInspection(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                             qint64 position)
-{
-    bool removed = false;
-    if (openTable(connection, recordSet, kMainDatabase, kPending) == OpenOutcome::Opened)
-        removed = recordSet.gotoPosition(position) && recordSet.remove(platform::DeleteCurrent);
-    closePair(connection, recordSet);
-    return removed;
-}
-
 // ------------------------------------------------------------------- orders
 
 const QStringList &orderFormColumns()
@@ -217,26 +191,23 @@ const QStringList &orderOptionColumns()
     return names;
 }
 
-SaveOrderOutcome appendOrder(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                             const OrderForm &form)
-{
-    const OpenOutcome opened = openTable(connection, recordSet, kMainDatabase, kOrders);
-    if (opened != OpenOutcome::Opened) {
-        closePair(connection, recordSet);
-        return opened == OpenOutcome::NoConnection ? SaveOrderOutcome::NoDatabase : SaveOrderOutcome::NoTable;
-    }
+namespace {
 
-    // A column the table lacks refuses its write; the row is then dropped
-    // whole when the record set closes.
-    auto refused = [&] {
-        closePair(connection, recordSet);
-        return SaveOrderOutcome::Refused;
+// Writes the order row into the open 业务单 table and stores it. False, with
+// the reason, when a column is missing or the row is refused.
+bool appendOrderRow(platform::RecordSet &recordSet, const OrderForm &form, QString *reason)
+{
+    auto missing = [&](const QString &column) {
+        *reason = QStringLiteral("业务单表缺少列%1").arg(column);
+        return false;
     };
-    if (!recordSet.append())
-        return refused();
+    if (!recordSet.append()) {
+        *reason = recordSet.lastError();
+        return false;
+    }
     for (const FormColumn &column : formColumns()) {
         if (recordSet.fieldIndex(column.name) < 0)
-            return refused();
+            return missing(column.name);
         const QString text = form.texts.value(column.name);
         switch (column.kind) {
         case ColumnKind::Text:
@@ -252,30 +223,120 @@ SaveOrderOutcome appendOrder(platform::DbConnection &connection, platform::Recor
     }
     const QString issuer = QStringLiteral("开票人");
     const QString issued = QStringLiteral("开票时间");
-    if (recordSet.fieldIndex(issuer) < 0 || recordSet.fieldIndex(issued) < 0)
-        return refused();
+    for (const QString &column : {issuer, issued}) {
+        if (recordSet.fieldIndex(column) < 0)
+            return missing(column);
+    }
     recordSet.write(issuer, form.开票人);
     recordSet.write(issued, form.开票时间);
     for (const QString &option : orderOptionColumns()) {
         if (recordSet.fieldIndex(option) < 0)
-            return refused();
+            return missing(option);
         recordSet.write(option, form.ticked.value(option) ? QStringLiteral("是") : QStringLiteral("否"));
     }
-    if (!recordSet.update())
-        return refused();
-    closePair(connection, recordSet);
-    return SaveOrderOutcome::Saved;
+    if (!recordSet.update()) {
+        *reason = recordSet.lastError();
+        return false;
+    }
+    return true;
 }
 
-bool appendOrderStatus(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                       const QString &orderNumber)
+// Gives the inspection's 检货及仓库 rows the order number and deletes its
+// queue record, which must still be the inspection's.
+bool takeInspection(platform::RecordSet &recordSet, const TakenInspection &taken, const QString &orderNumber,
+                    QString *reason)
 {
-    appshell::DbAccess &db = mainDb();
-    const bool ok = db.open(connection, recordSet, kMainDatabase, QString(), 0, kOrderStatus, platform::OpenTable)
-        && appendRecordValues(recordSet, {{QStringLiteral("业务单号"), orderNumber},
-                                          {QStringLiteral("已受理"), QStringLiteral("是")}});
-    db.close(connection, recordSet);
-    return ok;
+    const QString number = QStringLiteral("检货号");
+    if (!recordSet.open(QStringLiteral("select * from 检货及仓库 where 检货号 = ?"), platform::OpenSql,
+                        {taken.检货号})) {
+        *reason = recordSet.lastError();
+        return false;
+    }
+    for (bool more = recordSet.first(); more && !recordSet.isEof(); more = recordSet.next()) {
+        recordSet.write(QStringLiteral("业务单号"), orderNumber);
+        if (!recordSet.update()) {
+            *reason = recordSet.lastError();
+            recordSet.close();
+            return false;
+        }
+    }
+    recordSet.close();
+    const bool removed = recordSet.open(kPending, platform::OpenTable) && recordSet.gotoPosition(taken.position)
+        && recordSet.readText(number) == taken.检货号 && recordSet.remove(platform::DeleteCurrent);
+    recordSet.close();
+    if (!removed)
+        *reason = QStringLiteral("删除检货临时库中与被双击列表行相关的记录失败!");
+    return removed;
+}
+
+} // namespace
+
+SaveOrderResult storeOrder(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                           const OrderForm &form, const QList<TakenInspection> &taken,
+                           const std::function<bool(QString *reason)> &issueNumber,
+                           const std::function<void()> &withdrawNumber)
+{
+    SaveOrderResult result;
+    const OpenOutcome opened = openTable(connection, recordSet, kMainDatabase, kOrders);
+    if (opened != OpenOutcome::Opened) {
+        closePair(connection, recordSet);
+        result.outcome = opened == OpenOutcome::NoConnection ? SaveOrderOutcome::NoDatabase : SaveOrderOutcome::NoTable;
+        return result;
+    }
+    recordSet.close();
+
+    bool inTransaction = false;
+    auto fail = [&](SaveOrderOutcome outcome, const QString &reason) {
+        recordSet.close();
+        if (inTransaction)
+            connection.rollback();
+        closePair(connection, recordSet);
+        result.outcome = outcome;
+        result.reason = reason;
+        return result;
+    };
+    if (!connection.begin())
+        return fail(SaveOrderOutcome::Refused, connection.lastError());
+    inTransaction = true;
+
+    const QString number = form.texts.value(QStringLiteral("业务单号"));
+    if (!recordSet.open(QStringLiteral("select 业务单号 from 业务单 where 业务单号 = ?"), platform::OpenSql, {number}))
+        return fail(SaveOrderOutcome::Refused, recordSet.lastError());
+    if (recordSet.first() && !recordSet.isEof())
+        return fail(SaveOrderOutcome::Duplicate, QString());
+    recordSet.close();
+
+    QString reason;
+    if (!recordSet.open(kOrders, platform::OpenTable))
+        return fail(SaveOrderOutcome::Refused, recordSet.lastError());
+    if (!appendOrderRow(recordSet, form, &reason))
+        return fail(SaveOrderOutcome::Refused, reason);
+    recordSet.close();
+
+    if (!recordSet.open(kOrderStatus, platform::OpenTable))
+        return fail(SaveOrderOutcome::Refused, recordSet.lastError());
+    if (!appendRecordValues(recordSet, {{QStringLiteral("业务单号"), number},
+                                        {QStringLiteral("已受理"), QStringLiteral("是")}}))
+        return fail(SaveOrderOutcome::Refused, recordSet.lastError());
+    recordSet.close();
+
+    for (const TakenInspection &inspection : taken) {
+        if (!takeInspection(recordSet, inspection, number, &reason))
+            return fail(SaveOrderOutcome::Refused, reason);
+    }
+
+    if (issueNumber && !issueNumber(&reason))
+        return fail(SaveOrderOutcome::Refused, reason);
+    if (!connection.commit()) {
+        const QString error = connection.lastError();
+        if (withdrawNumber)
+            withdrawNumber();
+        return fail(SaveOrderOutcome::Refused, error);
+    }
+    inTransaction = false;
+    closePair(connection, recordSet);
+    result.outcome = SaveOrderOutcome::Saved;
+    return result;
 }
 
 } // namespace operations

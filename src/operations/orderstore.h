@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace operations {
@@ -40,10 +41,12 @@ OpenOutcome findCustomer(platform::DbConnection &connection, platform::RecordSet
                          const QString &column, const QString &value,
                          std::optional<CustomerContact> *found);
 // Through MainDb: every 客户信息 row whose 单位名称 equals the company exactly
-// gets one more 累计发货次数 and 最后发货日期 := day. False when the table
-// could not be opened or the change could not be stored (nothing changes).
-bool countCustomerShipment(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                           const QString &company, const QDate &day);
+// gets one more 累计发货次数 and 最后发货日期 := day, all of them or none.
+// NotOpened when the table could not be opened (DbAccess has said why),
+// NotStored (with the reason) when the change could not be stored.
+enum class CountShipmentOutcome { Counted, NotOpened, NotStored };
+CountShipmentOutcome countCustomerShipment(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                                           const QString &company, const QDate &day, QString *reason);
 
 // ------------------------------------------------------ pending inspections
 
@@ -63,15 +66,13 @@ struct PendingInspection {
 // the table cannot be opened the list is empty.
 QList<PendingInspection> readPendingInspections(platform::DbConnection &connection,
                                                 platform::RecordSet &recordSet);
-// Through MainDb: 业务单号 := orderNumber in every 检货及仓库 row whose 检货号
-// equals inspectionNumber exactly. False when the table could not be opened
-// or the rows could not be stored.
-bool linkInspectionToOrder(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                           const QString &inspectionNumber, const QString &orderNumber);
-// Deletes the 检货临时库 record at the position. False when main.mdb or the
-// table cannot be opened, the record is gone, or the deletion fails.
-bool removePendingInspection(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                             qint64 position);
+// An inspection taken from the queue into the order form: its number and
+// the position of its 检货临时库 record. It stays queued until the order
+// that took it is stored.
+struct TakenInspection {
+    QString 检货号;
+    qint64 position = 0;
+};
 
 // ------------------------------------------------------------------- orders
 
@@ -91,17 +92,30 @@ struct OrderForm {
 const QStringList &orderFormColumns();
 const QStringList &orderOptionColumns();
 
-enum class SaveOrderOutcome { Saved, NoDatabase, NoTable, Refused };
+enum class SaveOrderOutcome { Saved, NoDatabase, NoTable, Duplicate, Refused };
 
-// Appends the 业务单 row: texts as typed, integer columns from the text cut
-// toward zero (empty or non-numeric: 0), 希望到达时间 read as a date-time,
-// the yes/no columns as "是"/"否", 开票人 and 开票时间. Nothing is stored
-// unless every column exists and the row is stored whole.
-SaveOrderOutcome appendOrder(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                             const OrderForm &form);
-// Through MainDb: appends the 业务状态 row of the order with 已受理 = "是"
-// (the other stages keep the table's default). True when stored.
-bool appendOrderStatus(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                       const QString &orderNumber);
+struct SaveOrderResult {
+    SaveOrderOutcome outcome = SaveOrderOutcome::Refused;
+    QString reason;   // why a Refused save was refused (may be empty)
+};
+
+// Stores an order in one transaction on main.mdb (the pair is connected to
+// it and closed again):
+//  - refuses (Duplicate) an order number that 业务单 already holds;
+//  - appends the 业务单 row: texts as typed, integer columns from the text
+//    cut toward zero (empty or non-numeric: 0), 希望到达时间 read as a
+//    date-time, the yes/no columns as "是"/"否", 开票人 and 开票时间;
+//  - appends its 业务状态 row with 已受理 = "是" (the other stages keep the
+//    table's default);
+//  - gives every taken inspection's 检货及仓库 rows the order number and
+//    deletes its 检货临时库 record;
+//  - runs issueNumber (it advances the order counter and writes it back;
+//    false, with a reason, refuses the save) and then commits. When the
+//    commit fails, withdrawNumber runs.
+// Any failure stores nothing of it.
+SaveOrderResult storeOrder(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                           const OrderForm &form, const QList<TakenInspection> &taken,
+                           const std::function<bool(QString *reason)> &issueNumber,
+                           const std::function<void()> &withdrawNumber);
 
 } // namespace operations

@@ -19,6 +19,8 @@
 //                    without this bit they show as a blank
 //   64  heading      large bold type, for sheet titles
 //   128 shaded       light grey background, for caption cells
+//   256 fit          a text too long for the cell is printed in a smaller
+//                    type until it fits (wrapped when 8 is set too)
 // The codes the program uses:
 //   47  = 1+2+4+8+32   list rows: framed, centred, wrapped, line breaks kept
 //    5  = 1+4          framed, left aligned, vertically centred
@@ -40,7 +42,8 @@ constexpr int Bold = 16;
 constexpr int Lines = 32;
 constexpr int Heading = 64;
 constexpr int Shaded = 128;
-constexpr int All = 255;
+constexpr int Fit = 256;
+constexpr int All = 511;
 } // namespace CellFormat
 
 // A block of cells: first row and column (from 1) and its size.

@@ -3,6 +3,7 @@
 #include "platform/gridfile.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QVector>
@@ -15,6 +16,8 @@ constexpr double kBasePointSize = 9.0;
 constexpr double kHeadingPointSize = 16.0;
 constexpr double kFooterMm = 8.0;
 constexpr double kPaddingMm = 1.0;
+// The smallest type a fitting cell shrinks to.
+constexpr double kSmallestPointSize = 4.0;
 
 // Positions of columns and rows on the page, in printer pixels.
 struct Layout {
@@ -95,10 +98,9 @@ QFont cellFont(double res, double scale, int format)
     return font;
 }
 
-void drawCell(QPainter &p, const QRectF &rect, QString text, int format, double res, double scale)
+// The text as the cell shows it: line breaks kept only with the lines bit.
+QString shownText(QString text, int format)
 {
-    if (format & CellFormat::Shaded)
-        p.fillRect(rect, QColor(230, 230, 230));
     if (format & CellFormat::Lines) {
         text.remove(QLatin1Char('\r'));
     } else {
@@ -106,17 +108,58 @@ void drawCell(QPainter &p, const QRectF &rect, QString text, int format, double 
         text.replace(QLatin1Char('\n'), QLatin1Char(' '));
         text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     }
+    return text;
+}
+
+int textFlags(int format)
+{
+    int flags = (format & CellFormat::Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
+    flags |= (format & CellFormat::Middle) ? Qt::AlignVCenter : Qt::AlignTop;
+    if (format & CellFormat::Wrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+QRectF textArea(const QRectF &rect, double res, double scale)
+{
+    const double pad = kPaddingMm / 25.4 * res * scale;
+    return rect.adjusted(pad, pad / 2, -pad, -pad / 2);
+}
+
+bool textFits(const QFont &font, QPaintDevice *device, const QRectF &area, int flags, const QString &text)
+{
+    const QRectF needed = QFontMetricsF(font, device).boundingRect(area, flags, text);
+    // A little leeway for rounding of the glyph advances.
+    return needed.width() <= area.width() + 0.5 && needed.height() <= area.height() + 0.5;
+}
+
+// The type of a cell's text: the format's, made smaller step by step in a
+// fitting cell until the text fits.
+QFont fittedFont(QPaintDevice *device, const QRectF &area, const QString &text, int format, double res,
+                 double scale)
+{
+    QFont font = cellFont(res, scale, format);
+    if (!(format & CellFormat::Fit) || text.isEmpty())
+        return font;
+    const int flags = textFlags(format);
+    const int smallest = qMax(1, int(kSmallestPointSize / 72.0 * res * scale));
+    while (font.pixelSize() > smallest && !textFits(font, device, area, flags, text))
+        font.setPixelSize(qMax(smallest, int(font.pixelSize() * 0.9)));
+    return font;
+}
+
+void drawCell(QPainter &p, const QRectF &rect, QString text, int format, double res, double scale)
+{
+    if (format & CellFormat::Shaded)
+        p.fillRect(rect, QColor(230, 230, 230));
+    text = shownText(text, format);
     if (!text.isEmpty()) {
-        int flags = (format & CellFormat::Centred) ? Qt::AlignHCenter : Qt::AlignLeft;
-        flags |= (format & CellFormat::Middle) ? Qt::AlignVCenter : Qt::AlignTop;
-        if (format & CellFormat::Wrap)
-            flags |= Qt::TextWordWrap;
-        const double pad = kPaddingMm / 25.4 * res * scale;
+        const QRectF area = textArea(rect, res, scale);
         p.save();
         p.setClipRect(rect);
-        p.setFont(cellFont(res, scale, format));
+        p.setFont(fittedFont(p.device(), area, text, format, res, scale));
         p.setPen(Qt::black);
-        p.drawText(rect.adjusted(pad, pad / 2, -pad, -pad / 2), flags, text);
+        p.drawText(area, textFlags(format), text);
         p.restore();
     }
     if (format & CellFormat::Border) {
@@ -196,6 +239,34 @@ bool printSheet(QPrinter &printer, const TableSheet &sheet, const QString &docum
     }
     painter.end();
     return true;
+}
+
+QList<CellPosition> clippedCells(QPrinter &printer, const TableSheet &sheet)
+{
+    QList<CellPosition> clipped;
+    const double res = printer.resolution();
+    const Layout l = makeLayout(printer, sheet);
+    for (int r = 1; r <= sheet.rowCount(); ++r) {
+        for (int c = 1; c <= sheet.columnCount(); ++c) {
+            const std::optional<CellRange> m = sheet.mergeAt(r, c);
+            if (m && (m->row != r || m->col != c))
+                continue;
+            const CellRange cell = m ? *m : CellRange{r, c, 1, 1};
+            const int format = sheet.cellFormat(r, c);
+            const QString text = shownText(sheet.cellText(r, c), format);
+            if (text.isEmpty())
+                continue;
+            double height = 0;
+            for (int row = cell.row; row <= cell.lastRow(); ++row)
+                height += l.rowH[row];
+            const QRectF rect(l.colX[cell.col], 0, l.colX[cell.lastCol() + 1] - l.colX[cell.col], height);
+            const QRectF area = textArea(rect, res, l.scale);
+            const QFont font = fittedFont(&printer, area, text, format, res, l.scale);
+            if (!textFits(font, &printer, area, textFlags(format), text))
+                clipped.append({r, c});
+        }
+    }
+    return clipped;
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 // page width when the table is wider than the page. Tables longer than a page
 // continue on further pages; the sheet's header rows are printed again at the
 // top of each further page. Every page carries "第 n 页 / 共 m 页" at its foot.
+#include <QList>
 #include <QString>
 
 class QPrinter;
@@ -23,5 +24,16 @@ bool printSheet(QPrinter &printer, const TableSheet &sheet, const QString &docum
 
 // Number of pages printSheet prints on this printer.
 int sheetPageCount(QPrinter &printer, const TableSheet &sheet);
+
+// A cell (row and column from 1, the first cell of a merge) whose text
+// printSheet cannot show whole on this printer: it would be cut at the
+// cell's edges. Measured with the type printSheet uses, shrunk where the
+// cell's format lets it fit.
+struct CellPosition {
+    int row = 0;
+    int col = 0;
+    bool operator==(const CellPosition &) const = default;
+};
+QList<CellPosition> clippedCells(QPrinter &printer, const TableSheet &sheet);
 
 } // namespace platform

@@ -131,12 +131,15 @@ inline void startSession(const QString &role, const QString &rights = QString(),
 // windows, the login window).
 inline void closeAllWindows()
 {
+    // Popups (a completer's list, say) belong to the widget that shows them
+    // and go with it: the windows go first, then what popups are left.
     QList<QPointer<QWidget>> tops;
+    QList<QPointer<QWidget>> popups;
     for (QWidget *w : QApplication::topLevelWidgets()) {
         if (!w->parentWidget())
-            tops.append(w);
+            (w->windowType() == Qt::Popup ? popups : tops).append(w);
     }
-    for (const QPointer<QWidget> &w : tops)
+    for (const QPointer<QWidget> &w : tops + popups)
         delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -123,8 +123,8 @@ private slots:
     void findInputMessages();
     void findByOrderShowsTheLaterRow();
     void findByNumberOfPendingInspection();
-    void findMatchesExactlyOrChangesNothing_data();
-    void findMatchesExactlyOrChangesNothing();
+    void findMatchesExactlyOrEmptiesTheDisplay_data();
+    void findMatchesExactlyOrEmptiesTheDisplay();
     void volumetricPairFollowsTheFoundRow();
     void reportOfTheQueue_data();
     void reportOfTheQueue();
@@ -158,6 +158,12 @@ void TestInspection::openingFillsTheEntryForm()
 
     QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_检货号")), kFirstNumber);
     QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_检货员")), QStringLiteral("李检"));
+    // The inspector is the operator: the box cannot be typed into.
+    TS_FIND(QLineEdit, inspector, window, "编辑框_检货信息_检货员");
+    QVERIFY(inspector->isReadOnly());
+    QVERIFY(!type(window, QStringLiteral("编辑框_检货信息_检货员"), QStringLiteral("别人")));
+    QTest::keyClicks(inspector, QStringLiteral("xyz"));
+    QCOMPARE(inspector->text(), QStringLiteral("李检"));
     const QDateTime shown = platform::textToDateTime(text(window, QStringLiteral("编辑框_检货信息_检货时间")));
     QVERIFY(shown.isValid());
     QVERIFY(qAbs(shown.secsTo(QDateTime::currentDateTime())) < 60);
@@ -454,7 +460,7 @@ void TestInspection::findByNumberOfPendingInspection()
     QCOMPARE(fx.dialogs().count(), 0);
 }
 
-void TestInspection::findMatchesExactlyOrChangesNothing_data()
+void TestInspection::findMatchesExactlyOrEmptiesTheDisplay_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("input");
@@ -467,7 +473,7 @@ void TestInspection::findMatchesExactlyOrChangesNothing_data()
     QTest::newRow("order, unknown") << "按钮_检货查询_业务单号" << "编辑框_检货查询_业务单号" << "YW9999999";
 }
 
-void TestInspection::findMatchesExactlyOrChangesNothing()
+void TestInspection::findMatchesExactlyOrEmptiesTheDisplay()
 {
     QFETCH(QString, button);
     QFETCH(QString, input);
@@ -478,14 +484,24 @@ void TestInspection::findMatchesExactlyOrChangesNothing()
                              QStringLiteral("是"), 40));
     startInspectorSession();
     auto *window = openWindow(2);
-    QVERIFY(type(window, QStringLiteral("编辑框_检货查询_货物名称"), QStringLiteral("原有内容")));
+    // A row shown before: a find that finds nothing empties the display,
+    // so nothing of that row stays beside the new number.
+    QVERIFY(type(window, QStringLiteral("编辑框_检货查询_检货号"), QStringLiteral("JH0000001")));
+    QVERIFY(click(window, QStringLiteral("按钮_检货查询_检货号")));
+    QCOMPARE(text(window, QStringLiteral("编辑框_检货查询_货物名称")), QStringLiteral("钢管"));
+    TS_FIND(QCheckBox, box, window, "选择框_检货查询_计泡否");
+    QVERIFY(box->isChecked());
+
     QVERIFY(type(window, input, typed));
     QVERIFY(click(window, button));
     QCOMPARE(fx.dialogs().count(), 0);
-    QCOMPARE(text(window, QStringLiteral("编辑框_检货查询_货物名称")), QStringLiteral("原有内容"));
     QCOMPARE(text(window, input), typed);
-    QCOMPARE(text(window, QStringLiteral("编辑框_检货查询_实际件数")), QString());
-    TS_FIND(QCheckBox, box, window, "选择框_检货查询_计泡否");
+    for (const char *name : {"编辑框_检货查询_检货号", "编辑框_检货查询_业务单号", "编辑框_检货查询_检货员",
+                             "编辑框_检货查询_检货时间", "编辑框_检货查询_货物名称", "编辑框_检货查询_实际件数",
+                             "编辑框_检货查询_实际重量", "编辑框_检货查询_实际体积", "编辑框_检货查询_计泡重量"}) {
+        if (QString::fromUtf8(name) != input)
+            QVERIFY2(text(window, QString::fromUtf8(name)).isEmpty(), name);
+    }
     QVERIFY(!box->isChecked());
 }
 

@@ -1,20 +1,27 @@
 // The order-entry page of the main window: entering it, the pending
-// inspections (list, timer, taking one into the form), the option boxes,
-// the required fields, the fee in capitals, the consignor lookups, the
-// save (业务单, 业务状态, customer counts, the next number, the cleared
-// form), its failures, and the printed order form.
+// inspections (list, timer, taking one into the form, leaving the queue
+// only with the saved order), the option boxes, the required fields, the fee
+// in capitals, the consignor lookups and matching, the save (业务单,
+// 业务状态, the taken inspections, customer counts, the next number, the
+// cleared form), its failures at each step, and the printed order form.
 #include "../appshell/appshelltest.h"
 #include "appshell/mainwindow.h"
 #include "appshell/serialcounters.h"
 #include "operations/capitalamount.h"
 #include "operations/orderentrypage.h"
 #include "platform/convert.h"
+#include "platform/gridfile.h"
 #include "platform/programfolder.h"
+#include "platform/tableprinter.h"
+#include "platform/tablecontrol.h"
 #include "dbrows.h"
 #include "documentreaders.h"
 #include "testsupport.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
+#include <QPrinter>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -94,6 +101,8 @@ private slots:
     void takeTwoInspections();
     void takeFromEmptyList();
     void takeWhenTheRecordIsGone();
+    void takenInspectionLeavesOnlyWithItsOrder_data();
+    void takenInspectionLeavesOnlyWithItsOrder();
     void optionBoxes_data();
     void optionBoxes();
     void requiredFields_data();
@@ -105,16 +114,23 @@ private slots:
     void consignorLookupNeedsText();
     void matchConsignorCompany_data();
     void matchConsignorCompany();
+    void typingANewConsignorKeyByKey();
 
     void saveOrder();
     void saveOrderOptionsAndEmptyFields();
     void saveOrderFailures_data();
     void saveOrderFailures();
     void saveOrderWithoutCustomerTable();
+    void saveOrderChecksItsFields_data();
+    void saveOrderChecksItsFields();
+    void saveOrderRefusesADuplicateNumber();
+    void noConsignorChosenForTheUser_data();
+    void noConsignorChosenForTheUser();
     void clearOrderEntry();
 
     void printOrder();
     void printAfterSaveShowsTheNextNumber();
+    void printedCellsHoldTheirValues();
 
 private:
     ScriptedDialogs &dialogs() { return m_fx->dialogs(); }
@@ -127,6 +143,8 @@ private:
     QTreeWidget *pendingList() { return control<QTreeWidget>("超级列表框_受理_待处理的检货信息"); }
     void doubleClickRow(int row);
     void fillForm();
+    QStringList linkedOrders();   // 业务单号 of every 检货及仓库 row, in table order
+    QStringList queuedInspections();
 
     std::unique_ptr<ProgramFolderFixture> m_fx;
     MainWindow *m_main = nullptr;
@@ -165,6 +183,22 @@ void TestOrderEntry::cleanup()
 void TestOrderEntry::openPage()
 {
     m_main->OpenOrderEntry();
+}
+
+QStringList TestOrderEntry::linkedOrders()
+{
+    QStringList orders;
+    for (const QVariantList &row : query(kMain, QStringLiteral("select 业务单号 from 检货及仓库 order by rowid")))
+        orders << row.value(0).toString();
+    return orders;
+}
+
+QStringList TestOrderEntry::queuedInspections()
+{
+    QStringList numbers;
+    for (const QVariantList &row : query(kMain, QStringLiteral("select 检货号 from 检货临时库 order by rowid")))
+        numbers << row.value(0).toString();
+    return numbers;
 }
 
 void TestOrderEntry::doubleClickRow(int row)
@@ -393,19 +427,21 @@ void TestOrderEntry::takePendingInspection()
     QCOMPARE(weight->isEnabled(), weightEnabledAfter);
     QCOMPARE(weight->text(), weightAfter);
 
-    // The inspection carries the order number; only its queue row is gone.
-    const QList<QVariantList> linked =
-        query(kMain, QStringLiteral("select 检货号, 业务单号 from 检货及仓库 order by rowid"));
-    QCOMPARE(linked.size(), 4);
-    QCOMPARE(linked.at(1).value(1).toString(), QStringLiteral("YW2600123"));
-    for (int i : {0, 2, 3})
-        QVERIFY(linked.at(i).value(1).toString().isEmpty());
-    const QList<QVariantList> queue = query(kMain, QStringLiteral("select 检货号 from 检货临时库 order by rowid"));
-    QCOMPARE(queue.size(), 2);
-    QCOMPARE(queue.at(0).value(0).toString(), QStringLiteral("JH2600003"));
-    QCOMPARE(queue.at(1).value(0).toString(), QStringLiteral("JH2600004"));
+    // Taking only fills the form: the queue and 检货及仓库 are as they were;
+    // the list no longer offers the taken row.
+    QCOMPARE(linkedOrders(), QStringList(4));
+    QCOMPARE(queuedInspections(), (QStringList{QStringLiteral("JH2600002"), QStringLiteral("JH2600003"),
+                                               QStringLiteral("JH2600004")}));
     QCOMPARE(pendingList()->topLevelItemCount(), 2);
     QCOMPARE(pendingList()->topLevelItem(0)->text(0), QStringLiteral("JH2600003"));
+
+    // The save links it to the number it stores and takes it off the queue.
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_收货地址"), QStringLiteral("春熙路8号")));
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
+    QCOMPARE(linkedOrders(), (QStringList{QString(), QStringLiteral("YW2600123"), QString(), QString()}));
+    QCOMPARE(queuedInspections(), (QStringList{QStringLiteral("JH2600003"), QStringLiteral("JH2600004")}));
+    QCOMPARE(pendingList()->topLevelItemCount(), 2);
 }
 
 void TestOrderEntry::takeTwoInspections()
@@ -418,14 +454,18 @@ void TestOrderEntry::takeTwoInspections()
     doubleClickRow(0);
     QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_货物名称")), QStringLiteral("甲货"));
     QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_实际重量")), QStringLiteral("10"));
-    const QList<QVariantList> rows =
-        query(kMain, QStringLiteral("select 检货号, 业务单号 from 检货及仓库 order by rowid"));
-    QCOMPARE(rows.at(0).value(1).toString(), QStringLiteral("YW2600000"));
-    QVERIFY(rows.at(1).value(1).toString().isEmpty());
-    QCOMPARE(rows.at(2).value(1).toString(), QStringLiteral("YW2600000"));
     QCOMPARE(pendingList()->topLevelItemCount(), 1);
     QCOMPARE(pendingList()->topLevelItem(0)->text(0), QStringLiteral("JH2600002"));
-    QCOMPARE(dialogs().count(), 0);
+    QCOMPARE(linkedOrders(), QStringList(3));
+    QCOMPARE(queuedInspections().size(), 3);
+
+    // Both get the number the order is saved under.
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_业务单号"), QStringLiteral("YW2600777")));
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_收货地址"), QStringLiteral("春熙路8号")));
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
+    QCOMPARE(linkedOrders(), (QStringList{QStringLiteral("YW2600777"), QString(), QStringLiteral("YW2600777")}));
+    QCOMPARE(queuedInspections(), QStringList{QStringLiteral("JH2600002")});
 }
 
 void TestOrderEntry::takeFromEmptyList()
@@ -441,14 +481,76 @@ void TestOrderEntry::takeWhenTheRecordIsGone()
     QVERIFY(addPending(QStringLiteral("JH2600001"), QStringLiteral("甲货"), 1, 1, 1, QStringLiteral("否"), 0));
     QVERIFY(addPending(QStringLiteral("JH2600002"), QStringLiteral("乙货"), 2, 2, 2, QStringLiteral("否"), 0));
     openPage();
-    // Another desk took the first inspection meanwhile: the row must not
-    // delete the record that now comes first.
+    // The first inspection left the queue meanwhile: the save must not
+    // delete the record that now comes first, nor store the order.
     QVERIFY(execute(kMain, QStringLiteral("delete from 检货临时库 where 检货号 = 'JH2600001'")));
     doubleClickRow(0);
-    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("删除检货临时库中与被双击列表行相关的记录失败!")});
-    QCOMPARE(query(kMain, QStringLiteral("select 检货号 from 检货临时库")).size(), 1);
-    // The list is not refreshed after the failure.
-    QCOMPARE(pendingList()->topLevelItemCount(), 2);
+    QCOMPARE(dialogs().count(), 0);
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_收货地址"), QStringLiteral("春熙路8号")));
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(),
+             QStringList{QStringLiteral("保存失败!\n删除检货临时库中与被双击列表行相关的记录失败!")});
+    QCOMPARE(queuedInspections(), QStringList{QStringLiteral("JH2600002")});
+    QCOMPARE(linkedOrders(), QStringList(2));
+    QCOMPARE(query(kMain, QStringLiteral("select * from 业务单")).size(), 0);
+    QCOMPARE(appshell::nextSerialNumber(appshell::SerialKind::Order), QStringLiteral("YW2600000"));
+}
+
+void TestOrderEntry::takenInspectionLeavesOnlyWithItsOrder_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("清空重写") << QStringLiteral("clear");
+    QTest::newRow("leaving the page and coming back") << QStringLiteral("leave");
+    QTest::newRow("a failed save") << QStringLiteral("fail");
+}
+
+void TestOrderEntry::takenInspectionLeavesOnlyWithItsOrder()
+{
+    QFETCH(QString, action);
+    QVERIFY(addPending(QStringLiteral("JH2600000"), QStringLiteral("甲货"), 1, 10, 1, QStringLiteral("否"), 0));
+    openPage();
+    fillForm();
+    doubleClickRow(0);
+    QCOMPARE(pendingList()->topLevelItemCount(), 0);
+
+    if (action == QLatin1String("clear")) {
+        QVERIFY(click(m_page, QStringLiteral("按钮_受理_清空重写")));
+        // Back in the list, still queued, linked to nothing.
+        QCOMPARE(pendingList()->topLevelItemCount(), 1);
+    } else if (action == QLatin1String("leave")) {
+        QVERIFY(click(m_page, QStringLiteral("按钮_受理_返回主界面")));
+        QCOMPARE(queuedInspections(), QStringList{QStringLiteral("JH2600000")});
+        openPage();
+        // The form was kept, and so was what it took.
+        QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_货物名称")), QStringLiteral("甲货"));
+        QCOMPARE(pendingList()->topLevelItemCount(), 0);
+    } else {
+        QVERIFY(execute(kMain, QStringLiteral("create trigger refuse before insert on 业务单 "
+                                              "begin select raise(abort, 'refused'); end")));
+        QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+        QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("保存失败!\nrefused")});
+        QVERIFY(execute(kMain, QStringLiteral("drop trigger refuse")));
+        dialogs().clear();
+    }
+    QCOMPARE(queuedInspections(), QStringList{QStringLiteral("JH2600000")});
+    QCOMPARE(linkedOrders(), QStringList(1));
+
+    if (action != QLatin1String("fail"))
+        dialogs().clear();
+    if (action == QLatin1String("clear")) {
+        // Not taken again: a save after the clear leaves it queued.
+        fillForm();
+        QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+        QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
+        QCOMPARE(queuedInspections(), QStringList{QStringLiteral("JH2600000")});
+        QCOMPARE(linkedOrders(), QStringList(1));
+    } else {
+        // Still taken by the form: the next good save takes it along.
+        QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+        QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
+        QCOMPARE(queuedInspections(), QStringList());
+        QCOMPARE(linkedOrders(), QStringList{QStringLiteral("YW2600000")});
+    }
 }
 
 // ----------------------------------------------------- small handlers
@@ -594,7 +696,8 @@ void TestOrderEntry::consignorLookups()
     QVERIFY(click(m_page, button));
     QCOMPARE(dialogs().count(), 0);
     for (int i = 0; i < fields.size(); ++i) {
-        const QString want = fields.at(i) == box ? typed : found ? expected.at(i) : QStringLiteral("旧");
+        // A find that finds nothing empties what it would have filled.
+        const QString want = fields.at(i) == box ? typed : found ? expected.at(i) : QString();
         QCOMPARE(text(m_page, fields.at(i)), want);
     }
 }
@@ -636,29 +739,76 @@ void TestOrderEntry::consignorLookupNeedsText()
 void TestOrderEntry::matchConsignorCompany_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");
-    QTest::addColumn<int>("index");
-    QTest::newRow("last containing item") << QStringLiteral("京") << QStringLiteral("南京商贸") << 1;
-    QTest::newRow("one match") << QStringLiteral("津") << QStringLiteral("天津") << 2;
-    QTest::newRow("case counts") << QStringLiteral("a") << QStringLiteral("a") << -1;
-    QTest::newRow("upper case matches") << QStringLiteral("A") << QStringLiteral("ABC运输") << 3;
-    QTest::newRow("no match keeps the text") << QStringLiteral("上海") << QStringLiteral("上海") << -1;
+    QTest::addColumn<QStringList>("listed");   // the companies offered, the marked one last
+    QTest::newRow("every containing item, the last marked") << QStringLiteral("京")
+                                                            << QStringList{QStringLiteral("北京物流"), QStringLiteral("南京商贸")};
+    QTest::newRow("one match") << QStringLiteral("津") << QStringList{QStringLiteral("天津")};
+    QTest::newRow("case counts") << QStringLiteral("a") << QStringList();
+    QTest::newRow("upper case matches") << QStringLiteral("A") << QStringList{QStringLiteral("ABC运输")};
+    QTest::newRow("no match") << QStringLiteral("上海") << QStringList();
 }
 
 void TestOrderEntry::matchConsignorCompany()
 {
     QFETCH(QString, typed);
-    QFETCH(QString, shown);
-    QFETCH(int, index);
+    QFETCH(QStringList, listed);
     for (const QString &name : {QStringLiteral("北京物流"), QStringLiteral("南京商贸"), QStringLiteral("天津"),
                                 QStringLiteral("ABC运输")})
         QVERIFY(addCustomer(name, QString()));
     openPage();
-    QVERIFY(type(m_page, QStringLiteral("组合框_受理_委托单位"), typed));
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
     auto *combo = control<QComboBox>("组合框_受理_委托单位");
-    QCOMPARE(combo->currentText(), shown);
-    QCOMPARE(combo->currentIndex(), index);
+    combo->lineEdit()->setFocus();
+    QTRY_VERIFY(combo->lineEdit()->hasFocus());
+    QVERIFY(type(m_page, QStringLiteral("组合框_受理_委托单位"), typed));
+
+    // The typed text stays, nothing of it selected; no item is chosen yet.
+    QCOMPARE(combo->currentText(), typed);
+    QVERIFY(!combo->lineEdit()->hasSelectedText());
+    QCOMPARE(combo->currentIndex(), -1);
     QCOMPARE(combo->count(), 4);   // typing adds no item
+
+    auto *completer = m_page->findChild<QCompleter *>();
+    QVERIFY(completer);
+    QAbstractItemView *popup = completer->popup();
+    QCOMPARE(popup->isVisible(), !listed.isEmpty());
+    if (listed.isEmpty())
+        return;
+    QStringList shown;
+    for (int row = 0; row < popup->model()->rowCount(); ++row)
+        shown << popup->model()->index(row, 0).data().toString();
+    QCOMPARE(shown, listed);
+    QCOMPARE(popup->currentIndex().data().toString(), listed.last());
+
+    // Return takes the marked company.
+    QTest::keyClick(popup, Qt::Key_Return);
+    QCOMPARE(combo->currentText(), listed.last());
+    QCOMPARE(combo->itemText(combo->currentIndex()), listed.last());
+    QVERIFY(!popup->isVisible());
+}
+
+void TestOrderEntry::typingANewConsignorKeyByKey()
+{
+    for (const QString &name : {QStringLiteral("北京物流"), QStringLiteral("南京商贸")})
+        QVERIFY(addCustomer(name, QString()));
+    openPage();
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
+    auto *combo = control<QComboBox>("组合框_受理_委托单位");
+    combo->lineEdit()->setFocus();
+    QTRY_VERIFY(combo->lineEdit()->hasFocus());
+    // 南 and 南京 match 南京商贸 on the way; no key replaces what came before.
+    QVERIFY(type(m_page, QStringLiteral("组合框_受理_委托单位"), QStringLiteral("南京新公司")));
+    QCOMPARE(combo->currentText(), QStringLiteral("南京新公司"));
+    QCOMPARE(combo->currentIndex(), -1);
+    QVERIFY(!m_page->findChild<QCompleter *>()->popup()->isVisible());
+
+    // And the save stores and counts it as typed (no such customer: none counted).
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_收货地址"), QStringLiteral("春熙路8号")));
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
+    QCOMPARE(query(kMain, QStringLiteral("select 委托单位 from 业务单")).value(0).value(0).toString(),
+             QStringLiteral("南京新公司"));
+    QCOMPARE(query(kCustomers, QStringLiteral("select sum(累计发货次数) from 客户信息")).value(0).value(0).toLongLong(), 0);
 }
 
 // ------------------------------------------------------------------ save
@@ -786,7 +936,9 @@ void TestOrderEntry::saveOrder()
     QCOMPARE(text(m_page, QStringLiteral("组合框_受理_发货方式")), QStringLiteral("班车"));
     QCOMPARE(text(m_page, QStringLiteral("组合框_受理_发货类型")), QStringLiteral("到门"));
     QCOMPARE(text(m_page, QStringLiteral("组合框_受理_结算方式")), QStringLiteral("现结"));
-    QCOMPARE(text(m_page, QStringLiteral("组合框_受理_委托单位")), QStringLiteral("北京物流"));
+    // No consignor is chosen for the next order.
+    QCOMPARE(text(m_page, QStringLiteral("组合框_受理_委托单位")), QString());
+    QCOMPARE(control<QComboBox>("组合框_受理_委托单位")->currentIndex(), -1);
     const QDateTime expected = platform::textToDateTime(text(m_page, QStringLiteral("编辑框_受理_希望到达时间")));
     QVERIFY(expected >= before && expected <= after);
     QCOMPARE(text(m_page, QStringLiteral("超级编辑框_受理_重要提示")), QStringLiteral("易碎品\n轻放"));
@@ -806,6 +958,7 @@ void TestOrderEntry::saveOrderOptionsAndEmptyFields()
     openPage();
     QVERIFY(type(m_page, QStringLiteral("编辑框_受理_货物名称"), QStringLiteral("纸箱")));
     QVERIFY(type(m_page, QStringLiteral("组合框_受理_委托单位"), QStringLiteral("无名厂")));
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_收货地址"), QStringLiteral("春熙路8号")));
     QVERIFY(setChecked(m_page, QStringLiteral("选择框_受理_计泡否"), true));
     QVERIFY(setChecked(m_page, QStringLiteral("选择框_受理_中转否"), true));
     QVERIFY(setChecked(m_page, QStringLiteral("选择框_受理_派送否"), true));
@@ -842,11 +995,19 @@ void TestOrderEntry::saveOrderOptionsAndEmptyFields()
 void TestOrderEntry::saveOrderFailures_data()
 {
     QTest::addColumn<QString>("breakage");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("message");   // the message, or its beginning up to the reason
+    const QString failed = QStringLiteral("保存失败!\n");
     QTest::newRow("no main.mdb") << QStringLiteral("file") << QStringLiteral("打开数据库失败!");
     QTest::newRow("no 业务单") << QStringLiteral("table") << QStringLiteral("打开业务单表失败!");
-    QTest::newRow("a column missing") << QStringLiteral("column") << QStringLiteral("保存失败!");
-    QTest::newRow("row refused") << QStringLiteral("trigger") << QStringLiteral("保存失败!");
+    QTest::newRow("a column missing") << QStringLiteral("column") << failed + QStringLiteral("业务单表缺少列运费");
+    QTest::newRow("order row refused") << QStringLiteral("order") << failed + QStringLiteral("refused");
+    QTest::newRow("status row refused") << QStringLiteral("status") << failed + QStringLiteral("refused");
+    QTest::newRow("inspection link refused") << QStringLiteral("link") << failed + QStringLiteral("refused");
+    QTest::newRow("queue row not deleted") << QStringLiteral("queue")
+                                           << failed + QStringLiteral("删除检货临时库中与被双击列表行相关的记录失败!");
+    QTest::newRow("counter not written back") << QStringLiteral("counter")
+                                              << failed + QStringLiteral("业务单号无法写回系统数据库.");
+    QTest::newRow("commit refused") << QStringLiteral("commit") << failed;
 }
 
 void TestOrderEntry::saveOrderFailures()
@@ -854,36 +1015,84 @@ void TestOrderEntry::saveOrderFailures()
     QFETCH(QString, breakage);
     QFETCH(QString, message);
     QVERIFY(addCustomer(QStringLiteral("南京商贸"), QStringLiteral("赵六"), {}, {}, {}, 3));
+    QVERIFY(addPending(QStringLiteral("JH2600000"), QStringLiteral("甲货"), 1, 10, 1, QStringLiteral("否"), 0));
     openPage();
+    doubleClickRow(0);
     fillForm();
 
+    const auto refuse = [](const char *when, const char *table) {
+        return execute(kMain, QStringLiteral("create trigger refuse %1 on %2 begin select raise(abort, 'refused'); end")
+                                  .arg(QString::fromUtf8(when), QString::fromUtf8(table)));
+    };
+    const QString systemFile = platform::dataPath(QStringLiteral("system.mdb"));
+    // A reader of main.mdb from elsewhere: the save's commit cannot take the
+    // file while it reads (after the connection's wait for the lock).
+    platform::DbConnection reader;
     if (breakage == QLatin1String("file")) {
         QVERIFY(QFile::remove(platform::dataPath(kMain)));
     } else if (breakage == QLatin1String("table")) {
         QVERIFY(execute(kMain, QStringLiteral("drop table 业务单")));
     } else if (breakage == QLatin1String("column")) {
         QVERIFY(execute(kMain, QStringLiteral("alter table 业务单 drop column 运费")));
+    } else if (breakage == QLatin1String("order")) {
+        QVERIFY(refuse("before insert", "业务单"));
+    } else if (breakage == QLatin1String("status")) {
+        QVERIFY(refuse("before insert", "业务状态"));
+    } else if (breakage == QLatin1String("link")) {
+        QVERIFY(refuse("before update", "检货及仓库"));
+    } else if (breakage == QLatin1String("queue")) {
+        QVERIFY(refuse("before delete", "检货临时库"));
+    } else if (breakage == QLatin1String("counter")) {
+        QVERIFY(QFile::rename(systemFile, systemFile + QStringLiteral(".away")));
     } else {
-        QVERIFY(execute(kMain, QStringLiteral("create trigger refuse before insert on 业务单 "
-                                              "begin select raise(abort, 'refused'); end")));
+        QVERIFY(reader.connect(platform::dataPath(kMain)));
+        QVERIFY(reader.begin());
+        QVERIFY(reader.execute(QStringLiteral("select count(*) from 业务单")));
     }
     QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
-    QCOMPARE(dialogs().messages(), QStringList{message});
+    QCOMPARE(dialogs().count(), 1);
+    QVERIFY2(dialogs().messages().first().startsWith(message), qPrintable(dialogs().messages().first()));
+    if (message.endsWith(QLatin1Char('\n')))
+        QVERIFY(dialogs().messages().first().size() > message.size());   // the reason follows
+    if (reader.isConnected()) {
+        QVERIFY(reader.rollback());
+        reader.close();
+    }
+    if (breakage == QLatin1String("counter"))
+        QVERIFY(QFile::rename(systemFile + QStringLiteral(".away"), systemFile));
 
-    // Nothing written, no number issued, the form as typed.
+    // Nothing written, the inspection still queued, no number issued, the
+    // form as typed.
     if (breakage != QLatin1String("file")) {
         if (breakage != QLatin1String("table"))
             QCOMPARE(query(kMain, QStringLiteral("select * from 业务单")).size(), 0);
         QCOMPARE(query(kMain, QStringLiteral("select * from 业务状态")).size(), 0);
+        QCOMPARE(queuedInspections(), QStringList{QStringLiteral("JH2600000")});
+        QCOMPARE(linkedOrders(), QStringList(1));
     }
     QCOMPARE(query(kCustomers, QStringLiteral("select 累计发货次数 from 客户信息")).first().first().toLongLong(), 3);
     QCOMPARE(appshell::nextSerialNumber(appshell::SerialKind::Order), QStringLiteral("YW2600000"));
     QCOMPARE(storedCounters().counts.value(0), 41);
+    QCOMPARE(storedCounters().numbers.value(0), QStringLiteral("YW2600000"));
     QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_业务单号")), QStringLiteral("YW2600000"));
     QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_货物名称")), QStringLiteral("瓷器"));
     QCOMPARE(text(m_page, QStringLiteral("组合框_受理_委托单位")), QStringLiteral("南京商贸"));
     QVERIFY(control<QCheckBox>("选择框_受理_保险否")->isChecked());
     QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_保险费")), QStringLiteral("150"));
+    QCOMPARE(pendingList()->topLevelItemCount(), 0);   // still taken by the form
+
+    // Mended, the same form saves whole.
+    if (breakage == QLatin1String("file") || breakage == QLatin1String("table") || breakage == QLatin1String("column"))
+        return;
+    execute(kMain, QStringLiteral("drop trigger if exists refuse"));
+    dialogs().clear();
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
+    QCOMPARE(query(kMain, QStringLiteral("select 业务单号 from 业务状态")).value(0).value(0).toString(),
+             QStringLiteral("YW2600000"));
+    QCOMPARE(linkedOrders(), QStringList{QStringLiteral("YW2600000")});
+    QCOMPARE(queuedInspections(), QStringList());
+    QCOMPARE(storedCounters().counts.value(0), 42);
 }
 
 void TestOrderEntry::saveOrderWithoutCustomerTable()
@@ -903,6 +1112,106 @@ void TestOrderEntry::saveOrderWithoutCustomerTable()
              QStringLiteral("YW2600000"));
     QCOMPARE(storedCounters().counts.value(0), 42);
     QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_业务单号")), QStringLiteral("YW2600042"));
+}
+
+void TestOrderEntry::saveOrderChecksItsFields_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("leftByTab");   // the box was left once (and refused) before the click
+    const QString number = QStringLiteral("编辑框_受理_业务单号");
+    const QString address = QStringLiteral("编辑框_受理_收货地址");
+    QTest::newRow("order number") << number << QStringLiteral("业务单号不能为空!请务必填写!") << false;
+    QTest::newRow("order number, Tab and OK first") << number << QStringLiteral("业务单号不能为空!请务必填写!") << true;
+    QTest::newRow("consignee address") << address << QStringLiteral("收货地址不能为空!请务必填写!") << false;
+    QTest::newRow("consignee address, Tab and OK first") << address << QStringLiteral("收货地址不能为空!请务必填写!")
+                                                         << true;
+}
+
+void TestOrderEntry::saveOrderChecksItsFields()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, message);
+    QFETCH(bool, leftByTab);
+    openPage();
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
+    fillForm();
+    auto *box = find<QLineEdit>(m_page, edit);
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    box->clear();
+    if (leftByTab) {
+        QTest::keyClick(box, Qt::Key_Tab);
+        QCOMPARE(dialogs().messages(), QStringList{message});
+        QTRY_VERIFY(box->hasFocus());
+        dialogs().clear();
+    }
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(), QStringList{message});
+    QTRY_VERIFY(box->hasFocus());
+    QCOMPARE(query(kMain, QStringLiteral("select * from 业务单")).size(), 0);
+    QCOMPARE(query(kMain, QStringLiteral("select * from 业务状态")).size(), 0);
+    QCOMPARE(storedCounters().counts.value(0), 41);
+    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_货物名称")), QStringLiteral("瓷器"));
+}
+
+void TestOrderEntry::saveOrderRefusesADuplicateNumber()
+{
+    QVERIFY(execute(kMain, QStringLiteral("insert into 业务单 (业务单号, 货物名称) values ('YW2600000', '旧货')")));
+    QVERIFY(addCustomer(QStringLiteral("南京商贸"), QStringLiteral("赵六"), {}, {}, {}, 3));
+    openPage();
+    fillForm();
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单号YW2600000已经存在!请换一个业务单号.")});
+    QCOMPARE(query(kMain, QStringLiteral("select 货物名称 from 业务单")).size(), 1);
+    QCOMPARE(query(kMain, QStringLiteral("select * from 业务状态")).size(), 0);
+    QCOMPARE(query(kCustomers, QStringLiteral("select 累计发货次数 from 客户信息")).value(0).value(0).toLongLong(), 3);
+    QCOMPARE(appshell::nextSerialNumber(appshell::SerialKind::Order), QStringLiteral("YW2600000"));
+    QCOMPARE(storedCounters().counts.value(0), 41);
+    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_货物名称")), QStringLiteral("瓷器"));
+
+    // Another number goes through.
+    dialogs().clear();
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_业务单号"), QStringLiteral("YW2600001")));
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
+    QCOMPARE(query(kMain, QStringLiteral("select * from 业务单")).size(), 2);
+}
+
+void TestOrderEntry::noConsignorChosenForTheUser_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("page entry") << QString();
+    QTest::newRow("after 清空重写") << QStringLiteral("clear");
+    QTest::newRow("after a save") << QStringLiteral("save");
+}
+
+void TestOrderEntry::noConsignorChosenForTheUser()
+{
+    QFETCH(QString, before);
+    QVERIFY(addCustomer(QStringLiteral("北京物流"), QStringLiteral("王五"), {}, {}, {}, 7));
+    QVERIFY(addCustomer(QStringLiteral("南京商贸"), QStringLiteral("赵六"), {}, {}, {}, 3));
+    openPage();
+    if (before == QLatin1String("clear")) {
+        QVERIFY(type(m_page, QStringLiteral("组合框_受理_委托单位"), QStringLiteral("南京商贸")));
+        QVERIFY(click(m_page, QStringLiteral("按钮_受理_清空重写")));
+    } else if (before == QLatin1String("save")) {
+        fillForm();
+        QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+        QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
+        dialogs().clear();
+    }
+    auto *consignor = control<QComboBox>("组合框_受理_委托单位");
+    QCOMPARE(consignor->currentIndex(), -1);
+    QCOMPARE(consignor->currentText(), QString());
+
+    // A save without a consignor counts no customer.
+    const QList<QVariantList> counts =
+        query(kCustomers, QStringLiteral("select 累计发货次数 from 客户信息 order by rowid"));
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_收货地址"), QStringLiteral("春熙路8号")));
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
+    QCOMPARE(query(kCustomers, QStringLiteral("select 累计发货次数 from 客户信息 order by rowid")), counts);
 }
 
 void TestOrderEntry::clearOrderEntry()
@@ -927,7 +1236,6 @@ void TestOrderEntry::printOrder()
 {
     openPage();
     fillForm();
-    // (a short text: a full date wraps inside its narrow cell)
     QVERIFY(type(m_page, QStringLiteral("编辑框_受理_希望到达时间"), QStringLiteral("下周二")));
     QVERIFY(click(m_page, QStringLiteral("按钮_受理_打印")));
     QCOMPARE(dialogs().count(), 1);
@@ -961,6 +1269,45 @@ void TestOrderEntry::printAfterSaveShowsTheNextNumber()
     const QString printed = pdfText(dialogs().lastPreviewPdf());
     QVERIFY(printed.contains(QStringLiteral("YW2600042")));
     QVERIFY(!printed.contains(QStringLiteral("瓷器")));
+}
+
+void TestOrderEntry::printedCellsHoldTheirValues()
+{
+    openPage();
+    fillForm();
+    const QString arrival = QStringLiteral("2026年12月12日18时30分45秒");
+    QString notes;
+    for (int i = 1; i <= 18; ++i)
+        notes += QStringLiteral("第%1条:易碎品轻放,请勿倒置,到达后电话通知收货人;\n").arg(i);
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_希望到达时间"), arrival));
+    control<QPlainTextEdit>("超级编辑框_受理_重要提示")->setPlainText(notes);
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_收货地址"), QStringLiteral("成都市锦江区春熙路步行街8号")));
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_打印")));
+    QCOMPARE(dialogs().last()->kind, DialogKind::Preview);
+    QVERIFY(pdfText(dialogs().lastPreviewPdf()).contains(QStringLiteral("YW2600000")));
+
+    // Measured with the printer's own type, every filled cell shows its
+    // value whole, the long ones in a smaller type.
+    auto *table = find<platform::TableControl>(m_page, QStringLiteral("表格_受理_打印"));
+    QVERIFY(table);
+    platform::TableSheet sheet = table->dataSource()->sheet();
+    QCOMPARE(sheet.cellText(3, 3), QStringLiteral("YW2600000"));
+    QCOMPARE(sheet.cellText(3, 11), arrival);
+    QCOMPARE(sheet.cellText(15, 3), notes);
+    QPrinter printer(QPrinter::HighResolution);
+    platform::prepareSheetPrinter(printer, sheet, QStringLiteral("业务单"));
+    for (const platform::CellPosition &cell : platform::clippedCells(printer, sheet))
+        QFAIL(qPrintable(QStringLiteral("cell %1,%2 cut: %3").arg(cell.row).arg(cell.col).arg(sheet.cellText(cell.row, cell.col))));
+
+    // The measure does see a cut: in the cells' type without shrinking,
+    // the date-time and the notes would not fit.
+    for (int r = 1; r <= sheet.rowCount(); ++r) {
+        for (int c = 1; c <= sheet.columnCount(); ++c)
+            sheet.setCellFormat(r, c, sheet.cellFormat(r, c) & ~platform::CellFormat::Fit);
+    }
+    const QList<platform::CellPosition> cut = platform::clippedCells(printer, sheet);
+    QVERIFY(cut.contains(platform::CellPosition{3, 11}));
+    QVERIFY(cut.contains(platform::CellPosition{15, 3}));
 }
 
 QTEST_MAIN(TestOrderEntry)
