@@ -6,9 +6,11 @@
 #include "appshell/loginwindow.h"
 #include "appshell/mainwindow.h"
 #include "platform/programend.h"
+#include "databaselock.h"
 #include "testsupport.h"
 
 #include <QBitmap>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -56,6 +58,8 @@ private slots:
     void enterInThePasswordBoxLogsIn();
     void cancelEndsTheProgram();
     void loginPictureOutline();
+    void unknownAccountTakesAsLongAsWrongPassword();
+    void loginWaitsForBriefLock();
 };
 
 void TestLogin::cleanup()
@@ -307,6 +311,49 @@ void TestLogin::loginPictureOutline()
     QVERIFY(!shape.contains(QPoint(319, 169)));
     QVERIFY(shape.contains(QPoint(160, 85)));
     QCOMPARE(login->windowTitle(), QStringLiteral("用户登陆"));
+}
+
+// Refusing an unknown account spends the same hashing work as refusing a
+// wrong password, so the time taken does not tell which accounts exist.
+void TestLogin::unknownAccountTakesAsLongAsWrongPassword()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QPointer<appshell::LoginWindow> login = openLogin();
+    auto timed = [&](const QString &account) {
+        QElapsedTimer clock;
+        clock.start();
+        attempt(login, account, QStringLiteral("wrong"));
+        appshell::state().LoginFailures = 0;
+        return clock.nsecsElapsed();
+    };
+    timed(kAdminAccount);   // warms up
+    qint64 wrongPassword = 0, unknownAccount = 0;
+    for (int i = 0; i < 3; ++i) {
+        wrongPassword += timed(kAdminAccount);
+        unknownAccount += timed(QStringLiteral("nobody"));
+    }
+    QVERIFY2(unknownAccount * 2 > wrongPassword,
+             qPrintable(QStringLiteral("unknown %1 ms, wrong password %2 ms")
+                            .arg(unknownAccount / 1000000).arg(wrongPassword / 1000000)));
+    QCOMPARE(fx.dialogs().count(), 7);
+    QVERIFY(!platform::programEnded());
+}
+
+// Another program holds system.mdb for 300 ms: the login waits for it.
+void TestLogin::loginWaitsForBriefLock()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QPointer<appshell::LoginWindow> login = openLogin();
+    {
+        BriefLock lock(fx.dataPath(QStringLiteral("system.mdb")), 300);
+        QVERIFY(lock.isHeld());
+        QVERIFY(attempt(login, kAdminAccount, kAdminPassword));
+    }
+    QCOMPARE(fx.dialogs().count(), 0);
+    QVERIFY(appshell::MainWindow::instance());
+    QCOMPARE(operatorByAccount(kAdminAccount).logins, qint64(1));
 }
 
 QTEST_MAIN(TestLogin)
