@@ -1354,10 +1354,10 @@ void RecordSet::write(const QString &name, const QVariant &value)
 // Stores the pending values of the current record.
 bool RecordSet::flushPending()
 {
-    if (!usable() || m_table.isEmpty())
-        return false;
     if (!m_appending && m_pending.empty())
         return true;
+    if (!usable() || m_table.isEmpty())
+        return false;
     sqlite3 *db = m_conn->m_db;
     if (m_appending) {
         QStringList names, marks;
