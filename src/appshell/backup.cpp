@@ -272,10 +272,15 @@ int RestoreDatabases()
         return 0;
     }
     const int extracted = platform::extractArchive(archive, staging.path(), &error);
-    if (extracted != 1) {
-        platform::showMessage(failed + error);
+    // The staging folder goes before a refusal is shown, so data/ holds
+    // nothing of it while the message is open.
+    auto refuse = [&](const QString &text) {
+        staging.remove();
+        platform::showMessage(text);
         return 0;
-    }
+    };
+    if (extracted != 1)
+        return refuse(failed + error);
     for (const QString &member : members) {
         const QString staged = staging.path() + QLatin1Char('/') + member;
         const QFileInfo info(staged);
@@ -284,10 +289,8 @@ int RestoreDatabases()
             why = QStringLiteral("不是一个普通文件");
         else
             why = databaseProblem(staged, member);
-        if (!why.isEmpty()) {
-            platform::showMessage(failed + QStringLiteral("备份文件中的\"%1\"%2,没有恢复任何文件.").arg(member, why));
-            return 0;
-        }
+        if (!why.isEmpty())
+            return refuse(failed + QStringLiteral("备份文件中的\"%1\"%2,没有恢复任何文件.").arg(member, why));
     }
 
     // 3. No connection may keep an old file open while it is replaced.
@@ -296,10 +299,8 @@ int RestoreDatabases()
     // 4. The set is put in place; the files it replaces, with their stale
     // journals, go aside and come back if any step fails.
     const QString aside = staging.path() + QStringLiteral("/replaced");
-    if (!QDir().mkdir(aside)) {
-        platform::showMessage(failed + QStringLiteral("无法在\"%1\"中建立临时文件夹").arg(native(dataFolder)));
-        return 0;
-    }
+    if (!QDir().mkdir(aside))
+        return refuse(failed + QStringLiteral("无法在\"%1\"中建立临时文件夹").arg(native(dataFolder)));
     std::vector<Move> moves;
     int placed = 0;
     for (const QString &member : members) {
@@ -327,10 +328,10 @@ int RestoreDatabases()
             for (const QString &done : members.mid(0, placed - 1))
                 renameFile(dataFolder + QLatin1Char('/') + done, staging.path() + QLatin1Char('/') + done);
             undoMoves(moves);
-            platform::showMessage(failed + QStringLiteral("无法替换文件\"%1\",数据库保持原样.").arg(native(target)));
-            return 0;
+            return refuse(failed + QStringLiteral("无法替换文件\"%1\",数据库保持原样.").arg(native(target)));
         }
     }
+    staging.remove();
     platform::showMessage(QStringLiteral("备份已成功恢复!"));
     return 1;
 }
