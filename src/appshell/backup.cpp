@@ -1,20 +1,30 @@
 #include "appshell/backup.h"
 
 #include "platform/convert.h"
+#include "platform/databasefile.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
+#include "platform/recordset.h"
 #include "platform/ziparchive.h"
+#include "setup/setup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <vector>
 
 namespace appshell {
 
 namespace {
 
 const QString kSection = QStringLiteral("数据库备份");
+
+int failingRestoreMember = 0;
 
 void removeWorkingFolder()
 {
@@ -23,7 +33,63 @@ void removeWorkingFolder()
         folder.removeRecursively();
 }
 
+QString native(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool renameFile(const QString &from, const QString &to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// Why a staged database may not replace the file of its name: empty when it
+// is a whole database with exactly the tables (and columns) of its schema.
+QString databaseProblem(const QString &path, const QString &fileName)
+{
+    QString why;
+    if (!platform::checkDatabaseIntegrity(path, &why))
+        return QStringLiteral("不是完好的数据库(%1)").arg(why);
+    platform::TableColumns found, expected;
+    if (!platform::readTableColumns(path, &found, &why))
+        return QStringLiteral("不是完好的数据库(%1)").arg(why);
+    if (!platform::schemaTableColumns(setup::schemaSql(fileName), &expected, &why))
+        return QStringLiteral("无法与本系统的数据表比较(%1)").arg(why);
+    for (const auto &table : expected) {
+        auto it = std::find_if(found.cbegin(), found.cend(), [&](const auto &t) { return t.first == table.first; });
+        if (it == found.cend())
+            return QStringLiteral("缺少数据表\"%1\"").arg(table.first);
+        if (it->second != table.second)
+            return QStringLiteral("中数据表\"%1\"的字段与本系统的不符").arg(table.first);
+    }
+    for (const auto &table : found) {
+        auto it = std::find_if(expected.cbegin(), expected.cend(), [&](const auto &t) { return t.first == table.first; });
+        if (it == expected.cend())
+            return QStringLiteral("含有本系统没有的数据表\"%1\"").arg(table.first);
+    }
+    return QString();
+}
+
+// Files moved while a restore puts its set in place, to be undone when a
+// later step fails.
+struct Move {
+    QString from;
+    QString to;
+};
+
+void undoMoves(std::vector<Move> &moves)
+{
+    for (auto it = moves.rbegin(); it != moves.rend(); ++it)
+        renameFile(it->to, it->from);
+    moves.clear();
+}
+
 } // namespace
+
+void failRestoreAtMemberForTesting(int member)
+{
+    failingRestoreMember = member;
+}
 
 QStringList backupDatabaseFiles()
 {
@@ -56,6 +122,37 @@ int BackupDatabases(const QStringList &fileNames, const QString &backupFolderTex
 {
     const QString badArguments = QStringLiteral("数据库备份失败!原因是参数错误,\n请检查备份路径输入框中的路径是\n"
                                                 "否真实有效,后然再次备份!");
+    // An archive without a database would replace a good one with nothing.
+    if (fileNames.isEmpty()) {
+        platform::showMessage(QStringLiteral("请至少选择一个需要备份的数据库!"));
+        return 2;
+    }
+    // The archive path is the folder text directly followed by the name; a
+    // text that is no absolute path cannot name a place for it.
+    if (backupFolderText.isEmpty() || !QDir::isAbsolutePath(backupFolderText)) {
+        platform::showMessage(badArguments);
+        return -1;
+    }
+    const QString archiveName = backupArchiveName(platform::today());
+    const QString archivePath = backupFolderText + archiveName;
+
+    // A backup of the same day that holds more databases is replaced only
+    // when the user says so.
+    if (QFileInfo(archivePath).isFile()) {
+        const int held = int(platform::archiveEntries(archivePath).size());
+        if (held > fileNames.size()) {
+            const platform::Answer answer = platform::showMessage(
+                QStringLiteral("备份文件%1中有%2个数据库,本次只备份%3个.\n要用本次备份替换它吗?")
+                    .arg(native(archivePath))
+                    .arg(held)
+                    .arg(fileNames.size()),
+                QStringLiteral("请确认是否替换备份文件"), platform::Buttons::YesNo, platform::Icon::Warning);
+            if (answer != platform::Answer::Yes) {
+                platform::showMessage(QStringLiteral("用户取消了当前的备份操作!"));
+                return 2;
+            }
+        }
+    }
 
     // A working folder left over from an interrupted backup would slip its
     // files into this archive: start from an empty one.
@@ -66,40 +163,38 @@ int BackupDatabases(const QStringList &fileNames, const QString &backupFolderTex
         return 0;
     }
 
+    // Each database is copied by SQLite itself, so a crash journal or a
+    // writer at work never puts a damaged file into the archive; every copy
+    // has passed the integrity check.
     for (const QString &file : fileNames) {
-        const QString from = platform::dataPath(file);
-        const QString to = work + QLatin1Char('/') + file;
-        if (!QFile::copy(from, to)) {
+        QString why;
+        if (!platform::copyDatabase(platform::dataPath(file), work + QLatin1Char('/') + file, &why)) {
             // An archive without one of the chosen files would pass for a
             // complete backup; refuse it instead.
             removeWorkingFolder();
-            platform::showMessage(QStringLiteral("数据库备份失败!") + file);
+            platform::showMessage(QStringLiteral("数据库备份失败!") + file + QStringLiteral(": ") + why);
             return 0;
         }
     }
 
-    // The archive path is the folder text directly followed by the name; a
-    // text that is no absolute path cannot name a place for it.
-    if (backupFolderText.isEmpty() || !QDir::isAbsolutePath(backupFolderText)) {
-        platform::showMessage(badArguments);
-        removeWorkingFolder();
-        return -1;
-    }
     if (backupFolderText != defaultBackupFolder())
         QDir().mkpath(backupFolderText);
 
-    const QString archiveName = backupArchiveName(platform::today());
-    const QString archivePath = backupFolderText + archiveName;
     QString error;
     const int result = platform::compressFolder(work, archivePath, &error);
     if (result == 1) {
         platform::showMessage(QStringLiteral("数据库已成功备份到") + backupFolderText);
         removeWorkingFolder();
         const QString ini = backupIniPath();
-        platform::writeIni(ini, kSection, QStringLiteral("默认备份路径"), defaultBackupFolder());
-        platform::writeIni(ini, kSection, QStringLiteral("实际备份路径"), backupFolderText);
-        platform::writeIni(ini, kSection, QStringLiteral("备份文件名"), archiveName);
-        platform::writeIni(ini, kSection, QStringLiteral("备份时间"), platform::timeToText(platform::now().time()));
+        const bool recorded =
+            platform::writeIni(ini, kSection, QStringLiteral("默认备份路径"), defaultBackupFolder())
+            && platform::writeIni(ini, kSection, QStringLiteral("实际备份路径"), backupFolderText)
+            && platform::writeIni(ini, kSection, QStringLiteral("备份文件名"), archiveName)
+            && platform::writeIni(ini, kSection, QStringLiteral("备份时间"),
+                                  platform::timeToText(platform::now().time()));
+        if (!recorded)
+            platform::showMessage(QStringLiteral("备份记录无法写入") + native(ini)
+                                  + QStringLiteral(",恢复时将找不到这次备份."));
     } else if (result == 0) {
         platform::showMessage(QStringLiteral("数据库备份失败!") + error);
         removeWorkingFolder();
@@ -130,15 +225,115 @@ int RestoreDatabases()
         return 2;
     }
 
-    QString error;
-    const int result = platform::extractArchive(folder + name, platform::programPath(QStringLiteral("data")), &error);
-    if (result == 1)
-        platform::showMessage(QStringLiteral("备份已成功恢复!"));
-    else if (result == 0)
-        platform::showMessage(QStringLiteral("备份恢复失败!") + error);
-    else
+    const QString failed = QStringLiteral("备份恢复失败!");
+    const QString archive = folder + name;
+    const QString dataFolder = platform::programPath(QStringLiteral("data"));
+    if (archive.trimmed().isEmpty() || !QFileInfo(dataFolder).isDir()) {
         platform::showMessage(QStringLiteral("备份在恢复时发生参数错误,请联系网管解决."));
-    return result;
+        return -1;
+    }
+    if (!QFileInfo::exists(archive)) {
+        platform::showMessage(failed + QStringLiteral("备份文件\"%1\"不存在").arg(native(archive)));
+        return 0;
+    }
+
+    // 1. Every entry must be one of the databases, named once, a plain file.
+    QList<platform::ArchiveEntry> entries;
+    QString error;
+    if (!platform::listArchive(archive, &entries, &error)) {
+        platform::showMessage(failed + error);
+        return 0;
+    }
+    const QStringList known = backupDatabaseFiles();
+    QStringList members;
+    for (const platform::ArchiveEntry &entry : entries) {
+        QString why;
+        if (entry.isLink)
+            why = QStringLiteral("是一个链接");
+        else if (entry.isFolder || !known.contains(entry.name))
+            why = QStringLiteral("不是本系统的数据库文件");
+        else if (members.contains(entry.name))
+            why = QStringLiteral("在备份文件中出现了两次");
+        if (!why.isEmpty()) {
+            platform::showMessage(failed + QStringLiteral("备份文件中的\"%1\"%2,没有恢复任何文件.").arg(entry.name, why));
+            return 0;
+        }
+        members << entry.name;
+    }
+    if (members.isEmpty()) {
+        platform::showMessage(QStringLiteral("备份文件\"%1\"中没有数据库,没有恢复任何文件.").arg(native(archive)));
+        return 0;
+    }
+
+    // 2. All members are staged beside the data files and checked.
+    QTemporaryDir staging(dataFolder + QStringLiteral("/.restore-XXXXXX"));
+    if (!staging.isValid()) {
+        platform::showMessage(failed + QStringLiteral("无法在\"%1\"中建立临时文件夹").arg(native(dataFolder)));
+        return 0;
+    }
+    const int extracted = platform::extractArchive(archive, staging.path(), &error);
+    // The staging folder goes before a refusal is shown, so data/ holds
+    // nothing of it while the message is open.
+    auto refuse = [&](const QString &text) {
+        staging.remove();
+        platform::showMessage(text);
+        return 0;
+    };
+    if (extracted != 1)
+        return refuse(failed + error);
+    for (const QString &member : members) {
+        const QString staged = staging.path() + QLatin1Char('/') + member;
+        const QFileInfo info(staged);
+        QString why;
+        if (!info.isFile() || info.isSymLink())
+            why = QStringLiteral("不是一个普通文件");
+        else
+            why = databaseProblem(staged, member);
+        if (!why.isEmpty())
+            return refuse(failed + QStringLiteral("备份文件中的\"%1\"%2,没有恢复任何文件.").arg(member, why));
+    }
+
+    // 3. No connection may keep an old file open while it is replaced.
+    platform::DbConnection::closeAll();
+
+    // 4. The set is put in place; the files it replaces, with their stale
+    // journals, go aside and come back if any step fails.
+    const QString aside = staging.path() + QStringLiteral("/replaced");
+    if (!QDir().mkdir(aside))
+        return refuse(failed + QStringLiteral("无法在\"%1\"中建立临时文件夹").arg(native(dataFolder)));
+    std::vector<Move> moves;
+    int placed = 0;
+    for (const QString &member : members) {
+        const QString target = dataFolder + QLatin1Char('/') + member;
+        bool ok = true;
+        for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"),
+                                      QString()}) {
+            const QString old = target + suffix;
+            if (!QFileInfo::exists(old) && !QFileInfo(old).isSymLink())
+                continue;
+            const QString kept = aside + QLatin1Char('/') + member + suffix;
+            if (!renameFile(old, kept)) {
+                ok = false;
+                break;
+            }
+            moves.push_back({old, kept});
+        }
+        ++placed;
+        const QString staged = staging.path() + QLatin1Char('/') + member;
+        if (ok && (placed == failingRestoreMember || !renameFile(staged, target)))
+            ok = false;
+        if (!ok) {
+            // Members already in place go back to the staging folder, then
+            // the old files return.
+            for (const QString &done : members.mid(0, placed - 1))
+                renameFile(dataFolder + QLatin1Char('/') + done, staging.path() + QLatin1Char('/') + done);
+            undoMoves(moves);
+            return refuse(failed + QStringLiteral("无法替换文件\"%1\",数据库保持原样.").arg(native(target)));
+        }
+    }
+    staging.remove();
+    platform::showMessage(QStringLiteral("备份已成功恢复!"));
+    return 1;
 }
 
 } // namespace appshell

@@ -7,8 +7,10 @@
 // backup in dbbak.ini, section 数据库备份. A restore extracts the archive that
 // dbbak.ini records into data/, replacing the files it holds.
 //
-// Neither opens a database; the program keeps no connection open between
-// events, so no file is in use while it is copied or replaced.
+// A backup copies each database through SQLite's online backup and checks
+// the copy. A restore accepts only an archive of the seven databases, each
+// whole and with the tables of its schema; it stages them all, closes every
+// connection and puts the set in place, or changes nothing.
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -29,12 +31,17 @@ QString backupArchiveName(const QDate &date);
 // Backs up the named files of data/ into the folder text; shows the outcome.
 // Returns the compressor's result: 1 success, 0 failure (also when a file
 // could not be copied), -1 bad arguments (the folder text is no usable
-// absolute path).
+// absolute path), or 2 when nothing was attempted (no file chosen, or the
+// user kept an archive of the day that holds more files).
 int BackupDatabases(const QStringList &fileNames, const QString &backupFolderText);
 
 // Puts the last recorded backup back over data/ after asking; shows the
 // outcome. Returns the extraction's result (1, 0, -1), or 2 when nothing
 // was attempted (no complete record in dbbak.ini, or the user declined).
 int RestoreDatabases();
+
+// Makes the restore fail when it puts the n-th member (from 1) in place;
+// 0 turns this off. For tests of the undo.
+void failRestoreAtMemberForTesting(int member);
 
 } // namespace appshell

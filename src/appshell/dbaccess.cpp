@@ -1,9 +1,8 @@
 #include "appshell/dbaccess.h"
 
 #include "platform/dialogs.h"
+#include "platform/pendingevents.h"
 #include "platform/programfolder.h"
-
-#include <QCoreApplication>
 
 namespace appshell {
 
@@ -22,7 +21,9 @@ bool DbAccess::open(platform::DbConnection &connection, platform::RecordSet &rec
         platform::showMessage(QStringLiteral("查询失败!") + recordSet.lastError());
         return false;
     }
-    QCoreApplication::processEvents();
+    // Pending window events are handled once, but no user input: a click
+    // queued meanwhile must not start a second handler inside this one.
+    platform::handlePendingEventsWithoutInput();
     return true;
 }
 

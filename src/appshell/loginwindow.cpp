@@ -119,16 +119,23 @@ void LoginWindow::CheckLogin()
     const QString account = ui->编辑框_登陆_用户名->text();
     const QString password = ui->编辑框_登陆_密码->text();
     bool found = false;
+    bool hashChecked = false;
     if (记录集_验证.open(QStringLiteral("select * from 操作员 where 登陆帐号 = ?"), platform::OpenSql,
                         {account})
         && 记录集_验证.recordCount() > 0) {
         for (bool more = 记录集_验证.first(); more && !记录集_验证.isEof(); more = 记录集_验证.next()) {
-            if (platform::verifyPassword(记录集_验证.readText(2), password)) {
+            const QString stored = 记录集_验证.readText(2);
+            hashChecked = hashChecked || platform::isPasswordHash(stored);
+            if (platform::verifyPassword(stored, password)) {
                 found = true;
                 break;
             }
         }
     }
+    // An unknown account (or one without a usable hash) is refused after
+    // the same work as a wrong password, so the time tells nothing.
+    if (!found && !hashChecked)
+        platform::verifyAgainstDummyHash(password);
 
     ProgramState &s = state();
     if (!found) {

@@ -157,8 +157,14 @@ void ProgramSettingsPage::LoadSettingsPage()
 void ProgramSettingsPage::saveKeys(int from, int to)
 {
     const QString path = iniPath();
-    for (int i = from; i <= to; ++i)
-        platform::writeIni(path, u(kKeys[i].section), u(kKeys[i].key), editText(i));
+    for (int i = from; i <= to; ++i) {
+        // Each key is written whole or not at all; the first that fails is
+        // reported and the rest are not tried.
+        if (!platform::writeIni(path, u(kKeys[i].section), u(kKeys[i].key), editText(i))) {
+            platform::showMessage(QStringLiteral("写入配置文件失败!\n无法写入文件 %1.").arg(path));
+            return;
+        }
+    }
 }
 
 void ProgramSettingsPage::SaveMainWindowSettings()

@@ -30,11 +30,12 @@
 // a cell or block outside the table -- makes the whole file unreadable.
 #include "platform/gridfile.h"
 
+#include "platform/filewrite.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <cmath>
 
 namespace platform {
@@ -537,20 +538,7 @@ QByteArray serializeTableSheet(const TableSheet &s)
 
 bool writeTableFile(const QString &path, const TableSheet &sheet, QString *error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = serializeTableSheet(sheet);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, serializeTableSheet(sheet), error);
 }
 
 } // namespace platform

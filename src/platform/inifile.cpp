@@ -1,9 +1,10 @@
 #include "platform/inifile.h"
 
+#include "platform/filewrite.h"
+
 #include "platform/gbk.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -181,16 +182,7 @@ bool writeIni(const QString &path, const QString &section, const QString &key,
         bytes += line;
         bytes += "\r\n";
     }
-    QSaveFile file(path);
-    // A file in a folder where no temporary file can be made is written in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeWholeFile(path, bytes);
 }
 
 } // namespace platform

@@ -50,6 +50,22 @@ bool verifyPassword(const QString &storedHash, const QString &password)
                                     static_cast<unsigned long long>(bytes.size())) == 0;
 }
 
+bool isPasswordHash(const QString &storedHash)
+{
+    return storedHash.startsWith(QLatin1String("$argon2")) && storedHash.size() < int(crypto_pwhash_STRBYTES);
+}
+
+void verifyAgainstDummyHash(const QString &password)
+{
+    // A well-formed hash with the parameters hashPassword uses; no password
+    // is known to match it, and checking one costs what checking a real
+    // account's hash costs.
+    static const QString dummy =
+        QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$3mQ0v6bGf0kq8XlQm7c2Ag$"
+                       "s9c1Z1Fh3a8rO0mNq2Wc4yXfV7tB6uJd5eK0pLzHq1A");
+    verifyPassword(dummy, password);
+}
+
 QString generatePassword(int length)
 {
     static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";

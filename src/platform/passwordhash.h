@@ -11,6 +11,13 @@ QString hashPassword(const QString &password);
 // True when the password matches the stored hash. An empty stored value, or
 // one that is not a hash, never matches.
 bool verifyPassword(const QString &storedHash, const QString &password);
+// True when the stored text is a hash that verifyPassword checks (and so
+// spends the hashing time on).
+bool isPasswordHash(const QString &storedHash);
+// Spends the time of one verification against a hash that no password is
+// known to match: a refusal then takes as long whether the account exists
+// or not.
+void verifyAgainstDummyHash(const QString &password);
 // A random password of the given length from letters and digits that are
 // hard to confuse (no 0/O, 1/l/I).
 QString generatePassword(int length = 12);

@@ -1,6 +1,7 @@
 #include "platform/recordset.h"
 
 #include "platform/convert.h"
+#include "platform/dialogs.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -147,6 +148,12 @@ bool looksLikeSystemDate(const QString &s)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*\\d{4}年"));
     return re.match(s).hasMatch();
+}
+
+std::vector<DbConnection *> &openConnections()
+{
+    static std::vector<DbConnection *> connections;
+    return connections;
 }
 
 // A statement taken from the connection's cache and given back when done.
@@ -366,6 +373,9 @@ bool DbConnection::connect(const QString &path, const QString &password)
         sqlite3_close_v2(db);
         return false;
     }
+    // A lock held for a moment by another program is waited for, from the
+    // first read of the schema on.
+    sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
     // Opening is lazy: read the schema now so that a file that is not a
     // database is refused here.
     char *err = nullptr;
@@ -375,11 +385,18 @@ bool DbConnection::connect(const QString &path, const QString &password)
         sqlite3_close_v2(db);
         return false;
     }
-    sqlite3_busy_timeout(db, 3000);
     m_db = db;
     m_path = path;
     m_lastError.clear();
+    openConnections().push_back(this);
     return true;
+}
+
+void DbConnection::closeAll()
+{
+    const std::vector<DbConnection *> open = openConnections();
+    for (DbConnection *connection : open)
+        connection->close();
 }
 
 void DbConnection::close()
@@ -391,6 +408,8 @@ void DbConnection::close()
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        std::vector<DbConnection *> &open = openConnections();
+        open.erase(std::remove(open.begin(), open.end(), this), open.end());
     }
     m_path.clear();
 }
@@ -548,11 +567,20 @@ void RecordSet::reset()
     m_roRows.clear();
     m_appending = false;
     m_pending.clear();
+    m_reported = false;
 }
 
 void RecordSet::close()
 {
     reset();
+}
+
+void RecordSet::reportQueryFailure()
+{
+    if (m_opening || m_reported)
+        return;
+    m_reported = true;
+    showMessage(QStringLiteral("查询失败!") + m_lastError);
 }
 
 bool RecordSet::setFailed(const QString &error)
@@ -638,6 +666,8 @@ bool RecordSet::open(const QString &text, int kind, const QVariantList &values)
         }
     }
     m_open = true;
+    // A failure while opening is the caller's to report.
+    const OpeningScope opening(this);
     if (!m_table.isEmpty()) {
         if (!startCursor()) {
             const QString e = m_lastError;
@@ -660,6 +690,7 @@ bool RecordSet::openSorted(const QString &table, const QString &orderText)
     m_table = table.trimmed();
     m_order = orderText.trimmed();
     m_open = true;
+    const OpeningScope opening(this);
     if (!startCursor()) {
         const QString e = m_lastError;
         close();
@@ -714,8 +745,12 @@ bool RecordSet::stepCursor()
             m_ids.push_back(id);
             return true;
         }
-        if (rc != SQLITE_DONE)
+        if (rc != SQLITE_DONE) {
+            // A damaged page or a lock that outlasted the wait: the walk
+            // ends, and the user is told rather than shown a short set.
             setFailed(errorText(m_conn->m_db));
+            reportQueryFailure();
+        }
         finishCursor();
     }
     if (!m_complete) {
@@ -758,8 +793,11 @@ bool RecordSet::loadReadOnlyRows()
             row.push_back(columnVariant(st.get(), i));
         m_roRows.push_back(std::move(row));
     }
-    if (rc != SQLITE_DONE)
-        return setFailed(errorText(m_conn->m_db));
+    if (rc != SQLITE_DONE) {
+        setFailed(errorText(m_conn->m_db));
+        reportQueryFailure();
+        return false;
+    }
     // Columns without a declared type take the type of their first value.
     for (int i = 0; i < int(m_columns.size()); ++i) {
         Column &c = m_columns[size_t(i)];
@@ -795,8 +833,11 @@ int RecordSet::recordCount()
             return 0;
         }
         bindCriteria(st.get(), sql, whereValues());
-        if (sqlite3_step(st.get()) != SQLITE_ROW)
+        if (sqlite3_step(st.get()) != SQLITE_ROW) {
+            setFailed(errorText(m_conn->m_db));
+            reportQueryFailure();
             return 0;
+        }
         m_count = int(sqlite3_column_int64(st.get(), 0));
     }
     return m_count;
@@ -905,7 +946,8 @@ bool RecordSet::first()
 {
     if (!usable() || m_failed)
         return false;
-    flushPending();
+    if (!flushPending())
+        return false;
     // An unfinished walk starts afresh (cheaper than going back by id),
     // unless it still stands on its first row.
     if (!m_table.isEmpty() && !m_complete && !(m_cursor && m_ids.size() == 1)) {
@@ -920,7 +962,8 @@ bool RecordSet::next()
 {
     if (!usable() || m_failed)
         return false;
-    flushPending();
+    if (!flushPending())
+        return false;
     if (m_table.isEmpty())
         return moveToIndex(m_index + 1);
     if (!resolveIndex())
@@ -939,7 +982,8 @@ bool RecordSet::gotoOrdinal(int ordinal)
 {
     if (!usable() || m_failed || ordinal < 1)
         return false;
-    flushPending();
+    if (!flushPending())
+        return false;
     const qint64 keep = m_index;
     const bool keepKnown = m_indexKnown;
     const qint64 keepId = m_currentIdUnindexed;
@@ -974,7 +1018,8 @@ bool RecordSet::gotoPosition(qint64 position)
 {
     if (!usable() || m_failed)
         return false;
-    flushPending();
+    if (!flushPending())
+        return false;
     if (m_table.isEmpty())
         return gotoOrdinal(int(position));
     if (position <= 0 || !idInSet(position))
@@ -998,7 +1043,9 @@ bool RecordSet::filter(const QString &criteria, const QVariantList &values)
 {
     if (!usable())
         return false;
-    flushPending();
+    if (!flushPending())
+        return false;
+    m_reported = false;
     m_filter = criteria.trimmed();
     m_filterValues = values;
     m_failed = false;
@@ -1027,7 +1074,8 @@ bool RecordSet::find(const QString &criteria, const QVariantList &values, int di
     Q_UNUSED(direction);
     if (!usable() || m_failed)
         return false;
-    flushPending();
+    if (!flushPending())
+        return false;
     if (m_table.isEmpty()) {
         // Read-only sets: evaluate the criteria over the same SQL.
         Statement st(m_conn);
@@ -1144,8 +1192,14 @@ bool RecordSet::loadRowById(qint64 id)
     if (!st.prepare(m_conn->m_db, sql))
         return setFailed(errorText(m_conn->m_db));
     sqlite3_bind_int64(st.get(), 1, id);
-    if (sqlite3_step(st.get()) != SQLITE_ROW)
+    const int rc = sqlite3_step(st.get());
+    if (rc != SQLITE_ROW) {
+        if (rc != SQLITE_DONE) {
+            setFailed(errorText(m_conn->m_db));
+            reportQueryFailure();
+        }
         return false;
+    }
     const int n = sqlite3_column_count(st.get());
     m_rowValues.reserve(size_t(n - 1));
     for (int i = 1; i < n; ++i)
@@ -1373,10 +1427,10 @@ void RecordSet::write(const QString &name, const QVariant &value)
 // Stores the pending values of the current record.
 bool RecordSet::flushPending()
 {
-    if (!usable() || m_table.isEmpty())
-        return false;
     if (!m_appending && m_pending.empty())
         return true;
+    if (!usable() || m_table.isEmpty())
+        return false;
     sqlite3 *db = m_conn->m_db;
     if (m_appending) {
         QStringList names, marks;

@@ -65,6 +65,11 @@ public:
     bool connect(const QString &path, const QString &password = QString());
     // Closes every record set bound to it, then the file.
     void close();
+    // Closes every open connection of the program (before database files
+    // are replaced).
+    static void closeAll();
+    // How long a connection waits for a lock held by another program.
+    static constexpr int kBusyTimeoutMilliseconds = 5000;
     bool isConnected() const { return m_db != nullptr; }
     QString path() const { return m_path; }
 
@@ -133,7 +138,9 @@ public:
     int ordinal();
     bool isEof();
 
-    // Moving stores the pending values of the current record first.
+    // Moving stores the pending values of the current record first; when
+    // they cannot be stored the move fails, the record stays current and
+    // keeps its pending values.
     bool first();
     bool next();
     bool gotoPosition(qint64 position);
@@ -193,6 +200,15 @@ private:
 
     void reset();
     void detachFromConnection();
+    // Shows "查询失败!" with the error once per opening or filter, for a
+    // database error met while walking (not while opening: the caller of
+    // open reports that).
+    void reportQueryFailure();
+    struct OpeningScope {
+        explicit OpeningScope(RecordSet *rs) : m_rs(rs) { m_rs->m_opening = true; }
+        ~OpeningScope() { m_rs->m_opening = false; }
+        RecordSet *m_rs;
+    };
     bool usable() const { return m_open && m_conn && m_conn->m_db; }
     bool setFailed(const QString &error);
     QString whereClause() const;
@@ -258,6 +274,8 @@ private:
     std::vector<std::pair<int, QVariant>> m_pending;
 
     QString m_lastError;
+    bool m_opening = false;
+    bool m_reported = false;
 
     friend class DbConnection;
 };

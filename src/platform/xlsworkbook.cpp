@@ -12,10 +12,10 @@
 #include "platform/xlsworkbook.h"
 
 #include "platform/compoundfile.h"
+#include "platform/filewrite.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -709,16 +709,9 @@ bool XlsWorkbook::save(const QString &path, QString *error)
     const QFileInfo info(path);
     if (info.isDir())
         return fail(QStringLiteral("无法写入文件\"%1\":这是一个文件夹").arg(QDir::toNativeSeparators(path)));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(QStringLiteral("无法写入文件\"%1\":%2").arg(QDir::toNativeSeparators(path), file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return fail(QStringLiteral("无法写入文件\"%1\":%2").arg(QDir::toNativeSeparators(path), why));
-    }
-    if (!file.commit())
-        return fail(QStringLiteral("无法写入文件\"%1\":%2").arg(QDir::toNativeSeparators(path), file.errorString()));
+    QString why;
+    if (!writeWholeFile(path, bytes, &why))
+        return fail(why);
     m_lastError.clear();
     if (error)
         error->clear();

@@ -14,11 +14,14 @@
 // over the old copies.
 #include "platform/ziparchive.h"
 
+#include "platform/filewrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <sys/stat.h>
 #include <vector>
 #include <zip.h>
 
@@ -61,12 +64,6 @@ QString zipErrorText(int code)
 }
 
 QString native(const QString &path) { return QDir::toNativeSeparators(path); }
-
-// Renames from over to, replacing to (POSIX rename semantics).
-bool replaceFile(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
 
 // A minimal empty archive: the end-of-central-directory record only.
 QByteArray emptyArchive()
@@ -118,6 +115,19 @@ bool safeEntryName(const QString &name, QStringList *parts)
     return !parts->isEmpty() || n.endsWith(u'/');
 }
 
+// True when the entry is stored as a symbolic link (Unix mode in the
+// external attributes).
+bool isLinkEntry(zip_t *za, zip_uint64_t index)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (zip_file_get_external_attributes(za, index, 0, &system, &attributes) != 0)
+        return false;
+    if (system != ZIP_OPSYS_UNIX)
+        return false;
+    return S_ISLNK(mode_t(attributes >> 16));
+}
+
 bool isInside(const QString &path, const QString &folder)
 {
     return path.startsWith(folder + u'/');
@@ -143,22 +153,19 @@ int compressFolder(const QString &folder, const QString &archivePath, QString *e
         QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 
     QString why;
+    if (files.isEmpty()) {
+        // libzip writes no file for an archive without entries.
+        if (!writeWholeFile(archiveInfo.absoluteFilePath(), emptyArchive(), &why))
+            return fail(error, QStringLiteral("无法写入压缩文件\"%1\":%2").arg(native(archivePath), why));
+        if (error)
+            error->clear();
+        return 1;
+    }
     const QString tmpPath = temporaryBeside(archiveInfo.absoluteFilePath(), &why);
     if (tmpPath.isEmpty())
         return fail(error, QStringLiteral("无法写入压缩文件\"%1\":%2").arg(native(archivePath), why));
 
-    if (files.isEmpty()) {
-        // libzip writes no file for an archive without entries.
-        QFile out(tmpPath);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)
-            || out.write(emptyArchive()) != 22 || !out.flush()) {
-            why = out.errorString();
-            out.close();
-            QFile::remove(tmpPath);
-            return fail(error, QStringLiteral("无法写入压缩文件\"%1\":%2").arg(native(archivePath), why));
-        }
-        out.close();
-    } else {
+    {
         int code = 0;
         zip_t *za = zip_open(QFile::encodeName(tmpPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
         if (!za) {
@@ -190,10 +197,8 @@ int compressFolder(const QString &folder, const QString &archivePath, QString *e
 
     QFile::setPermissions(tmpPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                        | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (!replaceFile(tmpPath, archiveInfo.absoluteFilePath())) {
-        QFile::remove(tmpPath);
-        return fail(error, QStringLiteral("无法写入压缩文件\"%1\"").arg(native(archivePath)));
-    }
+    if (!replaceWithCompleteFile(tmpPath, archiveInfo.absoluteFilePath(), &why))
+        return fail(error, QStringLiteral("无法写入压缩文件\"%1\":%2").arg(native(archivePath), why));
     if (error)
         error->clear();
     return 1;
@@ -253,6 +258,11 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
                 return fail(error, QStringLiteral("压缩文件\"%1\"中的\"%2\"会写到目标文件夹之外,没有解压任何文件")
                                        .arg(native(archivePath), name));
             }
+        }
+        if (isLinkEntry(za, zip_uint64_t(i))) {
+            zip_discard(za);
+            return fail(error, QStringLiteral("压缩文件\"%1\"中的\"%2\"是一个链接,没有解压任何文件")
+                                   .arg(native(archivePath), name));
         }
         const bool isFolder = name.endsWith(u'/') || name.endsWith(u'\\');
         const QFileInfo destInfo(dest);
@@ -365,7 +375,7 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
         Entry &e = entries[k];
         if (e.folder)
             continue;
-        if (!replaceFile(e.temp, e.path)) {
+        if (!replaceWithCompleteFile(e.temp, e.path)) {
             const QString failed = e.path;
             for (size_t j = k; j < entries.size(); ++j)
                 if (!entries[j].temp.isEmpty())
@@ -377,6 +387,29 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
     if (error)
         error->clear();
     return 1;
+}
+
+bool listArchive(const QString &archivePath, QList<ArchiveEntry> *entries, QString *error)
+{
+    entries->clear();
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!za) {
+        if (error)
+            *error = QStringLiteral("无法读取压缩文件\"%1\":%2").arg(native(archivePath), zipErrorText(code));
+        return false;
+    }
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char *raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        ArchiveEntry entry;
+        entry.name = raw ? QString::fromUtf8(raw) : QString();
+        entry.isFolder = entry.name.endsWith(u'/') || entry.name.endsWith(u'\\');
+        entry.isLink = isLinkEntry(za, zip_uint64_t(i));
+        entries->append(entry);
+    }
+    zip_discard(za);
+    return true;
 }
 
 QStringList archiveEntries(const QString &archivePath)

@@ -10,9 +10,17 @@ namespace platform {
 // archive at archivePath, each stored under its bare file name.
 int compressFolder(const QString &folder, const QString &archivePath, QString *error = nullptr);
 // Extracts every entry into targetFolder. Entries with absolute paths or
-// ".." are refused and then nothing is written. Each file replaces its old
+// ".." and links are refused and then nothing is written. Each file replaces its old
 // copy only once it is completely written.
 int extractArchive(const QString &archivePath, const QString &targetFolder, QString *error = nullptr);
+struct ArchiveEntry {
+    QString name;
+    bool isFolder = false;
+    bool isLink = false;   // stored as a symbolic link
+};
+// Every entry of an archive, in archive order. False (error set) when the
+// archive cannot be read.
+bool listArchive(const QString &archivePath, QList<ArchiveEntry> *entries, QString *error = nullptr);
 // Entry names of an archive (empty when it cannot be read).
 QStringList archiveEntries(const QString &archivePath);
 

@@ -1,5 +1,6 @@
 #include "setup.h"
 
+#include "platform/filewrite.h"
 #include "platform/gbk.h"
 #include "platform/passwordhash.h"
 
@@ -141,10 +142,9 @@ bool writeProgramIni(const QString &path, QString *error)
         *error = QStringLiteral("the delivered program.ini is missing from the setup resources");
         return false;
     }
-    const QByteArray bytes = platform::toGbk(text);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
-        *error = QStringLiteral("cannot write %1").arg(path);
+    QString why;
+    if (!platform::writeWholeFile(path, platform::toGbk(text), &why)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(path, why);
         return false;
     }
     return true;

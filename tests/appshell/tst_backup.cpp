@@ -3,10 +3,13 @@
 // with its question, and archives that must not be extracted.
 #include "appshell/backup.h"
 #include "appshell/settingswindow.h"
+#include "platform/databasefile.h"
+#include "platform/ziparchive.h"
 #include "platform/convert.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
 #include "platform/recordset.h"
+#include "databaselock.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -16,6 +19,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <sqlite3.h>
+#include <sys/stat.h>
 #include <zip.h>
 
 using namespace testsupport;
@@ -64,6 +69,89 @@ QList<QByteArray> dataDigests(const ProgramFolderFixture &fx)
     return digests;
 }
 
+// A digest of every table's rows of a database file, so that a copy made by
+// SQLite compares equal to its source even where the file's header differs.
+QByteArray contentDigest(const QString &path)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return QByteArray("<unreadable>");
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QStringList tables;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "select name from sqlite_master where type = 'table' order by name", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        tables << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    for (const QString &table : tables) {
+        hash.addData(table.toUtf8());
+        const QByteArray sql = QStringLiteral("select * from \"%1\" order by rowid").arg(table).toUtf8();
+        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                const char *v = reinterpret_cast<const char *>(sqlite3_column_text(st, i));
+                hash.addData(QByteArray(v ? v : "<null>") + '|');
+            }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return hash.result();
+}
+
+QList<QByteArray> dataContents(const ProgramFolderFixture &fx)
+{
+    QList<QByteArray> digests;
+    for (const QString &file : kFiles)
+        digests << contentDigest(fx.dataPath(file));
+    return digests;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The bytes of a database file of the fixture after an SQL change made on a
+// copy (the fixture's own file stays as it is).
+QByteArray changedDatabase(const ProgramFolderFixture &fx, const QString &file, const QString &sql)
+{
+    const QString copy = fx.path(QStringLiteral("changed-") + file);
+    QFile::remove(copy);
+    if (!QFile::copy(fx.dataPath(file), copy))
+        return QByteArray();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    const QByteArray bytes = ok ? readFile(copy) : QByteArray();
+    QFile::remove(copy);
+    return bytes;
+}
+
+// Points dbbak.ini at an archive of the test's own.
+void recordArchive(const ProgramFolderFixture &fx, const QString &folder, const QString &name)
+{
+    const QString ini = fx.path(QStringLiteral("dbbak.ini"));
+    QVERIFY(platform::writeIni(ini, QStringLiteral("数据库备份"), QStringLiteral("实际备份路径"), folder + QLatin1Char('/')));
+    QVERIFY(platform::writeIni(ini, QStringLiteral("数据库备份"), QStringLiteral("备份文件名"), name));
+    QVERIFY(platform::writeIni(ini, QStringLiteral("数据库备份"), QStringLiteral("备份时间"), QStringLiteral("9时5分0秒")));
+}
+
+// Every file of data/ with its bytes.
+QMap<QString, QByteArray> dataFolderBytes(const ProgramFolderFixture &fx)
+{
+    QMap<QString, QByteArray> files;
+    const QDir data(fx.path(QStringLiteral("data")));
+    for (const QString &name : data.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        files.insert(name, readFile(data.filePath(name)));
+    for (const QString &name : data.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        files.insert(name + QLatin1Char('/'), QByteArray());
+    return files;
+}
+
 int operatorCount(const ProgramFolderFixture &fx)
 {
     platform::DbConnection connection;
@@ -94,8 +182,11 @@ QString iniValue(const ProgramFolderFixture &fx, const char *key)
     return platform::readIni(fx.path(QStringLiteral("dbbak.ini")), QStringLiteral("数据库备份"), QString::fromUtf8(key));
 }
 
-// Builds a ZIP archive with the given entries (name, contents) through libzip.
-bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entries)
+// Builds a ZIP archive with the given entries (name, contents) through
+// libzip; an entry whose name is in links is stored as a symbolic link to
+// its contents.
+bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entries,
+              const QStringList &links = {})
 {
     int code = 0;
     zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -105,10 +196,14 @@ bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entr
         void *copy = malloc(size_t(entry.second.size()));
         memcpy(copy, entry.second.constData(), size_t(entry.second.size()));
         zip_source_t *src = zip_source_buffer(za, copy, zip_uint64_t(entry.second.size()), 1);
-        if (!src || zip_file_add(za, entry.first.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = src ? zip_file_add(za, entry.first.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0) {
             zip_discard(za);
             return false;
         }
+        if (links.contains(entry.first))
+            zip_file_set_external_attributes(za, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX,
+                                             zip_uint32_t(S_IFLNK | 0777) << 16);
     }
     return zip_close(za) == 0;
 }
@@ -136,6 +231,15 @@ private slots:
     void restoreMissingArchive();
     void restoreRefusesEntryOutsideData_data();
     void restoreRefusesEntryOutsideData();
+    void boxesStartTicked();
+    void backupWithoutBoxRefused();
+    void keepingTheFullerArchive();
+    void backupWithCrashJournal();
+    void backupWaitsForBriefLock();
+    void restoreRefusesArchive_data();
+    void restoreRefusesArchive();
+    void restoreFailingHalfWayPutsOldFilesBack();
+    void restoreRemovesStaleJournals();
 };
 
 void TestBackup::backupAndRestoreAllSeven()
@@ -143,7 +247,8 @@ void TestBackup::backupAndRestoreAllSeven()
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     const QString folder = fx.folder() + QStringLiteral("/dbbak/");
-    const QList<QByteArray> original = dataDigests(fx);
+    // The copies are SQLite's own: every table comes back with its rows.
+    const QList<QByteArray> original = dataContents(fx);
     const int operators = operatorCount(fx);
 
     appshell::SettingsWindow window;
@@ -183,7 +288,7 @@ void TestBackup::backupAndRestoreAllSeven()
                                 + QStringLiteral("\n如果恢复备份,将改变当前的数据库信息.真的要进行吗?"));
     QCOMPARE(fx.dialogs().lastText(), QStringLiteral("备份已成功恢复!"));
     QCOMPARE(operatorCount(fx), operators);
-    QCOMPARE(dataDigests(fx), original);
+    QCOMPARE(dataContents(fx), original);
 }
 
 void TestBackup::folderWithoutFinalSlash()
@@ -233,7 +338,14 @@ void TestBackup::secondBackupOfTheDay()
                                QStringLiteral("备份时间"), QStringLiteral("0时0分0秒")));
     tickAll(&window, false);
     QVERIFY(setChecked(&window, QStringLiteral("选择框_数据库备份_市场"), true));
+    // Fewer files than the archive of the day holds: asked first.
+    fx.dialogs().clear();
+    fx.dialogs().answerNext(platform::Answer::Yes);
     QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    QCOMPARE(fx.dialogs().count(), 2);
+    QCOMPARE(fx.dialogs().shown().at(0).buttons, platform::Buttons::YesNo);
+    QCOMPARE(fx.dialogs().shown().at(0).text,
+             QStringLiteral("备份文件%1中有7个数据库,本次只备份1个.\n要用本次备份替换它吗?").arg(archive));
     QCOMPARE(fx.dialogs().lastText(), QStringLiteral("数据库已成功备份到") + fx.folder() + QStringLiteral("/dbbak/"));
     QCOMPARE(unzipList(archive), QStringList{QStringLiteral("sc.mdb")});
     QCOMPARE(QDir(fx.folder() + QStringLiteral("/dbbak")).entryList(QDir::Files), QStringList{archiveName()});
@@ -247,6 +359,7 @@ void TestBackup::onlyTickedFilesAreArchived()
     QVERIFY(fx.isValid());
     appshell::SettingsWindow window;
     window.show();
+    tickAll(&window, false);
     QVERIFY(setChecked(&window, QStringLiteral("选择框_数据库备份_系统"), true));
     QVERIFY(setChecked(&window, QStringLiteral("选择框_数据库备份_经理信箱"), true));
     QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
@@ -274,6 +387,7 @@ void TestBackup::leftoverWorkingFolderIsRemoved()
 
     appshell::SettingsWindow window;
     window.show();
+    tickAll(&window, false);
     QVERIFY(setChecked(&window, QStringLiteral("选择框_数据库备份_系统"), true));
     QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
     QCOMPARE(unzipList(fx.folder() + QStringLiteral("/dbbak/") + archiveName()),
@@ -293,7 +407,9 @@ void TestBackup::fileThatCannotBeCopied()
     window.show();
     tickAll(&window);
     QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("数据库备份失败!ddxx.mdb")});
+    QCOMPARE(fx.dialogs().count(), 1);
+    QVERIFY2(fx.dialogs().lastText().startsWith(QStringLiteral("数据库备份失败!ddxx.mdb")),
+             qPrintable(fx.dialogs().lastText()));
     QVERIFY(!QFileInfo::exists(fx.folder() + QStringLiteral("/dbbak/") + archiveName()));
     QVERIFY(!QFileInfo::exists(fx.path(QStringLiteral("dbbak_temp"))));
     QCOMPARE(iniValue(fx, "备份文件名"), QStringLiteral("earlier.bak"));
@@ -390,6 +506,240 @@ void TestBackup::restoreRefusesEntryOutsideData()
     QVERIFY(!QFileInfo::exists(fx.path(QStringLiteral("evil.mdb"))));
     QVERIFY(!QFileInfo::exists(QFileInfo(fx.folder()).absolutePath() + QStringLiteral("/evil.mdb")));
     QVERIFY(!QFileInfo::exists(QStringLiteral("/tmp/evil-from-archive.mdb")));
+}
+
+void TestBackup::boxesStartTicked()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::SettingsWindow window;
+    window.show();
+    for (const char *box : kBoxes) {
+        auto *check = window.findChild<QCheckBox *>(QString::fromUtf8(box));
+        QVERIFY(check);
+        QVERIFY2(check->isChecked(), box);
+    }
+}
+
+void TestBackup::backupWithoutBoxRefused()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::SettingsWindow window;
+    window.show();
+    tickAll(&window);
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    const QString archive = fx.folder() + QStringLiteral("/dbbak/") + archiveName();
+    const QByteArray good = readFile(archive);
+    const QByteArray ini = readFile(fx.path(QStringLiteral("dbbak.ini")));
+    QVERIFY(!good.isEmpty());
+
+    fx.dialogs().clear();
+    tickAll(&window, false);
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("请至少选择一个需要备份的数据库!")});
+    QCOMPARE(readFile(archive), good);
+    QCOMPARE(readFile(fx.path(QStringLiteral("dbbak.ini"))), ini);
+    QVERIFY(!QFileInfo::exists(fx.path(QStringLiteral("dbbak_temp"))));
+}
+
+void TestBackup::keepingTheFullerArchive()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::SettingsWindow window;
+    window.show();
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    const QString archive = fx.folder() + QStringLiteral("/dbbak/") + archiveName();
+    const QByteArray full = readFile(archive);
+    const QByteArray ini = readFile(fx.path(QStringLiteral("dbbak.ini")));
+
+    fx.dialogs().clear();
+    QVERIFY(setChecked(&window, QStringLiteral("选择框_数据库备份_主数据库"), false));
+    fx.dialogs().answerNext(platform::Answer::No);
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    QCOMPARE(fx.dialogs().count(), 2);
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("用户取消了当前的备份操作!"));
+    QCOMPARE(readFile(archive), full);
+    QCOMPARE(readFile(fx.path(QStringLiteral("dbbak.ini"))), ini);
+}
+
+// A crash left a hot journal beside main.mdb: the file alone is a torn
+// state. The archived copy is the database as it was before the crashed
+// transaction, and passes the integrity check.
+void TestBackup::backupWithCrashJournal()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const QString db = fx.dataPath(QStringLiteral("main.mdb"));
+    const QByteArray before = contentDigest(db);
+    {
+        sqlite3 *writer = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(db).constData(), &writer, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        // A tiny cache makes SQLite write changed pages into the file
+        // before the commit, with the journal holding the old ones.
+        QCOMPARE(sqlite3_exec(writer, "pragma cache_size = 2; begin; create table 垃圾 (x);", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        for (int i = 0; i < 300; ++i)
+            sqlite3_exec(writer, "insert into 垃圾 values (randomblob(900)); insert into 业务单 (业务单号) values (hex(randomblob(50)));",
+                         nullptr, nullptr, nullptr);
+        QVERIFY(QFileInfo::exists(db + QStringLiteral("-journal")));
+        // The crash: the files as they are now, with the transaction open.
+        QVERIFY(QFile::copy(db, db + QStringLiteral(".crashed")));
+        QVERIFY(QFile::copy(db + QStringLiteral("-journal"), db + QStringLiteral(".crashed-journal")));
+        sqlite3_exec(writer, "rollback", nullptr, nullptr, nullptr);
+        sqlite3_close(writer);
+    }
+    QVERIFY(QFile::remove(db));
+    QVERIFY(QFile::rename(db + QStringLiteral(".crashed"), db));
+    QVERIFY(QFile::rename(db + QStringLiteral(".crashed-journal"), db + QStringLiteral("-journal")));
+
+    appshell::SettingsWindow window;
+    window.show();
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("数据库已成功备份到") + fx.folder() + QStringLiteral("/dbbak/"));
+
+    QTemporaryDir out;
+    QCOMPARE(platform::extractArchive(fx.folder() + QStringLiteral("/dbbak/") + archiveName(), out.path()), 1);
+    const QString copy = out.filePath(QStringLiteral("main.mdb"));
+    QString why;
+    QVERIFY2(platform::checkDatabaseIntegrity(copy, &why), qPrintable(why));
+    QCOMPARE(contentDigest(copy), before);
+}
+
+// Another program holds a write lock on a database for 300 ms: the backup
+// waits for it instead of failing.
+void TestBackup::backupWaitsForBriefLock()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::SettingsWindow window;
+    window.show();
+    BriefLock lock(fx.dataPath(QStringLiteral("ywzhxx.mdb")), 300);
+    QVERIFY(lock.isHeld());
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("数据库已成功备份到") + fx.folder() + QStringLiteral("/dbbak/"));
+}
+
+void TestBackup::restoreRefusesArchive_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("link") << QStringLiteral("link") << QStringLiteral("备份文件中的\"main.mdb\"是一个链接");
+    QTest::newRow("text file") << QStringLiteral("text file")
+                               << QStringLiteral("备份文件中的\"system.mdb\"不是完好的数据库");
+    QTest::newRow("extra entry") << QStringLiteral("extra entry")
+                                 << QStringLiteral("备份文件中的\"readme.txt\"不是本系统的数据库文件");
+    QTest::newRow("folder entry") << QStringLiteral("folder entry")
+                                  << QStringLiteral("备份文件中的\"main.mdb/\"不是本系统的数据库文件");
+    QTest::newRow("database lacking a table") << QStringLiteral("lacking table")
+                                              << QStringLiteral("备份文件中的\"main.mdb\"缺少数据表\"业务状态\"");
+    QTest::newRow("second member damaged") << QStringLiteral("second damaged")
+                                           << QStringLiteral("备份文件中的\"main.mdb\"不是完好的数据库");
+    QTest::newRow("empty archive") << QStringLiteral("empty") << QStringLiteral("中没有数据库,没有恢复任何文件.");
+}
+
+void TestBackup::restoreRefusesArchive()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, expected);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QTemporaryDir store;
+    const QString archive = store.filePath(QStringLiteral("bad.bak"));
+    // A good system.mdb that differs from the one in data/.
+    const QByteArray goodSystem = changedDatabase(fx, QStringLiteral("system.mdb"),
+                                                  QStringLiteral("insert into 操作员 (登陆帐号) values ('later')"));
+    QVERIFY(!goodSystem.isEmpty());
+    QList<QPair<QString, QByteArray>> entries;
+    QStringList links;
+    if (kind == QLatin1String("link")) {
+        entries = {{QStringLiteral("system.mdb"), goodSystem}, {QStringLiteral("main.mdb"), QByteArray("/etc/passwd")}};
+        links << QStringLiteral("main.mdb");
+    } else if (kind == QLatin1String("text file")) {
+        entries = {{QStringLiteral("system.mdb"), QByteArray("这不是数据库\n")}};
+    } else if (kind == QLatin1String("extra entry")) {
+        entries = {{QStringLiteral("system.mdb"), goodSystem}, {QStringLiteral("readme.txt"), QByteArray("hello")}};
+    } else if (kind == QLatin1String("folder entry")) {
+        entries = {{QStringLiteral("system.mdb"), goodSystem}, {QStringLiteral("main.mdb/"), QByteArray()}};
+    } else if (kind == QLatin1String("lacking table")) {
+        entries = {{QStringLiteral("system.mdb"), goodSystem},
+                   {QStringLiteral("main.mdb"),
+                    changedDatabase(fx, QStringLiteral("main.mdb"), QStringLiteral("drop table 业务状态"))}};
+    } else if (kind == QLatin1String("second damaged")) {
+        QByteArray damaged = readFile(fx.dataPath(QStringLiteral("main.mdb")));
+        QVERIFY(damaged.size() > 8192);
+        for (int i = 4096; i < damaged.size(); ++i)
+            damaged[i] = char(0x5a);
+        entries = {{QStringLiteral("system.mdb"), goodSystem}, {QStringLiteral("main.mdb"), damaged}};
+    }
+    if (kind == QLatin1String("empty")) {
+        QTemporaryDir emptyFolder;
+        QCOMPARE(platform::compressFolder(emptyFolder.path(), archive), 1);
+    } else {
+        QVERIFY(writeZip(archive, entries, links));
+    }
+    recordArchive(fx, store.path(), QStringLiteral("bad.bak"));
+    const QMap<QString, QByteArray> before = dataFolderBytes(fx);
+
+    appshell::SettingsWindow window;
+    window.show();
+    fx.dialogs().answerNext(platform::Answer::Yes);
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_恢复")));
+    QVERIFY2(fx.dialogs().lastText().contains(expected), qPrintable(fx.dialogs().lastText()));
+    QVERIFY(fx.dialogs().lastText() != QStringLiteral("备份已成功恢复!"));
+    QCOMPARE(dataFolderBytes(fx), before);
+}
+
+void TestBackup::restoreFailingHalfWayPutsOldFilesBack()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::SettingsWindow window;
+    window.show();
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    QVERIFY(addOperator(fx, QStringLiteral("later")));
+    const QMap<QString, QByteArray> before = dataFolderBytes(fx);
+
+    appshell::failRestoreAtMemberForTesting(2);
+    fx.dialogs().answerNext(platform::Answer::Yes);
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_恢复")));
+    appshell::failRestoreAtMemberForTesting(0);
+    QVERIFY2(fx.dialogs().lastText().startsWith(QStringLiteral("备份恢复失败!无法替换文件")),
+             qPrintable(fx.dialogs().lastText()));
+    QCOMPARE(dataFolderBytes(fx), before);
+    QCOMPARE(operatorCount(fx), 2);
+}
+
+// Journals left beside the files being replaced would be rolled into the
+// restored databases: they go with the old files.
+void TestBackup::restoreRemovesStaleJournals()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::SettingsWindow window;
+    window.show();
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    const QList<QByteArray> backedUp = dataContents(fx);
+    QVERIFY(addOperator(fx, QStringLiteral("later")));
+    QFile journal(fx.dataPath(QStringLiteral("system.mdb-journal")));
+    QVERIFY(journal.open(QIODevice::WriteOnly));
+    journal.write(QByteArray(600, 'j'));
+    journal.close();
+    QFile wal(fx.dataPath(QStringLiteral("main.mdb-wal")));
+    QVERIFY(wal.open(QIODevice::WriteOnly));
+    wal.write(QByteArray(600, 'w'));
+    wal.close();
+
+    fx.dialogs().answerNext(platform::Answer::Yes);
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_恢复")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("备份已成功恢复!"));
+    QVERIFY(!QFileInfo::exists(fx.dataPath(QStringLiteral("system.mdb-journal"))));
+    QVERIFY(!QFileInfo::exists(fx.dataPath(QStringLiteral("main.mdb-wal"))));
+    QCOMPARE(dataContents(fx), backedUp);
+    // No staging folder is left in data/.
+    QCOMPARE(QDir(fx.path(QStringLiteral("data"))).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_MAIN(TestBackup)

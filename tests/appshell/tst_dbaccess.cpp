@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include <QFile>
+#include <QPushButton>
 #include <QtTest>
 
 using namespace platform;
@@ -90,6 +91,42 @@ private slots:
                         {QStringLiteral("admin' or '1'='1")}));
         QCOMPARE(rs.recordCount(), 0);
         db.close(conn, rs);
+    }
+
+    // Clicks that reach the window while a handler opens its pair are not
+    // handled inside that handler (which would reuse the same pair), nor
+    // afterwards: a double click on a button acts once.
+    void noClickHandledWhileOpening()
+    {
+        testsupport::ProgramFolderFixture fx;
+        QVERIFY(fx.isValid());
+        QWidget window;
+        auto *button = new QPushButton(QStringLiteral("保存"), &window);
+        button->resize(100, 30);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        DbConnection conn;
+        RecordSet rs;
+        appshell::DbAccess db;
+        int handled = 0;
+        connect(button, &QPushButton::clicked, this, [&]() { ++handled; });
+        const QPointF at(10, 10);
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            QCoreApplication::postEvent(button, new QMouseEvent(type, at, button->mapToGlobal(at), Qt::LeftButton,
+                                                                held, Qt::NoModifier));
+        }
+        QCoreApplication::postEvent(button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")));
+        QVERIFY(db.open(conn, rs, QStringLiteral("system.mdb"), QString(), 0, QStringLiteral("操作员"), OpenTable));
+        QCOMPARE(handled, 0);
+        db.close(conn, rs);
+        QCoreApplication::processEvents();
+        QCOMPARE(handled, 0);
+
+        // Input after the handler is handled as usual.
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(handled, 1);
     }
 };
 

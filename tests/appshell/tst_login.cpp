@@ -6,9 +6,13 @@
 #include "appshell/loginwindow.h"
 #include "appshell/mainwindow.h"
 #include "platform/programend.h"
+#include "databaselock.h"
 #include "testsupport.h"
 
 #include <QBitmap>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <limits>
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
@@ -56,6 +60,8 @@ private slots:
     void enterInThePasswordBoxLogsIn();
     void cancelEndsTheProgram();
     void loginPictureOutline();
+    void unknownAccountTakesAsLongAsWrongPassword();
+    void loginWaitsForBriefLock();
 };
 
 void TestLogin::cleanup()
@@ -307,6 +313,52 @@ void TestLogin::loginPictureOutline()
     QVERIFY(!shape.contains(QPoint(319, 169)));
     QVERIFY(shape.contains(QPoint(160, 85)));
     QCOMPARE(login->windowTitle(), QStringLiteral("用户登陆"));
+}
+
+// Refusing an unknown account spends the same hashing work as refusing a
+// wrong password, so the time taken does not tell which accounts exist.
+void TestLogin::unknownAccountTakesAsLongAsWrongPassword()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QPointer<appshell::LoginWindow> login = openLogin();
+    auto timed = [&](const QString &account) {
+        QElapsedTimer clock;
+        clock.start();
+        attempt(login, account, QStringLiteral("wrong"));
+        appshell::state().LoginFailures = 0;
+        return clock.nsecsElapsed();
+    };
+    timed(kAdminAccount);   // warms up
+    // The quickest of a few tries of each, so that a busy machine does not
+    // decide the comparison.
+    qint64 wrongPassword = std::numeric_limits<qint64>::max();
+    qint64 unknownAccount = std::numeric_limits<qint64>::max();
+    for (int i = 0; i < 4; ++i) {
+        wrongPassword = std::min(wrongPassword, timed(kAdminAccount));
+        unknownAccount = std::min(unknownAccount, timed(QStringLiteral("nobody")));
+    }
+    QVERIFY2(unknownAccount * 3 > wrongPassword,
+             qPrintable(QStringLiteral("unknown %1 ms, wrong password %2 ms")
+                            .arg(unknownAccount / 1000000).arg(wrongPassword / 1000000)));
+    QCOMPARE(fx.dialogs().count(), 9);
+    QVERIFY(!platform::programEnded());
+}
+
+// Another program holds system.mdb for 300 ms: the login waits for it.
+void TestLogin::loginWaitsForBriefLock()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QPointer<appshell::LoginWindow> login = openLogin();
+    {
+        BriefLock lock(fx.dataPath(QStringLiteral("system.mdb")), 300);
+        QVERIFY(lock.isHeld());
+        QVERIFY(attempt(login, kAdminAccount, kAdminPassword));
+    }
+    QCOMPARE(fx.dialogs().count(), 0);
+    QVERIFY(appshell::MainWindow::instance());
+    QCOMPARE(operatorByAccount(kAdminAccount).logins, qint64(1));
 }
 
 QTEST_MAIN(TestLogin)

@@ -1,0 +1,186 @@
+#include "platform/databasefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <sqlite3.h>
+
+namespace platform {
+
+namespace {
+
+// How long a copy or check waits for a lock held by another program.
+constexpr int kBusyMilliseconds = 5000;
+
+QString errorOf(sqlite3 *db)
+{
+    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+}
+
+bool setError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+sqlite3 *openFile(const QString &path, int flags, QString *error)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
+        setError(error, errorOf(db));
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    sqlite3_busy_timeout(db, kBusyMilliseconds);
+    return db;
+}
+
+bool readColumns(sqlite3 *db, TableColumns *tables, QString *error)
+{
+    tables->clear();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "select name from sqlite_master where type = 'table' and name not like 'sqlite\\_%' escape '\\'",
+                           -1, &st, nullptr) != SQLITE_OK)
+        return setError(error, errorOf(db));
+    QStringList names;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        return setError(error, errorOf(db));
+    names.sort();
+    for (const QString &name : names) {
+        QString quoted = name;
+        quoted.replace(u'"', QStringLiteral("\"\""));
+        const QByteArray sql = ("pragma table_info(\"" + quoted + "\")").toUtf8();
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+            return setError(error, errorOf(db));
+        QStringList columns;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+            columns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            return setError(error, errorOf(db));
+        tables->append({name, columns});
+    }
+    return true;
+}
+
+} // namespace
+
+bool copyDatabase(const QString &from, const QString &to, QString *error)
+{
+    if (!QFileInfo(from).isFile())
+        return setError(error, QStringLiteral("找不到数据库文件: %1").arg(from));
+    // Read-write, so that SQLite can roll back a crash journal left beside
+    // the source before it is read.
+    sqlite3 *source = openFile(from, SQLITE_OPEN_READWRITE, error);
+    if (!source)
+        return false;
+    QFile::remove(to);
+    sqlite3 *target = openFile(to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (!target) {
+        sqlite3_close_v2(source);
+        QFile::remove(to);
+        return false;
+    }
+    bool ok = false;
+    QString why;
+    sqlite3_backup *backup = sqlite3_backup_init(target, "main", source, "main");
+    if (!backup) {
+        why = errorOf(target);
+    } else {
+        int rc;
+        int waited = 0;
+        while (true) {
+            rc = sqlite3_backup_step(backup, -1);
+            if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited < kBusyMilliseconds) {
+                sqlite3_sleep(50);
+                waited += 50;
+                continue;
+            }
+            break;
+        }
+        const int finished = sqlite3_backup_finish(backup);
+        ok = rc == SQLITE_DONE && finished == SQLITE_OK;
+        if (!ok)
+            why = rc == SQLITE_DONE ? errorOf(target) : QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    sqlite3_close_v2(source);
+    if (sqlite3_close(target) != SQLITE_OK && ok) {
+        ok = false;
+        why = errorOf(target);
+        sqlite3_close_v2(target);
+    }
+    if (ok)
+        ok = checkDatabaseIntegrity(to, &why);
+    if (!ok) {
+        QFile::remove(to);
+        QFile::remove(to + QStringLiteral("-journal"));
+        return setError(error, why);
+    }
+    if (error)
+        error->clear();
+    return true;
+}
+
+bool checkDatabaseIntegrity(const QString &path, QString *error)
+{
+    if (!QFileInfo(path).isFile())
+        return setError(error, QStringLiteral("找不到数据库文件: %1").arg(path));
+    sqlite3 *db = openFile(path, SQLITE_OPEN_READONLY, error);
+    if (!db)
+        return false;
+    sqlite3_stmt *st = nullptr;
+    bool ok = false;
+    QString why;
+    if (sqlite3_prepare_v2(db, "pragma integrity_check", -1, &st, nullptr) != SQLITE_OK) {
+        why = errorOf(db);
+    } else {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            const QString answer = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+            ok = answer == QLatin1String("ok");
+            if (!ok)
+                why = answer;
+        } else {
+            why = errorOf(db);
+        }
+    }
+    sqlite3_finalize(st);
+    sqlite3_close_v2(db);
+    if (!ok)
+        return setError(error, why);
+    return true;
+}
+
+bool readTableColumns(const QString &path, TableColumns *tables, QString *error)
+{
+    sqlite3 *db = openFile(path, SQLITE_OPEN_READONLY, error);
+    if (!db)
+        return false;
+    const bool ok = readColumns(db, tables, error);
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+bool schemaTableColumns(const QString &schemaSql, TableColumns *tables, QString *error)
+{
+    sqlite3 *db = openFile(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (!db)
+        return false;
+    char *message = nullptr;
+    bool ok = sqlite3_exec(db, schemaSql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK;
+    if (!ok)
+        setError(error, QString::fromUtf8(message ? message : ""));
+    sqlite3_free(message);
+    if (ok)
+        ok = readColumns(db, tables, error);
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+} // namespace platform

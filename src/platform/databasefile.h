@@ -1,0 +1,29 @@
+#pragma once
+// Whole database files: consistent copies and checks, for backup and restore.
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// Copies a database with SQLite's online backup into a new file at to (which
+// must not exist): a crash journal of the source is rolled back first and a
+// writer in progress is waited for, so the copy is always a consistent
+// database. The copy must then pass the integrity check. False (error set,
+// no file left at to) otherwise.
+bool copyDatabase(const QString &from, const QString &to, QString *error = nullptr);
+
+// Runs PRAGMA integrity_check on a file opened read-only; true when it
+// answers "ok". A file that is no database fails.
+bool checkDatabaseIntegrity(const QString &path, QString *error = nullptr);
+
+// The tables of a database (sqlite's own tables left out), each with its
+// column names in declared order, sorted by table name. False when the file
+// cannot be read as a database.
+using TableColumns = QList<QPair<QString, QStringList>>;
+bool readTableColumns(const QString &path, TableColumns *tables, QString *error = nullptr);
+// The same for a schema text, built in memory.
+bool schemaTableColumns(const QString &schemaSql, TableColumns *tables, QString *error = nullptr);
+
+} // namespace platform

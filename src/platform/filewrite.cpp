@@ -1,0 +1,165 @@
+// Whole-or-nothing file writes through POSIX calls, so that every result is
+// seen: write() may write less than asked, and a full disk may only show at
+// fsync(); both count as failures.
+#include "platform/filewrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+WriteStep failingStep = WriteStep::None;
+
+bool injected(WriteStep step)
+{
+    if (failingStep != step)
+        return false;
+    errno = EIO;
+    return true;
+}
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+bool fail(QString *error, const QString &path, int code)
+{
+    if (error)
+        *error = QStringLiteral("无法写入文件\"%1\":%2").arg(QDir::toNativeSeparators(path), systemError(code));
+    return false;
+}
+
+// Syncs the folder that holds path, so that a rename in it is on the disk.
+void syncFolderOf(const QString &path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Syncs a closed file; errno set on failure.
+bool syncFile(const QByteArray &name)
+{
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return ok;
+}
+
+} // namespace
+
+void failWritesAtStepForTesting(WriteStep step)
+{
+    failingStep = step;
+}
+
+bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
+{
+    if (path.trimmed().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("没有给出要写入的文件");
+        return false;
+    }
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        if (error)
+            *error = QStringLiteral("无法写入文件\"%1\":这是一个文件夹").arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    // A link is written through: the file it names is replaced.
+    const QString target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    const QFileInfo targetInfo(target);
+
+    QByteArray temp = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.")
+                                        + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
+    int fd = injected(WriteStep::Open) ? -1 : ::mkstemp(temp.data());
+    if (fd < 0)
+        return fail(error, path, errno);
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+
+    auto abandon = [&](int code) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(temp.constData());
+        return fail(error, path, code);
+    };
+
+    // The new file gets the old one's permissions, or those of a new file.
+    struct stat old;
+    if (::stat(QFile::encodeName(target).constData(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+
+    const char *data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        if (injected(WriteStep::Write))
+            return abandon(errno);
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return abandon(errno);
+        }
+        if (n == 0)
+            return abandon(ENOSPC);
+        data += n;
+        left -= n;
+    }
+    if (injected(WriteStep::Flush) || ::fsync(fd) != 0)
+        return abandon(errno);
+    const int closed = ::close(fd);
+    fd = -1;
+    if (closed != 0)
+        return abandon(errno);
+
+    if (injected(WriteStep::Rename) || ::rename(temp.constData(), QFile::encodeName(target).constData()) != 0)
+        return abandon(errno);
+    syncFolderOf(target);
+    if (error)
+        error->clear();
+    return true;
+}
+
+bool replaceWithCompleteFile(const QString &completeFile, const QString &target, QString *error)
+{
+    const QByteArray from = QFile::encodeName(completeFile);
+    if (injected(WriteStep::Flush) || !syncFile(from)) {
+        const int code = errno;
+        ::unlink(from.constData());
+        return fail(error, target, code);
+    }
+    if (injected(WriteStep::Rename) || ::rename(from.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int code = errno;
+        ::unlink(from.constData());
+        return fail(error, target, code);
+    }
+    syncFolderOf(target);
+    if (error)
+        error->clear();
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,211 @@
+// Files are written whole or not at all: a failure at any step of a write,
+// or a disk that fills up, leaves the old file as it was and is reported.
+#include "platform/filewrite.h"
+#include "platform/gridfile.h"
+#include "platform/inifile.h"
+#include "platform/xlsworkbook.h"
+#include "platform/ziparchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace platform;
+
+Q_DECLARE_METATYPE(platform::WriteStep)
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A program.ini of some size, as the settings page finds it.
+QByteArray someIni()
+{
+    QByteArray bytes = "[主窗口]\r\n标题=物流公司信息系统\r\n";
+    for (int i = 0; i < 40; ++i)
+        bytes += "[项目" + QByteArray::number(i) + "]\r\n内容=" + QByteArray(8, 'x') + "\r\n";
+    return bytes;
+}
+
+// Writes through the writer named; true when it reported success.
+bool writeWith(const QString &writer, const QString &path, const QString &folder)
+{
+    if (writer == QLatin1String("ini"))
+        return writeIni(path, QStringLiteral("主窗口"), QStringLiteral("标题"), QStringLiteral("新的标题"));
+    if (writer == QLatin1String("table file")) {
+        TableSheet sheet;
+        sheet.setRowCount(2);
+        sheet.setColumnCount(2);
+        sheet.setCellText(1, 1, QStringLiteral("甲"));
+        return writeTableFile(path, sheet);
+    }
+    if (writer == QLatin1String("workbook")) {
+        XlsWorkbook book;
+        const int sheet = book.addSheet(QStringLiteral("表"));
+        return book.setText(sheet, 1, 1, QStringLiteral("甲")) && book.save(path);
+    }
+    if (writer == QLatin1String("archive")) {
+        const QString source = folder + QStringLiteral("/source");
+        QDir().mkpath(source);
+        writeAll(source + QStringLiteral("/a.mdb"), "contents");
+        return compressFolder(source, path) == 1;
+    }
+    return writeWholeFile(path, "new contents");
+}
+
+QStringList leftovers(const QString &folder, const QString &fileName)
+{
+    QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    names.removeAll(fileName);
+    return names;
+}
+
+} // namespace
+
+class TestFileWrite : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { failWritesAtStepForTesting(WriteStep::None); }
+    void failureAtEachStepKeepsOldFile_data();
+    void failureAtEachStepKeepsOldFile();
+    void successReplacesWholeFile_data();
+    void successReplacesWholeFile();
+    void keepsPermissions();
+    void fullDiskKeepsOldFile_data();
+    void fullDiskKeepsOldFile();
+};
+
+void TestFileWrite::failureAtEachStepKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<platform::WriteStep>("step");
+    const QList<QPair<QString, QString>> writers = {{QStringLiteral("bytes"), QStringLiteral("dbbak.ini")},
+                                                    {QStringLiteral("ini"), QStringLiteral("program.ini")},
+                                                    {QStringLiteral("table file"), QStringLiteral("list.grd")},
+                                                    {QStringLiteral("workbook"), QStringLiteral("export.xls")},
+                                                    {QStringLiteral("archive"), QStringLiteral("backup.bak")}};
+    const QList<QPair<const char *, WriteStep>> steps = {{"open", WriteStep::Open},
+                                                         {"write", WriteStep::Write},
+                                                         {"flush", WriteStep::Flush},
+                                                         {"rename", WriteStep::Rename}};
+    for (const auto &w : writers)
+        for (const auto &s : steps) {
+            // An archive is written by libzip, then flushed and renamed here.
+            if (w.first == QLatin1String("archive") && (s.second == WriteStep::Open || s.second == WriteStep::Write))
+                continue;
+            QTest::addRow("%s, %s", qPrintable(w.first), s.first) << w.first << w.second << s.second;
+        }
+}
+
+void TestFileWrite::failureAtEachStepKeepsOldFile()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, fileName);
+    QFETCH(platform::WriteStep, step);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(fileName);
+    const QByteArray old = someIni();
+    writeAll(path, old);
+
+    failWritesAtStepForTesting(step);
+    QVERIFY2(!writeWith(writer, path, dir.path()), "the failed write was reported as a success");
+    failWritesAtStepForTesting(WriteStep::None);
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(leftovers(dir.path(), fileName), QStringList());
+
+    // The same write goes through once nothing fails.
+    QVERIFY(writeWith(writer, path, dir.path()));
+    QVERIFY(readAll(path) != old);
+}
+
+void TestFileWrite::successReplacesWholeFile_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::newRow("no file yet") << QByteArray();
+    QTest::newRow("longer file") << QByteArray(5000, 'y');
+    QTest::newRow("shorter file") << QByteArray("z");
+}
+
+void TestFileWrite::successReplacesWholeFile()
+{
+    QFETCH(QByteArray, before);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.ini"));
+    if (!before.isEmpty())
+        writeAll(path, before);
+    QString error;
+    QVERIFY(writeWholeFile(path, "new contents", &error));
+    QCOMPARE(error, QString());
+    QCOMPARE(readAll(path), QByteArray("new contents"));
+    QCOMPARE(leftovers(dir.path(), QStringLiteral("a.ini")), QStringList());
+}
+
+void TestFileWrite::keepsPermissions()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("a.ini"));
+    writeAll(path, "old");
+    const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, mode));
+    QVERIFY(writeWholeFile(path, "new"));
+    // Owner, group and others (the "user" flags mirror the owner ones).
+    QCOMPARE(QFile::permissions(path) & 0x7077, mode & 0x7077);
+}
+
+void TestFileWrite::fullDiskKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("ini") << QStringLiteral("ini") << QStringLiteral("program.ini");
+    QTest::newRow("table file") << QStringLiteral("table file") << QStringLiteral("list.grd");
+    QTest::newRow("workbook") << QStringLiteral("workbook") << QStringLiteral("export.xls");
+}
+
+// A child process may write only 64 bytes per file (RLIMIT_FSIZE): each
+// write beyond that fails as on a full disk.
+void TestFileWrite::fullDiskKeepsOldFile()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, fileName);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    const QByteArray old = someIni();
+    writeAll(path, old);
+
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit = {64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        _exit(writeWith(writer, path, dir.path()) ? 1 : 0);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QVERIFY2(WEXITSTATUS(status) == 0, "a write cut off by the full disk was reported as a success");
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(leftovers(dir.path(), fileName), QStringList());
+}
+
+QTEST_MAIN(TestFileWrite)
+#include "tst_filewrite.moc"

@@ -1,0 +1,216 @@
+// Record sets meeting failures: a damaged page in the middle of a walk, a
+// lock held for a moment by another program, and a store that fails on a
+// move.
+#include "appshell/dbaccess.h"
+#include "databaselock.h"
+#include "platform/recordset.h"
+#include "testsupport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sqlite3.h>
+
+using namespace platform;
+using namespace testsupport;
+
+namespace {
+
+bool exec(const QString &path, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
+        != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    const bool ok = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// Overwrites one table leaf page in the middle of those holding the marker
+// text; false when none is found.
+bool damageMiddleLeafPage(const QString &path, const QByteArray &marker)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray bytes = file.readAll();
+    const int pageSize = (quint8(bytes[16]) << 8) | quint8(bytes[17]);
+    QList<int> leaves;
+    for (int page = 1; (page + 1) * pageSize <= bytes.size(); ++page) {
+        const QByteArray content = bytes.mid(page * pageSize, pageSize);
+        if (content.at(0) == 0x0d && content.contains(marker))
+            leaves << page;
+    }
+    if (leaves.size() < 3)
+        return false;
+    const int page = leaves.at(leaves.size() / 2);
+    file.seek(qint64(page) * pageSize);
+    file.write(QByteArray(pageSize, char(0xff)));
+    return true;
+}
+
+} // namespace
+
+class TestRecordSetFailures : public QObject {
+    Q_OBJECT
+
+private slots:
+    void damagedPageIsReported_data();
+    void damagedPageIsReported();
+    void briefLockIsWaitedFor_data();
+    void briefLockIsWaitedFor();
+    void failedStoreStopsTheMove_data();
+    void failedStoreStopsTheMove();
+};
+
+void TestRecordSetFailures::damagedPageIsReported_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("table walk") << QStringLiteral("业务单") << int(OpenTable);
+    QTest::newRow("filtered walk") << QStringLiteral("select * from 业务单 where 实际件数 >= ?") << int(OpenSql);
+    QTest::newRow("read-only SQL") << QStringLiteral("select 业务单号, 实际件数 from 业务单 where 实际件数 >= ?") << int(OpenSql);
+}
+
+void TestRecordSetFailures::damagedPageIsReported()
+{
+    QFETCH(QString, text);
+    QFETCH(int, kind);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const QString path = fx.dataPath(QStringLiteral("main.mdb"));
+    QVERIFY(exec(path, QStringLiteral(
+                           "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
+                           "insert into 业务单 (业务单号, 实际件数, 收货地址) select 'MARK' || i, i, printf('%.200c', 'x') from n")));
+    QVERIFY(damageMiddleLeafPage(path, "MARK"));
+
+    DbConnection connection;
+    RecordSet recordSet;
+    appshell::DbAccess access;
+    const QVariantList values = kind == OpenSql ? QVariantList{0} : QVariantList{};
+    int walked = 0;
+    if (access.open(connection, recordSet, QStringLiteral("main.mdb"), QString(), 0, text, kind, values)) {
+        for (bool more = recordSet.first(); more && !recordSet.isEof(); more = recordSet.next())
+            ++walked;
+    }
+    access.close(connection, recordSet);
+    QVERIFY(walked < 3000);
+    // Told once, with the query-failed message, not shown as a short list.
+    QCOMPARE(fx.dialogs().count(), 1);
+    QVERIFY2(fx.dialogs().lastText().startsWith(QStringLiteral("查询失败!")), qPrintable(fx.dialogs().lastText()));
+    QVERIFY(fx.dialogs().lastText().size() > QStringLiteral("查询失败!").size());
+}
+
+void TestRecordSetFailures::briefLockIsWaitedFor_data()
+{
+    QTest::addColumn<bool>("lockBeforeConnect");
+    QTest::newRow("lock held while connecting") << true;
+    QTest::newRow("lock held while saving") << false;
+}
+
+// Another program holds the file for 300 ms: connecting and saving wait
+// for it and succeed.
+void TestRecordSetFailures::briefLockIsWaitedFor()
+{
+    QFETCH(bool, lockBeforeConnect);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.mdb"));
+    QVERIFY(exec(path, QStringLiteral("create table 客户 (单位名称 TEXT); insert into 客户 values ('甲');")));
+
+    DbConnection connection;
+    RecordSet recordSet;
+    std::unique_ptr<BriefLock> lock;
+    if (lockBeforeConnect) {
+        lock = std::make_unique<BriefLock>(path, 300);
+        QVERIFY(lock->isHeld());
+    }
+    QVERIFY2(connection.connect(path), qPrintable(connection.lastError()));
+    recordSet.bind(&connection);
+    QVERIFY(recordSet.open(QStringLiteral("客户"), OpenTable));
+    if (!lockBeforeConnect) {
+        // The set has been read to its end: it holds no lock of its own
+        // while the other program takes the file.
+        while (recordSet.next()) {
+        }
+        QVERIFY(recordSet.first());
+        lock = std::make_unique<BriefLock>(path, 300);
+        QVERIFY(lock->isHeld());
+    }
+    recordSet.write(0, QStringLiteral("乙"));
+    QVERIFY2(recordSet.update(), qPrintable(recordSet.lastError()));
+    recordSet.close();
+    connection.close();
+    lock.reset();
+
+    QVERIFY(connection.connect(path));
+    recordSet.bind(&connection);
+    QVERIFY(recordSet.open(QStringLiteral("客户"), OpenTable));
+    QCOMPARE(recordSet.readText(0), QStringLiteral("乙"));
+}
+
+void TestRecordSetFailures::failedStoreStopsTheMove_data()
+{
+    QTest::addColumn<QString>("move");
+    QTest::newRow("next") << QStringLiteral("next");
+    QTest::newRow("first") << QStringLiteral("first");
+    QTest::newRow("go to position") << QStringLiteral("goto");
+    QTest::newRow("filter") << QStringLiteral("filter");
+}
+
+// A trigger refuses one value: the move that would store it fails, the
+// record stays current with the value pending, and no other record gets it.
+void TestRecordSetFailures::failedStoreStopsTheMove()
+{
+    QFETCH(QString, move);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.mdb"));
+    QVERIFY(exec(path, QStringLiteral(
+                           "create table 客户 (单位名称 TEXT, 备注 TEXT);"
+                           "insert into 客户 values ('甲', ''), ('乙', ''), ('丙', '');"
+                           "create trigger refuse before update on 客户 when new.备注 = '坏' "
+                           "begin select raise(abort, 'refused'); end;")));
+    DbConnection connection;
+    QVERIFY(connection.connect(path));
+    RecordSet recordSet;
+    recordSet.bind(&connection);
+    QVERIFY(recordSet.open(QStringLiteral("客户"), OpenTable));
+    QVERIFY(recordSet.next());
+    const qint64 second = recordSet.position();
+    const qint64 third = [&]() {
+        RecordSet other;
+        other.bind(&connection);
+        other.open(QStringLiteral("select * from 客户 where 单位名称 = ?"), OpenSql, {QStringLiteral("丙")});
+        return other.position();
+    }();
+
+    recordSet.write(1, QStringLiteral("坏"));
+    bool moved = true;
+    if (move == QLatin1String("next"))
+        moved = recordSet.next();
+    else if (move == QLatin1String("first"))
+        moved = recordSet.first();
+    else if (move == QLatin1String("goto"))
+        moved = recordSet.gotoPosition(third);
+    else
+        moved = recordSet.filter(QStringLiteral("单位名称 = ?"), {QStringLiteral("丙")});
+    QVERIFY(!moved);
+    QCOMPARE(recordSet.position(), second);
+    QCOMPARE(recordSet.readText(0), QStringLiteral("乙"));
+    QCOMPARE(recordSet.readText(1), QStringLiteral("坏"));
+
+    // Once the value can be stored, it lands in its own record only.
+    recordSet.write(1, QStringLiteral("好"));
+    QVERIFY(recordSet.update());
+    recordSet.close();
+    QVERIFY(recordSet.open(QStringLiteral("select * from 客户 order by rowid"), OpenSql));
+    QStringList notes;
+    for (bool more = recordSet.first(); more && !recordSet.isEof(); more = recordSet.next())
+        notes << recordSet.readText(1);
+    QCOMPARE(notes, (QStringList{QString(), QStringLiteral("好"), QString()}));
+}
+
+QTEST_MAIN(TestRecordSetFailures)
+#include "tst_recordsetfailures.moc"
