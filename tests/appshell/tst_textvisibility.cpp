@@ -102,14 +102,15 @@ const QStringList kNoRoom = {
     // rows in 502 pixels.
     QStringLiteral("编辑框_车辆调度_提货时间"), QStringLiteral("编辑框_车辆调度_预计返回时间"),
     QStringLiteral("编辑框_车辆调度_实际返回时间"),
-    // The general manager's summary: its dozens of totals and two bounds
-    // share the 800-pixel main window.
-    QStringLiteral("编辑框_总经理_总计合作公司费用"), QStringLiteral("编辑框_总经理_司机运费"),
+    // The general manager's summary: its two date-time bounds beside the
+    // totals, whose boxes take the room of their whole figures.
     QStringLiteral("编辑框_总经理_从日期"), QStringLiteral("编辑框_总经理_到日期"),
-    QStringLiteral("编辑框_总经理_购置金额"), QStringLiteral("编辑框_总经理_伙食消耗品费用"),
-    QStringLiteral("编辑框_总经理_饮用水费用"), QStringLiteral("编辑框_总经理_工资"),
-    QStringLiteral("编辑框_总经理_发出工资总额"), QStringLiteral("编辑框_总经理_总计费用"),
 };
+
+// Pages laid out wider than their window, scrolled sideways: the general
+// manager's summary holds dozens of totals, each box wide enough for its
+// whole figure, in the 800-pixel main window.
+const QStringList kScrollsSideways = {QStringLiteral("滚动区_总经理")};
 
 // Problems found on the page, one line each.
 QStringList unreadable(QWidget *page, QWidget *window)
@@ -121,6 +122,8 @@ QStringList unreadable(QWidget *page, QWidget *window)
         problems << QStringLiteral("window needs %1 px, is %2 px wide")
                         .arg(window->minimumSizeHint().width()).arg(window->width());
     for (QScrollArea *area : page->findChildren<QScrollArea *>()) {
+        if (kScrollsSideways.contains(area->objectName()))
+            continue;
         if (shown(area, window) && area->widget()
             && area->widget()->minimumSizeHint().width() > area->viewport()->width())
             problems << QStringLiteral("%1 needs %2 px, shows %3 px")
