@@ -1,5 +1,6 @@
 #include "operations/inspectionentrypage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/serialcounters.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -62,13 +63,20 @@ void InspectionEntryPage::SaveInspection()
         platform::showMessage(QStringLiteral("实际重量或实际体积不能为空"));
         return;
     }
-    if (!storeInspection(db(), form())) {
+    QDateTime when;
+    if (!appshell::readDateBox(ui->编辑框_检货信息_检货时间, QStringLiteral("检货时间"), when))
+        return;
+    if (!appshell::serialCounterReady(SerialKind::Inspection)) {
+        platform::showMessage(appshell::serialCounterUnavailableMessage(SerialKind::Inspection));
+        return;
+    }
+    // The number is used up only together with the stored rows.
+    if (!storeInspection(db(), form(), [] { return appshell::AdvanceSerialNumber(SerialKind::Inspection); })) {
         // The number is not used up and the form keeps what was typed.
         platform::showMessage(QStringLiteral("保存失败!"));
         return;
     }
     platform::showMessage(QStringLiteral("保存成功!"));
-    appshell::AdvanceSerialNumber(SerialKind::Inspection);
     ResetInspectionForm();
 }
 

@@ -39,7 +39,8 @@ bool appendInspection(platform::RecordSet &rs, const InspectionForm &form)
 
 } // namespace
 
-bool storeInspection(const InspectionDbPair &db, const InspectionForm &form)
+bool storeInspection(const InspectionDbPair &db, const InspectionForm &form,
+                     const std::function<bool()> &beforeCommit)
 {
     if (!db.access.open(db.connection, db.recordSet, kMainDb, QString(), 0,
                         QStringLiteral("检货及仓库"), OpenTable)) {
@@ -54,6 +55,7 @@ bool storeInspection(const InspectionDbPair &db, const InspectionForm &form)
     stored = stored && db.recordSet.open(QStringLiteral("检货临时库"), OpenTable);
     stored = stored && appendInspection(db.recordSet, form);
     db.recordSet.close();
+    stored = stored && (!beforeCommit || beforeCommit());
     stored = stored && db.connection.commit();
     if (!stored)
         db.connection.rollback();

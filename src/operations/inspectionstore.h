@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace operations {
@@ -38,9 +39,12 @@ struct InspectionForm {
 // Stores the inspection as a new row of 检货及仓库 and of 检货临时库 (the
 // first nine columns; 已入库 and 已出库 keep their default "否"). Both rows
 // are written in one transaction: true only when both are stored, and when
-// either write fails neither row remains. A database that cannot be opened
-// is reported by DbAccess.
-bool storeInspection(const InspectionDbPair &db, const InspectionForm &form);
+// either write fails neither row remains. beforeCommit, when given, runs
+// once both rows are written (the serial number's advance): when it gives
+// false nothing is kept. A database that cannot be opened is reported by
+// DbAccess.
+bool storeInspection(const InspectionDbPair &db, const InspectionForm &form,
+                     const std::function<bool()> &beforeCommit = {});
 
 // A row of 检货及仓库 as the query page shows it.
 struct InspectionRecord {

@@ -445,7 +445,9 @@ void OrderEntryPage::SaveOrder()
     auto issueNumber = [counted](QString *reason) {
         if (!counted || appshell::AdvanceSerialNumber(appshell::SerialKind::Order))
             return true;
-        *reason = QStringLiteral("业务单号无法写回系统数据库.");
+        *reason = appshell::serialCounterReady(appshell::SerialKind::Order)
+                      ? QStringLiteral("业务单号无法写回系统数据库.")
+                      : appshell::serialCounterUnavailableMessage(appshell::SerialKind::Order);
         return false;
     };
     auto withdrawNumber = [counted, &before] {

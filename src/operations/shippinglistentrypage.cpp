@@ -270,6 +270,11 @@ void ShippingListEntryPage::SaveShippingList()
     QDateTime date;
     if (!appshell::readDateBox(ui->编辑框_发货清单_制单日期, QStringLiteral("制单日期"), date))
         return;
+    // Without a counter the next list would be proposed the same number.
+    if (!appshell::serialCounterReady(appshell::SerialKind::ShippingList)) {
+        platform::showMessage(appshell::serialCounterUnavailableMessage(appshell::SerialKind::ShippingList));
+        return;
+    }
     // The stored totals and the sheet's header are those of the list as it
     // stands.
     TotalShippingListColumns();

@@ -117,7 +117,8 @@ private slots:
     void saveStoresBothRowsAndAdvancesTheNumber();
     void failedSaveKeepsFormAndNumber_data();
     void failedSaveKeepsFormAndNumber();
-    void unreadableTimeIsStoredEmpty();
+    void unreadableTimeIsRefused_data();
+    void unreadableTimeIsRefused();
 
     void findInputMessages_data();
     void findInputMessages();
@@ -374,21 +375,34 @@ void TestInspection::failedSaveKeepsFormAndNumber()
     QVERIFY(!window->数据库连接_检货菜单.isConnected());
 }
 
-void TestInspection::unreadableTimeIsStoredEmpty()
+void TestInspection::unreadableTimeIsRefused_data()
 {
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("words") << QStringLiteral("昨天下午");
+    QTest::newRow("no such day") << QStringLiteral("2026年2月30日");
+    QTest::newRow("dotted") << QStringLiteral("2026.9.1");
+    QTest::newRow("trailing letter") << QStringLiteral("2026年12月12日9时5分0秒x");
+}
+
+void TestInspection::unreadableTimeIsRefused()
+{
+    QFETCH(QString, typed);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     startInspectorSession();
     auto *window = openWindow(1);
-    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_检货时间"), QStringLiteral("昨天下午")));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_检货时间"), typed));
     QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际件数"), QStringLiteral("1")));
     QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际重量"), QStringLiteral("1")));
     QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际体积"), QStringLiteral("1")));
     QVERIFY(click(window, QStringLiteral("按钮_检货信息_保存")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
-    const QList<StoredInspection> kept = storedRows(QStringLiteral("检货及仓库"));
-    QCOMPARE(kept.size(), 1);
-    QCOMPARE(kept.first().检货时间, QString());
+    // Nothing stored, the form kept, the number not used up.
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("检货时间无法识别: ") + typed});
+    QVERIFY(storedRows(QStringLiteral("检货及仓库")).isEmpty());
+    QVERIFY(storedRows(QStringLiteral("检货临时库")).isEmpty());
+    QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_检货时间")), typed);
+    QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_检货号")), kFirstNumber);
+    QCOMPARE(appshell::nextSerialNumber(appshell::SerialKind::Inspection), kFirstNumber);
 }
 
 void TestInspection::findInputMessages_data()
