@@ -11,12 +11,17 @@
 #include "platform/gbk.h"
 #include "ui_othercitygoodspage.h"
 
+#include <QTreeView>
+
 namespace operations {
 
 namespace {
 
 const QString kQueryCaption = QStringLiteral("查 询");
 const QString kChangeCaption = QStringLiteral("修 改");
+const QStringList kListTitles = {QStringLiteral("品名"),   QStringLiteral("始发地"),   QStringLiteral("原包装"),
+                                 QStringLiteral("件数"),   QStringLiteral("提货人"),   QStringLiteral("提货电话"),
+                                 QStringLiteral("提货单位")};
 
 } // namespace
 
@@ -43,7 +48,10 @@ OtherCityGoodsPage::OtherCityGoodsPage(QWidget *parent)
     connect(ui->按钮_外地入埠_保存, &QPushButton::clicked, this, &OtherCityGoodsPage::SaveOtherCityGoods);
     connect(ui->按钮_外地入埠_查询, &QPushButton::clicked, this,
             &OtherCityGoodsPage::QueryOrUpdateOtherCityGoods);
-    connect(ui->超级列表框_外地入埠_查询列表, &QTreeWidget::currentItemChanged, this,
+    QTreeView *list = ui->超级列表框_外地入埠_查询列表;
+    m_rows.setRows(kListTitles, nullptr);
+    list->setModel(&m_rows);
+    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &OtherCityGoodsPage::ShowOtherCityGoodsRecord);
     connect(ui->编辑框_外地入埠_从时间, &QLineEdit::textEdited, this, &OtherCityGoodsPage::endChangeMode);
     connect(ui->编辑框_外地入埠_到时间, &QLineEdit::textEdited, this, &OtherCityGoodsPage::endChangeMode);
@@ -51,6 +59,11 @@ OtherCityGoodsPage::OtherCityGoodsPage(QWidget *parent)
 }
 
 OtherCityGoodsPage::~OtherCityGoodsPage() = default;
+
+QTreeView *OtherCityGoodsPage::resultList() const
+{
+    return ui->超级列表框_外地入埠_查询列表;
+}
 
 void OtherCityGoodsPage::OpenOtherCityGoods(appshell::MainWindow &main)
 {
@@ -147,8 +160,8 @@ void OtherCityGoodsPage::endChangeMode()
     if (ui->按钮_外地入埠_查询->text() != kChangeCaption)
         return;
     {
-        const QSignalBlocker blocker(ui->超级列表框_外地入埠_查询列表);
-        ui->超级列表框_外地入埠_查询列表->clear();
+        const QSignalBlocker blocker(resultList()->selectionModel());
+        m_rows.clear();
     }
     setLastOtherCityGoodsFilter({});
     ui->按钮_外地入埠_查询->setText(kQueryCaption);
@@ -182,8 +195,7 @@ void OtherCityGoodsPage::runQuery()
         otherCityGoodsFilterFor(from, to, ui->选择框_外地入埠_未提货->isChecked());
     setLastOtherCityGoodsFilter(filter);
 
-    QTreeWidget *list = ui->超级列表框_外地入埠_查询列表;
-    list->clear();
+    m_rows.clear();
     const WarehousePair pair = warehousePair(this);
     const QList<OtherCityGoods> found = findOtherCityGoods(pair.connection, pair.recordSet, filter);
     if (found.isEmpty()) {
@@ -192,18 +204,23 @@ void OtherCityGoodsPage::runQuery()
         return;
     }
     ui->按钮_外地入埠_保存->setEnabled(false);
+    auto shown = std::make_shared<platform::TextRows>(int(kListTitles.size()));
+    shown->reserve(int(found.size()));
+    qint64 k = 0;
     for (const OtherCityGoods &g : found) {
-        new QTreeWidgetItem(list, {g.品名, g.始发地, g.原包装, QString::number(g.件数), g.提货人姓名,
-                                   g.提货人电话, g.提货人单位});
+        shown->appendRow({g.品名, g.始发地, g.原包装, QString::number(g.件数), g.提货人姓名, g.提货人电话,
+                          g.提货人单位},
+                         ++k);
     }
+    m_rows.setRows(kListTitles, std::move(shown));
     ui->按钮_外地入埠_查询->setText(kChangeCaption);
 }
 
 void OtherCityGoodsPage::changeCollectedFlag()
 {
-    QTreeWidget *list = ui->超级列表框_外地入埠_查询列表;
-    QTreeWidgetItem *item = list->currentItem();
-    if (!item || !item->isSelected()) {
+    QTreeView *list = resultList();
+    const QModelIndex current = list->currentIndex();
+    if (!current.isValid() || !list->selectionModel()->isRowSelected(current.row())) {
         // No row chosen: nothing to change.
         platform::showMessage(QStringLiteral("请先在列表中选择要修改的记录!"));
         return;
@@ -213,7 +230,7 @@ void OtherCityGoodsPage::changeCollectedFlag()
     OtherCityGoods goods;
     if (!readForm(goods))
         return;
-    const int k = list->indexOfTopLevelItem(item) + 1;
+    const int k = int(m_rows.rows().position(current.row()));
     const WarehousePair pair = warehousePair(this);
     if (updateOtherCityGoods(pair.connection, pair.recordSet, lastOtherCityGoodsFilter(), k, goods))
         platform::showMessage(QStringLiteral("修改'已提货'标志成功!"));
@@ -225,11 +242,10 @@ void OtherCityGoodsPage::changeCollectedFlag()
 
 void OtherCityGoodsPage::ShowOtherCityGoodsRecord()
 {
-    QTreeWidget *list = ui->超级列表框_外地入埠_查询列表;
-    QTreeWidgetItem *item = list->currentItem();
-    if (!item)
+    const QModelIndex current = resultList()->currentIndex();
+    if (!current.isValid())
         return;
-    const int k = list->indexOfTopLevelItem(item) + 1;
+    const int k = int(m_rows.rows().position(current.row()));
     OtherCityGoods goods;
     const WarehousePair pair = warehousePair(this);
     if (readOtherCityGoods(pair.connection, pair.recordSet, lastOtherCityGoodsFilter(), k, goods))

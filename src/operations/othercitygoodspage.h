@@ -7,9 +7,13 @@
 // once a query has found rows it reads "修 改" and writes the form and the
 // 已提货 flag into the selected row, then queries again. Changing a query
 // condition returns it to "查 询".
+#include "platform/textrows.h"
+
 #include <QWidget>
 
 #include <memory>
+
+class QTreeView;
 
 namespace Ui {
 class OtherCityGoodsPage;
@@ -36,6 +40,11 @@ public:
     void QueryOrUpdateOtherCityGoods();
     void ShowOtherCityGoodsRecord();
 
+    // The result list and the rows it shows (a row's position is its
+    // number, from 1, in the queried table).
+    QTreeView *resultList() const;
+    const platform::TextRows &shownRows() const { return m_rows.rows(); }
+
 private:
     // Arrival and pickup date of now, the operator as 入库人.
     void prepareOpening();
@@ -52,6 +61,7 @@ private:
     void endChangeMode();
 
     std::unique_ptr<Ui::OtherCityGoodsPage> ui;
+    platform::TextRowsModel m_rows;
 };
 
 } // namespace operations

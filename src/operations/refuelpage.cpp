@@ -13,7 +13,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
-#include <QTreeWidgetItem>
+#include <QTreeView>
 
 namespace operations {
 
@@ -28,6 +28,14 @@ platform::PositionList &refuelPositions()
     return *appshell::state().RefuelPositions;
 }
 
+// The listed fields; 合计费用 is titled "费用".
+const QStringList kListedFields = {QStringLiteral("车牌号"), QStringLiteral("司机"),   QStringLiteral("加油类型"),
+                                   QStringLiteral("加油量"), QStringLiteral("单价"),   QStringLiteral("合计费用"),
+                                   QStringLiteral("结款方式"), QStringLiteral("核批人")};
+const QStringList kListTitles = {QStringLiteral("车牌号"), QStringLiteral("司机"),   QStringLiteral("加油类型"),
+                                 QStringLiteral("加油量"), QStringLiteral("单价"),   QStringLiteral("费用"),
+                                 QStringLiteral("结款方式"), QStringLiteral("核批人")};
+
 } // namespace
 
 RefuelPage::RefuelPage(QWidget *parent)
@@ -39,21 +47,28 @@ RefuelPage::RefuelPage(QWidget *parent)
     ui->组合框_加油_结款方式->setCurrentIndex(-1);
     makeChoiceBox(ui->组合框_加油_加油类型);
     makeChoiceBox(ui->组合框_加油_结款方式);
-    QTreeWidget *view = ui->超级列表框_加油_查询结果;
+    QTreeView *view = ui->超级列表框_加油_查询结果;
+    m_rows.setRows(kListTitles, nullptr);
+    view->setModel(&m_rows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     // Each column is at least as wide as its title.
-    for (int column = 0; column < view->columnCount(); ++column)
+    for (int column = 0; column < m_rows.columnCount(); ++column)
         view->setColumnWidth(column, qMax(54, view->header()->sectionSizeHint(column)));
 
     connect(ui->按钮_加油_保存, &QPushButton::clicked, this, &RefuelPage::SaveRefuelling);
     connect(ui->按钮_加油_查询, &QPushButton::clicked, this, &RefuelPage::QueryRefuellings);
-    connect(ui->超级列表框_加油_查询结果, &QTreeWidget::itemSelectionChanged, this,
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &RefuelPage::ShowRefuellingRecord);
     // The total is worked out each time its box gets the focus.
     ui->编辑框_加油_合计费用->installEventFilter(this);
 }
 
 RefuelPage::~RefuelPage() = default;
+
+QTreeView *RefuelPage::resultList() const
+{
+    return ui->超级列表框_加油_查询结果;
+}
 
 appshell::FleetWindow *RefuelPage::fleetWindow() const
 {
@@ -170,19 +185,18 @@ void RefuelPage::listRefuellings()
 
     platform::PositionList &list = refuelPositions();
     list.clear();
-    QTreeWidget *view = ui->超级列表框_加油_查询结果;
-    m_filling = true;
-    view->clear();
-    const QStringList columns = {QStringLiteral("车牌号"), QStringLiteral("司机"),   QStringLiteral("加油类型"),
-                                 QStringLiteral("加油量"), QStringLiteral("单价"),   QStringLiteral("合计费用"),
-                                 QStringLiteral("结款方式"), QStringLiteral("核批人")};
+    auto shown = std::make_shared<platform::TextRows>(int(kListedFields.size()));
+    shown->reserve(int(records.size()));
     for (int i = 0; i < records.size(); ++i) {
-        auto *item = new QTreeWidgetItem(view);
-        for (int c = 0; c < columns.size(); ++c)
-            item->setText(c, records.at(i).value(columns.at(c)));
+        shown->beginRow(positions.at(i));
+        for (const QString &field : kListedFields)
+            shown->addCell(records.at(i).value(field));
         list.append(positions.at(i));
     }
-    for (int column = 0; column < view->columnCount(); ++column)
+    QTreeView *view = ui->超级列表框_加油_查询结果;
+    m_filling = true;
+    m_rows.setRows(kListTitles, std::move(shown));
+    for (int column = 0; column < m_rows.columnCount(); ++column)
         view->resizeColumnToContents(column);
     m_filling = false;
 
@@ -195,7 +209,7 @@ void RefuelPage::closeQuery()
     ui->按钮_加油_查询->setText(kQueryCaption);
     ui->按钮_加油_保存->setEnabled(true);
     m_filling = true;
-    ui->超级列表框_加油_查询结果->clear();
+    m_rows.clear();
     m_filling = false;
     // The form keeps what it shows.
 }
@@ -204,16 +218,15 @@ void RefuelPage::ShowRefuellingRecord()
 {
     if (m_filling)
         return;
-    QTreeWidget *view = ui->超级列表框_加油_查询结果;
-    const QList<QTreeWidgetItem *> selected = view->selectedItems();
-    if (selected.isEmpty()) {
+    const QModelIndexList selected = resultList()->selectionModel()->selectedRows();
+    const int row = selected.isEmpty() ? -1 : selected.first().row();
+    if (row < 0 || row >= m_rows.rows().rowCount()) {
         platform::showMessage(QStringLiteral("您选中的是空表项,请选择有信息的表项!"));
         return;
     }
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
-    const int row = view->indexOfTopLevelItem(selected.first());
     fleet::Record r;
     const fleet::Result result =
         fleet::recordAt(*window, kTable, refuelPositions().forRow(row), &r);

@@ -3,9 +3,13 @@
 // 加油记录 of ddxx.mdb, appended from the form and listed for a date range.
 // Each listed row keeps its record's position in RefuelPositions, so that
 // choosing a row shows its record.
+#include "platform/textrows.h"
+
 #include <QWidget>
 
 #include <memory>
+
+class QTreeView;
 
 namespace Ui {
 class RefuelPage;
@@ -33,6 +37,10 @@ public:
     // The current time in the three date edits (the opening through the menu).
     void prepareRefuellingEntry();
 
+    // The result list and the rows it shows.
+    QTreeView *resultList() const;
+    const platform::TextRows &shownRows() const { return m_rows.rows(); }
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -45,6 +53,7 @@ private:
 
     std::unique_ptr<Ui::RefuelPage> ui;
     appshell::FleetWindow *m_window = nullptr;
+    platform::TextRowsModel m_rows;
     bool m_filling = false;
 };
 

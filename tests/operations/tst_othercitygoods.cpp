@@ -7,6 +7,7 @@
 #include "appshell/programstate.h"
 #include "platform/convert.h"
 #include "platform/recordset.h"
+#include "platform/textrows.h"
 #include "dbrows.h"
 #include "testsupport.h"
 
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -43,12 +45,29 @@ QList<QVariantList> rows(const QString &sql)
     return testsupport::queryValues(kDb, sql);
 }
 
-QStringList listColumn(QTreeWidget *list, int col)
+// The list is read and worked through its model, as the view shows it.
+int listRows(QTreeView *list)
+{
+    return list->model()->rowCount();
+}
+
+QString cellText(QTreeView *list, int row, int col)
+{
+    return list->model()->index(row, col).data().toString();
+}
+
+QStringList listColumn(QTreeView *list, int col)
 {
     QStringList texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts << list->topLevelItem(i)->text(col);
+    for (int i = 0; i < listRows(list); ++i)
+        texts << cellText(list, i, col);
     return texts;
+}
+
+// Makes a row the current and selected one, as a click on it does.
+void makeCurrent(QTreeView *list, int row)
+{
+    list->setCurrentIndex(list->model()->index(row, 0));
 }
 
 // Lists the consignments not yet collected that arrived from 1 March to
@@ -120,11 +139,14 @@ void TestOtherCityGoods::openingFillsDatesAndOperator()
     QCOMPARE(text(w, QStringLiteral("组合框_外地入埠_提货方式")), QString());
     QCOMPARE(text(w, QStringLiteral("按钮_外地入埠_查询")), QStringLiteral("查 询"));
     QVERIFY(isEnabled(w, QStringLiteral("按钮_外地入埠_保存")));
-    TS_FIND(QTreeWidget, list, w, "超级列表框_外地入埠_查询列表");
-    QCOMPARE(list->columnCount(), 7);
+    TS_FIND(QTreeView, list, w, "超级列表框_外地入埠_查询列表");
+    // The rows are shown through a model, not held as one item per cell.
+    QVERIFY(!qobject_cast<QTreeWidget *>(list));
+    QVERIFY(qobject_cast<platform::TextRowsModel *>(list->model()));
+    QCOMPARE(list->model()->columnCount(), 7);
     QStringList headers;
     for (int c = 0; c < 7; ++c)
-        headers << list->headerItem()->text(c);
+        headers << list->model()->headerData(c, Qt::Horizontal).toString();
     QCOMPARE(headers, (QStringList{"品名", "始发地", "原包装", "件数", "提货人", "提货电话", "提货单位"}));
 }
 
@@ -233,8 +255,8 @@ void TestOtherCityGoods::queryNeedsADate()
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("请先输入要查询的时间范围!")});
     TS_FIND(QLineEdit, from, w, "编辑框_外地入埠_从时间");
     QTRY_VERIFY(from->hasFocus());
-    TS_FIND(QTreeWidget, list, w, "超级列表框_外地入埠_查询列表");
-    QCOMPARE(list->topLevelItemCount(), 0);
+    TS_FIND(QTreeView, list, w, "超级列表框_外地入埠_查询列表");
+    QCOMPARE(listRows(list), 0);
     QCOMPARE(text(w, QStringLiteral("按钮_外地入埠_查询")), QStringLiteral("查 询"));
 }
 
@@ -279,7 +301,7 @@ void TestOtherCityGoods::queryByDatesAndPickupState()
     QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_到时间"), to));
     QVERIFY(setChecked(w, QStringLiteral("选择框_外地入埠_未提货"), notCollected));
     QVERIFY(click(w, QStringLiteral("按钮_外地入埠_查询")));
-    TS_FIND(QTreeWidget, list, w, "超级列表框_外地入埠_查询列表");
+    TS_FIND(QTreeView, list, w, "超级列表框_外地入埠_查询列表");
     QCOMPARE(listColumn(list, 0), listed);
     if (listed.isEmpty()) {
         QCOMPARE(fx.dialogs().messages(), QStringList{message});
@@ -291,13 +313,13 @@ void TestOtherCityGoods::queryByDatesAndPickupState()
         QVERIFY(!isEnabled(w, QStringLiteral("按钮_外地入埠_保存")));
     }
     if (listed.contains("E")) {
-        QTreeWidgetItem *e = list->topLevelItem(int(listed.indexOf("E")));
-        QCOMPARE(e->text(1), QStringLiteral("广州"));
-        QCOMPARE(e->text(2), QStringLiteral("纸箱"));
-        QCOMPARE(e->text(3), QStringLiteral("7"));
-        QCOMPARE(e->text(4), QStringLiteral("孙八"));
-        QCOMPARE(e->text(5), QStringLiteral("13800000000"));
-        QCOMPARE(e->text(6), QStringLiteral("某公司"));
+        const int e = int(listed.indexOf("E"));
+        QCOMPARE(cellText(list, e, 1), QStringLiteral("广州"));
+        QCOMPARE(cellText(list, e, 2), QStringLiteral("纸箱"));
+        QCOMPARE(cellText(list, e, 3), QStringLiteral("7"));
+        QCOMPARE(cellText(list, e, 4), QStringLiteral("孙八"));
+        QCOMPARE(cellText(list, e, 5), QStringLiteral("13800000000"));
+        QCOMPARE(cellText(list, e, 6), QStringLiteral("某公司"));
     }
 }
 
@@ -311,9 +333,9 @@ void TestOtherCityGoods::showListedRecord()
     QPointer<ChildWindow> w = open();
     QVERIFY(w);
     QVERIFY(queryNotCollected(w));
-    TS_FIND(QTreeWidget, list, w, "超级列表框_外地入埠_查询列表");
-    QCOMPARE(list->topLevelItemCount(), 2);
-    list->setCurrentItem(list->topLevelItem(1));   // row 2: record C of the filtered table
+    TS_FIND(QTreeView, list, w, "超级列表框_外地入埠_查询列表");
+    QCOMPARE(listRows(list), 2);
+    makeCurrent(list, 1);   // row 2: record C of the filtered table
 
     QCOMPARE(text(w, QStringLiteral("编辑框_外地入埠_品名")), QStringLiteral("C"));
     QCOMPARE(text(w, QStringLiteral("编辑框_外地入埠_始发地")), QStringLiteral("广州"));
@@ -344,11 +366,11 @@ void TestOtherCityGoods::changeMarksPickedUpAndQueriesAgain()
     QPointer<ChildWindow> w = open();
     QVERIFY(w);
     QVERIFY(queryNotCollected(w));
-    TS_FIND(QTreeWidget, list, w, "超级列表框_外地入埠_查询列表");
+    TS_FIND(QTreeView, list, w, "超级列表框_外地入埠_查询列表");
     QCOMPARE(listColumn(list, 0), (QStringList{"A", "C"}));
 
     // Row 2 is record C of the filtered table, not the second of the table.
-    list->setCurrentItem(list->topLevelItem(1));
+    makeCurrent(list, 1);
     QVERIFY(setChecked(w, QStringLiteral("选择框_外地入埠_已提货"), true));
     QVERIFY(click(w, QStringLiteral("按钮_外地入埠_查询")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改'已提货'标志成功!")});
@@ -360,12 +382,12 @@ void TestOtherCityGoods::changeMarksPickedUpAndQueriesAgain()
 
     // The last one: the query that follows finds nothing.
     fx.dialogs().clear();
-    list->setCurrentItem(list->topLevelItem(0));
+    makeCurrent(list, 0);
     QVERIFY(setChecked(w, QStringLiteral("选择框_外地入埠_已提货"), true));
     QVERIFY(click(w, QStringLiteral("按钮_外地入埠_查询")));
     QCOMPARE(fx.dialogs().messages(),
              (QStringList{QStringLiteral("修改'已提货'标志成功!"), QStringLiteral("没有记录!")}));
-    QCOMPARE(list->topLevelItemCount(), 0);
+    QCOMPARE(listRows(list), 0);
     QCOMPARE(text(w, QStringLiteral("按钮_外地入埠_查询")), QStringLiteral("查 询"));
     QVERIFY(isEnabled(w, QStringLiteral("按钮_外地入埠_保存")));
     QCOMPARE(rows(QStringLiteral("select count(*) from 外地入埠货物 where 已提货 = '是'")),
@@ -376,7 +398,7 @@ void TestOtherCityGoods::changeMarksPickedUpAndQueriesAgain()
     QVERIFY(setChecked(w, QStringLiteral("选择框_外地入埠_未提货"), false));
     QVERIFY(click(w, QStringLiteral("按钮_外地入埠_查询")));
     QCOMPARE(listColumn(list, 0), (QStringList{"A", "B", "C"}));
-    list->setCurrentItem(list->topLevelItem(1));
+    makeCurrent(list, 1);
     TS_FIND(QCheckBox, collected, w, "选择框_外地入埠_已提货");
     QVERIFY(collected->isChecked());   // shown from the record
     QVERIFY(setChecked(w, QStringLiteral("选择框_外地入埠_已提货"), false));
@@ -412,8 +434,8 @@ void TestOtherCityGoods::changeStoresTheWholeForm()
     QPointer<ChildWindow> w = open();
     QVERIFY(w);
     QVERIFY(queryNotCollected(w));
-    TS_FIND(QTreeWidget, list, w, "超级列表框_外地入埠_查询列表");
-    list->setCurrentItem(list->topLevelItem(1));
+    TS_FIND(QTreeView, list, w, "超级列表框_外地入埠_查询列表");
+    makeCurrent(list, 1);
     QCOMPARE(text(w, QStringLiteral("编辑框_外地入埠_品名")), QStringLiteral("B"));
     // Every field the save stores is stored by the change as well.
     QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_出库人"), QStringLiteral("周九")));
@@ -433,7 +455,7 @@ void TestOtherCityGoods::changeStoresTheWholeForm()
 
     // An unreadable date in the form is refused: the row keeps its values.
     fx.dialogs().clear();
-    list->setCurrentItem(list->topLevelItem(0));
+    makeCurrent(list, 0);
     QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_提货日期"), QStringLiteral("后天")));
     QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_出库人"), QStringLiteral("周九")));
     QVERIFY(click(w, QStringLiteral("按钮_外地入埠_查询")));
@@ -449,8 +471,8 @@ void TestOtherCityGoods::changedConditionEndsChangeMode()
     QPointer<ChildWindow> w = open();
     QVERIFY(w);
     QVERIFY(queryNotCollected(w));
-    TS_FIND(QTreeWidget, list, w, "超级列表框_外地入埠_查询列表");
-    QCOMPARE(list->topLevelItemCount(), 1);
+    TS_FIND(QTreeView, list, w, "超级列表框_外地入埠_查询列表");
+    QCOMPARE(listRows(list), 1);
     QCOMPARE(text(w, QStringLiteral("按钮_外地入埠_查询")), QStringLiteral("修 改"));
     QVERIFY(!isEnabled(w, QStringLiteral("按钮_外地入埠_保存")));
 
@@ -458,7 +480,7 @@ void TestOtherCityGoods::changedConditionEndsChangeMode()
     QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_从时间"), QStringLiteral("2026年3月15日")));
     QCOMPARE(text(w, QStringLiteral("按钮_外地入埠_查询")), QStringLiteral("查 询"));
     QVERIFY(isEnabled(w, QStringLiteral("按钮_外地入埠_保存")));
-    QCOMPARE(list->topLevelItemCount(), 0);
+    QCOMPARE(listRows(list), 0);
     QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_品名"), QStringLiteral("茶叶")));
     QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_到达日期"), QStringLiteral("2026年4月3日")));
     QVERIFY(click(w, QStringLiteral("按钮_外地入埠_保存")));

@@ -3,8 +3,10 @@
 // gets the focus, the query of a date range (both bounds excluded) with its
 // record positions, choosing a listed row, and "关闭查询".
 #include "fleettestsupport.h"
+#include "platform/textrows.h"
 
 #include <QLineEdit>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QHeaderView>
 #include <QtTest>
@@ -31,9 +33,30 @@ QVariantMap refuelling(const QString &plate, const QString &date, double quantit
             {QStringLiteral("核批人"), QStringLiteral("核批") + plate}};
 }
 
-QTreeWidget *resultView(QWidget *w)
+QTreeView *resultView(QWidget *w)
 {
-    return find<QTreeWidget>(w, QStringLiteral("超级列表框_加油_查询结果"));
+    return find<QTreeView>(w, QStringLiteral("超级列表框_加油_查询结果"));
+}
+
+// The list is read through its model, as the view shows it.
+int listRows(QTreeView *view)
+{
+    return view->model()->rowCount();
+}
+
+int listColumns(QTreeView *view)
+{
+    return view->model()->columnCount();
+}
+
+QString title(QTreeView *view, int column)
+{
+    return view->model()->headerData(column, Qt::Horizontal).toString();
+}
+
+QString cellText(QTreeView *view, int row, int column)
+{
+    return view->model()->index(row, column).data().toString();
 }
 
 void queryRange(QWidget *w, const QString &from, const QString &to)
@@ -45,16 +68,16 @@ void queryRange(QWidget *w, const QString &from, const QString &to)
 
 void chooseRow(QWidget *w, int row)
 {
-    QTreeWidget *view = resultView(w);
-    QTreeWidgetItem *item = view->topLevelItem(row);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualItemRect(item).center());
+    QTreeView *view = resultView(w);
+    const QModelIndex cell = view->model()->index(row, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
 }
 
-QStringList rowTexts(QTreeWidget *view, int row)
+QStringList rowTexts(QTreeView *view, int row)
 {
     QStringList texts;
-    for (int c = 0; c < view->columnCount(); ++c)
-        texts << view->topLevelItem(row)->text(c);
+    for (int c = 0; c < listColumns(view); ++c)
+        texts << cellText(view, row, c);
     return texts;
 }
 
@@ -103,8 +126,11 @@ void TestRefuelling::openingSetsTheDates()
     QCOMPARE(text(w, QStringLiteral("编辑框_加油_从日期")), date);
     QCOMPARE(text(w, QStringLiteral("编辑框_加油_到日期")), date);
     QCOMPARE(text(w, QStringLiteral("按钮_加油_查询")), QStringLiteral("查  询"));
-    QCOMPARE(resultView(w)->columnCount(), 8);
-    QCOMPARE(resultView(w)->headerItem()->text(5), QStringLiteral("费用"));
+    // The rows are shown through a model, not held as one item per cell.
+    QVERIFY(!qobject_cast<QTreeWidget *>(resultView(w)));
+    QVERIFY(qobject_cast<platform::TextRowsModel *>(resultView(w)->model()));
+    QCOMPARE(listColumns(resultView(w)), 8);
+    QCOMPARE(title(resultView(w), 5), QStringLiteral("费用"));
 }
 
 void TestRefuelling::queryRightAfterOpeningFindsNothing()
@@ -119,7 +145,7 @@ void TestRefuelling::queryRightAfterOpeningFindsNothing()
                                       platform::toStoredDateTime(platform::textToDateTime(opened)), 10, 5)));
     QVERIFY(click(w, QStringLiteral("按钮_加油_查询")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("没有找到您要查询的信息!")});
-    QCOMPARE(resultView(w)->topLevelItemCount(), 0);
+    QCOMPARE(listRows(resultView(w)), 0);
     QCOMPARE(text(w, QStringLiteral("按钮_加油_查询")), QStringLiteral("查  询"));
 }
 
@@ -239,8 +265,8 @@ void TestRefuelling::queryListsTheRange()
     QWidget *w = nullptr;
     FLEET_CHECK(openOnMarch(w));
     QVERIFY(fx.dialogs().messages().isEmpty());
-    QTreeWidget *view = resultView(w);
-    QCOMPARE(view->topLevelItemCount(), 2);
+    QTreeView *view = resultView(w);
+    QCOMPARE(listRows(view), 2);
     QCOMPARE(rowTexts(view, 0), (QStringList{QStringLiteral("京E2"), QStringLiteral("司机京E2"), QStringLiteral("0#柴油"),
                                              QStringLiteral("50"), QStringLiteral("4.5"), QStringLiteral("225"),
                                              QStringLiteral("加油卡"), QStringLiteral("核批京E2")}));
@@ -260,7 +286,7 @@ void TestRefuelling::queryListsTheRange()
     QVERIFY(click(w, QStringLiteral("按钮_加油_查询")));
     QCOMPARE(text(w, QStringLiteral("按钮_加油_查询")), QStringLiteral("查  询"));
     QVERIFY(isEnabled(w, QStringLiteral("按钮_加油_保存")));
-    QCOMPARE(view->topLevelItemCount(), 0);
+    QCOMPARE(listRows(view), 0);
     QCOMPARE(text(w, QStringLiteral("编辑框_加油_车牌号")), QStringLiteral("kept"));
     QVERIFY(fx.dialogs().messages().isEmpty());
     // A save then stores what the form holds as a new record.
@@ -320,16 +346,16 @@ void TestRefuelling::listColumnsShowTheirTexts()
     QVERIFY(insert(kTable, longOne));
     QWidget *w = nullptr;
     FLEET_CHECK(openOnMarch(w));
-    QTreeWidget *view = resultView(w);
-    QCOMPARE(view->topLevelItemCount(), 1);
+    QTreeView *view = resultView(w);
+    QCOMPARE(listRows(view), 1);
     const QStringList titles = {QStringLiteral("车牌号"), QStringLiteral("司机"), QStringLiteral("加油类型"),
                                 QStringLiteral("加油量"), QStringLiteral("单价"), QStringLiteral("费用"),
                                 QStringLiteral("结款方式"), QStringLiteral("核批人")};
-    for (int c = 0; c < view->columnCount(); ++c) {
-        QCOMPARE(view->headerItem()->text(c), titles.at(c));
+    for (int c = 0; c < listColumns(view); ++c) {
+        QCOMPARE(title(view, c), titles.at(c));
         // Wide enough for its title and its texts.
         QVERIFY2(view->columnWidth(c) >= view->header()->sectionSizeHint(c), qPrintable(titles.at(c)));
-        const QString cell = view->topLevelItem(0)->text(c);
+        const QString cell = cellText(view, 0, c);
         QVERIFY2(view->columnWidth(c) > view->fontMetrics().horizontalAdvance(cell), qPrintable(cell));
     }
 }
@@ -344,10 +370,10 @@ void TestRefuelling::secondQueryUsesItsOwnPositions()
     QVERIFY(insert(kTable, refuelling(QStringLiteral("五月2"), QStringLiteral("2026-05-03 00:00:00"), 13, 5)));
     QWidget *w = nullptr;
     FLEET_CHECK(openOnMarch(w));
-    QCOMPARE(resultView(w)->topLevelItemCount(), 2);
+    QCOMPARE(listRows(resultView(w)), 2);
     QVERIFY(click(w, QStringLiteral("按钮_加油_查询")));   // 关闭查询
     queryRange(w, QStringLiteral("2026年5月1日"), QStringLiteral("2026年5月31日"));
-    QCOMPARE(resultView(w)->topLevelItemCount(), 2);
+    QCOMPARE(listRows(resultView(w)), 2);
     QCOMPARE(appshell::state().RefuelPositions->size(), 2);
     chooseRow(w, 1);
     QCOMPARE(text(w, QStringLiteral("编辑框_加油_车牌号")), QStringLiteral("五月2"));
@@ -386,13 +412,13 @@ void TestRefuelling::emptyRangeLeavesListAndCaption()
     QVERIFY(insert(kTable, refuelling(QStringLiteral("京E1"), QStringLiteral("2026-03-02 00:00:00"), 10, 5)));
     QWidget *w = nullptr;
     FLEET_CHECK(openOnMarch(w));
-    QCOMPARE(resultView(w)->topLevelItemCount(), 1);
+    QCOMPARE(listRows(resultView(w)), 1);
     QVERIFY(click(w, QStringLiteral("按钮_加油_查询")));   // 关闭查询
     appshell::state().RefuelPositions->append(4711);   // left from the first query
     const int kept = appshell::state().RefuelPositions->size();
     queryRange(w, QStringLiteral("2027年1月1日"), QStringLiteral("2027年2月1日"));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("没有找到您要查询的信息!")});
-    QCOMPARE(resultView(w)->topLevelItemCount(), 0);
+    QCOMPARE(listRows(resultView(w)), 0);
     QCOMPARE(appshell::state().RefuelPositions->size(), kept);
     QCOMPARE(text(w, QStringLiteral("按钮_加油_查询")), QStringLiteral("查  询"));
     QVERIFY(isEnabled(w, QStringLiteral("按钮_加油_保存")));
@@ -421,7 +447,7 @@ void TestRefuelling::unreadableBoundIsNamed()
     QVERIFY(w);
     queryRange(w, QStringLiteral("2026年3月1日"), QStringLiteral("月底"));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("到日期无法识别: 月底")});
-    QCOMPARE(resultView(w)->topLevelItemCount(), 0);
+    QCOMPARE(listRows(resultView(w)), 0);
     QCOMPARE(text(w, QStringLiteral("按钮_加油_查询")), QStringLiteral("查  询"));
 }
 
