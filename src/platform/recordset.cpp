@@ -367,7 +367,9 @@ bool DbConnection::connect(const QString &path, const QString &password)
     }
     sqlite3 *db = nullptr;
     const QByteArray p = path.toUtf8();
-    const int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    // A connection is used by the thread that opened it only, so SQLite's
+    // own locking of every call is not needed.
+    const int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         m_lastError = errorText(db);
         sqlite3_close_v2(db);
