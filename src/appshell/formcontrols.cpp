@@ -23,32 +23,19 @@ QString unreadableDateMessage(const QString &boxName, const QString &text)
     return QStringLiteral("%1无法识别: %2").arg(boxName, text);
 }
 
-bool readDateText(const QString &text, const QString &boxName, QDateTime &value, QWidget *box)
-{
-    const QString typed = text.trimmed();
-    value = QDateTime();
-    if (typed.isEmpty())
-        return true;
-    value = platform::textToDateTime(typed);
-    if (value.isValid())
-        return true;
-    platform::showMessage(unreadableDateMessage(boxName, typed));
-    if (box)
-        box->setFocus();
-    return false;
-}
+namespace {
 
-bool readDateBox(QLineEdit *edit, const QString &boxName, QDateTime &value)
-{
-    return readDateText(edit->text(), boxName, value, edit);
-}
-
-bool readFilterDate(const QString &text, const QString &boxName, QDateTime &value, QWidget *box)
+// Reads a typed date; an empty text is allowed when emptyMessage is empty.
+// Otherwise shows the message that fits and puts the focus on the box.
+bool readTypedDate(const QString &text, const QString &boxName, const QString &emptyMessage,
+                   QDateTime &value, QWidget *box)
 {
     const QString typed = text.trimmed();
     value = QDateTime();
     if (typed.isEmpty()) {
-        platform::showMessage(QStringLiteral("%1不能为空").arg(boxName));
+        if (emptyMessage.isEmpty())
+            return true;
+        platform::showMessage(emptyMessage);
     } else {
         value = platform::textToDateTime(typed);
         if (value.isValid())
@@ -58,6 +45,23 @@ bool readFilterDate(const QString &text, const QString &boxName, QDateTime &valu
     if (box)
         box->setFocus();
     return false;
+}
+
+} // namespace
+
+bool readDateText(const QString &text, const QString &boxName, QDateTime &value, QWidget *box)
+{
+    return readTypedDate(text, boxName, QString(), value, box);
+}
+
+bool readDateBox(QLineEdit *edit, const QString &boxName, QDateTime &value)
+{
+    return readDateText(edit->text(), boxName, value, edit);
+}
+
+bool readFilterDate(const QString &text, const QString &boxName, QDateTime &value, QWidget *box)
+{
+    return readTypedDate(text, boxName, QStringLiteral("%1不能为空").arg(boxName), value, box);
 }
 
 } // namespace appshell

@@ -115,14 +115,15 @@ bool ExportRecordSetToSpreadsheet(XlsWorkbook &book, int sheet, RecordSet &recor
     return true;
 }
 
-bool writeRowsToSheet(XlsWorkbook &book, int sheet, const QStringList &headings,
-                      const QList<QStringList> &rows, QString *error)
+namespace {
+
+// Checks that the rows and columns fit a sheet, then writes the headings
+// into row 1.
+bool startRowsSheet(XlsWorkbook &book, int sheet, const QStringList &headings, qint64 rowCount,
+                    int width, QString *error)
 {
-    if (!checkRows(book, sheet, rows.size(), error))
+    if (!checkRows(book, sheet, rowCount, error))
         return false;
-    int width = int(headings.size());
-    for (const QStringList &r : rows)
-        width = std::max(width, int(r.size()));
     if (width > XlsWorkbook::MaxColumns) {
         setError(error, QStringLiteral("共有%1列要导出,超出了一个工作表最多能容纳的%2列")
                             .arg(width)
@@ -131,6 +132,19 @@ bool writeRowsToSheet(XlsWorkbook &book, int sheet, const QStringList &headings,
     }
     for (int c = 0; c < headings.size(); ++c)
         book.setText(sheet, 1, c + 1, headings.at(c));
+    return true;
+}
+
+} // namespace
+
+bool writeRowsToSheet(XlsWorkbook &book, int sheet, const QStringList &headings,
+                      const QList<QStringList> &rows, QString *error)
+{
+    int width = int(headings.size());
+    for (const QStringList &r : rows)
+        width = std::max(width, int(r.size()));
+    if (!startRowsSheet(book, sheet, headings, rows.size(), width, error))
+        return false;
     for (int r = 0; r < rows.size(); ++r) {
         const QStringList &cells = rows.at(r);
         for (int c = 0; c < cells.size(); ++c)
@@ -145,17 +159,9 @@ bool writeRowsToSheet(XlsWorkbook &book, int sheet, const QStringList &headings,
                       const TextRows &rows, QString *error, const QList<int> &fieldTypes,
                       const std::function<bool(int)> &progress)
 {
-    if (!checkRows(book, sheet, rows.rowCount(), error))
-        return false;
     const int width = std::max(int(headings.size()), rows.columnCount());
-    if (width > XlsWorkbook::MaxColumns) {
-        setError(error, QStringLiteral("共有%1列要导出,超出了一个工作表最多能容纳的%2列")
-                            .arg(width)
-                            .arg(XlsWorkbook::MaxColumns));
+    if (!startRowsSheet(book, sheet, headings, rows.rowCount(), width, error))
         return false;
-    }
-    for (int c = 0; c < headings.size(); ++c)
-        book.setText(sheet, 1, c + 1, headings.at(c));
     std::vector<bool> numeric(size_t(rows.columnCount()), false);
     for (int c = 0; c < rows.columnCount() && c < fieldTypes.size(); ++c) {
         const int type = fieldTypes.at(c);
