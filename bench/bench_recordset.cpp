@@ -256,7 +256,10 @@ void RecordSet_FullWalk(benchmark::State &state)
     }
 }
 
-void Direct_FullWalk(benchmark::State &state)
+// The whole table walked directly, counted first as the record set counts;
+// visit(statement) reads each row.
+template<typename Visit>
+void directFullWalk(benchmark::State &state, Visit visit)
 {
     sqlite3 *db = nullptr;
     sqlite3_open_v2(fixture().path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -268,16 +271,27 @@ void Direct_FullWalk(benchmark::State &state)
         sqlite3_finalize(cnt);
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, "select rowid, * from \"业务单\" order by rowid", -1, &st, nullptr);
-        qint64 sum = 0;
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1))));
-            benchmark::DoNotOptimize(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 6))));
-            sum += sqlite3_column_int64(st, 42);
-        }
-        benchmark::DoNotOptimize(sum);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            visit(st);
         sqlite3_finalize(st);
     }
     sqlite3_close(db);
+}
+
+QString columnText(sqlite3_stmt *st, int column)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)));
+}
+
+void Direct_FullWalk(benchmark::State &state)
+{
+    qint64 sum = 0;
+    directFullWalk(state, [&sum](sqlite3_stmt *st) {
+        benchmark::DoNotOptimize(columnText(st, 1));
+        benchmark::DoNotOptimize(columnText(st, 6));
+        sum += sqlite3_column_int64(st, 42);
+    });
+    benchmark::DoNotOptimize(sum);
 }
 
 // Every field of every record, as the order query reads them.
@@ -302,24 +316,10 @@ void RecordSet_FullWalkAllFields(benchmark::State &state)
 
 void Direct_FullWalkAllFields(benchmark::State &state)
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(fixture().path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    for (auto _ : state) {
-        sqlite3_stmt *cnt = nullptr;
-        sqlite3_prepare_v2(db, "select count(*) from \"业务单\"", -1, &cnt, nullptr);
-        sqlite3_step(cnt);
-        benchmark::DoNotOptimize(sqlite3_column_int(cnt, 0));
-        sqlite3_finalize(cnt);
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, "select rowid, * from \"业务单\" order by rowid", -1, &st, nullptr);
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            for (int c = 1; c <= kColumns; ++c)
-                benchmark::DoNotOptimize(
-                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c))));
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
+    directFullWalk(state, [](sqlite3_stmt *st) {
+        for (int c = 1; c <= kColumns; ++c)
+            benchmark::DoNotOptimize(columnText(st, c));
+    });
 }
 
 // ---- figures timed by hand ------------------------------------------------

@@ -39,9 +39,10 @@ struct StatusPartDesign {
     const char *hint;
 };
 
-// Part 1 takes a whole name of five characters ("系统管理员"); parts 3 and 5
-// give up what they do not need for the longest role and department, so
-// the clock keeps its room.
+// The status field of the operator's name takes a whole name of five
+// characters ("系统管理员"); the fields of the role and the department give
+// up what they do not need for their longest texts, so the clock keeps its
+// room.
 const StatusPartDesign kStatusDesign[MainWindow::kStatusParts] = {
     {50, "操作员:", "当前操作员姓名"},
     {80, "1", "操作员名字"},
