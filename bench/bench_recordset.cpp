@@ -10,7 +10,7 @@
 // The output ends with one line a comparison:
 //   ratio <figure>: <record-set or list time / direct SQLite time>
 //   peak-mb <figure>: <peak memory added, in MB>
-#include "operations/orderquerystore.h"
+#include "operations/queries/orderquerystore.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
 #include "platform/spreadsheetexport.h"

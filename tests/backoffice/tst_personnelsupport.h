@@ -2,8 +2,8 @@
 // Helpers of the personnel and salary page tests: the main window with a
 // logged-in operator, rows written and read straight in rzhq.mdb, and a
 // table made to refuse new rows.
-#include "backoffice/personnelpage.h"
-#include "backoffice/salarypage.h"
+#include "backoffice/personnel/personnelpage.h"
+#include "backoffice/pay/salarypage.h"
 #include "backofficetestsupport.h"
 
 #include <QCoreApplication>

@@ -1,0 +1,90 @@
+#include "backoffice/mail/mailboxpage.h"
+
+#include "platform/dialogs.h"
+
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace backoffice {
+
+MailboxPage::MailboxPage(QWidget *parent) : QWidget(parent) {}
+
+void MailboxPage::fillList(const QString &criteria, const QVariantList &values)
+{
+    const LetterListing listing = listLetters(pair(), m_parts.columns, criteria, values);
+    if (!listing.opened)
+        return;
+    if (listing.rows.isEmpty()) {
+        platform::showMessage(m_parts.nothingToList);
+        return;
+    }
+    QTreeWidget *list = m_parts.list;
+    list->clear();
+    platform::PositionList &rowPositions = positions();
+    rowPositions.clear();
+    for (const LetterRow &row : listing.rows) {
+        auto *item = new QTreeWidgetItem(list);
+        item->setText(0, row.person);
+        item->setText(1, row.time);
+        item->setText(2, row.title);
+        item->setText(3, row.flag);
+        rowPositions.append(row.position);
+    }
+}
+
+int MailboxPage::selectedRow() const
+{
+    const QList<QTreeWidgetItem *> selected = m_parts.list->selectedItems();
+    if (selected.isEmpty())
+        return -1;
+    return m_parts.list->indexOfTopLevelItem(selected.first());
+}
+
+void MailboxPage::openSelected()
+{
+    // Nothing is read or changed unless a row is chosen.
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    m_parts.paneText->clear();
+    m_parts.pane->show();
+    m_parts.pane->raise();
+    QString body;
+    if (openLetter(pair(), m_parts.columns, positions().forRow(row), &body))
+        m_parts.paneText->setPlainText(body);
+    for (QPushButton *button : m_parts.buttons)
+        button->setEnabled(false);
+}
+
+bool MailboxPage::deleteSelected()
+{
+    const int row = selectedRow();
+    if (row < 0)
+        return false;
+    switch (deleteLetter(pair(), positions().forRow(row))) {
+    case DeleteResult::Deleted:
+        platform::showMessage(m_parts.deleted);
+        break;
+    case DeleteResult::NotFound:
+    case DeleteResult::Failed:
+        platform::showMessage(QStringLiteral("删除失败!"));
+        break;
+    case DeleteResult::NotOpened:
+        // DbAccess has reported it; the list stays as it was.
+        return false;
+    }
+    m_parts.list->clear();
+    return true;
+}
+
+void MailboxPage::closePane()
+{
+    m_parts.paneText->clear();
+    m_parts.pane->hide();
+    for (QPushButton *button : m_parts.buttons)
+        button->setEnabled(true);
+}
+
+} // namespace backoffice

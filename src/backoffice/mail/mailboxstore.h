@@ -1,0 +1,58 @@
+// Folder mail/: the managers' mailboxes — letters written, read and
+// answered (jlxx.mdb).
+#pragma once
+// Letters to the managers' mailboxes (发信记录) and their replies (回信记录)
+// in jlxx.mdb: listed with their record positions, opened (which marks them
+// read) and deleted. Both tables have the same shape: a person, a time, a
+// title, a body and a logical "new" flag.
+#include "backoffice/marketingrecords.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+class QWidget;
+
+namespace backoffice {
+
+struct LetterColumns {
+    QString table;
+    QString person;   // the list's column 0
+    QString time;     // column 1
+    QString title;    // column 2
+    QString body;     // shown in the content pane
+    QString flag;     // column 3: true until the reader opens it
+};
+
+// 回信记录 as the writer's page shows it, and 发信记录 as the owner's.
+const LetterColumns &replyColumns();
+const LetterColumns &incomingLetterColumns();
+
+// MailboxWindow's pair (MailboxDb on 数据库连接_信箱 / 记录集_信箱,
+// "jlxx.mdb") for a page of that window and a table.
+DbPair mailboxPair(QWidget *page, const QString &table);
+
+// One row of a letter list: the texts of its four columns and the record's
+// position.
+struct LetterRow {
+    QString person, time, title, flag;
+    qint64 position = 0;
+};
+
+struct LetterListing {
+    bool opened = false;
+    QList<LetterRow> rows;   // in table order
+};
+
+// The letters that meet the criteria (placeholders bound to the values).
+LetterListing listLetters(const DbPair &db, const LetterColumns &columns,
+                          const QString &criteria, const QVariantList &values);
+
+// The body of the letter at the position, marked read (its flag false;
+// whether that write succeeds is not reported). False when it is not there.
+bool openLetter(const DbPair &db, const LetterColumns &columns, qint64 position, QString *body);
+
+enum class DeleteResult { NotOpened, NotFound, Deleted, Failed };
+DeleteResult deleteLetter(const DbPair &db, qint64 position);
+
+} // namespace backoffice

@@ -1,0 +1,155 @@
+#include "backoffice/pay/fixedpaypanel.h"
+
+#include "appshell/mainwindow.h"
+#include "appshell/programstate.h"
+#include "backoffice/backofficeforms.h"
+#include "backoffice/pay/fixedpaystore.h"
+#include "platform/dialogs.h"
+#include "ui_fixedpaypanel.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+namespace backoffice {
+
+namespace {
+
+QString boxName(const QString &column)
+{
+    return QStringLiteral("编辑框_工资表_固定信息") + column;
+}
+
+} // namespace
+
+FixedPayPanel::FixedPayPanel(QWidget *parent)
+    : QFrame(parent), ui(std::make_unique<Ui::FixedPayPanel>())
+{
+    ui->setupUi(this);
+    // The nine amount boxes take numbers, a fraction included (the stored
+    // amount is its whole part).
+    auto *wholeNumbers = new QRegularExpressionValidator(amountPattern(), this);
+    const QStringList &columns = fixedPayColumns();
+    for (int i = 3; i < columns.size(); ++i) {
+        if (auto *box = findChild<QLineEdit *>(boxName(columns.at(i))))
+            box->setValidator(wholeNumbers);
+    }
+    ui->按钮_工资表_固定信息修改->hide();
+
+    connect(ui->按钮_工资表_固定信息保存, &QPushButton::clicked, this, &FixedPayPanel::SaveFixedSalary);
+    connect(ui->按钮_工资表_固定信息姓名, &QPushButton::clicked, this,
+            &FixedPayPanel::FindFixedSalaryByName);
+    connect(ui->按钮_工资表_固定信息修改, &QPushButton::clicked, this, &FixedPayPanel::UpdateFixedSalary);
+    connect(ui->按钮_工资表_固定信息退出, &QPushButton::clicked, this, &FixedPayPanel::closeRequested);
+}
+
+FixedPayPanel::~FixedPayPanel() = default;
+
+void FixedPayPanel::SaveFixedSalary()
+{
+    appshell::MainWindow *main = appshell::MainWindow::instance();
+    if (!requireInput(ui->编辑框_工资表_固定信息姓名, QStringLiteral("姓名不能为空!")))
+        return;
+    if (!main)
+        return;
+    const FixedPayResult result =
+        appendFixedPay(main->数据库连接_主界面, main->记录集_主界面, fixedPayValues(boxTexts()));
+    if (!reportTableOpening(result, QStringLiteral("连接数据库失败!")))
+        return;
+    reportStored(result == FixedPayResult::Ok);
+    if (result == FixedPayResult::Ok) {
+        clearNameAndAmounts();
+        // The emptied boxes belong to no stored row: the row found before
+        // the save can no longer be changed from them.
+        forgetFoundRow();
+    }
+}
+
+void FixedPayPanel::forgetFoundRow()
+{
+    appshell::state().FixedPayRecordPosition = 0;
+    ui->按钮_工资表_固定信息修改->hide();
+}
+
+void FixedPayPanel::FindFixedSalaryByName()
+{
+    appshell::MainWindow *main = appshell::MainWindow::instance();
+    const QString name = ui->编辑框_工资表_固定信息姓名->text();
+    if (name.isEmpty()) {
+        platform::showMessage(QStringLiteral("请先输入要查找的职员姓名!"));
+        return;
+    }
+    if (!main)
+        return;
+    QStringList texts;
+    qint64 position = 0;
+    const FixedPayResult result =
+        findFixedPay(main->数据库连接_主界面, main->记录集_主界面, name, &texts, &position);
+    if (!reportTableOpening(result, QStringLiteral("打开数据库失败!")))
+        return;
+    if (result != FixedPayResult::Ok) {
+        // Nothing found: the boxes stay as typed and no row can be changed.
+        forgetFoundRow();
+        return;
+    }
+    appshell::state().FixedPayRecordPosition = position;
+    setBoxTexts(texts);
+    ui->按钮_工资表_固定信息修改->show();
+}
+
+void FixedPayPanel::UpdateFixedSalary()
+{
+    appshell::MainWindow *main = appshell::MainWindow::instance();
+    // Only the boxes of a found employee are written back into that row.
+    if (appshell::state().FixedPayRecordPosition <= 0) {
+        platform::showMessage(QStringLiteral("请先按姓名查找要修改的职员!"));
+        forgetFoundRow();
+        return;
+    }
+    if (!requireInput(ui->编辑框_工资表_固定信息姓名, QStringLiteral("姓名不能为空!")))
+        return;
+    const bool changed = main
+        && updateFixedPay(main->数据库连接_主界面, main->记录集_主界面,
+                          appshell::state().FixedPayRecordPosition, fixedPayValues(boxTexts()))
+            == FixedPayResult::Ok;
+    if (changed) {
+        platform::showMessage(QStringLiteral("修改成功!"));
+        clearNameAndAmounts();
+    } else {
+        platform::showMessage(QStringLiteral("修改失败!"));
+    }
+    forgetFoundRow();
+}
+
+QStringList FixedPayPanel::boxTexts() const
+{
+    QStringList texts;
+    for (const QString &column : fixedPayColumns()) {
+        const auto *box = findChild<QLineEdit *>(boxName(column));
+        texts << (box ? box->text() : QString());
+    }
+    return texts;
+}
+
+void FixedPayPanel::setBoxTexts(const QStringList &texts)
+{
+    const QStringList &columns = fixedPayColumns();
+    for (int i = 0; i < columns.size(); ++i) {
+        if (auto *box = findChild<QLineEdit *>(boxName(columns.at(i))))
+            box->setText(texts.value(i));
+    }
+}
+
+void FixedPayPanel::clearNameAndAmounts()
+{
+    const QStringList &columns = fixedPayColumns();
+    for (int i = 0; i < columns.size(); ++i) {
+        // 部门 and 职务 keep their text for the next entry.
+        if (i == 1 || i == 2)
+            continue;
+        if (auto *box = findChild<QLineEdit *>(boxName(columns.at(i))))
+            box->clear();
+    }
+}
+
+} // namespace backoffice

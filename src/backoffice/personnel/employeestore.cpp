@@ -1,0 +1,170 @@
+#include "backoffice/personnel/employeestore.h"
+
+#include "backoffice/backofficeforms.h"
+#include "platform/convert.h"
+#include "platform/programfolder.h"
+
+namespace backoffice {
+
+namespace {
+
+const QString kDatabase = QStringLiteral("rzhq.mdb");
+const QString kTable = QStringLiteral("职员表");
+
+// Connects the pair to rzhq.mdb and opens 职员表; closes what it opened
+// when a step fails.
+EmployeeResult openTable(platform::DbConnection &connection, platform::RecordSet &recordSet)
+{
+    return openDataTable<EmployeeResult>(connection, recordSet, kDatabase, kTable);
+}
+
+void writeFields(platform::RecordSet &recordSet, const EmployeeFields &fields)
+{
+    for (const QString &column : employeeColumns()) {
+        const QString text = fields.value(column);
+        if (isEmployeeDateColumn(column)) {
+            // An empty or unreadable date text is stored as no date.
+            const QDateTime dateTime = platform::textToDateTime(text);
+            recordSet.write(column, dateTime.isValid() ? QVariant(dateTime) : QVariant());
+        } else {
+            recordSet.write(column, text);
+        }
+    }
+}
+
+} // namespace
+
+const QStringList &employeeColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("姓名"),     QStringLiteral("性别"),       QStringLiteral("出生日期"),
+        QStringLiteral("专业"),     QStringLiteral("学历"),       QStringLiteral("婚姻状况"),
+        QStringLiteral("身份证号"), QStringLiteral("籍贯"),       QStringLiteral("毕业院校"),
+        QStringLiteral("兴趣爱好"), QStringLiteral("电话"),       QStringLiteral("照片"),
+        QStringLiteral("家庭成员"), QStringLiteral("工作经历"),   QStringLiteral("物流行业经验"),
+        QStringLiteral("离职原因"), QStringLiteral("所属部门"),   QStringLiteral("当前职务"),
+        QStringLiteral("升迁记录"), QStringLiteral("调岗记录"),   QStringLiteral("特殊贡献"),
+        QStringLiteral("奖励记录"), QStringLiteral("处罚记录"),   QStringLiteral("同事关系"),
+        QStringLiteral("企业忠诚度"), QStringLiteral("入司日期"), QStringLiteral("在职状态"),
+        QStringLiteral("上级评语"),
+    };
+    return columns;
+}
+
+bool isEmployeeDateColumn(const QString &column)
+{
+    return column == QStringLiteral("出生日期") || column == QStringLiteral("入司日期");
+}
+
+EmployeeResult queryEmployees(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                              const QString &column, const QString &value,
+                              QList<EmployeeListRow> *rows)
+{
+    rows->clear();
+    const EmployeeResult opened = openTable(connection, recordSet);
+    if (opened != EmployeeResult::Ok)
+        return opened;
+    if (!column.isEmpty())
+        recordSet.filter(column + QStringLiteral(" = ?"), {value});
+    const int count = recordSet.recordCount();
+    if (count <= 0) {
+        recordSet.filter(QString());
+        closeDataTable(connection, recordSet);
+        return EmployeeResult::NotFound;
+    }
+    const QDateTime now = platform::now();
+    recordSet.first();
+    for (int i = 0; i < count; ++i) {
+        EmployeeListRow row;
+        row.columns << recordSet.readText(QStringLiteral("姓名"))
+                    << recordSet.readText(QStringLiteral("性别"))
+                    << ageText(recordSet.readDateTime(QStringLiteral("出生日期")), now)
+                    << recordSet.readText(QStringLiteral("当前职务"))
+                    << recordSet.readText(QStringLiteral("所属部门"))
+                    << employeeDateText(recordSet.readDateTime(QStringLiteral("入司日期")))
+                    << recordSet.readText(QStringLiteral("学历"))
+                    << recordSet.readText(QStringLiteral("专业"))
+                    << recordSet.readText(QStringLiteral("物流行业经验"));
+        row.position = recordSet.position();
+        rows->append(row);
+        recordSet.next();
+    }
+    recordSet.filter(QString());
+    closeDataTable(connection, recordSet);
+    return EmployeeResult::Ok;
+}
+
+EmployeeResult readEmployee(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                            qint64 position, EmployeeFields *fields)
+{
+    fields->clear();
+    const EmployeeResult opened = openTable(connection, recordSet);
+    if (opened != EmployeeResult::Ok)
+        return opened;
+    if (position <= 0 || !recordSet.gotoPosition(position)) {
+        closeDataTable(connection, recordSet);
+        return EmployeeResult::NotFound;
+    }
+    for (const QString &column : employeeColumns()) {
+        if (isEmployeeDateColumn(column))
+            fields->insert(column, employeeDateText(recordSet.readDateTime(column)));
+        else
+            fields->insert(column, recordSet.readText(column));
+    }
+    closeDataTable(connection, recordSet);
+    return EmployeeResult::Ok;
+}
+
+EmployeeResult appendEmployee(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                              const EmployeeFields &fields)
+{
+    const EmployeeResult opened = openTable(connection, recordSet);
+    if (opened != EmployeeResult::Ok)
+        return opened;
+    recordSet.filter(QStringLiteral("姓名 = ?"), {fields.value(QStringLiteral("姓名"))});
+    if (recordSet.recordCount() > 0) {
+        recordSet.filter(QString());
+        closeDataTable(connection, recordSet);
+        return EmployeeResult::Duplicate;
+    }
+    recordSet.filter(QString());
+    bool stored = recordSet.append();
+    if (stored) {
+        writeFields(recordSet, fields);
+        stored = recordSet.update();
+    }
+    closeDataTable(connection, recordSet);
+    return stored ? EmployeeResult::Ok : EmployeeResult::WriteFailed;
+}
+
+EmployeeResult writeEmployeeAt(platform::RecordSet &recordSet, qint64 position,
+                               const EmployeeFields &fields)
+{
+    if (!recordSet.isOpen() || position <= 0 || !recordSet.gotoPosition(position))
+        return EmployeeResult::NotFound;
+    writeFields(recordSet, fields);
+    return recordSet.update() ? EmployeeResult::Ok : EmployeeResult::WriteFailed;
+}
+
+QString employeeDateText(const QDateTime &dateTime)
+{
+    if (!dateTime.isValid())
+        return QString();
+    if (dateTime.time() == QTime(0, 0))
+        return platform::dateToText(dateTime.date());
+    return platform::dateTimeToText(dateTime);
+}
+
+QString ageText(const QDateTime &birth, const QDateTime &now)
+{
+    if (!birth.isValid() || !now.isValid())
+        return QString();
+    const QDate from = birth.date();
+    const QDate to = now.date();
+    int years = to.year() - from.year();
+    if (to.month() < from.month() || (to.month() == from.month() && to.day() < from.day()))
+        --years;
+    return platform::integerToText(years);
+}
+
+} // namespace backoffice

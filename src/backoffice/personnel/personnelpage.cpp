@@ -1,0 +1,459 @@
+#include "backoffice/personnel/personnelpage.h"
+
+#include "appshell/formcontrols.h"
+#include "appshell/mainwindow.h"
+#include "appshell/pageregistry.h"
+#include "appshell/programstate.h"
+#include "backoffice/backofficeforms.h"
+#include "backoffice/personnel/employeesheet.h"
+#include "platform/convert.h"
+#include "platform/dialogs.h"
+#include "platform/gbk.h"
+#include "platform/programfolder.h"
+#include "ui_personnelpage.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace backoffice {
+
+namespace {
+
+const QString kQueryCaption = QStringLiteral("开始查询");
+const QString kChangeCaption = QStringLiteral("修  改");
+const QString kPrefix = QStringLiteral("_职员信息_");
+
+QByteArray readWholeFile(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+// The cells of the employee sheet after the photo, in filling order, and
+// the form column each one takes.
+struct SheetCell {
+    const char *cell;
+    const char *column;
+};
+constexpr SheetCell kSheetCellsAfterPhoto[] = {
+    {"婚姻状况", "婚姻状况"}, {"籍贯", "籍贯"},         {"身份证号", "身份证号"},
+    {"电话", "电话"},         {"兴趣爱好", "兴趣爱好"}, {"家庭成员", "家庭成员"},
+    {"毕业院校", "毕业院校"}, {"学历", "学历"},         {"专业", "专业"},
+    {"工作经历", "工作经历"}, {"物流行业经验", "物流行业经验"}, {"离职原因", "离职原因"},
+    {"职务", "当前职务"},     {"部门", "所属部门"},     {"入司日期", "入司日期"},
+    {"在职状态", "在职状态"}, {"企业忠诚度", "企业忠诚度"}, {"同事关系", "同事关系"},
+    {"升迁记录", "升迁记录"}, {"调岗记录", "调岗记录"}, {"特殊贡献", "特殊贡献"},
+    {"奖励记录", "奖励记录"}, {"处罚记录", "处罚记录"}, {"上级评语", "上级评语"},
+};
+
+} // namespace
+
+PersonnelPage::PersonnelPage(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::PersonnelPage>())
+{
+    ui->setupUi(this);
+
+    // Edit-box limits, counted in GBK bytes.
+    const std::pair<QLineEdit *, int> limits[] = {
+        {ui->编辑框_职员信息_姓名, 8},      {ui->编辑框_职员信息_性别, 8},
+        {ui->编辑框_职员信息_出生日期, 17}, {ui->编辑框_职员信息_专业, 10},
+        {ui->编辑框_职员信息_身份证号, 18}, {ui->编辑框_职员信息_籍贯, 30},
+        {ui->编辑框_职员信息_毕业院校, 20}, {ui->编辑框_职员信息_电话, 11},
+        {ui->编辑框_职员信息_家庭成员, 20}, {ui->编辑框_职员信息_离职原因, 30},
+        {ui->编辑框_职员信息_所属部门, 12}, {ui->编辑框_职员信息_当前职务, 10},
+        {ui->编辑框_职员信息_按姓名, 8},    {ui->编辑框_职员信息_按部门, 12},
+        {ui->编辑框_职员信息_按职务, 10},
+    };
+    for (const auto &[edit, bytes] : limits)
+        platform::setGbkLimit(edit, bytes);
+    // Combo boxes start with no item chosen.
+    for (QComboBox *combo : findChildren<QComboBox *>())
+        combo->setCurrentIndex(-1);
+
+    ui->图形按钮_职员信息_返回主界面->setIcon(QIcon(platform::programPath(QStringLiteral("pic/return.png"))));
+    ui->图片框_职员信息_照片->installEventFilter(this);
+    ui->超级列表框_职员信息_职员查询列表->header()->setStretchLastSection(true);
+
+    connect(ui->按钮_职员信息_开始查询, &QPushButton::clicked, this,
+            &PersonnelPage::QueryOrUpdateEmployees);
+    connect(ui->按钮_职员信息_保存, &QPushButton::clicked, this, &PersonnelPage::SaveEmployee);
+    connect(ui->按钮_职员信息_打印员工信息, &QPushButton::clicked, this,
+            &PersonnelPage::PrintEmployeeSheet);
+    connect(ui->按钮_职员信息_打印空白应聘表, &QPushButton::clicked, this,
+            &PersonnelPage::PrintBlankApplicationForms);
+    connect(ui->超级列表框_职员信息_职员查询列表, &QTreeWidget::currentItemChanged, this,
+            [this](QTreeWidgetItem *current) { ShowEmployeeRecord(current); });
+    // Typing into the sex box; routines that set it call setSexText.
+    connect(ui->编辑框_职员信息_性别, &QLineEdit::textEdited, this,
+            &PersonnelPage::ShowDefaultEmployeePhoto);
+    // 图形按钮_职员信息_返回主界面 is wired by the main window.
+}
+
+PersonnelPage::~PersonnelPage() = default;
+
+bool PersonnelPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->图片框_职员信息_照片 && event->type() == QEvent::MouseButtonDblClick) {
+        PickEmployeePhoto();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PersonnelPage::OpenPersonnel(appshell::MainWindow &main)
+{
+    openDepartmentPage(main, appshell::MainWindow::Page职员信息, QStringLiteral("外形框_职员信息_底框"), 492,
+                       QStringLiteral("正在录入职员信息"));
+    // Coming back to the page starts in query mode with an empty list: the
+    // employee shown on an earlier visit can no longer be changed.
+    endChangeMode();
+    {
+        QTreeWidget *list = ui->超级列表框_职员信息_职员查询列表;
+        const QSignalBlocker blocker(list);
+        list->clear();
+    }
+    appshell::state().EmployeePositions->clear();
+    ResetEmployeeForm();
+}
+
+void PersonnelPage::endChangeMode()
+{
+    // The shown row is forgotten, so that no later change can write the
+    // form over another employee.
+    appshell::state().ShownEmployeeRow = -1;
+    ui->按钮_职员信息_开始查询->setText(kQueryCaption);
+    ui->按钮_职员信息_保存->setEnabled(true);
+}
+
+void PersonnelPage::ResetEmployeeForm()
+{
+    ui->编辑框_职员信息_身份证号->clear();
+    ui->编辑框_职员信息_籍贯->clear();
+    ui->编辑框_职员信息_毕业院校->clear();
+    ui->编辑框_职员信息_兴趣爱好->clear();
+    ui->编辑框_职员信息_电话->clear();
+    ui->组合框_职员信息_婚姻状况->setCurrentIndex(0);
+    ui->组合框_职员信息_学历->setCurrentIndex(0);
+    ui->编辑框_职员信息_家庭成员->clear();
+    ui->编辑框_职员信息_工作经历->clear();
+    ui->编辑框_职员信息_物流行业经验->clear();
+    ui->编辑框_职员信息_离职原因->clear();
+    ui->编辑框_职员信息_所属部门->clear();
+    ui->编辑框_职员信息_当前职务->clear();
+    ui->编辑框_职员信息_升迁记录->clear();
+    ui->编辑框_职员信息_调岗记录->clear();
+    ui->编辑框_职员信息_特殊贡献->clear();
+    ui->编辑框_职员信息_奖励记录->clear();
+    ui->编辑框_职员信息_处罚记录->clear();
+    ui->组合框_职员信息_同事关系->setCurrentIndex(0);
+    ui->组合框_职员信息_企业忠诚度->setCurrentIndex(0);
+    ui->编辑框_职员信息_入司日期->setText(platform::dateToText(platform::today()));
+    ui->组合框_职员信息_在职状态->setCurrentIndex(0);
+    ui->编辑框_职员信息_上级评语->clear();
+}
+
+void PersonnelPage::QueryOrUpdateEmployees()
+{
+    if (ui->按钮_职员信息_开始查询->text() == kChangeCaption)
+        updateShownEmployee();
+    else
+        queryEmployeeList();
+}
+
+void PersonnelPage::queryEmployeeList()
+{
+    appshell::MainWindow *main = appshell::MainWindow::instance();
+    platform::PositionList &positions = *appshell::state().EmployeePositions;
+    QTreeWidget *list = ui->超级列表框_职员信息_职员查询列表;
+
+    positions.clear();
+    {
+        const QSignalBlocker blocker(list);
+        list->clear();
+    }
+    // A new query forgets the employee shown before it.
+    appshell::state().ShownEmployeeRow = -1;
+
+    // The first ticked choice gives the column and the text it must equal.
+    const struct {
+        QAbstractButton *choice;
+        QLineEdit *box;
+        QString column;
+        QString missing;
+    } choices[] = {
+        {ui->单选框_职员信息_姓名, ui->编辑框_职员信息_按姓名, QStringLiteral("姓名"),
+         QStringLiteral("请输入要查找的职员姓名!")},
+        {ui->单选框_职员信息_部门, ui->编辑框_职员信息_按部门, QStringLiteral("所属部门"),
+         QStringLiteral("请输入要查找的部门名称!")},
+        {ui->单选框_职员信息_职务, ui->编辑框_职员信息_按职务, QStringLiteral("当前职务"),
+         QStringLiteral("请输入要查找的职务!")},
+    };
+    QString column;
+    QString value;
+    for (const auto &c : choices) {
+        if (!c.choice->isChecked())
+            continue;
+        if (!requireInput(c.box, c.missing))
+            return;
+        column = c.column;
+        value = c.box->text();
+        break;
+    }
+    if (!main)
+        return;
+
+    QList<EmployeeListRow> rows;
+    const EmployeeResult result =
+        queryEmployees(main->数据库连接_主界面, main->记录集_主界面, column, value, &rows);
+    if (!reportTableOpening(result, QStringLiteral("连接数据库失败!")))
+        return;
+    if (result != EmployeeResult::Ok) {
+        platform::showMessage(QStringLiteral("没有找到您要的信息!"));
+        return;
+    }
+    {
+        const QSignalBlocker blocker(list);
+        for (const EmployeeListRow &row : rows) {
+            list->addTopLevelItem(new QTreeWidgetItem(row.columns));
+            positions.append(row.position);
+        }
+    }
+    ui->按钮_职员信息_开始查询->setText(kChangeCaption);
+    ui->按钮_职员信息_保存->setEnabled(false);
+}
+
+void PersonnelPage::updateShownEmployee()
+{
+    appshell::MainWindow *main = appshell::MainWindow::instance();
+    appshell::ProgramState &state = appshell::state();
+    const int shownRow = state.ShownEmployeeRow;
+    if (shownRow < 0 || shownRow >= state.EmployeePositions->size()) {
+        // No employee of the list is shown: there is nothing to change, and
+        // the page goes back to query mode.
+        platform::showMessage(QStringLiteral("请先在查询列表中选择要修改的职员!"));
+        endChangeMode();
+        return;
+    }
+    // Dates that cannot be read are refused; the page stays in change mode
+    // so that they can be corrected.
+    if (!datesReadable())
+        return;
+    if (main) {
+        platform::DbConnection &connection = main->数据库连接_主界面;
+        platform::RecordSet &recordSet = main->记录集_主界面;
+        // A failed opening has been reported by MainDb; the write then fails.
+        state.MainDb->open(connection, recordSet, QStringLiteral("rzhq.mdb"), QString(), 0,
+                           QStringLiteral("职员表"), platform::OpenTable);
+        const qint64 position = state.EmployeePositions->forRow(shownRow);
+        if (writeEmployeeAt(recordSet, position, formFields()) == EmployeeResult::Ok)
+            platform::showMessage(QStringLiteral("修改成功!"));
+        else
+            platform::showMessage(QStringLiteral("修改失败!"));
+        state.MainDb->close(connection, recordSet);
+    }
+    endChangeMode();
+}
+
+void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
+{
+    appshell::MainWindow *main = appshell::MainWindow::instance();
+    QTreeWidget *list = ui->超级列表框_职员信息_职员查询列表;
+    if (!current || !main)
+        return;
+    const int row = list->indexOfTopLevelItem(current);
+    if (row < 0)
+        return;
+    appshell::ProgramState &state = appshell::state();
+    EmployeeFields fields;
+    if (readEmployee(main->数据库连接_主界面, main->记录集_主界面,
+                     state.EmployeePositions->forRow(row), &fields) != EmployeeResult::Ok) {
+        // The row's record is gone: nothing of it is shown or changed.
+        state.ShownEmployeeRow = -1;
+        return;
+    }
+
+    setColumnText(QStringLiteral("姓名"), fields.value(QStringLiteral("姓名")));
+    setSexText(fields.value(QStringLiteral("性别")));
+    for (const QString &column : employeeColumns()) {
+        if (column == QStringLiteral("姓名") || column == QStringLiteral("性别")
+            || column == QStringLiteral("照片"))
+            continue;
+        setColumnText(column, fields.value(column));
+    }
+    // The employee's own photo, none when none is stored: a change keeps it
+    // (unless another one is picked) and the sheet prints it.
+    const QString photo = fields.value(QStringLiteral("照片"));
+    state.ShownEmployeePhoto = photo;
+    state.ChosenEmployeePhoto = photo;
+    showPicture(readWholeFile(photo));
+    state.ShownEmployeeRow = row;
+}
+
+void PersonnelPage::SaveEmployee()
+{
+    appshell::MainWindow *main = appshell::MainWindow::instance();
+    if (!requireInput(ui->编辑框_职员信息_姓名, QStringLiteral("请输入该职员的姓名!")))
+        return;
+    if (!datesReadable())
+        return;
+    if (!main)
+        return;
+    const EmployeeResult result =
+        appendEmployee(main->数据库连接_主界面, main->记录集_主界面, formFields());
+    if (!reportTableOpening(result, QStringLiteral("打开数据库失败!")))
+        return;
+    switch (result) {
+    case EmployeeResult::Duplicate:
+        platform::showMessage(QStringLiteral("该职员信息已经存在!不能重复录入."));
+        ui->编辑框_职员信息_姓名->setFocus();
+        return;
+    case EmployeeResult::Ok:
+        platform::showMessage(QStringLiteral("保存成功!"));
+        break;
+    default:
+        // The form keeps what was typed, so the save can be tried again.
+        platform::showMessage(QStringLiteral("保存失败!"));
+        return;
+    }
+    ui->编辑框_职员信息_姓名->clear();
+    setSexText(QStringLiteral("男"));
+    ui->编辑框_职员信息_出生日期->setText(
+        platform::dateToText(platform::addYears(QDateTime(platform::today(), QTime(0, 0)), -25).date()));
+    ui->编辑框_职员信息_专业->clear();
+    ResetEmployeeForm();
+}
+
+void PersonnelPage::PickEmployeePhoto()
+{
+    const QString path = platform::dialogs().openFile(platform::FileDialogRequest{});
+    if (path.isEmpty())
+        return;
+    showPicture(readWholeFile(path));
+    appshell::state().ChosenEmployeePhoto = QFileInfo(path).absoluteFilePath();
+}
+
+void PersonnelPage::ShowDefaultEmployeePhoto()
+{
+    const QString sex = ui->编辑框_职员信息_性别->text();
+    QString picture;
+    if (sex == QStringLiteral("男"))
+        picture = QStringLiteral("pic/空头像/男.jpg");
+    else if (sex == QStringLiteral("女"))
+        picture = QStringLiteral("pic/空头像/女.jpg");
+    else
+        return;
+    const QString path = platform::programPath(picture);
+    showPicture(readWholeFile(path));
+    appshell::state().ChosenEmployeePhoto = path;
+}
+
+void PersonnelPage::PrintEmployeeSheet()
+{
+    CellDocument sheet;
+    sheet.openFile(employeeSheetTemplatePath());
+    sheet.setCellText(QStringLiteral("姓名"), columnText(QStringLiteral("姓名")));
+    sheet.setCellText(QStringLiteral("性别"), columnText(QStringLiteral("性别")));
+    sheet.setCellText(QStringLiteral("出生日期"), columnText(QStringLiteral("出生日期")));
+    // The photo of the employee the form holds: the shown one's, or the one
+    // picked or defaulted for a new entry.
+    sheet.setCellPicture(QStringLiteral("照片"), appshell::state().ChosenEmployeePhoto);
+    for (const SheetCell &cell : kSheetCellsAfterPhoto)
+        sheet.setCellText(QString::fromUtf8(cell.cell), columnText(QString::fromUtf8(cell.column)));
+    sheet.print(QStringLiteral("职员信息表"));
+}
+
+void PersonnelPage::PrintBlankApplicationForms()
+{
+    // A cancelled box, or no copy asked for, prints nothing.
+    const std::optional<QString> answer = platform::dialogs().input(
+        QStringLiteral("请输入要打印的份数:"), QStringLiteral("打印空白应聘表"), QStringLiteral("1"));
+    if (!answer)
+        return;
+    const int copies = int(platform::textToInteger(*answer));
+    if (copies < 1)
+        return;
+    CellDocument form;
+    form.openFile(applicationFormPath());
+    form.print(QStringLiteral("应聘表"), copies);
+}
+
+bool PersonnelPage::datesReadable()
+{
+    QDateTime birth, joined;
+    return appshell::readDateBox(ui->编辑框_职员信息_出生日期, QStringLiteral("出生日期"), birth)
+        && appshell::readDateBox(ui->编辑框_职员信息_入司日期, QStringLiteral("入司日期"), joined);
+}
+
+EmployeeFields PersonnelPage::formFields() const
+{
+    EmployeeFields fields;
+    for (const QString &column : employeeColumns()) {
+        if (column == QStringLiteral("照片"))
+            fields.insert(column, appshell::state().ChosenEmployeePhoto);
+        else
+            fields.insert(column, columnText(column));
+    }
+    return fields;
+}
+
+void PersonnelPage::setSexText(const QString &text)
+{
+    ui->编辑框_职员信息_性别->setText(text);
+    ShowDefaultEmployeePhoto();
+}
+
+void PersonnelPage::showPicture(const QByteArray &bytes)
+{
+    QLabel *box = ui->图片框_职员信息_照片;
+    QPixmap pixmap;
+    if (bytes.isEmpty() || !pixmap.loadFromData(bytes)) {
+        box->clear();
+        return;
+    }
+    box->setPixmap(pixmap.scaled(box->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void PersonnelPage::setColumnText(const QString &column, const QString &text)
+{
+    if (auto *edit = findChild<QLineEdit *>(QStringLiteral("编辑框") + kPrefix + column)) {
+        edit->setText(text);
+    } else if (auto *plain = findChild<QPlainTextEdit *>(QStringLiteral("编辑框") + kPrefix + column)) {
+        plain->setPlainText(text);
+    } else if (auto *combo = findChild<QComboBox *>(QStringLiteral("组合框") + kPrefix + column)) {
+        appshell::setComboText(combo, text);
+    }
+}
+
+QString PersonnelPage::columnText(const QString &column) const
+{
+    if (auto *edit = findChild<QLineEdit *>(QStringLiteral("编辑框") + kPrefix + column))
+        return edit->text();
+    if (auto *plain = findChild<QPlainTextEdit *>(QStringLiteral("编辑框") + kPrefix + column))
+        return plain->toPlainText();
+    if (auto *combo = findChild<QComboBox *>(QStringLiteral("组合框") + kPrefix + column))
+        return combo->currentText();
+    return QString();
+}
+
+} // namespace backoffice
+
+APPSHELL_REGISTER_PAGE("MainWindow", 5, backoffice::PersonnelPage);
+
+APPSHELL_REGISTER_HANDLER("OpenPersonnel", [](appshell::MainWindow &main, const QString &) {
+    if (auto *page = main.page<backoffice::PersonnelPage>(appshell::MainWindow::Page职员信息))
+        page->OpenPersonnel(main);
+});

@@ -1,0 +1,64 @@
+#pragma once
+// Page 5 "职员信息" of the main window: staff records of 职员表 entered,
+// looked up by name, department or post, changed and shown with a photo;
+// the employee information sheet and the blank application form printed.
+#include "backoffice/personnel/employeestore.h"
+
+#include <QWidget>
+#include <memory>
+
+class QTreeWidgetItem;
+
+namespace Ui {
+class PersonnelPage;
+}
+
+namespace appshell {
+class MainWindow;
+}
+
+namespace backoffice {
+
+class PersonnelPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit PersonnelPage(QWidget *parent = nullptr);
+    ~PersonnelPage() override;
+
+    // Menu 后勤 > 职员信息.
+    void OpenPersonnel(appshell::MainWindow &main);
+    void ResetEmployeeForm();
+    // By the caption of 按钮_职员信息_开始查询: list the matching employees
+    // ("开始查询") or write the form back to the shown one ("修  改").
+    void QueryOrUpdateEmployees();
+    void ShowEmployeeRecord(QTreeWidgetItem *current);
+    void SaveEmployee();
+    void PickEmployeePhoto();
+    void ShowDefaultEmployeePhoto();
+    void PrintEmployeeSheet();
+    void PrintBlankApplicationForms();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void queryEmployeeList();
+    void updateShownEmployee();
+    // Query mode again: caption "开始查询", save enabled, no row shown.
+    void endChangeMode();
+    // False, after a message naming the box, when 出生日期 or 入司日期 holds
+    // a text that names no date.
+    bool datesReadable();
+    // The form as column texts (照片 from ChosenEmployeePhoto).
+    EmployeeFields formFields() const;
+    // Sets the sex box as a routine does: the default photo follows.
+    void setSexText(const QString &text);
+    // Shows the picture held in the bytes; an empty box when they are none.
+    void showPicture(const QByteArray &bytes);
+    void setColumnText(const QString &column, const QString &text);
+    QString columnText(const QString &column) const;
+
+    std::unique_ptr<Ui::PersonnelPage> ui;
+};
+
+} // namespace backoffice

@@ -1,0 +1,92 @@
+#include "operations/customers/complaintquerypage.h"
+
+#include "appshell/mainwindow.h"
+#include "appshell/marketingwindow.h"
+#include "appshell/pageregistry.h"
+#include "operations/customers/customerrecordsstore.h"
+#include "operations/recordforms.h"
+#include "platform/advancedgrid.h"
+#include "platform/dialogs.h"
+#include "platform/programfolder.h"
+#include "ui_complaintquerypage.h"
+
+namespace operations {
+
+namespace {
+
+constexpr int kPage = 4;
+
+} // namespace
+
+ComplaintQueryPage::ComplaintQueryPage(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::ComplaintQueryPage>())
+{
+    ui->setupUi(this);
+    connect(ui->按钮_客户投诉查询_查询, &QPushButton::clicked, this, &ComplaintQueryPage::QueryComplaints);
+    connect(ui->按钮_客户投诉查询_打印, &QPushButton::clicked, this,
+            &ComplaintQueryPage::PrintComplaintResults);
+}
+
+ComplaintQueryPage::~ComplaintQueryPage() = default;
+
+platform::AdvancedGrid *ComplaintQueryPage::resultGrid() const
+{
+    return ui->高级表格_客户投诉查询_查询结果;
+}
+
+bool ComplaintQueryPage::loadResultTemplate()
+{
+    platform::AdvancedGrid *grid = resultGrid();
+    const bool loaded = grid->loadTemplate(platform::programPath(QStringLiteral("grd/sc_khts_adv.efs")));
+    grid->layoutAfterLoad(0, 0, 0, 6, 2);
+    return loaded;
+}
+
+void ComplaintQueryPage::QueryComplaints()
+{
+    const QString name = ui->编辑框_客户投诉查询_客户名称->text();
+    if (!requireText(name, QStringLiteral("请输入客户名称!")))
+        return;
+    const std::optional<QList<QStringList>> rows = queryComplaints(marketingPair(this), name);
+    if (!rows)
+        return;   // the query failed; DbAccess has said why
+    platform::AdvancedGrid *grid = resultGrid();
+    if (rows->isEmpty()) {
+        // The rows of an earlier query go, so that they are not printed as
+        // the result of this one.
+        grid->setRowCount(1);
+        platform::showMessage(QStringLiteral("没有查到任何信息!请检查输入的客户名称是否有效."));
+        return;
+    }
+    // The header row and one data row per complaint; rows of an earlier
+    // query go.
+    grid->setRowCount(int(rows->size()) + 1);
+    for (int k = 1; k <= rows->size(); ++k) {
+        const QStringList &row = rows->at(k - 1);
+        for (int col = 0; col < row.size(); ++col)
+            grid->setCell(k, col, 1, row.at(col));
+    }
+}
+
+void ComplaintQueryPage::PrintComplaintResults()
+{
+    resultGrid()->print(QStringLiteral("客户投诉查询"));
+}
+
+void OpenComplaintQuery(appshell::MainWindow &main)
+{
+    auto *window = new appshell::MarketingWindow;
+    auto *page = window->page<ComplaintQueryPage>(kPage);
+    if (page)
+        page->loadResultTemplate();
+    main.ShowChildWindow(window, kPage, QStringLiteral("客户投诉查询"), 438, 270,
+                         QStringLiteral("客户投诉查询..."));
+    if (page)
+        page->resultGrid()->redraw();
+}
+
+APPSHELL_REGISTER_PAGE("MarketingWindow", 4, ComplaintQueryPage);
+APPSHELL_REGISTER_HANDLER("OpenComplaintQuery",
+                          [](appshell::MainWindow &main, const QString &) { OpenComplaintQuery(main); });
+
+} // namespace operations

@@ -1,0 +1,214 @@
+#include "operations/customers/customerrecordsstore.h"
+
+#include "appshell/customerrecordswindow.h"
+#include "appshell/marketingwindow.h"
+#include "appshell/programstate.h"
+#include "operations/recordforms.h"
+#include "platform/convert.h"
+#include "platform/dialogs.h"
+
+#include <QWidget>
+
+namespace operations {
+
+namespace {
+
+const QString kMainFile = QStringLiteral("main.mdb");
+const QString kOrderTable = QStringLiteral("业务单");
+
+bool matches(const QString &stored, const QString &typed, TextMatch match)
+{
+    if (match == TextMatch::Exact)
+        return stored == typed;
+    return stored.contains(typed, Qt::CaseInsensitive);
+}
+
+// Opens 业务单 narrowed to the recent orders and makes the first one with
+// exactly that number current. False (pair still open) when there is none.
+bool gotoRecentOrder(const DbPair &pair, const QString &orderNumber)
+{
+    platform::RecordSet &rs = pair.recordSet;
+    if (!pair.db.open(pair.connection, rs, kMainFile, QString(), 0, kOrderTable, platform::OpenTable))
+        return false;
+    rs.filter(QStringLiteral("开票时间 > ?"), {recentOrderBound()});
+    bool found = false;
+    walkRecords(rs, [&] {
+        found = rs.readText(QStringLiteral("业务单号")) == orderNumber;
+        return !found;
+    });
+    return found;
+}
+
+// Removes the filter and closes the pair.
+void closeOrders(const DbPair &pair)
+{
+    if (pair.recordSet.isOpen())
+        pair.recordSet.filter(QString());
+    pair.db.close(pair.connection, pair.recordSet);
+}
+
+} // namespace
+
+DbPair customerRecordsPair(QWidget *page)
+{
+    if (auto *window = qobject_cast<appshell::CustomerRecordsWindow *>(page->window()))
+        return {*appshell::state().CustomerRecordsDb, window->数据库连接_受理窗口, window->记录集_受理窗口};
+    static platform::DbConnection connection;
+    static platform::RecordSet recordSet;
+    return {*appshell::state().CustomerRecordsDb, connection, recordSet};
+}
+
+DbPair marketingPair(QWidget *page)
+{
+    if (auto *window = qobject_cast<appshell::MarketingWindow *>(page->window()))
+        return {*appshell::state().MarketingDb, window->数据库连接_市场, window->记录集_市场};
+    static platform::DbConnection connection;
+    static platform::RecordSet recordSet;
+    return {*appshell::state().MarketingDb, connection, recordSet};
+}
+
+bool appendRecord(const DbPair &pair, const QString &file, const QString &table,
+                  const ColumnValues &values)
+{
+    platform::RecordSet &rs = pair.recordSet;
+    const bool written = pair.db.open(pair.connection, rs, file, QString(), 0, table, platform::OpenTable)
+        && appendRecordValues(rs, values);
+    pair.db.close(pair.connection, rs);
+    return written;
+}
+
+bool saveRecord(QWidget *page, const QString &table, const ColumnValues &values)
+{
+    const bool saved = appendRecord(customerRecordsPair(page), kCustomerRecordsFile, table, values);
+    platform::showMessage(saved ? QStringLiteral("保存成功!") : QStringLiteral("保存失败!"));
+    return saved;
+}
+
+std::optional<QHash<QString, QString>> findFirstRecord(const DbPair &pair, const QString &file,
+                                                       const QString &table,
+                                                       const QString &keyColumn,
+                                                       const QString &typed, TextMatch match,
+                                                       const QStringList &columns)
+{
+    platform::RecordSet &rs = pair.recordSet;
+    std::optional<QHash<QString, QString>> found;
+    if (pair.db.open(pair.connection, rs, file, QString(), 0, table, platform::OpenTable)) {
+        walkRecords(rs, [&] {
+            if (!matches(rs.readText(keyColumn), typed, match))
+                return true;
+            QHash<QString, QString> texts;
+            for (const QString &column : columns)
+                texts.insert(column, fieldText(rs, column));
+            found = texts;
+            return false;
+        });
+    }
+    pair.db.close(pair.connection, rs);
+    return found;
+}
+
+QString fieldText(platform::RecordSet &recordSet, const QString &column)
+{
+    const int index = recordSet.fieldIndex(column);
+    switch (index < 0 ? int(platform::FieldText) : recordSet.fieldType(index)) {
+    case platform::FieldDateTime:
+        return platform::dateTimeToText(recordSet.readDateTime(column));
+    case platform::FieldSmallInt:
+    case platform::FieldInteger:
+        return platform::integerToText(recordSet.readInt(column));
+    case platform::FieldDouble:
+        return platform::numberToText(recordSet.readDouble(column));
+    default:
+        return recordSet.readText(column);
+    }
+}
+
+QStringList splitChoiceList(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    return text.split(QLatin1Char('&'));
+}
+
+// ----------------------------------------------------------- sign-off
+
+QDateTime recentOrderBound()
+{
+    return QDateTime(platform::today().addDays(-15), QTime(0, 0, 0));
+}
+
+std::optional<SignOffData> findRecentOrderSignOff(const DbPair &pair, const QString &orderNumber)
+{
+    std::optional<SignOffData> found;
+    if (gotoRecentOrder(pair, orderNumber)) {
+        platform::RecordSet &rs = pair.recordSet;
+        SignOffData data;
+        data.签收录入时间 = fieldText(rs, QStringLiteral("签收录入时间"));
+        data.签收人 = fieldText(rs, QStringLiteral("签收人"));
+        data.签收时间 = fieldText(rs, QStringLiteral("签收时间"));
+        data.结款否 = fieldText(rs, QStringLiteral("结款否"));
+        data.结款金额 = platform::integerToText(rs.readInt(QStringLiteral("结款金额")));
+        data.结款时间 = fieldText(rs, QStringLiteral("结款时间"));
+        found = data;
+    }
+    closeOrders(pair);
+    return found;
+}
+
+SignOffOutcome saveSignOff(const DbPair &pair, const QString &orderNumber, const SignOffEntry &entry)
+{
+    SignOffOutcome outcome = SignOffOutcome::NotFound;
+    if (gotoRecentOrder(pair, orderNumber)) {
+        platform::RecordSet &rs = pair.recordSet;
+        rs.write(QStringLiteral("签收录入人"), entry.签收录入人);
+        rs.write(QStringLiteral("签收录入时间"), entry.签收录入时间);
+        rs.write(QStringLiteral("签收时间"), entry.签收时间);
+        rs.write(QStringLiteral("签收人"), entry.签收人);
+        rs.write(QStringLiteral("结款否"), entry.结款否);
+        rs.write(QStringLiteral("结款金额"), entry.结款金额);
+        rs.write(QStringLiteral("结款时间"), entry.结款时间);
+        outcome = rs.update() ? SignOffOutcome::Saved : SignOffOutcome::Failed;
+    }
+    closeOrders(pair);
+    return outcome;
+}
+
+// ----------------------------------------------------- complaint query
+
+QStringList complaintGridColumns()
+{
+    return {QStringLiteral("客户名称"), QStringLiteral("投诉人"),     QStringLiteral("投诉时间"),
+            QStringLiteral("联系电话"), QStringLiteral("投诉类别"),   QStringLiteral("投诉内容"),
+            QStringLiteral("投诉态度"), QStringLiteral("处理结果"),   QStringLiteral("客户满意程度"),
+            QStringLiteral("最后投诉日期")};
+}
+
+std::optional<QList<QStringList>> queryComplaints(const DbPair &pair, const QString &customerName)
+{
+    platform::RecordSet &rs = pair.recordSet;
+    std::optional<QList<QStringList>> result;
+    // The name anywhere in the field; like compares letters without case.
+    // "%" and "_" typed by the user stand for themselves.
+    QString pattern = customerName;
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    if (pair.db.open(pair.connection, rs, kCustomerRecordsFile, QString(), 0,
+                     QStringLiteral("select * from 客户投诉 where 客户名称 like ? escape '\\'"),
+                     platform::OpenSql, {QStringLiteral("%") + pattern + QStringLiteral("%")})) {
+        const QStringList columns = complaintGridColumns();
+        QList<QStringList> rows;
+        walkRecords(rs, [&] {
+            QStringList row;
+            for (const QString &column : columns)
+                row << fieldText(rs, column);
+            rows << row;
+            return true;
+        });
+        result = rows;
+    }
+    pair.db.close(pair.connection, rs);
+    return result;
+}
+
+} // namespace operations

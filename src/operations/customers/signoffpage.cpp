@@ -1,0 +1,127 @@
+#include "operations/customers/signoffpage.h"
+
+#include "appshell/pageregistry.h"
+#include "appshell/programstate.h"
+#include "operations/customers/customerrecordsstore.h"
+#include "operations/recordforms.h"
+#include "platform/convert.h"
+#include "platform/dialogs.h"
+#include "platform/gbk.h"
+#include "ui_signoffpage.h"
+
+#include <QLineEdit>
+
+namespace operations {
+
+namespace {
+
+// Said when the typed number names no order issued within the last 15 days.
+QString notRecentOrderMessage()
+{
+    return QStringLiteral("最近15天内开出的业务单中没有这个业务单号!");
+}
+
+// Reads a typed amount as an integer cut toward zero. An empty box is 0; a
+// text that is no number is refused with a message naming the box, and the
+// focus goes there.
+bool readAmount(QLineEdit *box, const QString &boxName, qint64 &amount)
+{
+    const QString typed = box->text().trimmed();
+    amount = platform::textToInteger(typed);
+    if (typed.isEmpty() || amount != 0 || platform::textToNumber(typed) != 0)
+        return true;
+    // A text that reads as 0 is a number only when it shows a zero: with
+    // its zeros turned into ones it reads as something else.
+    QString ones = typed;
+    ones.replace(QLatin1Char('0'), QLatin1Char('1')).replace(QChar(0xFF10), QChar(0xFF11));
+    if (platform::textToNumber(ones) != 0)
+        return true;
+    platform::showMessage(appshell::unreadableDateMessage(boxName, typed));
+    box->setFocus();
+    return false;
+}
+
+} // namespace
+
+SignOffPage::SignOffPage(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::SignOffPage>())
+{
+    ui->setupUi(this);
+    platform::setGbkLimit(ui->编辑框_签收录入_业务单号, 9);
+    platform::setGbkLimit(ui->编辑框_签收录入_录入人, 8);
+    platform::setGbkLimit(ui->编辑框_签收录入_签收人, 8);
+    platform::setGbkLimit(ui->编辑框_签收录入_结款否, 2);
+
+    // Who entered the sign-off and when are the program's to fill.
+    ui->编辑框_签收录入_录入人->setReadOnly(true);
+    ui->编辑框_签收录入_录入时间->setReadOnly(true);
+
+    connect(ui->按钮_签收信息录入_业务单号, &QPushButton::clicked, this, &SignOffPage::FindOrderForSignOff);
+    connect(ui->按钮_签收录入_保存, &QPushButton::clicked, this, &SignOffPage::SaveSignOff);
+}
+
+SignOffPage::~SignOffPage() = default;
+
+void SignOffPage::FindOrderForSignOff()
+{
+    const QString orderNumber = ui->编辑框_签收录入_业务单号->text();
+    if (!requireText(orderNumber, QStringLiteral("请先输入业务单号!")))
+        return;
+    const std::optional<SignOffData> found = findRecentOrderSignOff(customerRecordsPair(this), orderNumber);
+    // The entry person stays as it is: whoever enters now. Nothing of an
+    // order shown before stays beside a number that finds none.
+    const SignOffData shown = found.value_or(SignOffData{});
+    ui->编辑框_签收录入_录入时间->setText(shown.签收录入时间);
+    ui->编辑框_签收录入_签收人->setText(shown.签收人);
+    ui->编辑框_签收录入_签收时间->setText(shown.签收时间);
+    ui->编辑框_签收录入_结款否->setText(shown.结款否);
+    ui->编辑框_签收录入_结款金额->setText(shown.结款金额);
+    ui->编辑框_签收录入_结款时间->setText(shown.结款时间);
+    if (!found)
+        platform::showMessage(notRecentOrderMessage());
+}
+
+void SignOffPage::SaveSignOff()
+{
+    SignOffEntry entry;
+    // Who entered it and when are the logged-in operator and the moment of
+    // the save, whatever the page shows.
+    entry.签收录入人 = appshell::state().OperatorSession.姓名;
+    entry.签收人 = ui->编辑框_签收录入_签收人->text();
+    entry.结款否 = ui->编辑框_签收录入_结款否->text();
+    if (!appshell::readDateBox(ui->编辑框_签收录入_签收时间, QStringLiteral("签收时间"), entry.签收时间)
+        || !readAmount(ui->编辑框_签收录入_结款金额, QStringLiteral("结款金额"), entry.结款金额)
+        || !appshell::readDateBox(ui->编辑框_签收录入_结款时间, QStringLiteral("结款时间"), entry.结款时间))
+        return;
+    entry.签收录入时间 = platform::now();
+    switch (saveSignOff(customerRecordsPair(this), ui->编辑框_签收录入_业务单号->text(), entry)) {
+    case SignOffOutcome::Saved:
+        platform::showMessage(QStringLiteral("保存成功!"));
+        ResetSignOffForm();
+        break;
+    case SignOffOutcome::Failed:
+        platform::showMessage(QStringLiteral("保存失败!"));
+        break;
+    case SignOffOutcome::NotFound:
+        // Nothing is written; the page keeps what was typed.
+        platform::showMessage(notRecentOrderMessage());
+        break;
+    }
+}
+
+void SignOffPage::ResetSignOffForm()
+{
+    const QDateTime current = platform::now();
+    // Year and month only: the user completes the day.
+    const QString month = QStringLiteral("%1年%2月").arg(current.date().year()).arg(current.date().month());
+    ui->编辑框_签收录入_录入人->setText(appshell::state().OperatorSession.姓名);
+    ui->编辑框_签收录入_录入时间->setText(platform::dateTimeToText(current));
+    ui->编辑框_签收录入_签收时间->setText(month);
+    ui->编辑框_签收录入_结款时间->setText(month);
+    ui->编辑框_签收录入_签收人->clear();
+    ui->编辑框_签收录入_结款否->clear();
+    ui->编辑框_签收录入_结款金额->clear();
+}
+
+APPSHELL_REGISTER_PAGE("CustomerRecordsWindow", 1, SignOffPage);
+
+} // namespace operations

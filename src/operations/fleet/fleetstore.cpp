@@ -1,0 +1,245 @@
+#include "operations/fleet/fleetstore.h"
+
+#include "appshell/fleetwindow.h"
+#include "appshell/programstate.h"
+#include "operations/recordforms.h"
+#include "platform/dialogs.h"
+#include "platform/programfolder.h"
+#include "platform/recordset.h"
+
+#include <functional>
+
+namespace operations::fleet {
+
+namespace {
+
+const QString kFleetFile = QStringLiteral("ddxx.mdb");
+
+// Opens the table on the window's pair. The pair is closed by the caller
+// (closing a pair that did not open is harmless).
+Result openTable(appshell::FleetWindow &window, Opening opening, const QString &table)
+{
+    platform::DbConnection &connection = window.数据库连接_调度;
+    platform::RecordSet &recordSet = window.记录集_调度;
+    if (opening == Opening::FleetDb) {
+        if (appshell::state().FleetDb->open(connection, recordSet, kFleetFile, QString(), 0, table,
+                                            platform::OpenTable))
+            return {};
+        if (!connection.isConnected())
+            return {Outcome::NotConnected, connection.lastError()};
+        return {Outcome::NotOpened, recordSet.lastError()};
+    }
+    recordSet.bind(&connection);
+    if (!connection.connect(platform::dataPath(kFleetFile), QString()))
+        return {Outcome::NotConnected, connection.lastError()};
+    if (!recordSet.open(table, platform::OpenTable))
+        return {Outcome::NotOpened, recordSet.lastError()};
+    return {};
+}
+
+void closeTable(appshell::FleetWindow &window)
+{
+    closePair(window.数据库连接_调度, window.记录集_调度);
+}
+
+Record readRecord(platform::RecordSet &recordSet)
+{
+    Record record;
+    const int count = recordSet.fieldCount();
+    for (int column = 0; column < count; ++column)
+        record.insert(recordSet.fieldName(column), recordSet.readText(column));
+    return record;
+}
+
+void writeValues(platform::RecordSet &recordSet, const Values &values)
+{
+    for (const auto &[column, value] : values)
+        recordSet.write(column, value);
+}
+
+QString errorOf(platform::RecordSet &recordSet)
+{
+    const QString error = recordSet.lastError();
+    if (!error.isEmpty())
+        return error;
+    return recordSet.connection() ? recordSet.connection()->lastError() : QString();
+}
+
+// Writes the values into the current record and stores it.
+Result writeCurrent(platform::RecordSet &recordSet, const Values &values)
+{
+    writeValues(recordSet, values);
+    if (!recordSet.update())
+        return {Outcome::NotWritten, errorOf(recordSet)};
+    return {};
+}
+
+// Opens the table, lets work do its part on the record set when it opened,
+// and closes the pair again whatever the outcome.
+Result onTable(appshell::FleetWindow &window, Opening opening, const QString &table,
+               const std::function<Result(platform::RecordSet &)> &work)
+{
+    Result result = openTable(window, opening, table);
+    if (result.ok())
+        result = work(window.记录集_调度);
+    closeTable(window);
+    return result;
+}
+
+// Narrows the table to the records whose column equals the value (whole
+// text); when reach makes one of them current, reads it and its position.
+// NotFound otherwise. The filter is dropped again before the pair closes.
+Result readMatching(appshell::FleetWindow &window, Opening opening, const QString &table,
+                    const QString &column, const QString &value,
+                    const std::function<bool(platform::RecordSet &)> &reach, Record *record,
+                    qint64 *position)
+{
+    return onTable(window, opening, table, [&](platform::RecordSet &recordSet) {
+        Result result;
+        recordSet.filter(column + QStringLiteral(" = ?"), {value});
+        if (reach(recordSet)) {
+            if (record)
+                *record = readRecord(recordSet);
+            if (position)
+                *position = recordSet.position();
+        } else {
+            result = {Outcome::NotFound, QString()};
+        }
+        recordSet.filter(QString());
+        return result;
+    });
+}
+
+} // namespace
+
+Result appendRecord(appshell::FleetWindow &window, const QString &table, const Values &values,
+                    const QString &uniqueColumn, const std::function<bool()> &beforeCommit)
+{
+    return onTable(window, Opening::Direct, table, [&](platform::RecordSet &recordSet) -> Result {
+        if (!uniqueColumn.isEmpty()) {
+            QString stored;
+            for (const auto &[column, value] : values) {
+                if (column == uniqueColumn)
+                    stored = value.toString();
+            }
+            if (recordSet.first() && recordSet.find(uniqueColumn + QStringLiteral(" = ?"), {stored}))
+                return {Outcome::Duplicate, QString()};
+        }
+        platform::DbConnection &connection = window.数据库连接_调度;
+        if (beforeCommit && !connection.begin())
+            return {Outcome::NotWritten, connection.lastError()};
+        Result result;
+        if (!recordSet.append())
+            result = {Outcome::NotAppended, errorOf(recordSet)};
+        else
+            result = writeCurrent(recordSet, values);
+        if (!beforeCommit)
+            return result;
+        // The record stays only when what has to go with it succeeded too.
+        recordSet.close();
+        if (result.ok() && !beforeCommit())
+            result = {Outcome::NotWritten, QString()};
+        if (result.ok() && !connection.commit())
+            result = {Outcome::NotWritten, connection.lastError()};
+        if (!result.ok())
+            connection.rollback();
+        return result;
+    });
+}
+
+Result updateRecord(appshell::FleetWindow &window, const QString &table, qint64 position,
+                    const Values &values, Opening opening)
+{
+    return onTable(window, opening, table, [&](platform::RecordSet &recordSet) -> Result {
+        if (position <= 0 || !recordSet.gotoPosition(position))
+            return {Outcome::NotFound, errorOf(recordSet)};
+        return writeCurrent(recordSet, values);
+    });
+}
+
+Result findFirst(appshell::FleetWindow &window, Opening opening, const QString &table,
+                 const QString &column, const QString &value, Record *record, qint64 *position)
+{
+    return readMatching(window, opening, table, column, value,
+                        [](platform::RecordSet &recordSet) {
+                            return recordSet.recordCount() > 0 && recordSet.first();
+                        },
+                        record, position);
+}
+
+Result listRecords(appshell::FleetWindow &window, const QString &table, const QString &criteria,
+                   const QVariantList &values, QList<Record> *records, QList<qint64> *positions)
+{
+    return onTable(window, Opening::Direct, table, [&](platform::RecordSet &recordSet) {
+        Result result;
+        recordSet.filter(criteria, values);
+        const int count = recordSet.recordCount();
+        if (count <= 0) {
+            result = {Outcome::NotFound, QString()};
+        } else {
+            recordSet.first();
+            for (int i = 0; i < count && !recordSet.isEof(); ++i) {
+                if (records)
+                    records->append(readRecord(recordSet));
+                if (positions)
+                    positions->append(recordSet.position());
+                recordSet.next();
+            }
+        }
+        recordSet.filter(QString());
+        return result;
+    });
+}
+
+Result recordAt(appshell::FleetWindow &window, const QString &table, qint64 position,
+                Record *record)
+{
+    return onTable(window, Opening::Direct, table, [&](platform::RecordSet &recordSet) -> Result {
+        if (position <= 0 || !recordSet.gotoPosition(position))
+            return {Outcome::NotFound, errorOf(recordSet)};
+        if (record)
+            *record = readRecord(recordSet);
+        return {};
+    });
+}
+
+Result recordAtOrdinal(appshell::FleetWindow &window, const QString &table,
+                       const QString &column, const QString &value, int ordinal,
+                       Record *record)
+{
+    return readMatching(window, Opening::Direct, table, column, value,
+                        [ordinal](platform::RecordSet &recordSet) {
+                            const int count = recordSet.recordCount();
+                            return count > 0 && ordinal >= 1 && ordinal <= count
+                                && recordSet.gotoOrdinal(ordinal);
+                        },
+                        record, nullptr);
+}
+
+bool report(const Result &result, const Messages &messages)
+{
+    QString text;
+    switch (result.outcome) {
+    case Outcome::Done:
+        text = messages.done;
+        break;
+    case Outcome::NotConnected:
+        text = messages.notConnected;
+        break;
+    case Outcome::NotOpened:
+        text = messages.notOpened;
+        break;
+    case Outcome::NotAppended:
+        text = messages.notAppended;
+        break;
+    default:
+        break;
+    }
+    if (text.isEmpty() && !result.ok())
+        text = messages.failed;
+    if (!text.isEmpty())
+        platform::showMessage(text);
+    return result.ok();
+}
+
+} // namespace operations::fleet

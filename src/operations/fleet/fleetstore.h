@@ -1,0 +1,111 @@
+// Folder fleet/: the fleet window — vehicles, drivers, dispatches,
+// maintenance and refuelling over ddxx.mdb.
+#pragma once
+// Database work of the fleet window's pages (vehicles, drivers, dispatches,
+// maintenance, refuelling) over the tables of ddxx.mdb. Every routine works
+// through the window's pair 数据库连接_调度 / 记录集_调度, opens it itself
+// and closes it again before it returns, whatever the outcome.
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <functional>
+
+namespace appshell {
+class FleetWindow;
+}
+
+namespace operations::fleet {
+
+// A record as the forms show it: each column's value as text, by column
+// name (date-times in the system's date-time text, numbers as decimal
+// text, NULL as the empty text).
+using Record = QHash<QString, QString>;
+// Columns to write with their values, in write order. Texts are converted
+// by the record set to the column's type (integers cut toward zero,
+// date-time texts read by the system's conversion, unreadable ones NULL).
+using Values = QList<QPair<QString, QVariant>>;
+
+// How a routine opens the pair.
+enum class Opening {
+    // Through the program-wide FleetDb, which reports its own failures
+    // ("数据库连接失败!" / "查询失败!" with the error text).
+    FleetDb,
+    // Connecting the pair to data/ddxx.mdb and opening the table by name;
+    // failures are left to the caller to report.
+    Direct,
+};
+
+enum class Outcome {
+    Done,
+    NotConnected,   // the database file could not be connected
+    NotOpened,      // the table could not be opened
+    NotAppended,    // no record could be appended
+    NotWritten,     // the record could not be written back
+    Duplicate,      // the value of the unique column is stored already
+    NotFound,       // no record matched (or the position is gone)
+};
+
+struct Result {
+    Outcome outcome = Outcome::Done;
+    QString error;   // the platform's last error text when a step failed
+    bool ok() const { return outcome == Outcome::Done; }
+};
+
+// Appends one record. With a unique column, the records are walked first
+// and the append is refused (Duplicate) when one of them holds exactly the
+// same text in that column. With beforeCommit, the record is written in a
+// transaction and beforeCommit runs once it is written: the record is kept
+// only when beforeCommit gives true (otherwise NotWritten, nothing stored).
+Result appendRecord(appshell::FleetWindow &window, const QString &table, const Values &values,
+                    const QString &uniqueColumn = QString(),
+                    const std::function<bool()> &beforeCommit = {});
+
+// Writes the values into the record at the position, the table opened
+// without a filter (through FleetDb unless told otherwise). NotFound
+// (nothing written) when the position leads to no record.
+Result updateRecord(appshell::FleetWindow &window, const QString &table, qint64 position,
+                    const Values &values, Opening opening = Opening::FleetDb);
+
+// The first record, in table order, whose column equals the value (whole
+// text). Its position is given back when asked for.
+Result findFirst(appshell::FleetWindow &window, Opening opening, const QString &table,
+                 const QString &column, const QString &value, Record *record,
+                 qint64 *position = nullptr);
+
+// Every record that meets the criteria ("?" placeholders bound to the
+// values), in table order, with its position. NotFound when none does.
+Result listRecords(appshell::FleetWindow &window, const QString &table, const QString &criteria,
+                   const QVariantList &values, QList<Record> *records, QList<qint64> *positions);
+
+// The record at a position, the table opened without a filter.
+Result recordAt(appshell::FleetWindow &window, const QString &table, qint64 position,
+                Record *record);
+
+// The ordinal-th record (from 1) among those whose column equals the value.
+// NotFound when there are fewer.
+Result recordAtOrdinal(appshell::FleetWindow &window, const QString &table,
+                       const QString &column, const QString &value, int ordinal,
+                       Record *record);
+
+// --- Form helpers shared by the pages.
+
+// The messages a page shows for the outcomes of a routine. A failure whose
+// outcome has no text of its own here shows `failed`; an empty text shows
+// nothing.
+struct Messages {
+    QString done = {};
+    QString notConnected = {};
+    QString notOpened = {};
+    QString notAppended = {};
+    QString failed = {};
+};
+
+// Shows the message for the result's outcome. True when the routine
+// succeeded.
+bool report(const Result &result, const Messages &messages);
+
+} // namespace operations::fleet

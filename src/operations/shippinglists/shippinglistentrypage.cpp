@@ -1,0 +1,332 @@
+#include "operations/shippinglists/shippinglistentrypage.h"
+
+#include "appshell/formcontrols.h"
+#include "appshell/mainwindow.h"
+#include "appshell/pageregistry.h"
+#include "appshell/programstate.h"
+#include "appshell/serialcounters.h"
+#include "operations/shippinglists/shippingliststore.h"
+#include "operations/recordforms.h"
+#include "platform/convert.h"
+#include "platform/dialogs.h"
+#include "platform/tablecontrol.h"
+#include "ui_shippinglistentrypage.h"
+
+#include <QAbstractItemDelegate>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <cmath>
+
+namespace operations {
+
+namespace {
+
+const QString kDataSourceName = QStringLiteral("数据源_发货清单录入");
+
+int &rowCounter()
+{
+    return appshell::state().ShippingListRowCount;
+}
+
+int &handAddedRows()
+{
+    return appshell::state().HandAddedRowCount;
+}
+
+} // namespace
+
+ShippingListEntryPage::ShippingListEntryPage(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::ShippingListEntryPage>())
+{
+    ui->setupUi(this);
+    table()->setDataSourceName(kDataSourceName);
+    // The page starts with the empty sheet; opening the page loads it again.
+    if (!table()->loadFile(shippingListTemplatePath())) {
+        table()->setRowCount(kShippingListHeaderRows);
+        table()->setColumnCount(kShippingListColumns);
+    }
+
+    connect(ui->按钮_发货清单_获取当日出货清单, &QPushButton::clicked, this,
+            &ShippingListEntryPage::LoadTodaysOutgoingGoods);
+    connect(ui->按钮_发货清单_手动添加行, &QPushButton::clicked, this,
+            &ShippingListEntryPage::FillShippingListRows);
+    connect(ui->按钮_发货清单_统计, &QPushButton::clicked, this,
+            &ShippingListEntryPage::TotalShippingListColumns);
+    connect(ui->按钮_发货清单_添加行, &QPushButton::clicked, this,
+            &ShippingListEntryPage::AddShippingListRowOnClick);
+    connect(ui->按钮_发货清单_删除行, &QPushButton::clicked, this,
+            &ShippingListEntryPage::DeleteShippingListRow);
+    connect(ui->按钮_发货清单_打印, &QPushButton::clicked, this,
+            &ShippingListEntryPage::PrintShippingList);
+    connect(ui->按钮_发货清单_打印预览, &QPushButton::clicked, this,
+            &ShippingListEntryPage::PreviewShippingList);
+    connect(ui->按钮_发货清单_保存, &QPushButton::clicked, this,
+            &ShippingListEntryPage::SaveShippingList);
+    connect(ui->表格_发货清单录入, &platform::TableControl::keyPressed, this,
+            &ShippingListEntryPage::AddShippingListRowOnEnter);
+    // The Enter that ends a cell edit is reported right after the editor
+    // closes; it only ends the edit.
+    connect(table()->view()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this, [this]() {
+        m_editEnded = true;
+        QTimer::singleShot(0, this, [this]() { m_editEnded = false; });
+    });
+    // 按钮_发货清单_返回主界面 is wired by the main window.
+}
+
+ShippingListEntryPage::~ShippingListEntryPage() = default;
+
+platform::TableControl *ShippingListEntryPage::table() const
+{
+    return ui->表格_发货清单录入;
+}
+
+void ShippingListEntryPage::OpenShippingListEntry(appshell::MainWindow &main)
+{
+    showDepartmentPage(main, appshell::MainWindow::Page发货清单录入,
+                       QStringLiteral("外形框_发货清单录入_底框"));
+    platform::TableControl *t = table();
+    if (!t->loadFile(shippingListTemplatePath())) {
+        t->dataSource()->clear();
+        t->setRowCount(kShippingListHeaderRows);
+        t->setColumnCount(kShippingListColumns);
+    }
+    // The fresh sheet has its header rows only: the counter names its last
+    // row, whatever a return from the page left in it. The rows typed by hand
+    // count from here.
+    rowCounter() = t->rowCount();
+    handAddedRows() = 0;
+    ui->编辑框_发货清单_发货清单号->setText(appshell::nextSerialNumber(appshell::SerialKind::ShippingList));
+    ui->编辑框_发货清单_制单日期->setText(shippingListDateText(platform::now()));
+    enterDepartmentPage(main, QStringLiteral("发货清单录入..."));
+}
+
+void ShippingListEntryPage::AddShippingListRow()
+{
+    platform::TableControl *t = table();
+    t->addRows(1);
+    const int row = ++rowCounter();
+    t->setRowHeight(row, kShippingListRowHeight);
+    t->formatBlock(row, 1, 1, kShippingListColumns, kShippingListRowFormat);
+    for (const ColumnSpan &span : kShippingListSpans)
+        t->merge(row, span.column, 1, span.width);
+}
+
+void ShippingListEntryPage::AddShippingListRowOnClick()
+{
+    AddShippingListRow();
+}
+
+void ShippingListEntryPage::AddShippingListRowOnEnter(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (m_editEnded) {
+            m_editEnded = false;
+            return;
+        }
+        AddShippingListRow();
+        ++handAddedRows();
+        // The new row waits for its order number.
+        table()->setCurrentCell(rowCounter(), 1);
+    } else if (key == Qt::Key_Delete) {
+        // The second hint of the page promises this.
+        DeleteShippingListRow();
+    }
+}
+
+void ShippingListEntryPage::removeListRows()
+{
+    int &count = rowCounter();
+    if (count > kShippingListHeaderRows)
+        table()->deleteRows(kShippingListHeaderRows + 1, count - kShippingListHeaderRows);
+    count = kShippingListHeaderRows;
+    handAddedRows() = 0;
+}
+
+void ShippingListEntryPage::LoadTodaysOutgoingGoods()
+{
+    appshell::MainWindow *main = appshell::MainWindow::instance();
+    if (!main)
+        return;
+    removeListRows();
+    const QList<ShippingListCells> rows =
+        loadOutgoingGoods(main->数据库连接_主界面, main->记录集_主界面);
+
+    platform::TableControl *t = table();
+    t->unbind();
+    for (const ShippingListCells &cells : rows) {
+        AddShippingListRow();
+        const int row = rowCounter();
+        for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+            t->setCellText(row, it.key(), it.value());
+    }
+    writeHeaderRow();
+    t->setDataSourceName(kDataSourceName);
+}
+
+void ShippingListEntryPage::writeHeaderRow()
+{
+    platform::TableControl *t = table();
+    t->setCellText(kHeaderRow, kHeaderNumberColumn, ui->编辑框_发货清单_发货清单号->text());
+    t->setCellText(kHeaderRow, kHeaderDriverColumn, ui->编辑框_发货清单_司机姓名->text());
+    t->setCellText(kHeaderRow, kHeaderFeeColumn, ui->编辑框_发货清单_司机运费->text());
+    t->setCellText(kHeaderRow, kHeaderPlateColumn, ui->编辑框_发货清单_车牌号->text());
+    t->setCellText(kHeaderRow, kHeaderDateColumn, ui->编辑框_发货清单_制单日期->text());
+}
+
+void ShippingListEntryPage::FillShippingListRows()
+{
+    appshell::MainWindow *main = appshell::MainWindow::instance();
+    if (!main)
+        return;
+    const int count = rowCounter();
+    // The rows typed by hand are the last ones; never more than the list has.
+    const int typed = qBound(0, handAddedRows(), count - kShippingListHeaderRows);
+    const int firstRow = count - typed + 1;
+    platform::TableControl *t = table();
+    QStringList numbers;
+    for (int row = firstRow; row <= count; ++row) {
+        // A number is kept without the blanks typed around it.
+        const QString number = normaliseOrderNumber(t->cellText(row, 1));
+        if (number != t->cellText(row, 1))
+            t->setCellText(row, 1, number);
+        numbers << number;
+    }
+    const QList<std::optional<ShippingListCells>> found =
+        lookUpRecentOrders(main->数据库连接_主界面, main->记录集_主界面, numbers, platform::today());
+    for (int i = 0; i < found.size(); ++i) {
+        if (!found.at(i))
+            continue;   // no order of the period: the row stays as typed
+        const ShippingListCells &cells = *found.at(i);
+        for (auto it = cells.cbegin(); it != cells.cend(); ++it)
+            t->setCellText(firstRow + i, it.key(), it.value());
+    }
+}
+
+void ShippingListEntryPage::DeleteShippingListRow()
+{
+    int &count = rowCounter();
+    const int row = table()->currentRow();
+    // Only list rows go: the header rows carry the sheet's titles.
+    if (row <= kShippingListHeaderRows || row > count)
+        return;
+    table()->deleteRows(row, 1);
+    --count;
+    handAddedRows() = qMin(handAddedRows(), count - kShippingListHeaderRows);
+}
+
+void ShippingListEntryPage::TotalShippingListColumns()
+{
+    QLineEdit *const totals[] = {ui->编辑框_发货清单_总计件数, ui->编辑框_发货清单_总计截留件数,
+                                 ui->编辑框_发货清单_总计重量, ui->编辑框_发货清单_总计体积};
+    const int count = rowCounter();
+    for (int i = 0; i < 4; ++i) {
+        double sum = 0;
+        for (int row = kShippingListHeaderRows + 1; row <= count; ++row)
+            sum = std::trunc(sum + platform::textToNumber(table()->cellText(row, kTotalColumns[i])));
+        totals[i]->setText(platform::integerToText(qint64(sum)));
+    }
+}
+
+void ShippingListEntryPage::PrintShippingList()
+{
+    // The sheet carries this list's header, also when it was built by hand.
+    writeHeaderRow();
+    table()->print(true, QStringLiteral("发货清单打印"));
+}
+
+void ShippingListEntryPage::PreviewShippingList()
+{
+    writeHeaderRow();
+    table()->printPreview(QStringLiteral("发货清单打印"));
+}
+
+QStringList ShippingListEntryPage::listedOrderNumbers()
+{
+    QStringList numbers;
+    for (int row = kShippingListHeaderRows + 1; row <= rowCounter(); ++row) {
+        const QString typed = table()->cellText(row, 1);
+        const QString number = normaliseOrderNumber(typed);
+        if (number != typed)
+            table()->setCellText(row, 1, number);
+        if (!number.isEmpty())
+            numbers << number;
+    }
+    return numbers;
+}
+
+void ShippingListEntryPage::SaveShippingList()
+{
+    appshell::MainWindow *main = appshell::MainWindow::instance();
+    if (!main)
+        return;
+    // The date text names the table file: it must be a date and fit a file
+    // name.
+    if (!shippingListFileNameFits(ui->编辑框_发货清单_制单日期->text())) {
+        platform::showMessage(QStringLiteral("制单日期太长, 不能用作发货清单表格文件的文件名!请缩短制单日期后再保存."));
+        ui->编辑框_发货清单_制单日期->setFocus();
+        return;
+    }
+    QDateTime date;
+    if (!appshell::readDateBox(ui->编辑框_发货清单_制单日期, QStringLiteral("制单日期"), date))
+        return;
+    // Without a counter the next list would be proposed the same number.
+    if (!appshell::serialCounterReady(appshell::SerialKind::ShippingList)) {
+        platform::showMessage(appshell::serialCounterUnavailableMessage(appshell::SerialKind::ShippingList));
+        return;
+    }
+    // The stored totals and the sheet's header are those of the list as it
+    // stands.
+    TotalShippingListColumns();
+    writeHeaderRow();
+
+    const QString folder = shippingListTableFolder();
+    ShippingListForm form;
+    form.number = ui->编辑框_发货清单_发货清单号->text();
+    form.driver = ui->编辑框_发货清单_司机姓名->text();
+    form.driverFee = ui->编辑框_发货清单_司机运费->text();
+    form.plate = ui->编辑框_发货清单_车牌号->text();
+    form.dateText = ui->编辑框_发货清单_制单日期->text();
+    form.totalPieces = ui->编辑框_发货清单_总计件数->text();
+    form.totalHeldBack = ui->编辑框_发货清单_总计截留件数->text();
+    form.totalWeight = ui->编辑框_发货清单_总计重量->text();
+    form.totalVolume = ui->编辑框_发货清单_总计体积->text();
+    form.orderNumbers = listedOrderNumbers();
+
+    const SaveOutcome outcome = saveShippingListRecord(main->数据库连接_主界面, main->记录集_主界面,
+                                                       form, *table()->dataSource(), folder);
+    if (!outcome.saved) {
+        platform::showMessage(QStringLiteral("保存失败!"));
+        return;
+    }
+    if (appshell::AdvanceSerialNumber(appshell::SerialKind::ShippingList))
+        platform::showMessage(QStringLiteral("保存成功!"));
+    else
+        platform::showMessage(QStringLiteral("保存成功!但下一个发货清单号未能写入系统数据库, "
+                                             "保存下一张清单前请核对发货清单号."));
+    markOrdersShipped(main->数据库连接_主界面, main->记录集_主界面, form.orderNumbers);
+    ResetShippingListForm();
+    // Goods booked out but not on this list wait for the next one.
+    releaseOutgoingGoods(main->数据库连接_主界面, main->记录集_主界面, form.orderNumbers);
+}
+
+void ShippingListEntryPage::ResetShippingListForm()
+{
+    ui->编辑框_发货清单_发货清单号->setText(appshell::nextSerialNumber(appshell::SerialKind::ShippingList));
+    for (QLineEdit *edit : {ui->编辑框_发货清单_司机姓名, ui->编辑框_发货清单_司机运费,
+                            ui->编辑框_发货清单_车牌号, ui->编辑框_发货清单_总计件数,
+                            ui->编辑框_发货清单_总计截留件数, ui->编辑框_发货清单_总计重量,
+                            ui->编辑框_发货清单_总计体积})
+        edit->clear();
+    ui->编辑框_发货清单_制单日期->setText(shippingListDateText(platform::now()));
+    removeListRows();
+}
+
+} // namespace operations
+
+APPSHELL_REGISTER_PAGE("MainWindow", 3, operations::ShippingListEntryPage);
+
+APPSHELL_REGISTER_HANDLER("OpenShippingListEntry", [](appshell::MainWindow &main, const QString &) {
+    if (auto *page = main.page<operations::ShippingListEntryPage>(appshell::MainWindow::Page发货清单录入))
+        page->OpenShippingListEntry(main);
+});

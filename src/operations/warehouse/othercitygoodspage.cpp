@@ -1,0 +1,255 @@
+#include "operations/warehouse/othercitygoodspage.h"
+
+#include "appshell/formcontrols.h"
+#include "appshell/mainwindow.h"
+#include "appshell/programstate.h"
+#include "appshell/warehousewindow.h"
+#include "operations/warehouse/othercitygoodsstore.h"
+#include "operations/warehouse/warehousepages.h"
+#include "platform/convert.h"
+#include "platform/dialogs.h"
+#include "platform/gbk.h"
+#include "ui_othercitygoodspage.h"
+
+#include <QTreeView>
+
+namespace operations {
+
+namespace {
+
+const QString kQueryCaption = QStringLiteral("查 询");
+const QString kChangeCaption = QStringLiteral("修 改");
+const QStringList kListTitles = {QStringLiteral("品名"),   QStringLiteral("始发地"),   QStringLiteral("原包装"),
+                                 QStringLiteral("件数"),   QStringLiteral("提货人"),   QStringLiteral("提货电话"),
+                                 QStringLiteral("提货单位")};
+
+} // namespace
+
+OtherCityGoodsPage::OtherCityGoodsPage(QWidget *parent)
+    : QWidget(parent), ui(std::make_unique<Ui::OtherCityGoodsPage>())
+{
+    ui->setupUi(this);
+    ui->组合框_外地入埠_提货方式->setCurrentIndex(-1);
+    // The page shares its window with the narrower warehouse pages: let the
+    // boxes give way rather than widen the window those pages open in.
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        edit->setMinimumWidth(24);
+    ui->组合框_外地入埠_提货方式->setMinimumWidth(40);
+    platform::setGbkLimit(ui->编辑框_外地入埠_品名, 12);
+    platform::setGbkLimit(ui->编辑框_外地入埠_始发地, 20);
+    platform::setGbkLimit(ui->编辑框_外地入埠_入库人, 8);
+    platform::setGbkLimit(ui->编辑框_外地入埠_原包装, 12);
+    platform::setGbkLimit(ui->编辑框_外地入埠_提货人姓名, 8);
+    platform::setGbkLimit(ui->编辑框_外地入埠_提货人电话, 23);
+    platform::setGbkLimit(ui->编辑框_外地入埠_提货人单位, 16);
+    platform::setGbkLimit(ui->编辑框_外地入埠_提货人地址, 30);
+    platform::setGbkLimit(ui->编辑框_外地入埠_出库人, 8);
+
+    connect(ui->按钮_外地入埠_保存, &QPushButton::clicked, this, &OtherCityGoodsPage::SaveOtherCityGoods);
+    connect(ui->按钮_外地入埠_查询, &QPushButton::clicked, this,
+            &OtherCityGoodsPage::QueryOrUpdateOtherCityGoods);
+    QTreeView *list = ui->超级列表框_外地入埠_查询列表;
+    m_rows.setRows(kListTitles, nullptr);
+    list->setModel(&m_rows);
+    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &OtherCityGoodsPage::ShowOtherCityGoodsRecord);
+    connect(ui->编辑框_外地入埠_从时间, &QLineEdit::textEdited, this, &OtherCityGoodsPage::endChangeMode);
+    connect(ui->编辑框_外地入埠_到时间, &QLineEdit::textEdited, this, &OtherCityGoodsPage::endChangeMode);
+    connect(ui->选择框_外地入埠_未提货, &QCheckBox::clicked, this, &OtherCityGoodsPage::endChangeMode);
+}
+
+OtherCityGoodsPage::~OtherCityGoodsPage() = default;
+
+QTreeView *OtherCityGoodsPage::resultList() const
+{
+    return ui->超级列表框_外地入埠_查询列表;
+}
+
+void OtherCityGoodsPage::OpenOtherCityGoods(appshell::MainWindow &main)
+{
+    auto *window = new appshell::WarehouseWindow;
+    auto *page = window->page<OtherCityGoodsPage>(3);
+    main.ShowChildWindow(window, 3, QStringLiteral("外地入埠货物管理"), 572, 344,
+                         QStringLiteral("外地入埠货物管理..."), [page]() {
+                             if (page)
+                                 page->prepareOpening();
+                         });
+}
+
+void OtherCityGoodsPage::prepareOpening()
+{
+    const QString now = platform::dateTimeToText(platform::now());
+    ui->编辑框_外地入埠_到达日期->setText(now);
+    ui->编辑框_外地入埠_入库人->setText(appshell::state().OperatorSession.姓名);
+    ui->编辑框_外地入埠_提货日期->setText(now);
+}
+
+bool OtherCityGoodsPage::readForm(OtherCityGoods &g)
+{
+    if (!appshell::readDateBox(ui->编辑框_外地入埠_到达日期, QStringLiteral("到达日期"), g.到达日期)
+        || !appshell::readDateBox(ui->编辑框_外地入埠_提货日期, QStringLiteral("提货日期"), g.提货日期))
+        return false;
+    g.品名 = ui->编辑框_外地入埠_品名->text();
+    g.始发地 = ui->编辑框_外地入埠_始发地->text();
+    g.入库人 = ui->编辑框_外地入埠_入库人->text();
+    g.提货方式 = ui->组合框_外地入埠_提货方式->currentText();
+    g.原包装 = ui->编辑框_外地入埠_原包装->text();
+    g.件数 = platform::textToInteger(ui->编辑框_外地入埠_件数->text());
+    g.重量 = platform::textToInteger(ui->编辑框_外地入埠_重量->text());
+    g.体积 = platform::textToInteger(ui->编辑框_外地入埠_体积->text());
+    g.提货人姓名 = ui->编辑框_外地入埠_提货人姓名->text();
+    g.提货人电话 = ui->编辑框_外地入埠_提货人电话->text();
+    g.提货人单位 = ui->编辑框_外地入埠_提货人单位->text();
+    g.提货人地址 = ui->编辑框_外地入埠_提货人地址->text();
+    g.出库人 = ui->编辑框_外地入埠_出库人->text();
+    g.已提货 = ui->选择框_外地入埠_已提货->isChecked();
+    return true;
+}
+
+void OtherCityGoodsPage::fillForm(const OtherCityGoods &g)
+{
+    ui->编辑框_外地入埠_品名->setText(g.品名);
+    ui->编辑框_外地入埠_始发地->setText(g.始发地);
+    ui->编辑框_外地入埠_到达日期->setText(platform::dateTimeToText(g.到达日期));
+    ui->编辑框_外地入埠_入库人->setText(g.入库人);
+    ui->组合框_外地入埠_提货方式->setCurrentText(g.提货方式);
+    ui->编辑框_外地入埠_原包装->setText(g.原包装);
+    ui->编辑框_外地入埠_件数->setText(QString::number(g.件数));
+    ui->编辑框_外地入埠_重量->setText(QString::number(g.重量));
+    ui->编辑框_外地入埠_体积->setText(QString::number(g.体积));
+    ui->编辑框_外地入埠_提货人姓名->setText(g.提货人姓名);
+    ui->编辑框_外地入埠_提货人电话->setText(g.提货人电话);
+    ui->编辑框_外地入埠_提货人单位->setText(g.提货人单位);
+    ui->编辑框_外地入埠_提货人地址->setText(g.提货人地址);
+    ui->编辑框_外地入埠_提货日期->setText(platform::dateTimeToText(g.提货日期));
+    ui->编辑框_外地入埠_出库人->setText(g.出库人);
+    ui->选择框_外地入埠_已提货->setChecked(g.已提货);
+}
+
+void OtherCityGoodsPage::clearForm()
+{
+    for (QLineEdit *edit : {ui->编辑框_外地入埠_品名, ui->编辑框_外地入埠_始发地, ui->编辑框_外地入埠_原包装,
+                            ui->编辑框_外地入埠_件数, ui->编辑框_外地入埠_重量, ui->编辑框_外地入埠_体积,
+                            ui->编辑框_外地入埠_提货人姓名, ui->编辑框_外地入埠_提货人电话,
+                            ui->编辑框_外地入埠_提货人单位, ui->编辑框_外地入埠_提货人地址,
+                            ui->编辑框_外地入埠_出库人})
+        edit->clear();
+    ui->组合框_外地入埠_提货方式->setCurrentIndex(-1);
+    ui->组合框_外地入埠_提货方式->setEditText(QString());
+    ui->选择框_外地入埠_已提货->setChecked(false);
+    prepareOpening();
+}
+
+void OtherCityGoodsPage::SaveOtherCityGoods()
+{
+    OtherCityGoods goods;
+    if (!readForm(goods))
+        return;
+    const WarehousePair pair = warehousePair(this);
+    if (appendOtherCityGoods(pair.connection, pair.recordSet, goods)) {
+        platform::showMessage(QStringLiteral("保存成功!"));
+        // The consignment is stored: a second click must not store it again.
+        clearForm();
+    } else {
+        platform::showMessage(QStringLiteral("保存失败!"));
+    }
+}
+
+void OtherCityGoodsPage::endChangeMode()
+{
+    if (ui->按钮_外地入埠_查询->text() != kChangeCaption)
+        return;
+    {
+        const QSignalBlocker blocker(resultList()->selectionModel());
+        m_rows.clear();
+    }
+    setLastOtherCityGoodsFilter({});
+    ui->按钮_外地入埠_查询->setText(kQueryCaption);
+    ui->按钮_外地入埠_保存->setEnabled(true);
+}
+
+void OtherCityGoodsPage::QueryOrUpdateOtherCityGoods()
+{
+    if (ui->按钮_外地入埠_查询->text() == kChangeCaption)
+        changeCollectedFlag();
+    else
+        runQuery();
+}
+
+void OtherCityGoodsPage::runQuery()
+{
+    QLineEdit *fromBox = ui->编辑框_外地入埠_从时间;
+    QLineEdit *toBox = ui->编辑框_外地入埠_到时间;
+    if (fromBox->text().isEmpty() && toBox->text().isEmpty()) {
+        platform::showMessage(QStringLiteral("请先输入要查询的时间范围!"));
+        fromBox->setFocus();
+        return;
+    }
+    // Both bounds are needed; one left empty or unreadable is named and
+    // nothing is looked for.
+    QDateTime from, to;
+    if (!appshell::readFilterDate(fromBox->text(), QStringLiteral("从时间"), from, fromBox)
+        || !appshell::readFilterDate(toBox->text(), QStringLiteral("到时间"), to, toBox))
+        return;
+    const OtherCityGoodsFilter filter =
+        otherCityGoodsFilterFor(from, to, ui->选择框_外地入埠_未提货->isChecked());
+    setLastOtherCityGoodsFilter(filter);
+
+    m_rows.clear();
+    const WarehousePair pair = warehousePair(this);
+    const QList<OtherCityGoods> found = findOtherCityGoods(pair.connection, pair.recordSet, filter);
+    if (found.isEmpty()) {
+        platform::showMessage(QStringLiteral("没有记录!"));
+        ui->按钮_外地入埠_保存->setEnabled(true);
+        return;
+    }
+    ui->按钮_外地入埠_保存->setEnabled(false);
+    auto shown = std::make_shared<platform::TextRows>(int(kListTitles.size()));
+    shown->reserve(int(found.size()));
+    qint64 k = 0;
+    for (const OtherCityGoods &g : found) {
+        shown->appendRow({g.品名, g.始发地, g.原包装, QString::number(g.件数), g.提货人姓名, g.提货人电话,
+                          g.提货人单位},
+                         ++k);
+    }
+    m_rows.setRows(kListTitles, std::move(shown));
+    ui->按钮_外地入埠_查询->setText(kChangeCaption);
+}
+
+void OtherCityGoodsPage::changeCollectedFlag()
+{
+    QTreeView *list = resultList();
+    const QModelIndex current = list->currentIndex();
+    if (!current.isValid() || !list->selectionModel()->isRowSelected(current.row())) {
+        // No row chosen: nothing to change.
+        platform::showMessage(QStringLiteral("请先在列表中选择要修改的记录!"));
+        return;
+    }
+    // The change stores the form as it stands, as the save would, and the
+    // 已提货 flag.
+    OtherCityGoods goods;
+    if (!readForm(goods))
+        return;
+    const int k = int(m_rows.rows().position(current.row()));
+    const WarehousePair pair = warehousePair(this);
+    if (updateOtherCityGoods(pair.connection, pair.recordSet, lastOtherCityGoodsFilter(), k, goods))
+        platform::showMessage(QStringLiteral("修改'已提货'标志成功!"));
+    else
+        platform::showMessage(QStringLiteral("修改'已提货'标志失败!"));
+    ui->按钮_外地入埠_查询->setText(kQueryCaption);
+    runQuery();
+}
+
+void OtherCityGoodsPage::ShowOtherCityGoodsRecord()
+{
+    const QModelIndex current = resultList()->currentIndex();
+    if (!current.isValid())
+        return;
+    const int k = int(m_rows.rows().position(current.row()));
+    OtherCityGoods goods;
+    const WarehousePair pair = warehousePair(this);
+    if (readOtherCityGoods(pair.connection, pair.recordSet, lastOtherCityGoodsFilter(), k, goods))
+        fillForm(goods);
+}
+
+} // namespace operations

@@ -1,0 +1,155 @@
+#include "operations/warehouse/othercitygoodsstore.h"
+
+#include "appshell/programstate.h"
+#include "operations/recordforms.h"
+#include "platform/convert.h"
+#include "platform/programfolder.h"
+
+#include <functional>
+
+namespace operations {
+
+namespace {
+
+const QString kTable = QStringLiteral("外地入埠货物");
+
+// The values bound to the last query's criteria (its text is program state).
+QVariantList &lastFilterValues()
+{
+    static QVariantList values;
+    return values;
+}
+
+// Connects to ywzhxx.mdb, opens the table, runs work and closes both.
+bool withTable(platform::DbConnection &connection, platform::RecordSet &recordSet,
+               const std::function<bool(platform::RecordSet &)> &work)
+{
+    recordSet.bind(&connection);
+    bool ok = connection.connect(platform::dataPath(QStringLiteral("ywzhxx.mdb")), QString())
+              && recordSet.open(kTable, platform::OpenTable) && work(recordSet);
+    closePair(connection, recordSet);
+    return ok;
+}
+
+// Narrows the set by the filter and makes record k current.
+bool gotoRecord(platform::RecordSet &rs, const OtherCityGoodsFilter &filter, int k)
+{
+    rs.filter(filter.criteria, filter.values);
+    return k >= 1 && k <= rs.recordCount() && rs.gotoOrdinal(k);
+}
+
+OtherCityGoods readCurrent(platform::RecordSet &rs)
+{
+    OtherCityGoods g;
+    g.品名 = rs.readText(QStringLiteral("品名"));
+    g.始发地 = rs.readText(QStringLiteral("始发地"));
+    g.到达日期 = rs.readDateTime(QStringLiteral("到达日期"));
+    g.入库人 = rs.readText(QStringLiteral("入库人"));
+    g.提货方式 = rs.readText(QStringLiteral("提货方式"));
+    g.原包装 = rs.readText(QStringLiteral("原包装"));
+    g.件数 = rs.readInt(QStringLiteral("件数"));
+    g.重量 = rs.readInt(QStringLiteral("重量"));
+    g.体积 = rs.readInt(QStringLiteral("体积"));
+    g.提货人姓名 = rs.readText(QStringLiteral("提货人姓名"));
+    g.提货人电话 = rs.readText(QStringLiteral("提货人电话"));
+    g.提货人单位 = rs.readText(QStringLiteral("提货人单位"));
+    g.提货人地址 = rs.readText(QStringLiteral("提货人地址"));
+    g.提货日期 = rs.readDateTime(QStringLiteral("提货日期"));
+    g.出库人 = rs.readText(QStringLiteral("出库人"));
+    g.已提货 = rs.readText(QStringLiteral("已提货")) == QStringLiteral("是");
+    return g;
+}
+
+// The fifteen columns the form stores, from 品名 to 出库人.
+RecordValues formValues(const OtherCityGoods &g)
+{
+    return {{QStringLiteral("品名"), g.品名},
+            {QStringLiteral("始发地"), g.始发地},
+            {QStringLiteral("到达日期"), g.到达日期},
+            {QStringLiteral("入库人"), g.入库人},
+            {QStringLiteral("提货方式"), g.提货方式},
+            {QStringLiteral("原包装"), g.原包装},
+            {QStringLiteral("件数"), g.件数},
+            {QStringLiteral("重量"), g.重量},
+            {QStringLiteral("体积"), g.体积},
+            {QStringLiteral("提货人姓名"), g.提货人姓名},
+            {QStringLiteral("提货人电话"), g.提货人电话},
+            {QStringLiteral("提货人单位"), g.提货人单位},
+            {QStringLiteral("提货人地址"), g.提货人地址},
+            {QStringLiteral("提货日期"), g.提货日期},
+            {QStringLiteral("出库人"), g.出库人}};
+}
+
+} // namespace
+
+OtherCityGoodsFilter otherCityGoodsFilterFor(const QDateTime &from, const QDateTime &to, bool notCollected)
+{
+    // An invalid bound matches nothing.
+    return {QStringLiteral("到达日期 > ? and 到达日期 < ? and 已提货 = ?"),
+            {from, to,
+             notCollected ? QStringLiteral("否") : QStringLiteral("是")}};
+}
+
+OtherCityGoodsFilter lastOtherCityGoodsFilter()
+{
+    const QString criteria = appshell::hasProgramState() ? appshell::state().OtherCityGoodsFilter : QString();
+    if (criteria.isEmpty())
+        return {};
+    return {criteria, lastFilterValues()};
+}
+
+void setLastOtherCityGoodsFilter(const OtherCityGoodsFilter &filter)
+{
+    if (appshell::hasProgramState())
+        appshell::state().OtherCityGoodsFilter = filter.criteria;
+    lastFilterValues() = filter.values;
+}
+
+bool appendOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                          const OtherCityGoods &g)
+{
+    return withTable(connection, recordSet,
+                     [&g](platform::RecordSet &rs) { return appendRecordValues(rs, formValues(g)); });
+}
+
+QList<OtherCityGoods> findOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                                         const OtherCityGoodsFilter &filter)
+{
+    QList<OtherCityGoods> found;
+    withTable(connection, recordSet, [&](platform::RecordSet &rs) {
+        rs.filter(filter.criteria, filter.values);
+        walkRecords(rs, [&] {
+            found.append(readCurrent(rs));
+            return true;
+        });
+        rs.filter(QString());
+        return true;
+    });
+    return found;
+}
+
+bool readOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                        const OtherCityGoodsFilter &filter, int k, OtherCityGoods &goods)
+{
+    return withTable(connection, recordSet, [&](platform::RecordSet &rs) {
+        if (!gotoRecord(rs, filter, k))
+            return false;
+        goods = readCurrent(rs);
+        return true;
+    });
+}
+
+bool updateOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                          const OtherCityGoodsFilter &filter, int k, const OtherCityGoods &goods)
+{
+    return withTable(connection, recordSet, [&](platform::RecordSet &rs) {
+        if (!gotoRecord(rs, filter, k))
+            return false;
+        for (const auto &[column, value] : formValues(goods))
+            rs.write(column, value);
+        rs.write(QStringLiteral("已提货"), goods.已提货 ? QStringLiteral("是") : QStringLiteral("否"));
+        return rs.update();
+    });
+}
+
+} // namespace operations

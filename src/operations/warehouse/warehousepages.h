@@ -1,0 +1,74 @@
+#pragma once
+// What the three pages of WarehouseWindow share: the window's database pair
+// (数据库连接_仓库 / 记录集_仓库) and the layout of the two goods grids.
+#include "operations/warehouse/warehousestore.h"
+#include "platform/recordset.h"
+
+#include <QString>
+
+#include <functional>
+
+class QPushButton;
+class QWidget;
+
+namespace appshell {
+class MainWindow;
+class WarehouseWindow;
+} // namespace appshell
+
+namespace platform {
+class AdvancedGrid;
+}
+
+namespace operations {
+
+struct WarehousePair {
+    platform::DbConnection &connection;
+    platform::RecordSet &recordSet;
+};
+
+// The pair of the WarehouseWindow that holds the page (a pair of its own for
+// a page shown outside that window).
+WarehousePair warehousePair(QWidget *page);
+
+// Loads a grid template of grd/ (ruku_adv.grd, chuku_adv.grd) into the grid
+// and gives it the layout the warehouse grids use. False when the template
+// cannot be read (the grid is left as it was).
+bool loadWarehouseGrid(platform::AdvancedGrid *grid, const QString &templateName);
+
+// Opens the window on the page that holds the goods grid: the grid gets its
+// template before the window is shown and is redrawn once the window is
+// placed (a missing grid is passed over).
+void showWarehouseGridWindow(appshell::MainWindow &main, appshell::WarehouseWindow *window, int page,
+                             platform::AdvancedGrid *grid, const QString &templateName,
+                             const QString &caption, int width, int height, const QString &statusText);
+
+// Lists in the grid the inspections still "否" in the stage column ("已入库"
+// or "已出库"): the grid and the positions are emptied, the template is
+// loaded afresh, and each listed record gets a row, its position appended
+// to the positions, its cells filled by fill. An empty table or an empty
+// listing is reported (nothingAwaitingText for the latter). False, with the
+// template's error reported, when the template cannot be read.
+bool listWarehouseGoods(QWidget *page, platform::AdvancedGrid *grid, platform::PositionList &positions,
+                        const QString &templateName, const QString &stageColumn,
+                        const QString &nothingAwaitingText,
+                        const std::function<void(platform::RecordSet &, int row)> &fill);
+
+// What a listed row adds to a save: more values for its 检货及仓库 row and
+// the rows it books out. False refuses the save (the row has said why).
+using WarehouseRowTake =
+    std::function<bool(int row, QList<std::pair<QString, QVariant>> &values, QList<OutgoingGoods> &outgoing)>;
+
+// Saves the ticked rows of a listing (1 .. positions): "是" in the stage
+// column of each ticked row's record plus what takeRow adds, and "是" in the
+// same stage column of 业务状态 for the orders of the ticked rows, all in one
+// transaction. Unticked rows change nothing. With no row ticked, or a row
+// refused by takeRow, nothing is stored and the save button stays on;
+// otherwise the outcome is reported (doneText or failedText) and the save
+// button turned off.
+void saveWarehouseTicks(QWidget *page, const platform::AdvancedGrid *grid, const platform::PositionList &positions,
+                        int tickColumn, int orderColumn, const QString &stageColumn,
+                        const QString &nothingTickedText, const QString &doneText, const QString &failedText,
+                        QPushButton *saveButton, const WarehouseRowTake &takeRow = {});
+
+} // namespace operations

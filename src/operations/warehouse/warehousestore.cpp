@@ -1,0 +1,137 @@
+#include "operations/warehouse/warehousestore.h"
+
+#include "operations/recordforms.h"
+#include "platform/programfolder.h"
+
+#include <QSet>
+
+namespace operations {
+
+namespace {
+
+const QString kMainDb = QStringLiteral("main.mdb");
+
+// Connects the pair to a database file of data/, opens a table by name in a
+// transaction and runs work on it. The transaction is committed when work
+// succeeds and rolled back otherwise; the record set and the connection are
+// closed in every case.
+bool changeTables(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                  const QString &fileName, const std::function<bool(platform::RecordSet &)> &work)
+{
+    recordSet.bind(&connection);
+    bool ok = connection.connect(platform::dataPath(fileName), QString());
+    bool inTransaction = false;
+    if (ok) {
+        inTransaction = connection.begin();
+        ok = inTransaction && work(recordSet);
+    }
+    if (inTransaction) {
+        if (ok)
+            ok = connection.commit();
+        if (!ok)
+            connection.rollback();
+    }
+    closePair(connection, recordSet);
+    return ok;
+}
+
+bool writeInspectionChanges(platform::RecordSet &rs, const QList<RowChange> &changes)
+{
+    for (const RowChange &change : changes) {
+        if (!rs.gotoPosition(change.position))
+            return false;
+        for (const auto &[column, value] : change.values) {
+            if (rs.fieldIndex(column) < 0)
+                return false;
+            rs.write(column, value);
+        }
+        if (!rs.update())
+            return false;
+    }
+    return true;
+}
+
+bool writeOrderStage(platform::RecordSet &rs, const QString &stageColumn, const QStringList &orderNumbers)
+{
+    if (rs.fieldIndex(stageColumn) < 0)
+        return false;
+    QSet<QString> done;
+    for (const QString &number : orderNumbers) {
+        if (number.isEmpty() || done.contains(number))
+            continue;
+        done.insert(number);
+        rs.filter(QStringLiteral("业务单号 = ?"), {number});
+        bool stored = true;
+        walkRecords(rs, [&] {
+            rs.write(stageColumn, QStringLiteral("是"));
+            stored = rs.update();
+            return stored;
+        });
+        if (!stored)
+            return false;
+    }
+    rs.filter(QString());
+    return true;
+}
+
+bool writeOutgoingGoods(platform::RecordSet &rs, const QList<OutgoingGoods> &rows)
+{
+    for (const OutgoingGoods &row : rows) {
+        if (!appendRecordValues(rs, {{QStringLiteral("业务单号"), row.业务单号},
+                                     {QStringLiteral("货物名称"), row.货物名称},
+                                     {QStringLiteral("件数"), row.件数},
+                                     {QStringLiteral("截留件数"), row.截留件数},
+                                     {QStringLiteral("重量"), row.重量},
+                                     {QStringLiteral("体积"), row.体积}}))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+WarehouseListing listInspectionsAwaiting(appshell::DbAccess &access, platform::DbConnection &connection,
+                                         platform::RecordSet &recordSet, const QString &stageColumn,
+                                         const std::function<void(platform::RecordSet &)> &take)
+{
+    // A failed open has shown its message; it lists nothing.
+    const bool opened = access.open(connection, recordSet, kMainDb, QString(), 0,
+                                    QStringLiteral("检货及仓库"), platform::OpenTable);
+    if (!opened || recordSet.recordCount() <= 0) {
+        access.close(connection, recordSet);
+        return WarehouseListing::NoInspections;
+    }
+    recordSet.filter(stageColumn + QStringLiteral(" = ?"), {QStringLiteral("否")});
+    const int count = recordSet.recordCount();
+    if (count <= 0) {
+        access.close(connection, recordSet);
+        return WarehouseListing::NothingAwaiting;
+    }
+    walkRecords(recordSet, [&] {
+        take(recordSet);
+        return true;
+    });
+    recordSet.filter(QString());
+    access.close(connection, recordSet);
+    return WarehouseListing::Listed;
+}
+
+bool storeWarehouseSave(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                        const QList<RowChange> &changes, const QString &stageColumn,
+                        const QStringList &orderNumbers, const QList<OutgoingGoods> &outgoing)
+{
+    return changeTables(connection, recordSet, kMainDb, [&](platform::RecordSet &rs) {
+        bool ok = rs.open(QStringLiteral("检货及仓库"), platform::OpenTable) && writeInspectionChanges(rs, changes);
+        rs.close();
+        ok = ok && rs.open(QStringLiteral("业务状态"), platform::OpenTable)
+            && writeOrderStage(rs, stageColumn, orderNumbers);
+        rs.close();
+        if (ok && !outgoing.isEmpty()) {
+            ok = rs.open(QStringLiteral("出库临时表"), platform::OpenTable) && writeOutgoingGoods(rs, outgoing);
+            rs.close();
+        }
+        return ok;
+    });
+}
+
+} // namespace operations

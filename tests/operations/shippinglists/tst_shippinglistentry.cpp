@@ -1,0 +1,507 @@
+// The shipping-list entry page: opening, the day's goods from the warehouse
+// exits, rows typed by hand and filled from the orders, row operations,
+// totals and printing.
+#include "tst_shippinglistsupport.h"
+
+#include "operations/shippinglists/shippinglistentrypage.h"
+#include "platform/convert.h"
+#include "platform/tablecontrol.h"
+#include "testsupport.h"
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QtTest>
+
+using namespace testsupport;
+using namespace shippinglisttest;
+using appshell::MainWindow;
+using operations::ShippingListEntryPage;
+
+namespace {
+
+int rowCount()
+{
+    return appshell::state().ShippingListRowCount;
+}
+
+// Presses a key in the table as the user does with the cell cursor in it.
+void pressKey(platform::TableControl *table, Qt::Key key)
+{
+    QTest::keyClick(table->view(), key);
+}
+
+} // namespace
+
+class TestShippingListEntry : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void openingShowsFreshSheet();
+    void reopeningAfterReturnKeepsCounterAndSheetInStep();
+    void loadTodaysOutgoingGoods_data();
+    void loadTodaysOutgoingGoods();
+    void loadingTwiceGivesRowsOnce();
+    void handTypedNumbersAreFilledFromRecentOrders_data();
+    void handTypedNumbersAreFilledFromRecentOrders();
+    void buttonRowsAreNotHandAdded();
+    void enterEndingACellEditAddsNoRow();
+    void printedHeaderFollowsTheEdits_data();
+    void printedHeaderFollowsTheEdits();
+    void totals_data();
+    void totals();
+    void deleteRow_data();
+    void deleteRow();
+    void printAndPreview();
+};
+
+void TestShippingListEntry::cleanup()
+{
+    shippinglisttest::cleanup();
+}
+
+void TestShippingListEntry::openingShowsFreshSheet()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+
+    QCOMPARE(main->functionTabs()->currentIndex(), int(MainWindow::Page发货清单录入));
+    QCOMPARE(main->statusPartText(7), QStringLiteral("发货清单录入..."));
+    QVERIFY(!main->topMenu(0)->menuAction()->isEnabled());
+    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单_发货清单号")), QStringLiteral("FH2600000"));
+    // Today's date, the hour and "点".
+    const QString date = text(page, QStringLiteral("编辑框_发货清单_制单日期"));
+    QVERIFY2(date.startsWith(platform::dateToText(platform::today())), qPrintable(date));
+    QVERIFY2(QRegularExpression(QStringLiteral("日\\d{1,2}点$")).match(date).hasMatch(), qPrintable(date));
+    QVERIFY(platform::textToDateTime(date).isValid());
+
+    platform::TableControl *table = page->table();
+    QCOMPARE(table->objectName(), QStringLiteral("表格_发货清单录入"));
+    QCOMPARE(table->dataSourceName(), QStringLiteral("数据源_发货清单录入"));
+    QCOMPARE(table->rowCount(), 3);
+    QVERIFY(table->columnCount() >= 27);
+    QCOMPARE(rowCount(), 3);
+    QCOMPARE(fx.dialogs().count(), 0);
+}
+
+void TestShippingListEntry::reopeningAfterReturnKeepsCounterAndSheetInStep()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_添加行")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_返回主界面")));
+    QCOMPARE(main->functionTabs()->currentIndex(), 0);
+    QCOMPARE(main->statusPartText(7), QStringLiteral("等待操作..."));
+
+    page = openEntryPage(main);
+    QVERIFY(page);
+    // The template comes back with its header rows only, and the counter
+    // names its last row: a row added now is row 4.
+    QCOMPARE(page->table()->rowCount(), 3);
+    QCOMPARE(rowCount(), 3);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_添加行")));
+    QCOMPARE(page->table()->rowCount(), 4);
+    QCOMPARE(rowCount(), 4);
+    QVERIFY(page->table()->dataSource()->sheet().mergeAt(4, 5).has_value());
+    QCOMPARE(page->table()->dataSource()->cellFormat(4, 27), 47);
+}
+
+void TestShippingListEntry::loadTodaysOutgoingGoods_data()
+{
+    QTest::addColumn<bool>("withGoods");
+    QTest::newRow("empty 出库临时表") << false;
+    QTest::newRow("three rows") << true;
+}
+
+void TestShippingListEntry::loadTodaysOutgoingGoods()
+{
+    QFETCH(bool, withGoods);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    if (withGoods) {
+        QVERIFY(addOutgoing(QStringLiteral("YW2600001"), QStringLiteral("电视机"), 5, 1, 30, 2));
+        QVERIFY(addOutgoing(QStringLiteral("YW2600002"), QStringLiteral("冰箱"), 7, 0, 12, 3));
+        QVERIFY(addOutgoing(QStringLiteral("YW2600009"), QStringLiteral("空调"), 1, 0, 8, 1));
+        Order first;
+        first.number = QStringLiteral("YW2600001");
+        first.consignee = QStringLiteral("旧收货人");
+        QVERIFY(addOrder(first));
+        Order second;
+        second.number = QStringLiteral("YW2600002");
+        second.consignee = QStringLiteral("王五");
+        second.cashOnDelivery = QStringLiteral("是");
+        second.cashAmount = QStringLiteral("500");
+        second.settlement = QStringLiteral("到付");
+        QVERIFY(addOrder(second));
+        // A later order of the same number overwrites the earlier one.
+        first.consignee = QStringLiteral("新收货人");
+        QVERIFY(addOrder(first));
+    }
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("赵六")));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机运费"), QStringLiteral("300")));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_车牌号"), QStringLiteral("吉A12345")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+
+    platform::TableControl *t = page->table();
+    QVERIFY(t->isBound());
+    QCOMPARE(t->cellText(2, 2), QStringLiteral("FH2600000"));
+    QCOMPARE(t->cellText(2, 5), QStringLiteral("赵六"));
+    QCOMPARE(t->cellText(2, 11), QStringLiteral("300"));
+    QCOMPARE(t->cellText(2, 14), QStringLiteral("吉A12345"));
+    QCOMPARE(t->cellText(2, 19), text(page, QStringLiteral("编辑框_发货清单_制单日期")));
+    QCOMPARE(fx.dialogs().count(), 0);
+    if (!withGoods) {
+        QCOMPARE(t->rowCount(), 3);
+        QCOMPARE(rowCount(), 3);
+        return;
+    }
+    QCOMPARE(t->rowCount(), 6);
+    QCOMPARE(rowCount(), 6);
+    const QStringList row4 = {t->cellText(4, 1), t->cellText(4, 2), t->cellText(4, 3), t->cellText(4, 4),
+                              t->cellText(4, 7), t->cellText(4, 9), t->cellText(4, 10), t->cellText(4, 12),
+                              t->cellText(4, 15), t->cellText(4, 20), t->cellText(4, 25), t->cellText(4, 27)};
+    QCOMPARE(row4, (QStringList{"YW2600001", "电视机", "5", "1", "30", "2", "新收货人", "北方商贸",
+                                "长春市人民大街1号", "0431123456\r\n13900000000", "", "月结"}));
+    QCOMPARE(t->cellText(5, 10), QStringLiteral("王五"));
+    QCOMPARE(t->cellText(5, 25), QStringLiteral("500"));
+    QCOMPARE(t->cellText(5, 27), QStringLiteral("到付"));
+    // No order of that number: the consignee cells stay empty.
+    QCOMPARE(t->cellText(6, 1), QStringLiteral("YW2600009"));
+    QCOMPARE(t->cellText(6, 3), QStringLiteral("1"));
+    QCOMPARE(t->cellText(6, 10), QString());
+    QCOMPARE(t->cellText(6, 27), QString());
+    // Every list row has the list-row look.
+    for (int row = 4; row <= 6; ++row) {
+        QCOMPARE(t->dataSource()->rowHeight(row), 100);
+        QCOMPARE(t->dataSource()->cellFormat(row, 1), 47);
+        QVERIFY(t->dataSource()->sheet().mergeAt(row, 20).has_value());
+        QCOMPARE(t->dataSource()->sheet().mergeAt(row, 20)->cols, 5);
+    }
+}
+
+void TestShippingListEntry::loadingTwiceGivesRowsOnce()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOutgoing(QStringLiteral("YW2600001"), QStringLiteral("电视机"), 5, 1, 30, 2));
+    QVERIFY(addOutgoing(QStringLiteral("YW2600002"), QStringLiteral("冰箱"), 7, 0, 12, 3));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_添加行")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QCOMPARE(page->table()->rowCount(), 5);
+    QCOMPARE(rowCount(), 5);
+    QCOMPARE(page->table()->cellText(4, 1), QStringLiteral("YW2600001"));
+    QCOMPARE(page->table()->cellText(5, 1), QStringLiteral("YW2600002"));
+}
+
+void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("issuedDaysAgo");
+    QTest::addColumn<int>("issuedMinutesIntoDay");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("just after midnight three days ago") << "YW2600005" << 3 << 1 << true;
+    QTest::newRow("today") << "YW2600005" << 0 << 0 << true;
+    QTest::newRow("four days ago") << "YW2600005" << 4 << 23 * 60 << false;
+    QTest::newRow("blanks around the number") << "  YW2600005 " << 1 << 0 << true;
+    QTest::newRow("another number") << "YW2600006" << 1 << 0 << false;
+}
+
+void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, issuedDaysAgo);
+    QFETCH(int, issuedMinutesIntoDay);
+    QFETCH(bool, found);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    Order o;
+    o.number = QStringLiteral("YW2600005");
+    o.goods = QStringLiteral("洗衣机");
+    o.pieces = 4;
+    o.weight = 80;
+    o.volume = 2;
+    o.issued = QDate::currentDate().addDays(-issuedDaysAgo).startOfDay().addSecs(issuedMinutesIntoDay * 60);
+    QVERIFY(addOrder(o));
+    // Goods of the order held back at the warehouse exit, in two inspections.
+    for (const char *inspection : {"JH2600001", "JH2600002"})
+        QVERIFY(execute(QStringLiteral("main.mdb"),
+                        QStringLiteral("insert into 检货及仓库 (检货号, 业务单号, 实际件数, 截留件数) values (?, ?, 2, 1)"),
+                        {QString::fromUtf8(inspection), o.number}));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    platform::TableControl *t = page->table();
+
+    // Enter in the table adds a row for a number typed by hand.
+    t->setCurrentCell(3, 1);
+    pressKey(t, Qt::Key_Return);
+    QCOMPARE(t->rowCount(), 4);
+    QCOMPARE(rowCount(), 4);
+    QCOMPARE(appshell::state().HandAddedRowCount, 1);
+    QCOMPARE(t->currentRow(), 4);
+    t->setCellText(4, 1, typed);
+    t->setCellText(4, 4, QStringLiteral("1"));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
+
+    // The number is kept without the blanks around it.
+    QCOMPARE(t->cellText(4, 1), typed.trimmed());
+    // Held back: the order's pieces held back in the warehouse; a row
+    // without an order stays as typed.
+    QCOMPARE(t->cellText(4, 4), found ? QStringLiteral("2") : QStringLiteral("1"));
+    if (found) {
+        const QStringList cells = {t->cellText(4, 2), t->cellText(4, 3), t->cellText(4, 7), t->cellText(4, 9),
+                                   t->cellText(4, 10), t->cellText(4, 20), t->cellText(4, 27)};
+        QCOMPARE(cells, (QStringList{"洗衣机", "4", "80", "2", "李四", "0431123456\r\n13900000000", "月结"}));
+    } else {
+        QCOMPARE(t->cellText(4, 2), QString());
+        QCOMPARE(t->cellText(4, 10), QString());
+    }
+    QCOMPARE(fx.dialogs().count(), 0);
+    QVERIFY(!main->记录集_主界面.isOpen());
+    QVERIFY(!main->数据库连接_主界面.isConnected());
+}
+
+void TestShippingListEntry::buttonRowsAreNotHandAdded()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    Order o;
+    o.number = QStringLiteral("YW2600005");
+    QVERIFY(addOrder(o));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    platform::TableControl *t = page->table();
+    t->setCurrentCell(3, 1);
+    pressKey(t, Qt::Key_Enter);
+    t->setCellText(4, 1, QStringLiteral("YW2600005"));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_添加行")));
+    QCOMPARE(appshell::state().HandAddedRowCount, 1);
+    QCOMPARE(rowCount(), 5);
+    // The last hand-added count of rows is row 5, which holds no number.
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
+    QCOMPARE(t->cellText(4, 2), QString());
+    QCOMPARE(t->cellText(5, 2), QString());
+    // Other keys add nothing.
+    pressKey(t, Qt::Key_F5);
+    QCOMPARE(rowCount(), 5);
+}
+
+void TestShippingListEntry::enterEndingACellEditAddsNoRow()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    platform::TableControl *t = page->table();
+    t->setCurrentCell(3, 1);
+    pressKey(t, Qt::Key_Return);
+    QCOMPARE(rowCount(), 4);
+
+    // The user types the number into the new row and ends with Enter: the
+    // number is stored, no row is added.
+    const QModelIndex cell = t->view()->model()->index(3, 0);
+    t->view()->setCurrentIndex(cell);
+    t->view()->edit(cell);
+    QWidget *editor = t->view()->indexWidget(cell);
+    QVERIFY(editor);
+    QTest::keyClicks(editor, QStringLiteral("YW2600005"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(t->cellText(4, 1), QStringLiteral("YW2600005"));
+    QCOMPARE(rowCount(), 4);
+    QCOMPARE(t->rowCount(), 4);
+    QCOMPARE(appshell::state().HandAddedRowCount, 1);
+
+    // Enter outside an edit still adds a row, also right after one.
+    QTest::qWait(1);
+    pressKey(t, Qt::Key_Return);
+    QCOMPARE(rowCount(), 5);
+    QCOMPARE(appshell::state().HandAddedRowCount, 2);
+}
+
+void TestShippingListEntry::printedHeaderFollowsTheEdits_data()
+{
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("list loaded from the warehouse") << true;
+    QTest::newRow("list built by hand") << false;
+}
+
+void TestShippingListEntry::printedHeaderFollowsTheEdits()
+{
+    QFETCH(bool, loaded);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOutgoing(QStringLiteral("YW2600001"), QStringLiteral("电视机"), 5, 1, 30, 2));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    platform::TableControl *t = page->table();
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("赵六")));
+    if (loaded) {
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    } else {
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_添加行")));
+        t->setCellText(4, 1, QStringLiteral("YW2600001"));
+    }
+    // The driver and the fee change after the list was built.
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("钱七")));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机运费"), QStringLiteral("456")));
+
+    const auto printed = [&](const QString &name) {
+        const QString pdf = fx.path(name);
+        fx.dialogs().printNext(pdf);
+        if (!click(page, QStringLiteral("按钮_发货清单_打印")))
+            return QString();
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/pdftotext"), {pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString first = printed(QStringLiteral("first.pdf"));
+    QVERIFY2(first.contains(QStringLiteral("钱七")), qPrintable(first));
+    QVERIFY2(!first.contains(QStringLiteral("赵六")), qPrintable(first));
+    QVERIFY2(first.contains(QStringLiteral("456")), qPrintable(first));
+    QVERIFY2(first.contains(QStringLiteral("FH2600000")), qPrintable(first));
+    QVERIFY2(first.contains(QStringLiteral("YW2600001")), qPrintable(first));
+    QCOMPARE(t->cellText(2, 5), QStringLiteral("钱七"));
+    QCOMPARE(t->cellText(2, 11), QStringLiteral("456"));
+    QCOMPARE(t->cellText(2, 19), text(page, QStringLiteral("编辑框_发货清单_制单日期")));
+
+    // The preview shows the header as the edits hold it as well.
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_车牌号"), QStringLiteral("吉B54321")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_打印预览")));
+    QCOMPARE(t->cellText(2, 14), QStringLiteral("吉B54321"));
+}
+
+void TestShippingListEntry::totals_data()
+{
+    QTest::addColumn<QStringList>("rowA");   // columns 3, 4, 7, 9
+    QTest::addColumn<QStringList>("rowB");
+    QTest::addColumn<QStringList>("totals");
+    QTest::newRow("whole numbers") << QStringList{"5", "1", "30", "2"} << QStringList{"7", "0", "12", "3"}
+                                   << QStringList{"12", "1", "42", "5"};
+    QTest::newRow("truncated after each addition") << QStringList{"2.5", "", "x", " 4 "}
+                                                   << QStringList{"2.5", "abc", "1.9", "0.5"}
+                                                   << QStringList{"4", "0", "1", "4"};
+}
+
+void TestShippingListEntry::totals()
+{
+    QFETCH(QStringList, rowA);
+    QFETCH(QStringList, rowB);
+    QFETCH(QStringList, totals);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_添加行")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_添加行")));
+    const int columns[] = {3, 4, 7, 9};
+    for (int i = 0; i < 4; ++i) {
+        page->table()->setCellText(4, columns[i], rowA.at(i));
+        page->table()->setCellText(5, columns[i], rowB.at(i));
+    }
+    // Header rows never count.
+    page->table()->setCellText(3, 3, QStringLiteral("100"));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_统计")));
+    const QStringList shown = {text(page, QStringLiteral("编辑框_发货清单_总计件数")),
+                               text(page, QStringLiteral("编辑框_发货清单_总计截留件数")),
+                               text(page, QStringLiteral("编辑框_发货清单_总计重量")),
+                               text(page, QStringLiteral("编辑框_发货清单_总计体积"))};
+    QCOMPARE(shown, totals);
+}
+
+void TestShippingListEntry::deleteRow_data()
+{
+    QTest::addColumn<int>("cursorRow");
+    QTest::addColumn<bool>("byKey");
+    QTest::addColumn<QStringList>("left");   // column 1 of the rows left
+    QTest::newRow("middle row, button") << 5 << false << QStringList{"A", "C"};
+    QTest::newRow("last row, Delete key") << 6 << true << QStringList{"A", "B"};
+    QTest::newRow("header row stays") << 2 << false << QStringList{"A", "B", "C"};
+    QTest::newRow("no cursor") << 0 << false << QStringList{"A", "B", "C"};
+}
+
+void TestShippingListEntry::deleteRow()
+{
+    QFETCH(int, cursorRow);
+    QFETCH(bool, byKey);
+    QFETCH(QStringList, left);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    platform::TableControl *t = page->table();
+    for (const QString &n : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_添加行")));
+        t->setCellText(rowCount(), 1, n);
+    }
+    if (cursorRow > 0)
+        t->setCurrentCell(cursorRow, 1);
+    else
+        t->view()->setCurrentIndex(QModelIndex());
+    if (byKey)
+        pressKey(t, Qt::Key_Delete);
+    else
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_删除行")));
+
+    QCOMPARE(rowCount(), 3 + int(left.size()));
+    QCOMPARE(t->rowCount(), rowCount());
+    QStringList shown;
+    for (int row = 4; row <= rowCount(); ++row)
+        shown << t->cellText(row, 1);
+    QCOMPARE(shown, left);
+    QCOMPARE(t->cellText(1, 1), QStringLiteral("发货清单"));
+}
+
+void TestShippingListEntry::printAndPreview()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOutgoing(QStringLiteral("YW2600001"), QStringLiteral("电视机"), 5, 1, 30, 2));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("赵六")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+
+    const QString pdf = fx.path(QStringLiteral("list.pdf"));
+    fx.dialogs().printNext(pdf);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_打印")));
+    QCOMPARE(fx.dialogs().last()->kind, DialogKind::ChoosePrinter);
+    QCOMPARE(fx.dialogs().last()->text, QStringLiteral("发货清单打印"));
+    QVERIFY(QFileInfo::exists(pdf));
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/pdftotext"), {pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(printed.contains(QStringLiteral("YW2600001")), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("赵六")), qPrintable(printed));
+    QVERIFY2(printed.contains(QStringLiteral("电视机")), qPrintable(printed));
+
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_打印预览")));
+    QCOMPARE(fx.dialogs().last()->kind, DialogKind::Preview);
+    QVERIFY(QFileInfo::exists(fx.dialogs().lastPreviewPdf()));
+    QCOMPARE(fx.dialogs().unexpected().size(), 0);
+}
+
+QTEST_MAIN(TestShippingListEntry)
+#include "tst_shippinglistentry.moc"

@@ -1,0 +1,462 @@
+// Saving a shipping list: the 发货清单 row, the table file and its folder,
+// the stage 已物流 of the listed orders, their goods taken out of
+// 出库临时表, the next list number and the cleared page; a failed or refused
+// save changes nothing.
+#include "tst_shippinglistsupport.h"
+
+#include "operations/shippinglists/shippinglistentrypage.h"
+#include "platform/convert.h"
+#include "platform/inifile.h"
+#include "platform/tablecontrol.h"
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTableView>
+#include <QtTest>
+
+using namespace testsupport;
+using namespace shippinglisttest;
+using appshell::MainWindow;
+using operations::ShippingListEntryPage;
+
+namespace {
+
+QList<QVariantMap> savedLists()
+{
+    return rows(QStringLiteral("ywzhxx.mdb"), QStringLiteral("发货清单"));
+}
+
+QString storedListNumber()
+{
+    const QList<QVariantMap> r = rows(QStringLiteral("system.mdb"), QStringLiteral("累加单号值"));
+    return r.isEmpty() ? QString() : r.first().value(QStringLiteral("发货清单号")).toString();
+}
+
+int outgoingCount()
+{
+    return int(rows(QStringLiteral("main.mdb"), QStringLiteral("出库临时表")).size());
+}
+
+QStringList sheetColumn1(const platform::TableData &sheet)
+{
+    QStringList texts;
+    for (int row = 4; row <= sheet.rowCount(); ++row)
+        texts << sheet.cellText(row, 1);
+    return texts;
+}
+
+} // namespace
+
+class TestShippingListSave : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup();
+    void savesListOfThreeOrders();
+    void listWithoutRows();
+    void storedValuesFromTheEdits_data();
+    void storedValuesFromTheEdits();
+    void tableFileFolder_data();
+    void tableFileFolder();
+    void secondListOfTheHourKeepsTheFirstFile();
+    void failedSaveChangesNothing();
+    void unusableDateTextIsRefused_data();
+    void unusableDateTextIsRefused();
+    void goodsNotOnTheListStayPending();
+    void sheetAndRecordOfAListBuiltByHand();
+};
+
+void TestShippingListSave::cleanup()
+{
+    shippinglisttest::cleanup();
+}
+
+void TestShippingListSave::savesListOfThreeOrders()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const QStringList orders = {"YW2600011", "YW2600012", "YW2600013"};
+    for (const QString &n : orders)
+        QVERIFY(addOutgoing(n, QStringLiteral("货物") + n.right(2), 5, 1, 30, 2));
+    // Status rows in another order, one number twice, and one other order.
+    QVERIFY(addStatus(QStringLiteral("YW2600013")));
+    QVERIFY(addStatus(QStringLiteral("YW2600099")));
+    QVERIFY(addStatus(QStringLiteral("YW2600011")));
+    QVERIFY(addStatus(QStringLiteral("YW2600012")));
+    QVERIFY(addStatus(QStringLiteral("YW2600011")));
+
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("赵六")));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机运费"), QStringLiteral("350")));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_车牌号"), QStringLiteral("吉A12345")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_统计")));
+    const QString dateText = text(page, QStringLiteral("编辑框_发货清单_制单日期"));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(fx.dialogs().last()->title, QString());
+    const QList<QVariantMap> lists = savedLists();
+    QCOMPARE(lists.size(), 1);
+    const QVariantMap &list = lists.first();
+    QCOMPARE(list.value("发货清单号").toString(), QStringLiteral("FH2600000"));
+    QCOMPARE(list.value("司机姓名").toString(), QStringLiteral("赵六"));
+    QCOMPARE(list.value("司机运费").toString(), QStringLiteral("350"));
+    QCOMPARE(list.value("车牌号").toString(), QStringLiteral("吉A12345"));
+    QCOMPARE(platform::textToDateTime(list.value("制单日期").toString()), platform::textToDateTime(dateText));
+    QCOMPARE(list.value("实发件数").toString(), QStringLiteral("15"));
+    QCOMPARE(list.value("截留件数").toString(), QStringLiteral("3"));
+    QCOMPARE(list.value("重量").toString(), QStringLiteral("90"));
+    QCOMPARE(list.value("体积").toString(), QStringLiteral("6"));
+    QCOMPARE(list.value("业务单号").toString(), orders.join('&'));
+
+    // The table file: default folder, named after the date text, the whole sheet.
+    const QString path = list.value("表格文件路径").toString();
+    QCOMPARE(path, fx.folder() + QStringLiteral("/grd_fhqd/") + dateText + QStringLiteral(".grd"));
+    platform::TableData saved;
+    QVERIFY(saved.loadFile(path));
+    QCOMPARE(saved.rowCount(), 6);
+    QCOMPARE(sheetColumn1(saved), orders);
+    QCOMPARE(saved.cellText(2, 5), QStringLiteral("赵六"));
+    QCOMPARE(saved.cellText(1, 1), QStringLiteral("发货清单"));
+
+    // First status row of each listed order only.
+    QCOMPARE(shippedStages(), (QStringList{"YW2600013:是", "YW2600099:否", "YW2600011:是", "YW2600012:是",
+                                           "YW2600011:否"}));
+    QCOMPARE(outgoingCount(), 0);
+    // The next number, stored at once.
+    QCOMPARE(storedListNumber(), QStringLiteral("FH2600001"));
+    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单_发货清单号")), QStringLiteral("FH2600001"));
+    for (const char *edit : {"编辑框_发货清单_司机姓名", "编辑框_发货清单_司机运费", "编辑框_发货清单_车牌号",
+                             "编辑框_发货清单_总计件数", "编辑框_发货清单_总计截留件数",
+                             "编辑框_发货清单_总计重量", "编辑框_发货清单_总计体积"})
+        QCOMPARE(text(page, QString::fromUtf8(edit)), QString());
+    QVERIFY(!text(page, QStringLiteral("编辑框_发货清单_制单日期")).isEmpty());
+    QCOMPARE(page->table()->rowCount(), 3);
+    QCOMPARE(appshell::state().ShippingListRowCount, 3);
+    // Header row 2 keeps the saved list's texts until the next load.
+    QCOMPARE(page->table()->cellText(2, 5), QStringLiteral("赵六"));
+    QVERIFY(!main->记录集_主界面.isOpen());
+    QVERIFY(!main->数据库连接_主界面.isConnected());
+}
+
+void TestShippingListSave::listWithoutRows()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addStatus(QStringLiteral("YW2600011")));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    // Goods booked out after the page was filled.
+    QVERIFY(addOutgoing(QStringLiteral("YW2600011"), QStringLiteral("电视机"), 5, 1, 30, 2));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(savedLists().size(), 1);
+    QCOMPARE(savedLists().first().value("业务单号").toString(), QString());
+    QCOMPARE(shippedStages(), QStringList{QStringLiteral("YW2600011:否")});
+    // Those goods are on no list yet: they wait for the next one.
+    QCOMPARE(outgoingCount(), 1);
+    QCOMPARE(storedListNumber(), QStringLiteral("FH2600001"));
+}
+
+void TestShippingListSave::storedValuesFromTheEdits_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("fee");
+    QTest::addColumn<QString>("totalPieces");
+    QTest::addColumn<QString>("dateText");
+    QTest::addColumn<QString>("storedFee");
+    QTest::addColumn<QString>("storedPieces");
+    QTest::addColumn<bool>("dateStored");
+    QTest::newRow("fee cut toward zero, empty total") << "" << "12.8" << "" << "" << "12" << "0" << true;
+    // The totals are worked out again from the rows (none here) when saving.
+    QTest::newRow("number changed by the user") << "FH9999999" << "abc" << "7" << "" << "0" << "0" << true;
+    QTest::newRow("ISO date text") << "" << "" << "3.9" << "2026-03-02 09:00:00" << "0" << "0" << true;
+}
+
+void TestShippingListSave::storedValuesFromTheEdits()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, fee);
+    QFETCH(QString, totalPieces);
+    QFETCH(QString, dateText);
+    QFETCH(QString, storedFee);
+    QFETCH(QString, storedPieces);
+    QFETCH(bool, dateStored);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    if (!number.isEmpty())
+        QVERIFY(type(page, QStringLiteral("编辑框_发货清单_发货清单号"), number));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机运费"), fee));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_总计件数"), totalPieces));
+    if (!dateText.isEmpty())
+        QVERIFY(type(page, QStringLiteral("编辑框_发货清单_制单日期"), dateText));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    const QList<QVariantMap> lists = savedLists();
+    QCOMPARE(lists.size(), 1);
+    QCOMPARE(lists.first().value("发货清单号").toString(),
+             number.isEmpty() ? QStringLiteral("FH2600000") : number);
+    QCOMPARE(lists.first().value("司机运费").toString(), storedFee);
+    QCOMPARE(lists.first().value("实发件数").toString(), storedPieces);
+    QCOMPARE(lists.first().value("重量").toString(), QStringLiteral("0"));
+    QCOMPARE(!lists.first().value("制单日期").toString().isEmpty(), dateStored);
+    QVERIFY(QFileInfo::exists(lists.first().value("表格文件路径").toString()));
+    // One number issued, whatever number was stored.
+    QCOMPARE(storedListNumber(), QStringLiteral("FH2600001"));
+}
+
+void TestShippingListSave::tableFileFolder_data()
+{
+    QTest::addColumn<QString>("iniFolder");     // relative to the program folder; "-": no key
+    QTest::addColumn<QString>("dateText");      // typed; empty: the proposed one
+    QTest::addColumn<QString>("expectedFolder");
+    QTest::addColumn<QString>("expectedName");
+    QTest::newRow("key missing") << "-" << "" << "grd_fhqd" << "";
+    QTest::newRow("folder from program.ini") << "清单/" << "" << "清单" << "";
+    QTest::newRow("folder without closing separator") << "清单" << "" << "清单" << "";
+    QTest::newRow("separators removed") << "清单/" << "2026/3/2" << "清单" << "202632";
+    QTest::newRow("blanks around removed") << "清单/" << " 2026年3月2日9点 " << "清单" << "2026年3月2日9点";
+}
+
+void TestShippingListSave::tableFileFolder()
+{
+    QFETCH(QString, iniFolder);
+    QFETCH(QString, dateText);
+    QFETCH(QString, expectedFolder);
+    QFETCH(QString, expectedName);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    if (iniFolder != QStringLiteral("-"))
+        QVERIFY(platform::writeIni(fx.path("program.ini"), QStringLiteral("发货清单项目"),
+                                   QStringLiteral("表格路径"), fx.folder() + QLatin1Char('/') + iniFolder));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    if (!dateText.isEmpty())
+        QVERIFY(type(page, QStringLiteral("编辑框_发货清单_制单日期"), dateText));
+    if (expectedName.isEmpty())
+        expectedName = text(page, QStringLiteral("编辑框_发货清单_制单日期"));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+
+    const QString path = savedLists().first().value("表格文件路径").toString();
+    const QString expected = fx.folder() + QLatin1Char('/') + expectedFolder + QLatin1Char('/') + expectedName
+        + QStringLiteral(".grd");
+    QCOMPARE(path, expected);
+    QVERIFY(QFileInfo::exists(expected));
+    QCOMPARE(QFileInfo(path).canonicalPath(), QDir(fx.path(expectedFolder)).canonicalPath());
+}
+
+void TestShippingListSave::secondListOfTheHourKeepsTheFirstFile()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOutgoing(QStringLiteral("YW2600011"), QStringLiteral("电视机"), 5, 1, 30, 2));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    const QString dateText = QStringLiteral("2026年3月2日9点");
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_制单日期"), dateText));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    QVERIFY(addOutgoing(QStringLiteral("YW2600012"), QStringLiteral("冰箱"), 7, 0, 12, 3));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_制单日期"), dateText));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+
+    const QList<QVariantMap> lists = savedLists();
+    QCOMPARE(lists.size(), 2);
+    const QString first = lists.at(0).value("表格文件路径").toString();
+    const QString second = lists.at(1).value("表格文件路径").toString();
+    QCOMPARE(first, fx.path(QStringLiteral("grd_fhqd/") + dateText + QStringLiteral(".grd")));
+    QCOMPARE(second, fx.path(QStringLiteral("grd_fhqd/") + dateText + QStringLiteral("(2).grd")));
+    platform::TableData a, b;
+    QVERIFY(a.loadFile(first));
+    QVERIFY(b.loadFile(second));
+    QCOMPARE(sheetColumn1(a), QStringList{QStringLiteral("YW2600011")});
+    QCOMPARE(sheetColumn1(b), QStringList{QStringLiteral("YW2600012")});
+    QCOMPARE(lists.at(1).value("发货清单号").toString(), QStringLiteral("FH2600001"));
+}
+
+void TestShippingListSave::unusableDateTextIsRefused_data()
+{
+    QTest::addColumn<QString>("dateText");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("names no date") << "明天" << "制单日期无法识别: 明天";
+    QTest::newRow("a path") << "../../etc/x" << "制单日期无法识别: ../../etc/x";
+    QTest::newRow("nothing but separators") << "/../" << "制单日期无法识别: /../";
+    QTest::newRow("too long for a file name")
+        << QStringLiteral("2026年3月2日9点") + QString(90, QChar(0x957F))
+        << "制单日期太长, 不能用作发货清单表格文件的文件名!请缩短制单日期后再保存.";
+}
+
+void TestShippingListSave::unusableDateTextIsRefused()
+{
+    QFETCH(QString, dateText);
+    QFETCH(QString, message);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOutgoing(QStringLiteral("YW2600011"), QStringLiteral("电视机"), 5, 1, 30, 2));
+    QVERIFY(addStatus(QStringLiteral("YW2600011")));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_制单日期"), dateText));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
+    QCOMPARE(savedLists().size(), 0);
+    QCOMPARE(QDir(fx.path(QStringLiteral("grd_fhqd"))).entryList(QDir::Files), QStringList());
+    QCOMPARE(shippedStages(), QStringList{QStringLiteral("YW2600011:否")});
+    QCOMPARE(outgoingCount(), 1);
+    QCOMPARE(storedListNumber(), QStringLiteral("FH2600000"));
+    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单_制单日期")), dateText);
+    QCOMPARE(page->table()->rowCount(), 4);
+}
+
+void TestShippingListSave::goodsNotOnTheListStayPending()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOutgoing(QStringLiteral("YW2600011"), QStringLiteral("电视机"), 5, 1, 30, 2));
+    QVERIFY(addOutgoing(QStringLiteral("YW2600012"), QStringLiteral("冰箱"), 7, 0, 12, 3));
+    QVERIFY(addOutgoing(QStringLiteral("YW2600013"), QStringLiteral("空调"), 2, 1, 8, 1));
+    for (const char *order : {"YW2600011", "YW2600012", "YW2600013", "YW2600014"})
+        QVERIFY(addStatus(QString::fromUtf8(order)));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    // The second order does not go on this vehicle; other goods are booked
+    // out while the list is being built. 统 计 is not pressed.
+    page->table()->setCurrentCell(5, 1);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_删除行")));
+    QVERIFY(addOutgoing(QStringLiteral("YW2600014"), QStringLiteral("彩电"), 4, 0, 20, 2));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    const QVariantMap list = savedLists().first();
+    QCOMPARE(list.value("业务单号").toString(), QStringLiteral("YW2600011&YW2600013"));
+    // The totals stored are those of the rows saved.
+    QCOMPARE(list.value("实发件数").toString(), QStringLiteral("7"));
+    QCOMPARE(list.value("截留件数").toString(), QStringLiteral("2"));
+    QCOMPARE(list.value("重量").toString(), QStringLiteral("38"));
+    QCOMPARE(list.value("体积").toString(), QStringLiteral("3"));
+    QCOMPARE(shippedStages(), (QStringList{"YW2600011:是", "YW2600012:否", "YW2600013:是", "YW2600014:否"}));
+    QStringList pending;
+    for (const QVariantMap &row : rows(QStringLiteral("main.mdb"), QStringLiteral("出库临时表")))
+        pending << row.value(QStringLiteral("业务单号")).toString();
+    QCOMPARE(pending, (QStringList{"YW2600012", "YW2600014"}));
+
+    // The next list of the day starts from them.
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QCOMPARE(sheetColumn1(*page->table()->dataSource()), (QStringList{"YW2600012", "YW2600014"}));
+}
+
+void TestShippingListSave::sheetAndRecordOfAListBuiltByHand()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOutgoing(QStringLiteral("YW2600011"), QStringLiteral("电视机"), 5, 1, 30, 2));
+    QVERIFY(addStatus(QStringLiteral("YW2600008")));
+    QVERIFY(addStatus(QStringLiteral("YW2600011")));
+    Order o;
+    o.number = QStringLiteral("YW2600008");
+    o.pieces = 6;
+    QVERIFY(addOrder(o));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    // A first list, loaded from the warehouse, with its own header.
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("赵六")));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机运费"), QStringLiteral("350")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+
+    // The second one is built by hand: a number typed with a blank before it
+    // and an empty row added with Enter.
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("钱七")));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机运费"), QStringLiteral("120")));
+    platform::TableControl *t = page->table();
+    t->setCurrentCell(3, 1);
+    QTest::keyClick(t->view(), Qt::Key_Return);
+    t->setCellText(4, 1, QStringLiteral(" YW2600008"));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
+    QTest::keyClick(t->view(), Qt::Key_Return);
+    QCOMPARE(t->rowCount(), 5);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+
+    QCOMPARE(fx.dialogs().messages(), (QStringList{QStringLiteral("保存成功!"), QStringLiteral("保存成功!")}));
+    const QList<QVariantMap> lists = savedLists();
+    QCOMPARE(lists.size(), 2);
+    const QVariantMap &second = lists.at(1);
+    QCOMPARE(second.value("发货清单号").toString(), QStringLiteral("FH2600001"));
+    // Stored without the blank and without an item for the empty row.
+    QCOMPARE(second.value("业务单号").toString(), QStringLiteral("YW2600008"));
+    QCOMPARE(second.value("实发件数").toString(), QStringLiteral("6"));
+    QCOMPARE(shippedStages(), (QStringList{"YW2600008:是", "YW2600011:是"}));
+    // The saved sheet carries this list's header, not the first one's.
+    platform::TableData sheet;
+    QVERIFY(sheet.loadFile(second.value("表格文件路径").toString()));
+    QCOMPARE(sheet.cellText(2, 2), QStringLiteral("FH2600001"));
+    QCOMPARE(sheet.cellText(2, 5), QStringLiteral("钱七"));
+    QCOMPARE(sheet.cellText(2, 11), QStringLiteral("120"));
+    QVERIFY(sheet.cellText(2, 19).startsWith(platform::dateToText(platform::today())));
+    QCOMPARE(sheet.cellText(4, 1), QStringLiteral("YW2600008"));
+    platform::TableData first;
+    QVERIFY(first.loadFile(lists.at(0).value("表格文件路径").toString()));
+    QCOMPARE(first.cellText(2, 2), QStringLiteral("FH2600000"));
+    QCOMPARE(first.cellText(2, 5), QStringLiteral("赵六"));
+}
+
+void TestShippingListSave::failedSaveChangesNothing()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOutgoing(QStringLiteral("YW2600011"), QStringLiteral("电视机"), 5, 1, 30, 2));
+    QVERIFY(addStatus(QStringLiteral("YW2600011")));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("赵六")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_统计")));
+    // The table cannot take the row.
+    QVERIFY(execute(QStringLiteral("ywzhxx.mdb"),
+                    QStringLiteral("create trigger refuse before insert on 发货清单 "
+                                   "begin select raise(abort, 'refused'); end")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存失败!")});
+    QCOMPARE(savedLists().size(), 0);
+    QCOMPARE(shippedStages(), QStringList{QStringLiteral("YW2600011:否")});
+    QCOMPARE(outgoingCount(), 1);
+    QCOMPARE(storedListNumber(), QStringLiteral("FH2600000"));
+    // The page keeps what was typed and built.
+    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单_发货清单号")), QStringLiteral("FH2600000"));
+    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单_司机姓名")), QStringLiteral("赵六"));
+    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单_总计件数")), QStringLiteral("5"));
+    QCOMPARE(page->table()->rowCount(), 4);
+    QCOMPARE(page->table()->cellText(4, 1), QStringLiteral("YW2600011"));
+    QVERIFY(!main->数据库连接_主界面.isConnected());
+
+    // Saving again once the table takes rows works.
+    QVERIFY(execute(QStringLiteral("ywzhxx.mdb"), QStringLiteral("drop trigger refuse")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("保存成功!"));
+    QCOMPARE(savedLists().size(), 1);
+    QCOMPARE(shippedStages(), QStringList{QStringLiteral("YW2600011:是")});
+}
+
+QTEST_MAIN(TestShippingListSave)
+#include "tst_shippinglistsave.moc"
