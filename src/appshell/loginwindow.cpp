@@ -1,5 +1,6 @@
 #include "appshell/loginwindow.h"
 
+#include "appshell/dbaccess.h"
 #include "appshell/instanceguard.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
@@ -100,7 +101,6 @@ void LoginWindow::InitLoginWindow()
 
 void LoginWindow::CheckLogin()
 {
-    记录集_验证.bind(&数据库连接_验证);
     const QString folder = platform::programFolder();
     const QString path = platform::dataPath(QStringLiteral("system.mdb"));
     if (!QFileInfo::exists(path)) {
@@ -108,8 +108,9 @@ void LoginWindow::CheckLogin()
         platform::endProgram(0);
         return;
     }
-    if (!数据库连接_验证.connect(path)) {
-        platform::showMessage(folder + QStringLiteral("/data/system.mdb打开失败!\n请系统管理员检查原因.本次运行将取消."));
+    if (!DbAccess::connectPair(数据库连接_验证, 记录集_验证, QStringLiteral("system.mdb"),
+                               OpenMessages::given(folder + QStringLiteral(
+                                   "/data/system.mdb打开失败!\n请系统管理员检查原因.本次运行将取消.")))) {
         platform::endProgram(0);
         return;
     }

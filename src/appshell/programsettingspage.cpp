@@ -275,8 +275,7 @@ void ProgramSettingsPage::SaveSerialStartValues()
 
     platform::DbConnection &connection = 数据库连接_起始单号;
     platform::RecordSet &recordSet = 记录集_起始单号;
-    connection.connect(platform::dataPath(QStringLiteral("system.mdb")));
-    recordSet.bind(&connection);
+    DbAccess::connectPair(connection, recordSet, QStringLiteral("system.mdb"), OpenMessages::quiet());
     // The start values, the next numbers and the counts are written
     // together or not at all.
     bool saved = connection.begin() && recordSet.open(QStringLiteral("单号起始值"), platform::OpenTable);

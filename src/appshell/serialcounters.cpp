@@ -1,8 +1,7 @@
 #include "appshell/serialcounters.h"
 
+#include "appshell/dbaccess.h"
 #include "appshell/programstate.h"
-#include "platform/dialogs.h"
-#include "platform/programfolder.h"
 
 namespace appshell {
 
@@ -173,20 +172,16 @@ void resetSerialCounterLoadState()
 void LoadSerialCounters(platform::DbConnection &connection, platform::RecordSet &recordSet)
 {
     SerialCountersData &c = state().SerialCounters;
-    if (!connection.connect(platform::dataPath(QStringLiteral("system.mdb")))) {
+    const OpenResult opened = DbAccess::openPair(
+        connection, recordSet, QStringLiteral("system.mdb"), QStringLiteral("累加单号值"), platform::OpenTable,
+        OpenMessages::given(
+            QStringLiteral("系统数据库连接失败!在录入各类单据的时候你得手动输入单号值了."),
+            QStringLiteral("打开累加单号值表失败!在录入各类单据的时候你得手动输入单号值了.")));
+    if (opened != OpenResult::Opened) {
         g_numbersLoadFailed = true;
         g_countsLoadFailed = true;
-        platform::showMessage(QStringLiteral(
-            "系统数据库连接失败!在录入各类单据的时候你得手动输入单号值了."));
-        return;
-    }
-    recordSet.bind(&connection);
-    if (!recordSet.open(QStringLiteral("累加单号值"), platform::OpenTable)) {
-        g_numbersLoadFailed = true;
-        g_countsLoadFailed = true;
-        platform::showMessage(QStringLiteral(
-            "打开累加单号值表失败!在录入各类单据的时候你得手动输入单号值了."));
-        connection.close();
+        if (opened == OpenResult::NotOpened)
+            connection.close();
         return;
     }
     if (recordSet.first()) {
@@ -212,9 +207,8 @@ void LoadSerialCounters(platform::DbConnection &connection, platform::RecordSet 
 bool StoreSerialCounters(platform::DbConnection &connection, platform::RecordSet &recordSet)
 {
     SerialCountersData &c = state().SerialCounters;
-    if (!connection.connect(platform::dataPath(QStringLiteral("system.mdb"))))
+    if (!DbAccess::connectPair(connection, recordSet, QStringLiteral("system.mdb"), OpenMessages::quiet()))
         return false;
-    recordSet.bind(&connection);
     bool stored = true;
     if (!g_numbersLoadFailed) {
         bool ok = recordSet.open(QStringLiteral("累加单号值"), platform::OpenTable) && recordSet.first();

@@ -87,17 +87,17 @@ bool appendValues(platform::RecordSet &recordSet, const FieldValues &values)
 bool appendDataRecord(platform::DbConnection &connection, platform::RecordSet &recordSet,
                       const QString &fileName, const QString &table, const FieldValues &values)
 {
-    recordSet.bind(&connection);
-    const bool stored = connection.connect(platform::dataPath(fileName))
-        && recordSet.open(table, platform::OpenTable) && appendValues(recordSet, values);
+    const bool stored = appshell::DbAccess::openPair(connection, recordSet, fileName, table,
+                                                     platform::OpenTable, appshell::OpenMessages::quiet())
+            == appshell::OpenResult::Opened
+        && appendValues(recordSet, values);
     closeDataTable(connection, recordSet);
     return stored;
 }
 
 void closeDataTable(platform::DbConnection &connection, platform::RecordSet &recordSet)
 {
-    recordSet.close();
-    connection.close();
+    appshell::DbAccess().close(connection, recordSet);
 }
 
 bool readFirstMatch(platform::RecordSet &recordSet, const QString &column, const QVariant &value,

@@ -3,6 +3,7 @@
 // that every save and lookup starts with, the messages that report an
 // appended record, and MainWindow's pair with a spare one for a page that
 // stands alone.
+#include "appshell/dbaccess.h"
 #include "backoffice/marketingrecords.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
@@ -66,19 +67,23 @@ void openDepartmentPage(appshell::MainWindow &main, int page, const QString &bot
 platform::DbConnection &mainConnection(platform::DbConnection &spare);
 platform::RecordSet &mainRecordSet(platform::RecordSet &spare);
 
-// Binds the record set to the connection, connects to data/<fileName> and
-// opens the table. Result::NoConnection or Result::NoTable when a step fails
-// (the connection is closed again then), Result::Ok otherwise.
+// Opens the table of data/<fileName> on the pair through DbAccess, showing
+// nothing (the page reports the result). Result::NoConnection or
+// Result::NoTable when a step fails (the connection is closed again then),
+// Result::Ok otherwise.
 template <typename Result>
 Result openDataTable(platform::DbConnection &connection, platform::RecordSet &recordSet,
                      const QString &fileName, const QString &table)
 {
-    recordSet.bind(&connection);
-    if (!connection.connect(platform::dataPath(fileName)))
+    switch (appshell::DbAccess::openPair(connection, recordSet, fileName, table, platform::OpenTable,
+                                         appshell::OpenMessages::quiet())) {
+    case appshell::OpenResult::NotConnected:
         return Result::NoConnection;
-    if (!recordSet.open(table, platform::OpenTable)) {
+    case appshell::OpenResult::NotOpened:
         connection.close();
         return Result::NoTable;
+    case appshell::OpenResult::Opened:
+        break;
     }
     return Result::Ok;
 }

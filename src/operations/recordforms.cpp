@@ -1,5 +1,6 @@
 #include "operations/recordforms.h"
 
+#include "appshell/dbaccess.h"
 #include "appshell/mainwindow.h"
 #include "platform/dialogs.h"
 #include "platform/recordset.h"
@@ -77,8 +78,7 @@ void walkRecords(platform::RecordSet &recordSet, const std::function<bool()> &vi
 
 void closePair(platform::DbConnection &connection, platform::RecordSet &recordSet)
 {
-    recordSet.close();
-    connection.close();
+    appshell::DbAccess().close(connection, recordSet);
 }
 
 } // namespace operations

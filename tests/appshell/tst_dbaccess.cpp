@@ -93,6 +93,104 @@ private slots:
         db.close(conn, rs);
     }
 
+    // The routine every store opens its pair with: the result tells which
+    // step failed, and the messages shown are the ones asked for (the
+    // standard ones with the error text, given ones as they are, or none).
+    void openPairReportsAsAsked_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("shown");   // exact text, or the prefix when withError
+        QTest::addColumn<bool>("withError");
+        QTest::addColumn<bool>("connected");
+        const int opened = int(appshell::OpenResult::Opened);
+        const int notConnected = int(appshell::OpenResult::NotConnected);
+        const int notOpened = int(appshell::OpenResult::NotOpened);
+        QTest::newRow("standard, opened") << "system.mdb" << "操作员" << "standard" << opened << "" << false << true;
+        QTest::newRow("standard, no file")
+            << "nothere.mdb" << "操作员" << "standard" << notConnected << "数据库连接失败!" << true << false;
+        QTest::newRow("standard, no table")
+            << "system.mdb" << "无此表" << "standard" << notOpened << "查询失败!" << true << true;
+        QTest::newRow("quiet, no file") << "nothere.mdb" << "操作员" << "quiet" << notConnected << "" << false << false;
+        QTest::newRow("quiet, no table") << "system.mdb" << "无此表" << "quiet" << notOpened << "" << false << true;
+        QTest::newRow("given, no file")
+            << "nothere.mdb" << "操作员" << "given" << notConnected << "连接数据库失败!" << false << false;
+        QTest::newRow("given, no table")
+            << "system.mdb" << "无此表" << "given" << notOpened << "打开数据表失败!" << false << true;
+        QTest::newRow("given connection only, no table")
+            << "system.mdb" << "无此表" << "given connection only" << notOpened << "" << false << true;
+    }
+    void openPairReportsAsAsked()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, text);
+        QFETCH(QString, mode);
+        QFETCH(int, result);
+        QFETCH(QString, shown);
+        QFETCH(bool, withError);
+        QFETCH(bool, connected);
+        testsupport::ProgramFolderFixture fx;
+        QVERIFY(fx.isValid());
+        appshell::OpenMessages messages = appshell::OpenMessages::standard();
+        if (mode == QStringLiteral("quiet"))
+            messages = appshell::OpenMessages::quiet();
+        else if (mode == QStringLiteral("given"))
+            messages = appshell::OpenMessages::given(QStringLiteral("连接数据库失败!"), QStringLiteral("打开数据表失败!"));
+        else if (mode == QStringLiteral("given connection only"))
+            messages = appshell::OpenMessages::given(QStringLiteral("连接数据库失败!"));
+        DbConnection conn;
+        RecordSet rs;
+        QCOMPARE(int(appshell::DbAccess::openPair(conn, rs, file, text, OpenTable, messages)), result);
+        if (shown.isEmpty()) {
+            QCOMPARE(fx.dialogs().count(), 0);
+        } else {
+            QCOMPARE(fx.dialogs().count(), 1);
+            QCOMPARE(fx.dialogs().last()->title, QString());
+            const QString text = fx.dialogs().lastText();
+            if (withError) {
+                QVERIFY2(text.startsWith(shown) && text.size() > shown.size(), qPrintable(text));
+            } else {
+                QCOMPARE(text, shown);
+            }
+        }
+        // Nothing is closed on failure; the record set is bound to the pair.
+        QCOMPARE(conn.isConnected(), connected);
+        QCOMPARE(rs.connection(), &conn);
+        QCOMPARE(rs.isOpen(), result == int(appshell::OpenResult::Opened));
+        appshell::DbAccess().close(conn, rs);
+        QVERIFY(!conn.isConnected());
+        QVERIFY(!QFile::exists(fx.dataPath(QStringLiteral("nothere.mdb"))));
+    }
+
+    // Connecting alone binds and connects, opens nothing, and reports a
+    // missing file as asked.
+    void connectPairOpensNoTable()
+    {
+        testsupport::ProgramFolderFixture fx;
+        QVERIFY(fx.isValid());
+        DbConnection conn;
+        RecordSet rs;
+        QVERIFY(appshell::DbAccess::connectPair(conn, rs, QStringLiteral("system.mdb"),
+                                                appshell::OpenMessages::standard()));
+        QVERIFY(conn.isConnected());
+        QCOMPARE(rs.connection(), &conn);
+        QVERIFY(!rs.isOpen());
+        QVERIFY(rs.open(QStringLiteral("操作员"), OpenTable));
+        QCOMPARE(rs.recordCount(), 1);
+        appshell::DbAccess().close(conn, rs);
+        QCOMPARE(fx.dialogs().count(), 0);
+
+        QVERIFY(!appshell::DbAccess::connectPair(conn, rs, QStringLiteral("nothere.mdb"),
+                                                 appshell::OpenMessages::quiet()));
+        QCOMPARE(fx.dialogs().count(), 0);
+        QVERIFY(!appshell::DbAccess::connectPair(conn, rs, QStringLiteral("nothere.mdb"),
+                                                 appshell::OpenMessages::given(QStringLiteral("数据库连接失败!"))));
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("数据库连接失败!")});
+        QVERIFY(!conn.isConnected());
+    }
+
     // Clicks that reach the window while a handler opens its pair are not
     // handled inside that handler (which would reuse the same pair), nor
     // afterwards: a double click on a button acts once.

@@ -1,7 +1,7 @@
 #include "backoffice/equipment/equipmentstore.h"
 
+#include "appshell/dbaccess.h"
 #include "backoffice/backofficeforms.h"
-#include "platform/programfolder.h"
 #include "platform/spreadsheetexport.h"
 #include "platform/xlsworkbook.h"
 
@@ -9,13 +9,8 @@ namespace backoffice {
 
 namespace {
 
+const QString kFile = QStringLiteral("rzhq.mdb");
 const QString kTable = QStringLiteral("电器设备");
-
-bool connectRegister(platform::DbConnection &connection, platform::RecordSet &recordSet)
-{
-    recordSet.bind(&connection);
-    return connection.connect(platform::dataPath(QStringLiteral("rzhq.mdb")), QString());
-}
 
 } // namespace
 
@@ -23,14 +18,16 @@ EquipmentLookup findEquipment(platform::DbConnection &connection, platform::Reco
                               const QString &number,
                               const std::function<void(platform::RecordSet &)> &read)
 {
-    if (!connectRegister(connection, recordSet)) {
+    switch (appshell::DbAccess::openPair(connection, recordSet, kFile, kTable, platform::OpenTable,
+                                         appshell::OpenMessages::quiet())) {
+    case appshell::OpenResult::NotConnected:
         connection.close();
         return EquipmentLookup::NotConnected;
-    }
-    if (!recordSet.open(kTable, platform::OpenTable)) {
-        recordSet.close();
-        connection.close();
+    case appshell::OpenResult::NotOpened:
+        closeDataTable(connection, recordSet);
         return EquipmentLookup::TableMissing;
+    case appshell::OpenResult::Opened:
+        break;
     }
     const bool found = readFirstMatch(recordSet, QStringLiteral("物品编号"), number, read);
     closeDataTable(connection, recordSet);
@@ -40,7 +37,7 @@ EquipmentLookup findEquipment(platform::DbConnection &connection, platform::Reco
 EquipmentExport exportEquipment(platform::DbConnection &connection, platform::RecordSet &recordSet,
                                 QString *chosenPath, QString *error)
 {
-    if (!connectRegister(connection, recordSet)) {
+    if (!appshell::DbAccess::connectPair(connection, recordSet, kFile, appshell::OpenMessages::quiet())) {
         connection.close();
         return EquipmentExport::NotConnected;
     }

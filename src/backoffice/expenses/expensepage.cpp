@@ -1,5 +1,6 @@
 #include "backoffice/expenses/expensepage.h"
 
+#include "appshell/dbaccess.h"
 #include "appshell/formcontrols.h"
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
@@ -8,7 +9,6 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
-#include "platform/programfolder.h"
 #include "platform/spreadsheetexport.h"
 #include "platform/xlsworkbook.h"
 #include "ui_expensepage.h"
@@ -239,11 +239,9 @@ void ExpensePage::ExportExpenses()
 
     platform::DbConnection &db = connection();
     platform::RecordSet &rs = recordSet();
-    if (!db.connect(platform::dataPath(QStringLiteral("rzhq.mdb")))) {
-        platform::showMessage(QStringLiteral("数据库连接失败!"));
+    if (!appshell::DbAccess::connectPair(db, rs, QStringLiteral("rzhq.mdb"),
+                                         appshell::OpenMessages::given(QStringLiteral("数据库连接失败!"))))
         return;
-    }
-    rs.bind(&db);
     const QString path = platform::dialogs().saveFile(request);
     if (path.isEmpty()) {
         platform::showMessage(platform::exportCancelledMessage(SpreadsheetExport::Expenses));

@@ -1,7 +1,7 @@
 #include "backoffice/summary/gmquerystore.h"
 
+#include "appshell/dbaccess.h"
 #include "platform/convert.h"
-#include "platform/programfolder.h"
 
 #include <QStringList>
 #include <cmath>
@@ -20,8 +20,8 @@ public:
     Session(DbConnection &connection, RecordSet &records, const QString &fileName)
         : m_connection(connection), m_records(records)
     {
-        m_records.bind(&m_connection);
-        m_connected = m_connection.connect(platform::dataPath(fileName));
+        m_connected = appshell::DbAccess::connectPair(m_connection, m_records, fileName,
+                                                      appshell::OpenMessages::quiet());
     }
     ~Session()
     {

@@ -1,10 +1,10 @@
 #include "operations/fleet/fleetstore.h"
 
+#include "appshell/dbaccess.h"
 #include "appshell/fleetwindow.h"
 #include "appshell/programstate.h"
 #include "operations/recordforms.h"
 #include "platform/dialogs.h"
-#include "platform/programfolder.h"
 #include "platform/recordset.h"
 
 #include <functional>
@@ -29,11 +29,15 @@ Result openTable(appshell::FleetWindow &window, Opening opening, const QString &
             return {Outcome::NotConnected, connection.lastError()};
         return {Outcome::NotOpened, recordSet.lastError()};
     }
-    recordSet.bind(&connection);
-    if (!connection.connect(platform::dataPath(kFleetFile), QString()))
+    switch (appshell::DbAccess::openPair(connection, recordSet, kFleetFile, table, platform::OpenTable,
+                                         appshell::OpenMessages::quiet())) {
+    case appshell::OpenResult::NotConnected:
         return {Outcome::NotConnected, connection.lastError()};
-    if (!recordSet.open(table, platform::OpenTable))
+    case appshell::OpenResult::NotOpened:
         return {Outcome::NotOpened, recordSet.lastError()};
+    case appshell::OpenResult::Opened:
+        break;
+    }
     return {};
 }
 

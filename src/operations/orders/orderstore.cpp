@@ -4,7 +4,6 @@
 #include "appshell/programstate.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
-#include "platform/programfolder.h"
 
 namespace operations {
 
@@ -26,16 +25,20 @@ appshell::DbAccess &mainDb()
     return local;
 }
 
-// Connects the pair to a file of data/ and opens a table, as the order desk
-// does it by hand (no messages here; the callers report the outcome).
+// Connects the pair to a file of data/ and opens a table (no messages here;
+// the callers report the outcome).
 OpenOutcome openTable(platform::DbConnection &connection, platform::RecordSet &recordSet,
                       const QString &fileName, const QString &table)
 {
-    if (!connection.connect(platform::dataPath(fileName)))
+    switch (appshell::DbAccess::openPair(connection, recordSet, fileName, table, platform::OpenTable,
+                                         appshell::OpenMessages::quiet())) {
+    case appshell::OpenResult::NotConnected:
         return OpenOutcome::NoConnection;
-    recordSet.bind(&connection);
-    if (!recordSet.open(table, platform::OpenTable))
+    case appshell::OpenResult::NotOpened:
         return OpenOutcome::NoTable;
+    case appshell::OpenResult::Opened:
+        break;
+    }
     return OpenOutcome::Opened;
 }
 

@@ -1,5 +1,6 @@
 #include "operations/shippinglists/shippingliststore.h"
 
+#include "appshell/dbaccess.h"
 #include "appshell/programstate.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
@@ -114,9 +115,9 @@ QList<ShippingListCells> loadOutgoingGoods(platform::DbConnection &connection,
                                            platform::RecordSet &recordSet)
 {
     QList<ShippingListCells> rows;
-    recordSet.bind(&connection);
-    if (!connection.connect(platform::dataPath(kMainDatabase))
-        || !recordSet.open(QStringLiteral("出库临时表"), platform::OpenTable)) {
+    if (appshell::DbAccess::openPair(connection, recordSet, kMainDatabase, QStringLiteral("出库临时表"),
+                                     platform::OpenTable, appshell::OpenMessages::quiet())
+        != appshell::OpenResult::Opened) {
         closePair(connection, recordSet);
         return rows;
     }
@@ -153,9 +154,9 @@ QList<std::optional<ShippingListCells>> lookUpRecentOrders(platform::DbConnectio
     QList<std::optional<ShippingListCells>> found;
     for (qsizetype i = 0; i < typedNumbers.size(); ++i)
         found.append(std::nullopt);
-    recordSet.bind(&connection);
-    if (!connection.connect(platform::dataPath(kMainDatabase))
-        || !recordSet.open(QStringLiteral("业务单"), platform::OpenTable)) {
+    if (appshell::DbAccess::openPair(connection, recordSet, kMainDatabase, QStringLiteral("业务单"),
+                                     platform::OpenTable, appshell::OpenMessages::quiet())
+        != appshell::OpenResult::Opened) {
         closePair(connection, recordSet);
         return found;
     }
@@ -201,9 +202,10 @@ SaveOutcome saveShippingListRecord(platform::DbConnection &connection,
                                    const QString &folder)
 {
     SaveOutcome outcome;
-    recordSet.bind(&connection);
-    bool ok = connection.connect(platform::dataPath(kRecordsDatabase))
-        && recordSet.open(QStringLiteral("发货清单"), platform::OpenTable) && recordSet.append();
+    bool ok = appshell::DbAccess::openPair(connection, recordSet, kRecordsDatabase, QStringLiteral("发货清单"),
+                                           platform::OpenTable, appshell::OpenMessages::quiet())
+            == appshell::OpenResult::Opened
+        && recordSet.append();
     if (ok) {
         // The table file first: a list is stored only together with its sheet,
         // under a name of its own (a second list of the same hour gets "(2)").

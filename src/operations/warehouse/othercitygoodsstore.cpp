@@ -1,9 +1,9 @@
 #include "operations/warehouse/othercitygoodsstore.h"
 
+#include "appshell/dbaccess.h"
 #include "appshell/programstate.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
-#include "platform/programfolder.h"
 
 #include <functional>
 
@@ -24,9 +24,10 @@ QVariantList &lastFilterValues()
 bool withTable(platform::DbConnection &connection, platform::RecordSet &recordSet,
                const std::function<bool(platform::RecordSet &)> &work)
 {
-    recordSet.bind(&connection);
-    bool ok = connection.connect(platform::dataPath(QStringLiteral("ywzhxx.mdb")), QString())
-              && recordSet.open(kTable, platform::OpenTable) && work(recordSet);
+    bool ok = appshell::DbAccess::openPair(connection, recordSet, QStringLiteral("ywzhxx.mdb"), kTable,
+                                           platform::OpenTable, appshell::OpenMessages::quiet())
+                  == appshell::OpenResult::Opened
+              && work(recordSet);
     closePair(connection, recordSet);
     return ok;
 }

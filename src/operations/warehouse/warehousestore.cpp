@@ -1,7 +1,7 @@
 #include "operations/warehouse/warehousestore.h"
 
+#include "appshell/dbaccess.h"
 #include "operations/recordforms.h"
-#include "platform/programfolder.h"
 
 #include <QSet>
 
@@ -18,8 +18,8 @@ const QString kMainDb = QStringLiteral("main.mdb");
 bool changeTables(platform::DbConnection &connection, platform::RecordSet &recordSet,
                   const QString &fileName, const std::function<bool(platform::RecordSet &)> &work)
 {
-    recordSet.bind(&connection);
-    bool ok = connection.connect(platform::dataPath(fileName), QString());
+    bool ok = appshell::DbAccess::connectPair(connection, recordSet, fileName,
+                                              appshell::OpenMessages::quiet());
     bool inTransaction = false;
     if (ok) {
         inTransaction = connection.begin();
