@@ -96,6 +96,7 @@ private slots:
     // The routine every store opens its pair with: the result tells which
     // step failed, and the messages shown are the ones asked for (the
     // standard ones with the error text, given ones as they are, or none).
+    // Connecting alone (an empty text) binds and connects and opens nothing.
     void openPairReportsAsAsked_data()
     {
         QTest::addColumn<QString>("file");
@@ -121,6 +122,11 @@ private slots:
             << "system.mdb" << "无此表" << "given" << notOpened << "打开数据表失败!" << false << true;
         QTest::newRow("given connection only, no table")
             << "system.mdb" << "无此表" << "given connection only" << notOpened << "" << false << true;
+        QTest::newRow("connect alone") << "system.mdb" << "" << "standard" << opened << "" << false << true;
+        QTest::newRow("connect alone, quiet, no file")
+            << "nothere.mdb" << "" << "quiet" << notConnected << "" << false << false;
+        QTest::newRow("connect alone, given, no file")
+            << "nothere.mdb" << "" << "given" << notConnected << "连接数据库失败!" << false << false;
     }
     void openPairReportsAsAsked()
     {
@@ -142,7 +148,12 @@ private slots:
             messages = appshell::OpenMessages::given(QStringLiteral("连接数据库失败!"));
         DbConnection conn;
         RecordSet rs;
-        QCOMPARE(int(appshell::DbAccess::openPair(conn, rs, file, text, OpenTable, messages)), result);
+        if (text.isEmpty()) {
+            const bool ok = appshell::DbAccess::connectPair(conn, rs, file, messages);
+            QCOMPARE(ok, result == int(appshell::OpenResult::Opened));
+        } else {
+            QCOMPARE(int(appshell::DbAccess::openPair(conn, rs, file, text, OpenTable, messages)), result);
+        }
         if (shown.isEmpty()) {
             QCOMPARE(fx.dialogs().count(), 0);
         } else {
@@ -158,37 +169,15 @@ private slots:
         // Nothing is closed on failure; the record set is bound to the pair.
         QCOMPARE(conn.isConnected(), connected);
         QCOMPARE(rs.connection(), &conn);
-        QCOMPARE(rs.isOpen(), result == int(appshell::OpenResult::Opened));
+        QCOMPARE(rs.isOpen(), !text.isEmpty() && result == int(appshell::OpenResult::Opened));
+        if (conn.isConnected() && !rs.isOpen()) {
+            // The pair can still be opened on a table of the connected file.
+            QVERIFY(rs.open(QStringLiteral("操作员"), OpenTable));
+            QCOMPARE(rs.recordCount(), 1);
+        }
         appshell::DbAccess().close(conn, rs);
         QVERIFY(!conn.isConnected());
         QVERIFY(!QFile::exists(fx.dataPath(QStringLiteral("nothere.mdb"))));
-    }
-
-    // Connecting alone binds and connects, opens nothing, and reports a
-    // missing file as asked.
-    void connectPairOpensNoTable()
-    {
-        testsupport::ProgramFolderFixture fx;
-        QVERIFY(fx.isValid());
-        DbConnection conn;
-        RecordSet rs;
-        QVERIFY(appshell::DbAccess::connectPair(conn, rs, QStringLiteral("system.mdb"),
-                                                appshell::OpenMessages::standard()));
-        QVERIFY(conn.isConnected());
-        QCOMPARE(rs.connection(), &conn);
-        QVERIFY(!rs.isOpen());
-        QVERIFY(rs.open(QStringLiteral("操作员"), OpenTable));
-        QCOMPARE(rs.recordCount(), 1);
-        appshell::DbAccess().close(conn, rs);
-        QCOMPARE(fx.dialogs().count(), 0);
-
-        QVERIFY(!appshell::DbAccess::connectPair(conn, rs, QStringLiteral("nothere.mdb"),
-                                                 appshell::OpenMessages::quiet()));
-        QCOMPARE(fx.dialogs().count(), 0);
-        QVERIFY(!appshell::DbAccess::connectPair(conn, rs, QStringLiteral("nothere.mdb"),
-                                                 appshell::OpenMessages::given(QStringLiteral("数据库连接失败!"))));
-        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("数据库连接失败!")});
-        QVERIFY(!conn.isConnected());
     }
 
     // Clicks that reach the window while a handler opens its pair are not
