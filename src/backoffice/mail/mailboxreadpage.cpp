@@ -1,5 +1,6 @@
 #include "backoffice/mail/mailboxreadpage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
 #include "backoffice/backofficeforms.h"
@@ -56,10 +57,10 @@ void MailboxReadPage::SendReply()
         ui->超级列表框_回信_来信列表->setFocus();
         return;
     }
-    if (!requireInput(ui->编辑框_回信_信件标题, QStringLiteral("信件标题不能为空!")))
+    if (!appshell::requireText(ui->编辑框_回信_信件标题, QStringLiteral("信件标题不能为空!")))
         return;
-    if (!requireInput(ui->编辑框_回信_信件内容->toPlainText(), ui->编辑框_回信_信件内容,
-                      QStringLiteral("信件内容不能为空!")))
+    if (!appshell::requireText(ui->编辑框_回信_信件内容->toPlainText(), QStringLiteral("信件内容不能为空!"),
+                               ui->编辑框_回信_信件内容))
         return;
     // The reply carries the time it is sent, shown in its box as well.
     const QDateTime sentAt = platform::now();

@@ -121,20 +121,12 @@ void SalaryPage::OpenSalary(appshell::MainWindow &main)
 
 void SalaryPage::ResetSalaryForm()
 {
-    ui->编辑框_工资表_姓名->clear();
-    ui->编辑框_工资表_部门->clear();
-    ui->编辑框_工资表_职务->clear();
-    ui->编辑框_工资表_请假扣款->clear();
-    ui->编辑框_工资表_迟到罚款->clear();
-    ui->编辑框_工资表_早退罚款->clear();
-    ui->编辑框_工资表_违规操作罚款->clear();
-    ui->编辑框_工资表_个人所得税->clear();
-    ui->编辑框_工资表_养老保险金->clear();
-    ui->编辑框_工资表_住房公积金->clear();
-    ui->编辑框_工资表_失业保险金->clear();
-    ui->编辑框_工资表_医疗保险金->clear();
-    ui->编辑框_工资表_应发工资->clear();
-    ui->编辑框_工资表_实发工资->clear();
+    appshell::clearBoxes({ui->编辑框_工资表_姓名, ui->编辑框_工资表_部门, ui->编辑框_工资表_职务,
+                          ui->编辑框_工资表_请假扣款, ui->编辑框_工资表_迟到罚款, ui->编辑框_工资表_早退罚款,
+                          ui->编辑框_工资表_违规操作罚款, ui->编辑框_工资表_个人所得税,
+                          ui->编辑框_工资表_养老保险金, ui->编辑框_工资表_住房公积金,
+                          ui->编辑框_工资表_失业保险金, ui->编辑框_工资表_医疗保险金,
+                          ui->编辑框_工资表_应发工资, ui->编辑框_工资表_实发工资});
     // No salary sheet is shown until the next query.
     sheetTable()->setDataSourceName(QString());
 }
@@ -148,7 +140,7 @@ void SalaryPage::FillSalaryFormByName()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
     const QString name = ui->编辑框_工资表_姓名->text();
-    if (!requireInput(name, ui->编辑框_工资表_姓名, QStringLiteral("请先输入姓名!")))
+    if (!appshell::requireText(name, QStringLiteral("请先输入姓名!"), ui->编辑框_工资表_姓名))
         return;
     if (!main)
         return;
@@ -180,7 +172,7 @@ void SalaryPage::ComputeNetSalary()
 void SalaryPage::SaveSalary()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
-    if (!requireInput(ui->编辑框_工资表_姓名, QStringLiteral("请输入该员工姓名!")))
+    if (!appshell::requireText(ui->编辑框_工资表_姓名, QStringLiteral("请输入该员工姓名!")))
         return;
     // A pay date that cannot be read is refused; the form keeps it.
     QDateTime payDate;
@@ -199,7 +191,8 @@ void SalaryPage::QuerySalarySheet()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
     const QString dateText = ui->编辑框_工资表_查询发放日期->text();
-    if (!requireInput(dateText, ui->编辑框_工资表_查询发放日期, QStringLiteral("请先输入要查询的工资发放日期!")))
+    if (!appshell::requireText(dateText, QStringLiteral("请先输入要查询的工资发放日期!"),
+                               ui->编辑框_工资表_查询发放日期))
         return;
     QDateTime payDay;
     if (!appshell::readFilterDate(dateText, QStringLiteral("发放日期"), payDay, ui->编辑框_工资表_查询发放日期)) {
