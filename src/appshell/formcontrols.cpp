@@ -112,6 +112,25 @@ void showFoundTexts(const QList<QLineEdit *> &boxes, const std::optional<QString
     }
 }
 
+QStringList boxTexts(const QWidget *form, const QString &namePrefix, const QStringList &columns)
+{
+    QStringList texts;
+    for (const QString &column : columns) {
+        const auto *box = form->findChild<QLineEdit *>(namePrefix + column);
+        texts << (box ? box->text() : QString());
+    }
+    return texts;
+}
+
+void setBoxTexts(QWidget *form, const QString &namePrefix, const QStringList &columns,
+                 const QStringList &texts)
+{
+    for (int i = 0; i < columns.size(); ++i) {
+        if (auto *box = form->findChild<QLineEdit *>(namePrefix + columns.at(i)))
+            box->setText(texts.value(i));
+    }
+}
+
 ChangeModeButtons::ChangeModeButtons(QAbstractButton *queryButton, QString queryCaption,
                                      QString changeCaption, QWidget *saveButton)
     : m_queryButton(queryButton), m_queryCaption(std::move(queryCaption)),
@@ -128,6 +147,15 @@ void ChangeModeButtons::set(bool on) const
 {
     m_queryButton->setText(on ? m_changeCaption : m_queryCaption);
     m_saveButton->setEnabled(!on);
+}
+
+void ChangeModeButtons::onQueryClicked(const std::function<void()> &change,
+                                       const std::function<void()> &query) const
+{
+    if (isOn())
+        change();
+    else
+        query();
 }
 
 QString unreadableDateMessage(const QString &boxName, const QString &text)

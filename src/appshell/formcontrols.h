@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -60,6 +61,15 @@ void showFoundTexts(const QList<BoxColumn> &boxes,
 void showFoundTexts(const QList<QLineEdit *> &boxes, const std::optional<QStringList> &found,
                     const QWidget *keptBox = nullptr);
 
+// The texts of the line edits of the form named namePrefix + column, in the
+// order of the columns; empty for a column that has no such box.
+QStringList boxTexts(const QWidget *form, const QString &namePrefix, const QStringList &columns);
+// Puts the texts, in the order of the columns, into the line edits of the
+// form named namePrefix + column; a column that has no such box is passed
+// over.
+void setBoxTexts(QWidget *form, const QString &namePrefix, const QStringList &columns,
+                 const QStringList &texts);
+
 // The mode of a page whose query button, once a query found records, turns
 // into its change button: the button's caption tells the mode, and the
 // page's save button is off while the page is in change mode. The page
@@ -74,6 +84,9 @@ public:
     // The caption of the query button, then the save button off (change
     // mode) or on (query mode).
     void set(bool on) const;
+    // The query button's click: change runs in change mode, query
+    // otherwise.
+    void onQueryClicked(const std::function<void()> &change, const std::function<void()> &query) const;
 
 private:
     QAbstractButton *m_queryButton;

@@ -16,9 +16,11 @@ namespace backoffice {
 
 namespace {
 
+const QString kBoxPrefix = QStringLiteral("编辑框_工资表_固定信息");
+
 QString boxName(const QString &column)
 {
-    return QStringLiteral("编辑框_工资表_固定信息") + column;
+    return kBoxPrefix + column;
 }
 
 } // namespace
@@ -122,21 +124,12 @@ void FixedPayPanel::UpdateFixedSalary()
 
 QStringList FixedPayPanel::boxTexts() const
 {
-    QStringList texts;
-    for (const QString &column : fixedPayColumns()) {
-        const auto *box = findChild<QLineEdit *>(boxName(column));
-        texts << (box ? box->text() : QString());
-    }
-    return texts;
+    return appshell::boxTexts(this, kBoxPrefix, fixedPayColumns());
 }
 
 void FixedPayPanel::setBoxTexts(const QStringList &texts)
 {
-    const QStringList &columns = fixedPayColumns();
-    for (int i = 0; i < columns.size(); ++i) {
-        if (auto *box = findChild<QLineEdit *>(boxName(columns.at(i))))
-            box->setText(texts.value(i));
-    }
+    appshell::setBoxTexts(this, kBoxPrefix, fixedPayColumns(), texts);
 }
 
 void FixedPayPanel::clearNameAndAmounts()

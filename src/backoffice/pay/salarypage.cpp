@@ -30,9 +30,11 @@ namespace {
 const QString kSheetSource = QStringLiteral("数据源_工资签发表");
 const QString kSalaryStatus = QStringLiteral("正在进行工资表操作");
 
+const QString kBoxPrefix = QStringLiteral("编辑框_工资表_");
+
 QString boxName(const QString &column)
 {
-    return QStringLiteral("编辑框_工资表_") + column;
+    return kBoxPrefix + column;
 }
 
 // The explanation of the four funds; a missing file shows nothing. The
@@ -150,11 +152,7 @@ void SalaryPage::FillSalaryFormByName()
     if (findFixedPay(main->数据库连接_主界面, main->记录集_主界面, name, &texts, &position)
         != FixedPayResult::Ok)
         return;
-    const QStringList &columns = fixedPayColumns();
-    for (int i = 0; i < columns.size(); ++i) {
-        if (auto *box = findChild<QLineEdit *>(boxName(columns.at(i))))
-            box->setText(texts.value(i));
-    }
+    appshell::setBoxTexts(this, kBoxPrefix, fixedPayColumns(), texts);
 }
 
 void SalaryPage::ComputeGrossSalary()
@@ -270,12 +268,7 @@ void SalaryPage::setPageButtonsEnabled(bool enabled)
 
 QStringList SalaryPage::boxTexts() const
 {
-    QStringList texts;
-    for (const QString &column : salaryColumns()) {
-        const auto *box = findChild<QLineEdit *>(boxName(column));
-        texts << (box ? box->text() : QString());
-    }
-    return texts;
+    return appshell::boxTexts(this, kBoxPrefix, salaryColumns());
 }
 
 } // namespace backoffice

@@ -166,10 +166,7 @@ void PersonnelPage::ResetEmployeeForm()
 
 void PersonnelPage::QueryOrUpdateEmployees()
 {
-    if (changeMode(*ui).isOn())
-        updateShownEmployee();
-    else
-        queryEmployeeList();
+    changeMode(*ui).onQueryClicked([this] { updateShownEmployee(); }, [this] { queryEmployeeList(); });
 }
 
 void PersonnelPage::queryEmployeeList()

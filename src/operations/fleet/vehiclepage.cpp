@@ -97,10 +97,7 @@ void VehiclePage::QueryOrUpdateVehicle()
         return;
     }
 
-    if (isEditing())
-        modifyVehicle();
-    else
-        queryVehicle(column, value);
+    changeMode(*ui).onQueryClicked([this] { modifyVehicle(); }, [&] { queryVehicle(column, value); });
 }
 
 void VehiclePage::queryVehicle(const QString &column, const QString &value)
@@ -253,11 +250,6 @@ QString VehiclePage::insuranceText() const
             text += insuranceKinds().at(i) + QStringLiteral("&");
     }
     return text;
-}
-
-bool VehiclePage::isEditing() const
-{
-    return changeMode(*ui).isOn();
 }
 
 void VehiclePage::setEditing(bool editing)

@@ -174,10 +174,7 @@ void OtherCityGoodsPage::endChangeMode()
 
 void OtherCityGoodsPage::QueryOrUpdateOtherCityGoods()
 {
-    if (changeMode(*ui).isOn())
-        changeCollectedFlag();
-    else
-        runQuery();
+    changeMode(*ui).onQueryClicked([this] { changeCollectedFlag(); }, [this] { runQuery(); });
 }
 
 void OtherCityGoodsPage::runQuery()
