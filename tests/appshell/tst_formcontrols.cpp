@@ -28,6 +28,7 @@ private slots:
     void foundTextsFillOrEmpty();
     void foundTextsInBoxOrder_data();
     void foundTextsInBoxOrder();
+    void boxTextsByColumn();
     void changeModeFollowsTheCaption();
     void filledTextShownFromItsBeginning();
 };
@@ -222,6 +223,25 @@ void TestFormControls::foundTextsInBoxOrder()
     QCOMPARE(QStringList({company.text(), contact.text(), city.text()}), shown);
 }
 
+void TestFormControls::boxTextsByColumn()
+{
+    QWidget form;
+    auto *name = new QLineEdit(QStringLiteral("张三"), &form);
+    name->setObjectName(QStringLiteral("编辑框_工资表_姓名"));
+    auto *pay = new QLineEdit(QStringLiteral("3000"), &form);
+    pay->setObjectName(QStringLiteral("编辑框_工资表_基本工资"));
+    const QString prefix = QStringLiteral("编辑框_工资表_");
+    const QStringList columns = {QStringLiteral("姓名"), QStringLiteral("部门"), QStringLiteral("基本工资")};
+
+    // A column without a box reads as an empty text.
+    QCOMPARE(appshell::boxTexts(&form, prefix, columns), QStringList({"张三", "", "3000"}));
+
+    // Filling passes the column without a box over; a missing text empties.
+    appshell::setBoxTexts(&form, prefix, columns, {QStringLiteral("李四"), QStringLiteral("财务部")});
+    QCOMPARE(name->text(), QStringLiteral("李四"));
+    QCOMPARE(pay->text(), QString());
+}
+
 void TestFormControls::changeModeFollowsTheCaption()
 {
     QPushButton query(QStringLiteral("查  询"));
@@ -229,15 +249,24 @@ void TestFormControls::changeModeFollowsTheCaption()
     const appshell::ChangeModeButtons mode(&query, QStringLiteral("查  询"), QStringLiteral("修  改"), &save);
     QVERIFY(!mode.isOn());
 
+    QStringList ran;
+    const auto click = [&] {
+        mode.onQueryClicked([&] { ran << QStringLiteral("change"); }, [&] { ran << QStringLiteral("query"); });
+    };
+    click();
+
     mode.set(true);
     QVERIFY(mode.isOn());
     QCOMPARE(query.text(), QStringLiteral("修  改"));
     QVERIFY(!save.isEnabled());
+    click();
 
     mode.set(false);
     QVERIFY(!mode.isOn());
     QCOMPARE(query.text(), QStringLiteral("查  询"));
     QVERIFY(save.isEnabled());
+    click();
+    QCOMPARE(ran, QStringList({"query", "change", "query"}));
 }
 
 void TestFormControls::filledTextShownFromItsBeginning()
