@@ -3,30 +3,7 @@
 #include "appshell/mainwindow.h"
 #include "platform/dialogs.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
 namespace backoffice {
-
-bool requireInput(const QString &text, QWidget *box, const QString &message)
-{
-    if (!text.isEmpty())
-        return true;
-    platform::showMessage(message);
-    if (box)
-        box->setFocus();
-    return false;
-}
-
-bool requireInput(QLineEdit *box, const QString &message)
-{
-    return requireInput(box->text(), box, message);
-}
-
-bool requireInput(QComboBox *box, const QString &message)
-{
-    return requireInput(box->currentText(), box, message);
-}
 
 bool reportSaveResult(SaveResult result, const QString &duplicateMessage)
 {

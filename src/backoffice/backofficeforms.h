@@ -1,8 +1,8 @@
 #pragma once
-// Small routines shared by the back-office pages: the required-input check
-// that every save and lookup starts with, the messages that report an
-// appended record, and MainWindow's pair with a spare one for a page that
-// stands alone.
+// Small routines shared by the back-office pages: the messages that report
+// an appended record, and MainWindow's pair with a spare one for a page that
+// stands alone. The form routines (required boxes, combo boxes, lookups,
+// change mode) are the shell's, in appshell/formcontrols.h.
 #include "appshell/dbaccess.h"
 #include "backoffice/marketingrecords.h"
 #include "platform/dialogs.h"
@@ -17,17 +17,7 @@ namespace appshell {
 class MainWindow;
 }
 
-class QComboBox;
-class QLineEdit;
-class QWidget;
-
 namespace backoffice {
-
-// False, after showing the message and giving the box the focus, when the
-// text is empty; true otherwise.
-bool requireInput(const QString &text, QWidget *box, const QString &message);
-bool requireInput(QLineEdit *box, const QString &message);
-bool requireInput(QComboBox *box, const QString &message);
 
 // Reports a failed opening of a data table: the given message when the
 // data file could not be connected (Result::NoConnection), "打开数据表失败!"

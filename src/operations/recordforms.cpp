@@ -2,11 +2,7 @@
 
 #include "appshell/dbaccess.h"
 #include "appshell/mainwindow.h"
-#include "platform/dialogs.h"
 #include "platform/recordset.h"
-
-#include <QComboBox>
-#include <QLineEdit>
 
 namespace operations {
 
@@ -15,34 +11,7 @@ namespace {
 // Height of the bottom frame of the department pages.
 constexpr int kDepartmentFrameHeight = 492;
 
-bool requireFilled(QWidget *box, const QString &text, const QString &message)
-{
-    if (!requireText(text, message)) {
-        box->setFocus();
-        return false;
-    }
-    return true;
-}
-
 } // namespace
-
-bool requireText(const QString &text, const QString &message)
-{
-    if (!text.isEmpty())
-        return true;
-    platform::showMessage(message);
-    return false;
-}
-
-bool requireText(QLineEdit *edit, const QString &message)
-{
-    return requireFilled(edit, edit->text(), message);
-}
-
-bool requireText(QComboBox *combo, const QString &message)
-{
-    return requireFilled(combo, combo->currentText(), message);
-}
 
 void showDepartmentPage(appshell::MainWindow &main, int page, const QString &frameName)
 {

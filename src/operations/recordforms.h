@@ -1,8 +1,9 @@
 #pragma once
 // Small routines shared by the pages and stores of the operations
-// subsystem: the check that a required box is filled in, showing a stored
-// text in a combo box, the steps every department page of the main window
-// takes when it is opened, and appending a record of column values.
+// subsystem: the steps every department page of the main window takes when
+// it is opened, appending a record of column values and walking a record
+// set. The form routines (required boxes, combo boxes, lookups, change mode)
+// are the shell's, in appshell/formcontrols.h.
 #include "appshell/formcontrols.h"
 
 #include <QList>
@@ -11,9 +12,6 @@
 
 #include <functional>
 #include <utility>
-
-class QComboBox;
-class QLineEdit;
 
 namespace appshell {
 class MainWindow;
@@ -25,15 +23,6 @@ class RecordSet;
 } // namespace platform
 
 namespace operations {
-
-// True when the edit holds text. Otherwise shows the message, puts the focus
-// on the edit and gives false.
-bool requireText(QLineEdit *edit, const QString &message);
-// The same for the text that stands in a combo box.
-bool requireText(QComboBox *combo, const QString &message);
-// True when the text is not empty; otherwise shows the message (the focus
-// stays where it is) and gives false.
-bool requireText(const QString &text, const QString &message);
 
 // Showing a stored text in a combo box is the shell's.
 using appshell::setComboText;

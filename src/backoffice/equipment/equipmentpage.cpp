@@ -48,7 +48,7 @@ platform::RecordSet &EquipmentPage::recordSet()
 
 void EquipmentPage::SaveEquipment()
 {
-    if (!requireInput(ui->编辑框_电器设备_设备名称, QStringLiteral("请输入设备名称!")))
+    if (!appshell::requireText(ui->编辑框_电器设备_设备名称, QStringLiteral("请输入设备名称!")))
         return;
     const DbPair db = windowPair(
         appshell::hasProgramState() ? appshell::state().EquipmentDb.get() : nullptr, &connection(),
@@ -80,7 +80,7 @@ void EquipmentPage::SaveEquipment()
 void EquipmentPage::FindEquipmentByNumber()
 {
     const QString number = ui->编辑框_电器设备_编号->text();
-    if (!requireInput(number, ui->编辑框_电器设备_编号, QStringLiteral("请输入要查询的编号!")))
+    if (!appshell::requireText(number, QStringLiteral("请输入要查询的编号!"), ui->编辑框_电器设备_编号))
         return;
     const EquipmentLookup found =
         findEquipment(connection(), recordSet(), number, [this](platform::RecordSet &rs) {
@@ -135,14 +135,11 @@ void EquipmentPage::ExportEquipment()
 
 void EquipmentPage::clearForm()
 {
-    ui->编辑框_电器设备_编号->clear();
-    ui->编辑框_电器设备_设备名称->clear();
-    ui->编辑框_电器设备_设备型号->clear();
+    appshell::clearBoxes({ui->编辑框_电器设备_编号, ui->编辑框_电器设备_设备名称,
+                          ui->编辑框_电器设备_设备型号});
     ui->编辑框_电器设备_购置日期->setText(platform::dateTimeToText(platform::now()));
-    ui->编辑框_电器设备_购置费用->clear();
-    ui->编辑框_电器设备_使用部门->clear();
-    ui->编辑框_电器设备_责任人->clear();
-    ui->编辑框_电器设备_备注->clear();
+    appshell::clearBoxes({ui->编辑框_电器设备_购置费用, ui->编辑框_电器设备_使用部门,
+                          ui->编辑框_电器设备_责任人, ui->编辑框_电器设备_备注});
 }
 
 APPSHELL_REGISTER_PAGE("EquipmentWindow", 0, EquipmentPage);

@@ -101,7 +101,7 @@ platform::RecordSet &ExpensePage::recordSet()
 
 void ExpensePage::SaveSuppliesPurchase()
 {
-    if (!requireInput(ui->编辑框_办公用品采购_物品名称, QStringLiteral("请输入物品名称!")))
+    if (!appshell::requireText(ui->编辑框_办公用品采购_物品名称, QStringLiteral("请输入物品名称!")))
         return;
     QVariant date;
     if (!readDate(ui->编辑框_办公用品采购_购入日期, QStringLiteral("购入日期"), date))
@@ -120,7 +120,7 @@ void ExpensePage::SaveSuppliesPurchase()
 
 void ExpensePage::SaveSuppliesIssue()
 {
-    if (!requireInput(ui->编辑框_办公用品领取_物品名称, QStringLiteral("请输入物品名称!")))
+    if (!appshell::requireText(ui->编辑框_办公用品领取_物品名称, QStringLiteral("请输入物品名称!")))
         return;
     QVariant date;
     if (!readDate(ui->编辑框_办公用品领取_领取日期, QStringLiteral("领取日期"), date))
@@ -137,7 +137,7 @@ void ExpensePage::SaveSuppliesIssue()
 
 void ExpensePage::SaveCateringExpense()
 {
-    if (!requireInput(ui->组合框_餐饮开支_物品名称, QStringLiteral("请输入物品名称!")))
+    if (!appshell::requireText(ui->组合框_餐饮开支_物品名称, QStringLiteral("请输入物品名称!")))
         return;
     QVariant date;
     if (!readDate(ui->编辑框_餐饮开支_购入日期, QStringLiteral("购入日期"), date))
@@ -156,7 +156,7 @@ void ExpensePage::SaveCateringExpense()
 
 void ExpensePage::SaveEntertainmentExpense()
 {
-    if (!requireInput(ui->编辑框_应酬费用_所属单位, QStringLiteral("请输入招待对象所属单位名称!")))
+    if (!appshell::requireText(ui->编辑框_应酬费用_所属单位, QStringLiteral("请输入招待对象所属单位名称!")))
         return;
     QVariant date;
     if (!readDate(ui->编辑框_应酬费用_招待日期, QStringLiteral("招待日期"), date))
@@ -177,7 +177,7 @@ void ExpensePage::SaveEntertainmentExpense()
 
 void ExpensePage::SaveRentAndUtilities()
 {
-    if (!requireInput(ui->组合框_房租水电通讯费_费用名称, QStringLiteral("请输入费用名称!")))
+    if (!appshell::requireText(ui->组合框_房租水电通讯费_费用名称, QStringLiteral("请输入费用名称!")))
         return;
     QVariant date;
     if (!readDate(ui->编辑框_房租水电通讯费_缴费时间, QStringLiteral("缴费时间"), date))

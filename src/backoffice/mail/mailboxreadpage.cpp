@@ -1,5 +1,6 @@
 #include "backoffice/mail/mailboxreadpage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
 #include "backoffice/backofficeforms.h"
@@ -51,15 +52,13 @@ void MailboxReadPage::SendReply()
 {
     // A reply goes to the sender of a chosen letter; without one it has no
     // addressee and is not stored.
-    if (ui->编辑框_回信_收信人->text().isEmpty()) {
-        platform::showMessage(QStringLiteral("请先在来信列表中选择要回复的来信!"));
-        ui->超级列表框_回信_来信列表->setFocus();
+    if (!appshell::requireText(ui->编辑框_回信_收信人->text(), QStringLiteral("请先在来信列表中选择要回复的来信!"),
+                               ui->超级列表框_回信_来信列表))
         return;
-    }
-    if (!requireInput(ui->编辑框_回信_信件标题, QStringLiteral("信件标题不能为空!")))
+    if (!appshell::requireText(ui->编辑框_回信_信件标题, QStringLiteral("信件标题不能为空!")))
         return;
-    if (!requireInput(ui->编辑框_回信_信件内容->toPlainText(), ui->编辑框_回信_信件内容,
-                      QStringLiteral("信件内容不能为空!")))
+    if (!appshell::requireText(ui->编辑框_回信_信件内容->toPlainText(), QStringLiteral("信件内容不能为空!"),
+                               ui->编辑框_回信_信件内容))
         return;
     // The reply carries the time it is sent, shown in its box as well.
     const QDateTime sentAt = platform::now();

@@ -1,5 +1,6 @@
 #include "backoffice/mail/mailboxwritepage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
 #include "backoffice/backofficeforms.h"
@@ -63,7 +64,7 @@ void MailboxWritePage::SendLetter()
         {ui->编辑框_写信_信件内容, ui->编辑框_写信_信件内容->toPlainText(), "信件内容不能为空!"},
     };
     for (const auto &check : required) {
-        if (!requireInput(check.text, check.field, QString::fromUtf8(check.message)))
+        if (!appshell::requireText(check.text, QString::fromUtf8(check.message), check.field))
             return;
     }
     // The letter carries the time it is sent, shown in its box as well.

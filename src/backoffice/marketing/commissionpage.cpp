@@ -47,7 +47,7 @@ void CommissionPage::ComputeCommissionAmount()
 
 void CommissionPage::SaveCommission()
 {
-    if (!requireInput(ui->编辑框_业绩提成_姓名, QStringLiteral("请输入姓名!")))
+    if (!appshell::requireText(ui->编辑框_业绩提成_姓名, QStringLiteral("请输入姓名!")))
         return;
     // A date that cannot be read is refused; an empty one is stored as none.
     QDateTime shipped, until;

@@ -41,7 +41,7 @@ MarketingStaffPage::~MarketingStaffPage() = default;
 void MarketingStaffPage::SaveMarketingStaff()
 {
     const QString name = ui->编辑框_市场人员_姓名->text();
-    if (!requireInput(name, ui->编辑框_市场人员_姓名, QStringLiteral("请输入市场人员姓名!")))
+    if (!appshell::requireText(name, QStringLiteral("请输入市场人员姓名!"), ui->编辑框_市场人员_姓名))
         return;
     // A birth date that cannot be read is refused; an empty one is stored
     // as none.
@@ -66,7 +66,7 @@ void MarketingStaffPage::SaveMarketingStaff()
 void MarketingStaffPage::FindMarketingStaffByName()
 {
     const QString name = ui->编辑框_市场人员_姓名->text();
-    if (!requireInput(name, ui->编辑框_市场人员_姓名, QStringLiteral("请输入市场人员姓名!")))
+    if (!appshell::requireText(name, QStringLiteral("请输入市场人员姓名!"), ui->编辑框_市场人员_姓名))
         return;
     const FindResult found = findFirstRecord(
         marketingPair(this, kTable), QStringLiteral("姓名"), name, [this](platform::RecordSet &rs) {
@@ -86,8 +86,7 @@ void MarketingStaffPage::clearForm()
     ui->组合框_市场人员_性别->setCurrentIndex(0);
     ui->编辑框_市场人员_出生日期->clear();
     ui->组合框_市场人员_学历->setCurrentIndex(2);
-    ui->编辑框_市场人员_营销经历->clear();
-    ui->编辑框_市场人员_物流行业经验->clear();
+    appshell::clearBoxes({ui->编辑框_市场人员_营销经历, ui->编辑框_市场人员_物流行业经验});
 }
 
 APPSHELL_REGISTER_PAGE("MarketingWindow", 1, MarketingStaffPage);

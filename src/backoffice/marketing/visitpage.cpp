@@ -51,7 +51,7 @@ void VisitPage::setVisitTimes(const QString &text)
 
 void VisitPage::SaveCustomerVisit()
 {
-    if (!requireInput(ui->编辑框_客户拜访_客户名称, QStringLiteral("请输入客户名称!")))
+    if (!appshell::requireText(ui->编辑框_客户拜访_客户名称, QStringLiteral("请输入客户名称!")))
         return;
     // A time that cannot be read is refused; an empty one is stored as none.
     QDateTime booked, arrived, ended;
@@ -86,7 +86,8 @@ void VisitPage::SaveCustomerVisit()
 void VisitPage::FindCustomerVisitByCustomer()
 {
     const QString customer = ui->编辑框_客户拜访_客户名称->text();
-    if (!requireInput(customer, ui->编辑框_客户拜访_客户名称, QStringLiteral("请输入要查询的客户名称!")))
+    if (!appshell::requireText(customer, QStringLiteral("请输入要查询的客户名称!"),
+                               ui->编辑框_客户拜访_客户名称))
         return;
     const FindResult found = findFirstRecord(
         marketingPair(this, kTable), QStringLiteral("客户名称"), customer,
@@ -114,21 +115,17 @@ void VisitPage::FindCustomerVisitByCustomer()
 
 void VisitPage::clearForm()
 {
-    ui->编辑框_客户拜访_客户名称->clear();
-    ui->编辑框_客户拜访_客户地址->clear();
-    ui->编辑框_客户拜访_联系人->clear();
-    ui->编辑框_客户拜访_联系电话->clear();
-    ui->编辑框_客户拜访_货物名称->clear();
+    appshell::clearBoxes({ui->编辑框_客户拜访_客户名称, ui->编辑框_客户拜访_客户地址,
+                          ui->编辑框_客户拜访_联系人, ui->编辑框_客户拜访_联系电话,
+                          ui->编辑框_客户拜访_货物名称});
     ui->组合框_客户拜访_货物价值类别->setCurrentIndex(0);
     ui->编辑框_客户拜访_拜访人员->clear();
     ui->选择框_客户拜访_预约否->setChecked(false);
     // Ready for the next visit: the date boxes show the current date and
     // time again, as when the page was opened.
     setVisitTimes(platform::dateTimeToText(platform::now()));
-    ui->编辑框_客户拜访_车费开支->clear();
-    ui->编辑框_客户拜访_礼品开支->clear();
-    ui->编辑框_客户拜访_宴请开支->clear();
-    ui->编辑框_客户拜访_拜访效果->clear();
+    appshell::clearBoxes({ui->编辑框_客户拜访_车费开支, ui->编辑框_客户拜访_礼品开支,
+                          ui->编辑框_客户拜访_宴请开支, ui->编辑框_客户拜访_拜访效果});
 }
 
 APPSHELL_REGISTER_PAGE("MarketingWindow", 2, VisitPage);

@@ -1,5 +1,6 @@
 #include "backoffice/pay/fixedpaypanel.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
 #include "backoffice/backofficeforms.h"
@@ -15,9 +16,11 @@ namespace backoffice {
 
 namespace {
 
+const QString kBoxPrefix = QStringLiteral("编辑框_工资表_固定信息");
+
 QString boxName(const QString &column)
 {
-    return QStringLiteral("编辑框_工资表_固定信息") + column;
+    return kBoxPrefix + column;
 }
 
 } // namespace
@@ -48,7 +51,7 @@ FixedPayPanel::~FixedPayPanel() = default;
 void FixedPayPanel::SaveFixedSalary()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
-    if (!requireInput(ui->编辑框_工资表_固定信息姓名, QStringLiteral("姓名不能为空!")))
+    if (!appshell::requireText(ui->编辑框_工资表_固定信息姓名, QStringLiteral("姓名不能为空!")))
         return;
     if (!main)
         return;
@@ -75,10 +78,8 @@ void FixedPayPanel::FindFixedSalaryByName()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
     const QString name = ui->编辑框_工资表_固定信息姓名->text();
-    if (name.isEmpty()) {
-        platform::showMessage(QStringLiteral("请先输入要查找的职员姓名!"));
+    if (!appshell::requireText(name, QStringLiteral("请先输入要查找的职员姓名!")))
         return;
-    }
     if (!main)
         return;
     QStringList texts;
@@ -106,7 +107,7 @@ void FixedPayPanel::UpdateFixedSalary()
         forgetFoundRow();
         return;
     }
-    if (!requireInput(ui->编辑框_工资表_固定信息姓名, QStringLiteral("姓名不能为空!")))
+    if (!appshell::requireText(ui->编辑框_工资表_固定信息姓名, QStringLiteral("姓名不能为空!")))
         return;
     const bool changed = main
         && updateFixedPay(main->数据库连接_主界面, main->记录集_主界面,
@@ -123,21 +124,12 @@ void FixedPayPanel::UpdateFixedSalary()
 
 QStringList FixedPayPanel::boxTexts() const
 {
-    QStringList texts;
-    for (const QString &column : fixedPayColumns()) {
-        const auto *box = findChild<QLineEdit *>(boxName(column));
-        texts << (box ? box->text() : QString());
-    }
-    return texts;
+    return appshell::boxTexts(this, kBoxPrefix, fixedPayColumns());
 }
 
 void FixedPayPanel::setBoxTexts(const QStringList &texts)
 {
-    const QStringList &columns = fixedPayColumns();
-    for (int i = 0; i < columns.size(); ++i) {
-        if (auto *box = findChild<QLineEdit *>(boxName(columns.at(i))))
-            box->setText(texts.value(i));
-    }
+    appshell::setBoxTexts(this, kBoxPrefix, fixedPayColumns(), texts);
 }
 
 void FixedPayPanel::clearNameAndAmounts()

@@ -30,9 +30,11 @@ namespace {
 const QString kSheetSource = QStringLiteral("数据源_工资签发表");
 const QString kSalaryStatus = QStringLiteral("正在进行工资表操作");
 
+const QString kBoxPrefix = QStringLiteral("编辑框_工资表_");
+
 QString boxName(const QString &column)
 {
-    return QStringLiteral("编辑框_工资表_") + column;
+    return kBoxPrefix + column;
 }
 
 // The explanation of the four funds; a missing file shows nothing. The
@@ -121,20 +123,12 @@ void SalaryPage::OpenSalary(appshell::MainWindow &main)
 
 void SalaryPage::ResetSalaryForm()
 {
-    ui->编辑框_工资表_姓名->clear();
-    ui->编辑框_工资表_部门->clear();
-    ui->编辑框_工资表_职务->clear();
-    ui->编辑框_工资表_请假扣款->clear();
-    ui->编辑框_工资表_迟到罚款->clear();
-    ui->编辑框_工资表_早退罚款->clear();
-    ui->编辑框_工资表_违规操作罚款->clear();
-    ui->编辑框_工资表_个人所得税->clear();
-    ui->编辑框_工资表_养老保险金->clear();
-    ui->编辑框_工资表_住房公积金->clear();
-    ui->编辑框_工资表_失业保险金->clear();
-    ui->编辑框_工资表_医疗保险金->clear();
-    ui->编辑框_工资表_应发工资->clear();
-    ui->编辑框_工资表_实发工资->clear();
+    appshell::clearBoxes({ui->编辑框_工资表_姓名, ui->编辑框_工资表_部门, ui->编辑框_工资表_职务,
+                          ui->编辑框_工资表_请假扣款, ui->编辑框_工资表_迟到罚款, ui->编辑框_工资表_早退罚款,
+                          ui->编辑框_工资表_违规操作罚款, ui->编辑框_工资表_个人所得税,
+                          ui->编辑框_工资表_养老保险金, ui->编辑框_工资表_住房公积金,
+                          ui->编辑框_工资表_失业保险金, ui->编辑框_工资表_医疗保险金,
+                          ui->编辑框_工资表_应发工资, ui->编辑框_工资表_实发工资});
     // No salary sheet is shown until the next query.
     sheetTable()->setDataSourceName(QString());
 }
@@ -148,7 +142,7 @@ void SalaryPage::FillSalaryFormByName()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
     const QString name = ui->编辑框_工资表_姓名->text();
-    if (!requireInput(name, ui->编辑框_工资表_姓名, QStringLiteral("请先输入姓名!")))
+    if (!appshell::requireText(name, QStringLiteral("请先输入姓名!"), ui->编辑框_工资表_姓名))
         return;
     if (!main)
         return;
@@ -158,11 +152,7 @@ void SalaryPage::FillSalaryFormByName()
     if (findFixedPay(main->数据库连接_主界面, main->记录集_主界面, name, &texts, &position)
         != FixedPayResult::Ok)
         return;
-    const QStringList &columns = fixedPayColumns();
-    for (int i = 0; i < columns.size(); ++i) {
-        if (auto *box = findChild<QLineEdit *>(boxName(columns.at(i))))
-            box->setText(texts.value(i));
-    }
+    appshell::setBoxTexts(this, kBoxPrefix, fixedPayColumns(), texts);
 }
 
 void SalaryPage::ComputeGrossSalary()
@@ -180,7 +170,7 @@ void SalaryPage::ComputeNetSalary()
 void SalaryPage::SaveSalary()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
-    if (!requireInput(ui->编辑框_工资表_姓名, QStringLiteral("请输入该员工姓名!")))
+    if (!appshell::requireText(ui->编辑框_工资表_姓名, QStringLiteral("请输入该员工姓名!")))
         return;
     // A pay date that cannot be read is refused; the form keeps it.
     QDateTime payDate;
@@ -199,7 +189,8 @@ void SalaryPage::QuerySalarySheet()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
     const QString dateText = ui->编辑框_工资表_查询发放日期->text();
-    if (!requireInput(dateText, ui->编辑框_工资表_查询发放日期, QStringLiteral("请先输入要查询的工资发放日期!")))
+    if (!appshell::requireText(dateText, QStringLiteral("请先输入要查询的工资发放日期!"),
+                               ui->编辑框_工资表_查询发放日期))
         return;
     QDateTime payDay;
     if (!appshell::readFilterDate(dateText, QStringLiteral("发放日期"), payDay, ui->编辑框_工资表_查询发放日期)) {
@@ -277,12 +268,7 @@ void SalaryPage::setPageButtonsEnabled(bool enabled)
 
 QStringList SalaryPage::boxTexts() const
 {
-    QStringList texts;
-    for (const QString &column : salaryColumns()) {
-        const auto *box = findChild<QLineEdit *>(boxName(column));
-        texts << (box ? box->text() : QString());
-    }
-    return texts;
+    return appshell::boxTexts(this, kBoxPrefix, salaryColumns());
 }
 
 } // namespace backoffice

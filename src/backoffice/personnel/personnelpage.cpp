@@ -33,6 +33,12 @@ const QString kQueryCaption = QStringLiteral("开始查询");
 const QString kChangeCaption = QStringLiteral("修  改");
 const QString kPrefix = QStringLiteral("_职员信息_");
 
+// 开始查询 turns into 修改 while the list shows the found employees.
+appshell::ChangeModeButtons changeMode(const Ui::PersonnelPage &ui)
+{
+    return {ui.按钮_职员信息_开始查询, kQueryCaption, kChangeCaption, ui.按钮_职员信息_保存};
+}
+
 QByteArray readWholeFile(const QString &path)
 {
     if (path.isEmpty())
@@ -135,30 +141,22 @@ void PersonnelPage::endChangeMode()
     // The shown row is forgotten, so that no later change can write the
     // form over another employee.
     appshell::state().ShownEmployeeRow = -1;
-    ui->按钮_职员信息_开始查询->setText(kQueryCaption);
-    ui->按钮_职员信息_保存->setEnabled(true);
+    changeMode(*ui).set(false);
 }
 
 void PersonnelPage::ResetEmployeeForm()
 {
-    ui->编辑框_职员信息_身份证号->clear();
-    ui->编辑框_职员信息_籍贯->clear();
-    ui->编辑框_职员信息_毕业院校->clear();
-    ui->编辑框_职员信息_兴趣爱好->clear();
-    ui->编辑框_职员信息_电话->clear();
+    appshell::clearBoxes({ui->编辑框_职员信息_身份证号, ui->编辑框_职员信息_籍贯,
+                          ui->编辑框_职员信息_毕业院校, ui->编辑框_职员信息_兴趣爱好,
+                          ui->编辑框_职员信息_电话});
     ui->组合框_职员信息_婚姻状况->setCurrentIndex(0);
     ui->组合框_职员信息_学历->setCurrentIndex(0);
-    ui->编辑框_职员信息_家庭成员->clear();
-    ui->编辑框_职员信息_工作经历->clear();
-    ui->编辑框_职员信息_物流行业经验->clear();
-    ui->编辑框_职员信息_离职原因->clear();
-    ui->编辑框_职员信息_所属部门->clear();
-    ui->编辑框_职员信息_当前职务->clear();
-    ui->编辑框_职员信息_升迁记录->clear();
-    ui->编辑框_职员信息_调岗记录->clear();
-    ui->编辑框_职员信息_特殊贡献->clear();
-    ui->编辑框_职员信息_奖励记录->clear();
-    ui->编辑框_职员信息_处罚记录->clear();
+    appshell::clearBoxes({ui->编辑框_职员信息_家庭成员, ui->编辑框_职员信息_工作经历,
+                          ui->编辑框_职员信息_物流行业经验, ui->编辑框_职员信息_离职原因,
+                          ui->编辑框_职员信息_所属部门, ui->编辑框_职员信息_当前职务,
+                          ui->编辑框_职员信息_升迁记录, ui->编辑框_职员信息_调岗记录,
+                          ui->编辑框_职员信息_特殊贡献, ui->编辑框_职员信息_奖励记录,
+                          ui->编辑框_职员信息_处罚记录});
     ui->组合框_职员信息_同事关系->setCurrentIndex(0);
     ui->组合框_职员信息_企业忠诚度->setCurrentIndex(0);
     ui->编辑框_职员信息_入司日期->setText(platform::dateToText(platform::today()));
@@ -168,10 +166,7 @@ void PersonnelPage::ResetEmployeeForm()
 
 void PersonnelPage::QueryOrUpdateEmployees()
 {
-    if (ui->按钮_职员信息_开始查询->text() == kChangeCaption)
-        updateShownEmployee();
-    else
-        queryEmployeeList();
+    changeMode(*ui).onQueryClicked([this] { updateShownEmployee(); }, [this] { queryEmployeeList(); });
 }
 
 void PersonnelPage::queryEmployeeList()
@@ -207,7 +202,7 @@ void PersonnelPage::queryEmployeeList()
     for (const auto &c : choices) {
         if (!c.choice->isChecked())
             continue;
-        if (!requireInput(c.box, c.missing))
+        if (!appshell::requireText(c.box, c.missing))
             return;
         column = c.column;
         value = c.box->text();
@@ -232,8 +227,7 @@ void PersonnelPage::queryEmployeeList()
             positions.append(row.position);
         }
     }
-    ui->按钮_职员信息_开始查询->setText(kChangeCaption);
-    ui->按钮_职员信息_保存->setEnabled(false);
+    changeMode(*ui).set(true);
 }
 
 void PersonnelPage::updateShownEmployee()
@@ -306,7 +300,7 @@ void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
 void PersonnelPage::SaveEmployee()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
-    if (!requireInput(ui->编辑框_职员信息_姓名, QStringLiteral("请输入该职员的姓名!")))
+    if (!appshell::requireText(ui->编辑框_职员信息_姓名, QStringLiteral("请输入该职员的姓名!")))
         return;
     if (!datesReadable())
         return;

@@ -62,17 +62,15 @@ void AgentPage::ResetAgentForm()
         kind->setCurrentIndex(0);
     else
         kind->setEditText(QString());
-    ui->编辑框_代理机构_机构名称->clear();
-    ui->编辑框_代理机构_联系人->clear();
-    ui->编辑框_代理机构_联系电话->clear();
-    ui->编辑框_代理机构_到达地->clear();
-    ui->编辑框_代理机构_代理价格->clear();
+    appshell::clearBoxes({ui->编辑框_代理机构_机构名称, ui->编辑框_代理机构_联系人,
+                          ui->编辑框_代理机构_联系电话, ui->编辑框_代理机构_到达地,
+                          ui->编辑框_代理机构_代理价格});
 }
 
 void AgentPage::FindAgentByName()
 {
     const QString typed = ui->编辑框_代理机构_机构名称->text();
-    if (!requireText(typed, QStringLiteral("请先输入代理机构名称!")))
+    if (!appshell::requireText(typed, QStringLiteral("请先输入代理机构名称!")))
         return;
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("机构名称"), typed,
@@ -83,7 +81,7 @@ void AgentPage::FindAgentByName()
 void AgentPage::FindAgentByContact()
 {
     const QString typed = ui->编辑框_代理机构_联系人->text();
-    if (!requireText(typed, QStringLiteral("请先输入联系人姓名!")))
+    if (!appshell::requireText(typed, QStringLiteral("请先输入联系人姓名!")))
         return;
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("联系人"), typed, TextMatch::Exact,
@@ -95,19 +93,15 @@ void AgentPage::showAgent(const std::optional<QHash<QString, QString>> &found, c
 {
     // Without a match the fields are emptied but for the typed search text,
     // so that the form shows no earlier agent that a save could mix in.
-    QHash<QString, QString> texts;
-    if (found)
-        texts = *found;
-    else
-        texts.insert(searchColumn, searchColumn == QStringLiteral("联系人")
-                                       ? ui->编辑框_代理机构_联系人->text()
-                                       : ui->编辑框_代理机构_机构名称->text());
-    setComboText(ui->组合框_代理机构_机构类型, texts.value(QStringLiteral("机构类型")));
-    ui->编辑框_代理机构_机构名称->setText(texts.value(QStringLiteral("机构名称")));
-    ui->编辑框_代理机构_联系人->setText(texts.value(QStringLiteral("联系人")));
-    ui->编辑框_代理机构_联系电话->setText(texts.value(QStringLiteral("联系电话")));
-    ui->编辑框_代理机构_到达地->setPlainText(texts.value(QStringLiteral("到达地")));
-    ui->编辑框_代理机构_代理价格->setPlainText(texts.value(QStringLiteral("代理价格")));
+    const QWidget *searchBox = searchColumn == QStringLiteral("联系人") ? ui->编辑框_代理机构_联系人
+                                                                       : ui->编辑框_代理机构_机构名称;
+    appshell::showFoundTexts({{ui->组合框_代理机构_机构类型, QStringLiteral("机构类型")},
+                              {ui->编辑框_代理机构_机构名称, QStringLiteral("机构名称")},
+                              {ui->编辑框_代理机构_联系人, QStringLiteral("联系人")},
+                              {ui->编辑框_代理机构_联系电话, QStringLiteral("联系电话")},
+                              {ui->编辑框_代理机构_到达地, QStringLiteral("到达地")},
+                              {ui->编辑框_代理机构_代理价格, QStringLiteral("代理价格")}},
+                             found, searchBox);
 }
 
 APPSHELL_REGISTER_PAGE("CustomerRecordsWindow", 5, AgentPage);

@@ -91,15 +91,11 @@ void ComplaintPage::SaveComplaint()
 
 void ComplaintPage::ResetComplaintForm()
 {
-    ui->编辑框_客户投诉_客户名称->clear();
-    ui->编辑框_客户投诉_投诉人->clear();
-    ui->编辑框_客户投诉_联系电话->clear();
-    ui->编辑框_客户投诉_投诉内容->clear();
-    ui->编辑框_客户投诉_接待人->clear();
-    ui->编辑框_客户投诉_我方处理意见->clear();
-    ui->编辑框_客户投诉_对方处理意见->clear();
-    ui->编辑框_客户投诉_处理结果->clear();
-    ui->编辑框_客户投诉_投诉次数->clear();
+    appshell::clearBoxes({ui->编辑框_客户投诉_客户名称, ui->编辑框_客户投诉_投诉人,
+                          ui->编辑框_客户投诉_联系电话, ui->编辑框_客户投诉_投诉内容,
+                          ui->编辑框_客户投诉_接待人, ui->编辑框_客户投诉_我方处理意见,
+                          ui->编辑框_客户投诉_对方处理意见, ui->编辑框_客户投诉_处理结果,
+                          ui->编辑框_客户投诉_投诉次数});
     // The next complaint is taken now unless the user says otherwise.
     ui->编辑框_客户投诉_投诉时间->setText(platform::dateTimeToText(platform::now()));
     toFirstItem(ui->组合框_客户投诉_投诉类别);
@@ -112,33 +108,29 @@ void ComplaintPage::ResetComplaintForm()
 void ComplaintPage::FindComplaintByCustomer()
 {
     const QString typed = ui->编辑框_客户投诉_客户名称->text();
-    if (!requireText(typed, QStringLiteral("请先输入客户名称!")))
+    if (!appshell::requireText(typed, QStringLiteral("请先输入客户名称!")))
         return;
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("客户名称"), typed,
                                        TextMatch::ContainsIgnoringCase, complaintColumns());
     // Without a match the fields are emptied but for the typed name, so that
     // the form shows no earlier complaint that a save could mix in.
-    QHash<QString, QString> t;
-    if (found)
-        t = *found;
-    else
-        t.insert(QStringLiteral("客户名称"), typed);
-    ui->编辑框_客户投诉_客户名称->setText(t.value(QStringLiteral("客户名称")));
-    ui->编辑框_客户投诉_投诉人->setText(t.value(QStringLiteral("投诉人")));
-    ui->编辑框_客户投诉_投诉时间->setText(t.value(QStringLiteral("投诉时间")));
-    ui->编辑框_客户投诉_联系电话->setText(t.value(QStringLiteral("联系电话")));
-    setComboText(ui->组合框_客户投诉_投诉类别, t.value(QStringLiteral("投诉类别")));
-    ui->编辑框_客户投诉_投诉内容->setPlainText(t.value(QStringLiteral("投诉内容")));
-    setComboText(ui->组合框_客户投诉_投诉态度, t.value(QStringLiteral("投诉态度")));
-    setComboText(ui->组合框_客户投诉_紧急程度, t.value(QStringLiteral("紧急程度")));
-    ui->编辑框_客户投诉_接待人->setText(t.value(QStringLiteral("接待人")));
-    ui->编辑框_客户投诉_我方处理意见->setPlainText(t.value(QStringLiteral("我方处理意见")));
-    ui->编辑框_客户投诉_对方处理意见->setPlainText(t.value(QStringLiteral("对方处理意见")));
-    ui->编辑框_客户投诉_处理结果->setText(t.value(QStringLiteral("处理结果")));
-    setComboText(ui->组合框_客户投诉_客户满意程度, t.value(QStringLiteral("客户满意程度")));
-    ui->编辑框_客户投诉_投诉次数->setText(t.value(QStringLiteral("投诉次数")));
-    ui->编辑框_客户投诉_最后投诉日期->setText(t.value(QStringLiteral("最后投诉日期")));
+    appshell::showFoundTexts({{ui->编辑框_客户投诉_客户名称, QStringLiteral("客户名称")},
+                              {ui->编辑框_客户投诉_投诉人, QStringLiteral("投诉人")},
+                              {ui->编辑框_客户投诉_投诉时间, QStringLiteral("投诉时间")},
+                              {ui->编辑框_客户投诉_联系电话, QStringLiteral("联系电话")},
+                              {ui->组合框_客户投诉_投诉类别, QStringLiteral("投诉类别")},
+                              {ui->编辑框_客户投诉_投诉内容, QStringLiteral("投诉内容")},
+                              {ui->组合框_客户投诉_投诉态度, QStringLiteral("投诉态度")},
+                              {ui->组合框_客户投诉_紧急程度, QStringLiteral("紧急程度")},
+                              {ui->编辑框_客户投诉_接待人, QStringLiteral("接待人")},
+                              {ui->编辑框_客户投诉_我方处理意见, QStringLiteral("我方处理意见")},
+                              {ui->编辑框_客户投诉_对方处理意见, QStringLiteral("对方处理意见")},
+                              {ui->编辑框_客户投诉_处理结果, QStringLiteral("处理结果")},
+                              {ui->组合框_客户投诉_客户满意程度, QStringLiteral("客户满意程度")},
+                              {ui->编辑框_客户投诉_投诉次数, QStringLiteral("投诉次数")},
+                              {ui->编辑框_客户投诉_最后投诉日期, QStringLiteral("最后投诉日期")}},
+                             found, ui->编辑框_客户投诉_客户名称);
 }
 
 APPSHELL_REGISTER_PAGE("CustomerRecordsWindow", 4, ComplaintPage);

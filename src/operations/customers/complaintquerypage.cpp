@@ -45,7 +45,7 @@ bool ComplaintQueryPage::loadResultTemplate()
 void ComplaintQueryPage::QueryComplaints()
 {
     const QString name = ui->编辑框_客户投诉查询_客户名称->text();
-    if (!requireText(name, QStringLiteral("请输入客户名称!")))
+    if (!appshell::requireText(name, QStringLiteral("请输入客户名称!")))
         return;
     const std::optional<QList<QStringList>> rows = queryComplaints(marketingPair(this), name);
     if (!rows)

@@ -38,8 +38,7 @@ void fillChoiceList(QWidget *window, const QString &comboName, const QString &se
         return;
     const QString list = platform::readIni(platform::programPath(QStringLiteral("program.ini")),
                                            section, key, defaultList);
-    combo->addItems(splitChoiceList(list));
-    combo->setCurrentIndex(-1);
+    appshell::setComboItems(combo, splitChoiceList(list));
 }
 
 } // namespace
@@ -85,23 +84,18 @@ void CustomerPage::SaveCustomer()
 
 void CustomerPage::ResetCustomerForm()
 {
-    ui->编辑框_客户信息_单位名称->clear();
-    ui->编辑框_客户信息_联系人->clear();
-    ui->编辑框_客户信息_单位地址->clear();
-    ui->编辑框_客户信息_座机号->clear();
-    ui->编辑框_客户信息_手机号->clear();
-    ui->编辑框_客户信息_小灵通号->clear();
-    ui->编辑框_客户信息_货物种类->clear();
-    ui->编辑框_客户信息_发货目的地->clear();
-    ui->编辑框_客户信息_货物特点->clear();
-    ui->编辑框_客户信息_累计发货次数->clear();
+    appshell::clearBoxes({ui->编辑框_客户信息_单位名称, ui->编辑框_客户信息_联系人,
+                          ui->编辑框_客户信息_单位地址, ui->编辑框_客户信息_座机号,
+                          ui->编辑框_客户信息_手机号, ui->编辑框_客户信息_小灵通号,
+                          ui->编辑框_客户信息_货物种类, ui->编辑框_客户信息_发货目的地,
+                          ui->编辑框_客户信息_货物特点, ui->编辑框_客户信息_累计发货次数});
     ui->编辑框_客户信息_最后发货日期->setText(platform::dateToText(platform::today()));
 }
 
 void CustomerPage::FindCustomerByCompany()
 {
     const QString typed = ui->编辑框_客户信息_单位名称->text();
-    if (!requireText(typed, QStringLiteral("请先输入单位名称!")))
+    if (!appshell::requireText(typed, QStringLiteral("请先输入单位名称!")))
         return;
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("单位名称"), typed,
@@ -118,7 +112,7 @@ void CustomerPage::FindCustomerByCompany()
 void CustomerPage::FindCustomerByContact()
 {
     const QString typed = ui->编辑框_客户信息_联系人->text();
-    if (!requireText(typed, QStringLiteral("请先输入联系人姓名!")))
+    if (!appshell::requireText(typed, QStringLiteral("请先输入联系人姓名!")))
         return;
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
                                        QStringLiteral("联系人"), typed, TextMatch::Exact,

@@ -75,7 +75,7 @@ void PartnerPage::ResetPartnerForm()
 void PartnerPage::FindPartnerByName()
 {
     const QString typed = ui->编辑框_外部合作公司_公司名称->text();
-    if (!requireText(typed, QStringLiteral("请先输入公司名称!")))
+    if (!appshell::requireText(typed, QStringLiteral("请先输入公司名称!")))
         return;
     const QStringList columns = textColumns() + QStringList{QStringLiteral("累计合作次数"),
                                                             QStringLiteral("最后合作日期")};
@@ -84,13 +84,10 @@ void PartnerPage::FindPartnerByName()
                                        TextMatch::ContainsIgnoringCase, columns);
     // Without a match the other fields are emptied (the typed name stays),
     // so that the form shows no earlier company that a save could mix in.
-    for (const QString &column : columns) {
-        auto *edit = findChild<QLineEdit *>(QStringLiteral("编辑框_外部合作公司_") + column);
-        if (found)
-            edit->setText(found->value(column));
-        else if (edit != ui->编辑框_外部合作公司_公司名称)
-            edit->clear();
-    }
+    QList<appshell::BoxColumn> boxes;
+    for (const QString &column : columns)
+        boxes.append({findChild<QLineEdit *>(QStringLiteral("编辑框_外部合作公司_") + column), column});
+    appshell::showFoundTexts(boxes, found, ui->编辑框_外部合作公司_公司名称);
 }
 
 APPSHELL_REGISTER_PAGE("CustomerRecordsWindow", 3, PartnerPage);

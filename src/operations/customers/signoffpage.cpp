@@ -64,7 +64,7 @@ SignOffPage::~SignOffPage() = default;
 void SignOffPage::FindOrderForSignOff()
 {
     const QString orderNumber = ui->编辑框_签收录入_业务单号->text();
-    if (!requireText(orderNumber, QStringLiteral("请先输入业务单号!")))
+    if (!appshell::requireText(orderNumber, QStringLiteral("请先输入业务单号!")))
         return;
     const std::optional<SignOffData> found = findRecentOrderSignOff(customerRecordsPair(this), orderNumber);
     // The entry person stays as it is: whoever enters now. Nothing of an
@@ -117,9 +117,8 @@ void SignOffPage::ResetSignOffForm()
     ui->编辑框_签收录入_录入时间->setText(platform::dateTimeToText(current));
     ui->编辑框_签收录入_签收时间->setText(month);
     ui->编辑框_签收录入_结款时间->setText(month);
-    ui->编辑框_签收录入_签收人->clear();
-    ui->编辑框_签收录入_结款否->clear();
-    ui->编辑框_签收录入_结款金额->clear();
+    appshell::clearBoxes({ui->编辑框_签收录入_签收人, ui->编辑框_签收录入_结款否,
+                          ui->编辑框_签收录入_结款金额});
 }
 
 APPSHELL_REGISTER_PAGE("CustomerRecordsWindow", 1, SignOffPage);

@@ -83,7 +83,7 @@ void DispatchPage::prepareDispatchEntry()
 
 void DispatchPage::SaveDispatch()
 {
-    if (!requireText(ui->编辑框_车辆调度_调度单号, QStringLiteral("请输入调度单号!")))
+    if (!appshell::requireText(ui->编辑框_车辆调度_调度单号, QStringLiteral("请输入调度单号!")))
         return;
     const QString number = ui->编辑框_车辆调度_调度单号->text();
     QDateTime pickupTime;
@@ -137,11 +137,9 @@ void DispatchPage::ResetDispatchForm()
     showNextDispatchNumber();
     ui->编辑框_车辆调度_车牌号->clear();
     ui->编辑框_车辆调度_提货时间->setText(nowText());
-    ui->编辑框_车辆调度_提货地址->clear();
-    ui->编辑框_车辆调度_司机姓名->clear();
-    ui->编辑框_车辆调度_司机电话->clear();
-    ui->编辑框_车辆调度_业务单号->clear();
-    ui->编辑框_车辆调度_行车路线->clear();
+    appshell::clearBoxes({ui->编辑框_车辆调度_提货地址, ui->编辑框_车辆调度_司机姓名,
+                          ui->编辑框_车辆调度_司机电话, ui->编辑框_车辆调度_业务单号,
+                          ui->编辑框_车辆调度_行车路线});
     ui->编辑框_车辆调度_预计返回时间->setText(nowText());
     ui->编辑框_车辆调度_实际返回时间->setText(nowText());
 }
@@ -149,7 +147,7 @@ void DispatchPage::ResetDispatchForm()
 void DispatchPage::FindDispatchByNumber()
 {
     const QString number = ui->编辑框_车辆调度_调度单号->text();
-    if (!requireText(number, QStringLiteral("请先输入要查询的调度单号!")))
+    if (!appshell::requireText(number, QStringLiteral("请先输入要查询的调度单号!")))
         return;
     appshell::FleetWindow *window = fleetWindow();
     if (!window)

@@ -50,7 +50,7 @@ appshell::FleetWindow *DriverPage::fleetWindow() const
 
 void DriverPage::FindDriverByName()
 {
-    if (!requireText(ui->编辑框_司机管理_姓名, QStringLiteral("请先输入要查询的司机姓名!")))
+    if (!appshell::requireText(ui->编辑框_司机管理_姓名, QStringLiteral("请先输入要查询的司机姓名!")))
         return;
     const QString name = ui->编辑框_司机管理_姓名->text();
     appshell::FleetWindow *window = fleetWindow();
@@ -72,7 +72,7 @@ void DriverPage::FindDriverByName()
 
 void DriverPage::SaveDriver()
 {
-    if (!requireText(ui->编辑框_司机管理_姓名, QStringLiteral("请输入司机姓名!")))
+    if (!appshell::requireText(ui->编辑框_司机管理_姓名, QStringLiteral("请输入司机姓名!")))
         return;
     const QString name = ui->编辑框_司机管理_姓名->text();
     QDateTime birthDate;

@@ -70,7 +70,7 @@ void MaintenancePage::placeResultFrame()
 
 void MaintenancePage::SaveMaintenance()
 {
-    if (!requireText(ui->编辑框_维修保养_车牌号, QStringLiteral("车牌号是必须输入的信息!")))
+    if (!appshell::requireText(ui->编辑框_维修保养_车牌号, QStringLiteral("车牌号是必须输入的信息!")))
         return;
     QDateTime date;
     if (!appshell::readDateBox(ui->编辑框_维修保养_日期, QStringLiteral("日期"), date))
@@ -106,13 +106,9 @@ void MaintenancePage::SaveMaintenance()
 
 void MaintenancePage::ResetMaintenanceForm()
 {
-    ui->编辑框_维修保养_车牌号->clear();
-    ui->编辑框_维修保养_原因->clear();
-    ui->编辑框_维修保养_更换配件->clear();
-    ui->编辑框_维修保养_补充说明->clear();
-    ui->编辑框_维修保养_费用->clear();
-    ui->编辑框_维修保养_经手人->clear();
-    ui->编辑框_维修保养_审核人->clear();
+    appshell::clearBoxes({ui->编辑框_维修保养_车牌号, ui->编辑框_维修保养_原因, ui->编辑框_维修保养_更换配件,
+                          ui->编辑框_维修保养_补充说明, ui->编辑框_维修保养_费用, ui->编辑框_维修保养_经手人,
+                          ui->编辑框_维修保养_审核人});
     ui->组合框_维修保养_事件->setCurrentIndex(0);
     ui->组合框_维修保养_结款方式->setCurrentIndex(1);
     ui->编辑框_维修保养_日期->setText(platform::dateTimeToText(platform::now()));
@@ -134,7 +130,7 @@ void MaintenancePage::ListMaintenanceByPlate()
 
     // A listing that stops at a check or finds nothing takes the frame away
     // again, so that the typed record can still be saved.
-    if (!requireText(ui->编辑框_维修保养_车牌号, QStringLiteral("请输入你要查询维修保养信息的车牌号!"))) {
+    if (!appshell::requireText(ui->编辑框_维修保养_车牌号, QStringLiteral("请输入你要查询维修保养信息的车牌号!"))) {
         closeResults();
         return;
     }
@@ -169,7 +165,7 @@ void MaintenancePage::ShowMaintenanceRecord(int row)
         m_filling = false;
     };
     const QString plate = ui->编辑框_维修保养_车牌号->text();
-    if (!requireText(ui->编辑框_维修保养_车牌号, QStringLiteral("请输入你要查询维修保养信息的车牌号!"))) {
+    if (!appshell::requireText(ui->编辑框_维修保养_车牌号, QStringLiteral("请输入你要查询维修保养信息的车牌号!"))) {
         forgetChoice();
         return;
     }

@@ -92,7 +92,7 @@ void RefuelPage::prepareRefuellingEntry()
 
 void RefuelPage::SaveRefuelling()
 {
-    if (!requireText(ui->编辑框_加油_车牌号, QStringLiteral("请输入车牌号,这是必须的信息.")))
+    if (!appshell::requireText(ui->编辑框_加油_车牌号, QStringLiteral("请输入车牌号,这是必须的信息.")))
         return;
     QDateTime date;
     if (!appshell::readDateBox(ui->编辑框_加油_日期, QStringLiteral("日期"), date))
@@ -126,14 +126,11 @@ void RefuelPage::SaveRefuelling()
 
 void RefuelPage::resetRefuellingForm()
 {
-    ui->编辑框_加油_车牌号->clear();
-    ui->编辑框_加油_司机->clear();
+    appshell::clearBoxes({ui->编辑框_加油_车牌号, ui->编辑框_加油_司机});
     ui->编辑框_加油_日期->setText(platform::dateTimeToText(platform::now()));
     ui->编辑框_加油_加油站->clear();
     ui->组合框_加油_加油类型->setCurrentIndex(-1);
-    ui->编辑框_加油_加油量->clear();
-    ui->编辑框_加油_单价->clear();
-    ui->编辑框_加油_合计费用->clear();
+    appshell::clearBoxes({ui->编辑框_加油_加油量, ui->编辑框_加油_单价, ui->编辑框_加油_合计费用});
     ui->组合框_加油_结款方式->setCurrentIndex(-1);
     ui->编辑框_加油_核批人->clear();
 }

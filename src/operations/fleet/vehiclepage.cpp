@@ -28,6 +28,12 @@ const QStringList &insuranceKinds()
     return kinds;
 }
 
+// 查询 turns into 修改 while the form shows a found vehicle.
+appshell::ChangeModeButtons changeMode(const Ui::VehiclePage &ui)
+{
+    return {ui.按钮_车辆管理_查询, kQueryCaption, kModifyCaption, ui.按钮_车辆管理_录入保存};
+}
+
 } // namespace
 
 VehiclePage::VehiclePage(QWidget *parent)
@@ -74,19 +80,15 @@ void VehiclePage::QueryOrUpdateVehicle()
     if (ui->单选框_车辆管理_车牌号->isChecked()) {
         column = QStringLiteral("车牌号");
         value = ui->编辑框_车辆管理_按车牌号->text();
-        if (value.isEmpty()) {
-            platform::showMessage(QStringLiteral("请输入要查找的车牌号!"));
-            ui->编辑框_车辆管理_按车牌号->setFocus();
+        if (!appshell::requireText(value, QStringLiteral("请输入要查找的车牌号!"),
+                                   ui->编辑框_车辆管理_按车牌号))
             return;
-        }
     } else if (ui->单选框_车辆管理_外部车辆联系人->isChecked()) {
         column = QStringLiteral("外部车辆联系人");
         value = ui->编辑框_车辆管理_按外部车辆联系人->text();
-        if (value.isEmpty()) {
-            platform::showMessage(QStringLiteral("请输入要查找的外部车辆联系人姓名!"));
-            ui->编辑框_车辆管理_按外部车辆联系人->setFocus();
+        if (!appshell::requireText(value, QStringLiteral("请输入要查找的外部车辆联系人姓名!"),
+                                   ui->编辑框_车辆管理_按外部车辆联系人))
             return;
-        }
     } else {
         platform::showMessage(
             QStringLiteral("车牌号或外部车辆联系人,两者你必须选择其中一个才能继续查询."));
@@ -95,10 +97,7 @@ void VehiclePage::QueryOrUpdateVehicle()
         return;
     }
 
-    if (isEditing())
-        modifyVehicle();
-    else
-        queryVehicle(column, value);
+    changeMode(*ui).onQueryClicked([this] { modifyVehicle(); }, [&] { queryVehicle(column, value); });
 }
 
 void VehiclePage::queryVehicle(const QString &column, const QString &value)
@@ -175,7 +174,7 @@ void VehiclePage::modifyVehicle()
 void VehiclePage::SaveVehicle()
 {
     const QString plate = ui->编辑框_车辆管理_车牌号->text();
-    if (!requireText(plate, QStringLiteral("请输入车牌号!")))
+    if (!appshell::requireText(plate, QStringLiteral("请输入车牌号!")))
         return;
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
@@ -253,15 +252,9 @@ QString VehiclePage::insuranceText() const
     return text;
 }
 
-bool VehiclePage::isEditing() const
-{
-    return ui->按钮_车辆管理_查询->text() == kModifyCaption;
-}
-
 void VehiclePage::setEditing(bool editing)
 {
-    ui->按钮_车辆管理_查询->setText(editing ? kModifyCaption : kQueryCaption);
-    ui->按钮_车辆管理_录入保存->setEnabled(!editing);
+    changeMode(*ui).set(editing);
     ui->编辑框_车辆管理_车型->setEnabled(!editing);
     ui->编辑框_车辆管理_发动机号->setEnabled(!editing);
     ui->编辑框_车辆管理_底盘号->setEnabled(!editing);

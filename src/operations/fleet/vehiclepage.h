@@ -49,7 +49,6 @@ private:
     fleet::Values formValues(bool newVehicle, const QDateTime &purchaseDate = QDateTime()) const;
     // Searching (caption "查  询") or editing a found vehicle ("修  改").
     void setEditing(bool editing);
-    bool isEditing() const;
     appshell::FleetWindow *fleetWindow() const;
 
     std::unique_ptr<Ui::VehiclePage> ui;

@@ -28,10 +28,8 @@ InspectionAnomalyPage::~InspectionAnomalyPage() = default;
 
 void InspectionAnomalyPage::SaveInspectionAnomaly()
 {
-    if (ui->编辑框_检货异常_检货号->text().isEmpty()) {
-        platform::showMessage(QStringLiteral("检货号必须填写!"));
+    if (!appshell::requireText(ui->编辑框_检货异常_检货号->text(), QStringLiteral("检货号必须填写!")))
         return;
-    }
     InspectionAnomalyForm form;
     form.检货号 = ui->编辑框_检货异常_检货号->text();
     form.操作员 = ui->编辑框_检货异常_操作员->text();
@@ -53,8 +51,7 @@ void InspectionAnomalyPage::SaveInspectionAnomaly()
     ui->编辑框_检货异常_检货号->clear();
     ui->编辑框_检货异常_记录时间->setText(platform::dateTimeToText(platform::now()));
     ui->组合框_检货异常_异常情况类型->setCurrentIndex(0);
-    ui->编辑框_检货异常_情况描述->clear();
-    ui->编辑框_检货异常_处理结果->clear();
+    appshell::clearBoxes({ui->编辑框_检货异常_情况描述, ui->编辑框_检货异常_处理结果});
 }
 
 void InspectionAnomalyPage::ExportInspectionAnomalies()

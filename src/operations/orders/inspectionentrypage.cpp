@@ -84,10 +84,8 @@ void InspectionEntryPage::ResetInspectionForm()
 {
     ui->编辑框_检货信息_检货号->setText(appshell::nextSerialNumber(SerialKind::Inspection));
     ui->编辑框_检货信息_检货时间->setText(platform::dateTimeToText(platform::now()));
-    ui->编辑框_检货信息_货物名称->clear();
-    ui->编辑框_检货信息_实际件数->clear();
-    ui->编辑框_检货信息_实际重量->clear();
-    ui->编辑框_检货信息_实际体积->clear();
+    appshell::clearBoxes({ui->编辑框_检货信息_货物名称, ui->编辑框_检货信息_实际件数,
+                          ui->编辑框_检货信息_实际重量, ui->编辑框_检货信息_实际体积});
     ui->选择框_检货信息_计泡否->setChecked(false);
     ui->编辑框_检货信息_计泡重量->clear();
     ui->编辑框_检货信息_计泡重量->setEnabled(false);

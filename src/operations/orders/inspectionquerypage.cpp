@@ -24,7 +24,7 @@ InspectionQueryPage::~InspectionQueryPage() = default;
 void InspectionQueryPage::FindInspectionByOrder()
 {
     const QString order = ui->编辑框_检货查询_业务单号->text();
-    if (!requireText(order, QStringLiteral("请先输入业务单号,再进行查询.")))
+    if (!appshell::requireText(order, QStringLiteral("请先输入业务单号,再进行查询.")))
         return;
     showInspection(findInspection(db(), QStringLiteral("业务单号"), order), true);
 }
@@ -32,7 +32,7 @@ void InspectionQueryPage::FindInspectionByOrder()
 void InspectionQueryPage::FindInspectionByNumber()
 {
     const QString number = ui->编辑框_检货查询_检货号->text();
-    if (!requireText(number, QStringLiteral("请先输入检货号,再进行查询.")))
+    if (!appshell::requireText(number, QStringLiteral("请先输入检货号,再进行查询.")))
         return;
     showInspection(findInspection(db(), QStringLiteral("检货号"), number), false);
 }
@@ -43,10 +43,10 @@ void InspectionQueryPage::showInspection(const std::optional<InspectionRecord> &
     // two inspections.
     if (!found) {
         (byOrder ? ui->编辑框_检货查询_检货号 : ui->编辑框_检货查询_业务单号)->clear();
-        for (QLineEdit *edit : {ui->编辑框_检货查询_检货员, ui->编辑框_检货查询_检货时间, ui->编辑框_检货查询_货物名称,
-                                ui->编辑框_检货查询_实际件数, ui->编辑框_检货查询_实际重量, ui->编辑框_检货查询_实际体积,
-                                ui->编辑框_检货查询_计泡重量})
-            edit->clear();
+        appshell::clearBoxes({ui->编辑框_检货查询_检货员, ui->编辑框_检货查询_检货时间,
+                              ui->编辑框_检货查询_货物名称, ui->编辑框_检货查询_实际件数,
+                              ui->编辑框_检货查询_实际重量, ui->编辑框_检货查询_实际体积,
+                              ui->编辑框_检货查询_计泡重量});
         ui->选择框_检货查询_计泡否->setChecked(false);
         return;
     }

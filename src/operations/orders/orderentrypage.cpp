@@ -172,12 +172,7 @@ void OrderEntryPage::fillConsignorList()
         return;
     }
     // The list is replaced; what stands in the box stays.
-    QComboBox *combo = ui->组合框_受理_委托单位;
-    const QString shown = combo->currentText();
-    combo->clear();
-    combo->addItems(names);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(shown);
+    appshell::setComboItems(ui->组合框_受理_委托单位, names);
 }
 
 // ------------------------------------------------- pending inspections
@@ -298,7 +293,7 @@ void OrderEntryPage::requireOnLeave(QLineEdit *edit, const QString &message)
     if (!edit->text().isEmpty())
         return;
     m_validating = true;
-    requireText(edit, message);
+    appshell::requireText(edit, message);
     m_validating = false;
 }
 
@@ -333,7 +328,7 @@ void OrderEntryPage::showConsignor(const QString &company, const QString &contac
 
 void OrderEntryPage::FindConsignorByCompany()
 {
-    if (!requireText(ui->组合框_受理_委托单位, QStringLiteral("请先输入委托单位的名称.")))
+    if (!appshell::requireText(ui->组合框_受理_委托单位, QStringLiteral("请先输入委托单位的名称.")))
         return;
     const QString company = ui->组合框_受理_委托单位->currentText();
     std::optional<CustomerContact> found;
@@ -345,7 +340,7 @@ void OrderEntryPage::FindConsignorByCompany()
 
 void OrderEntryPage::FindConsignorByContact()
 {
-    if (!requireText(ui->编辑框_受理_委托人姓名, QStringLiteral("请先输入委托人的姓名.")))
+    if (!appshell::requireText(ui->编辑框_受理_委托人姓名, QStringLiteral("请先输入委托人的姓名.")))
         return;
     const QString contact = ui->编辑框_受理_委托人姓名->text();
     std::optional<CustomerContact> found;
@@ -427,8 +422,8 @@ OrderForm OrderEntryPage::orderForm() const
 void OrderEntryPage::SaveOrder()
 {
     // The checks hold whatever the focus did before.
-    if (!requireText(ui->编辑框_受理_业务单号, QStringLiteral("业务单号不能为空!请务必填写!"))
-        || !requireText(ui->编辑框_受理_收货地址, QStringLiteral("收货地址不能为空!请务必填写!")))
+    if (!appshell::requireText(ui->编辑框_受理_业务单号, QStringLiteral("业务单号不能为空!请务必填写!"))
+        || !appshell::requireText(ui->编辑框_受理_收货地址, QStringLiteral("收货地址不能为空!请务必填写!")))
         return;
     QDateTime expected;
     if (!appshell::readDateBox(ui->编辑框_受理_希望到达时间, QStringLiteral("希望到达时间"), expected))
@@ -510,14 +505,14 @@ void OrderEntryPage::ResetOrderForm()
     consignor->setEditText(QString());
     ui->编辑框_受理_希望到达时间->setText(platform::dateTimeToText(platform::now()));
 
-    for (QLineEdit *edit :
-         {ui->编辑框_受理_实际发货单位, ui->编辑框_受理_到达地, ui->编辑框_受理_委托人姓名, ui->编辑框_受理_委托地址,
-          ui->编辑框_受理_委托电话, ui->编辑框_受理_委托手机, ui->编辑框_受理_收货人姓名, ui->编辑框_受理_收货单位,
-          ui->编辑框_受理_收货地址, ui->编辑框_受理_收货电话, ui->编辑框_受理_收货手机, ui->编辑框_受理_货物名称,
-          ui->编辑框_受理_原包装, ui->编辑框_受理_预计件数, ui->编辑框_受理_预计重量, ui->编辑框_受理_预计体积,
-          ui->编辑框_受理_实际件数, ui->编辑框_受理_实际重量, ui->编辑框_受理_实际体积, ui->编辑框_受理_货物声明价值,
-          ui->编辑框_受理_合作公司费用, ui->编辑框_受理_运费, ui->编辑框_受理_实收费用})
-        edit->clear();
+    appshell::clearBoxes({ui->编辑框_受理_实际发货单位, ui->编辑框_受理_到达地, ui->编辑框_受理_委托人姓名,
+                          ui->编辑框_受理_委托地址, ui->编辑框_受理_委托电话, ui->编辑框_受理_委托手机,
+                          ui->编辑框_受理_收货人姓名, ui->编辑框_受理_收货单位, ui->编辑框_受理_收货地址,
+                          ui->编辑框_受理_收货电话, ui->编辑框_受理_收货手机, ui->编辑框_受理_货物名称,
+                          ui->编辑框_受理_原包装, ui->编辑框_受理_预计件数, ui->编辑框_受理_预计重量,
+                          ui->编辑框_受理_预计体积, ui->编辑框_受理_实际件数, ui->编辑框_受理_实际重量,
+                          ui->编辑框_受理_实际体积, ui->编辑框_受理_货物声明价值,
+                          ui->编辑框_受理_合作公司费用, ui->编辑框_受理_运费, ui->编辑框_受理_实收费用});
 
     for (QCheckBox *box : {ui->选择框_受理_回单否, ui->选择框_受理_计泡否, ui->选择框_受理_代收货款否,
                            ui->选择框_受理_中转否, ui->选择框_受理_派送否, ui->选择框_受理_保险否})

@@ -48,7 +48,7 @@ appshell::QueryWindow *CustomerQueryPage::queryWindow() const
 void CustomerQueryPage::searchBy(QLineEdit *box, const QString &column, const QString &emptyMessage)
 {
     const QString keyword = box->text();
-    if (!requireText(keyword, emptyMessage))
+    if (!appshell::requireText(keyword, emptyMessage))
         return;
     SearchCustomers(column, keyword);
 }
@@ -82,12 +82,7 @@ void CustomerQueryPage::SearchCustomers(const QString &column, const QString &ke
     // Without a match every box but the keyword's is emptied, so that no
     // customer shown before stays beside the new keyword.
     const int keywordBox = int(customerQueryColumns().indexOf(column));
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (found)
-            m_fields.at(i)->setText(found->value(i));
-        else if (i != keywordBox)
-            m_fields.at(i)->clear();
-    }
+    appshell::showFoundTexts(m_fields, found, m_fields.value(keywordBox));
 }
 
 void CustomerQueryPage::ExportCustomers()

@@ -1,6 +1,7 @@
 #include "operations/queries/orderquerydetailpage.h"
 
 #include "appshell/childwindow.h"
+#include "appshell/formcontrols.h"
 #include "appshell/pageregistry.h"
 #include "operations/orders/capitalamount.h"
 #include "operations/queries/orderquerystore.h"
@@ -46,9 +47,7 @@ void OrderQueryDetailPage::showOrder(const QStringList &texts)
         const QString &column = columns.at(c);
         const QString &text = texts.at(c);
         if (QLineEdit *edit = m_edits.value(column)) {
-            edit->setText(text);
-            // The beginning in view: a date-time reads from its year on.
-            edit->setCursorPosition(0);
+            appshell::showTextFromStart(edit, text);
         } else if (QCheckBox *box = m_boxes.value(column)) {
             box->setChecked(text == QStringLiteral("是"));
         } else if (column == QStringLiteral("重要提示")) {

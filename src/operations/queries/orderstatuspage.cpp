@@ -25,7 +25,7 @@ OrderStatusPage::~OrderStatusPage() = default;
 void OrderStatusPage::QueryOrderStatus()
 {
     const QString number = ui->编辑框_业务状态_业务单号->text();
-    if (!requireText(number, QStringLiteral("请先输入要查询的业务单号!")))
+    if (!appshell::requireText(number, QStringLiteral("请先输入要查询的业务单号!")))
         return;
     auto *w = qobject_cast<appshell::QueryWindow *>(window());
     const std::optional<QList<bool>> stages =

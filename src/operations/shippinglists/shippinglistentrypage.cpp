@@ -313,11 +313,10 @@ void ShippingListEntryPage::SaveShippingList()
 void ShippingListEntryPage::ResetShippingListForm()
 {
     ui->编辑框_发货清单_发货清单号->setText(appshell::nextSerialNumber(appshell::SerialKind::ShippingList));
-    for (QLineEdit *edit : {ui->编辑框_发货清单_司机姓名, ui->编辑框_发货清单_司机运费,
-                            ui->编辑框_发货清单_车牌号, ui->编辑框_发货清单_总计件数,
-                            ui->编辑框_发货清单_总计截留件数, ui->编辑框_发货清单_总计重量,
-                            ui->编辑框_发货清单_总计体积})
-        edit->clear();
+    appshell::clearBoxes({ui->编辑框_发货清单_司机姓名, ui->编辑框_发货清单_司机运费,
+                          ui->编辑框_发货清单_车牌号, ui->编辑框_发货清单_总计件数,
+                          ui->编辑框_发货清单_总计截留件数, ui->编辑框_发货清单_总计重量,
+                          ui->编辑框_发货清单_总计体积});
     ui->编辑框_发货清单_制单日期->setText(shippingListDateText(platform::now()));
     removeListRows();
 }

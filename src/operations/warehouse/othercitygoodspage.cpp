@@ -23,6 +23,12 @@ const QStringList kListTitles = {QStringLiteral("品名"),   QStringLiteral("始
                                  QStringLiteral("件数"),   QStringLiteral("提货人"),   QStringLiteral("提货电话"),
                                  QStringLiteral("提货单位")};
 
+// 查询 turns into 修改 while the list shows the found consignments.
+appshell::ChangeModeButtons changeMode(const Ui::OtherCityGoodsPage &ui)
+{
+    return {ui.按钮_外地入埠_查询, kQueryCaption, kChangeCaption, ui.按钮_外地入埠_保存};
+}
+
 } // namespace
 
 OtherCityGoodsPage::OtherCityGoodsPage(QWidget *parent)
@@ -128,12 +134,11 @@ void OtherCityGoodsPage::fillForm(const OtherCityGoods &g)
 
 void OtherCityGoodsPage::clearForm()
 {
-    for (QLineEdit *edit : {ui->编辑框_外地入埠_品名, ui->编辑框_外地入埠_始发地, ui->编辑框_外地入埠_原包装,
-                            ui->编辑框_外地入埠_件数, ui->编辑框_外地入埠_重量, ui->编辑框_外地入埠_体积,
-                            ui->编辑框_外地入埠_提货人姓名, ui->编辑框_外地入埠_提货人电话,
-                            ui->编辑框_外地入埠_提货人单位, ui->编辑框_外地入埠_提货人地址,
-                            ui->编辑框_外地入埠_出库人})
-        edit->clear();
+    appshell::clearBoxes({ui->编辑框_外地入埠_品名, ui->编辑框_外地入埠_始发地, ui->编辑框_外地入埠_原包装,
+                          ui->编辑框_外地入埠_件数, ui->编辑框_外地入埠_重量, ui->编辑框_外地入埠_体积,
+                          ui->编辑框_外地入埠_提货人姓名, ui->编辑框_外地入埠_提货人电话,
+                          ui->编辑框_外地入埠_提货人单位, ui->编辑框_外地入埠_提货人地址,
+                          ui->编辑框_外地入埠_出库人});
     ui->组合框_外地入埠_提货方式->setCurrentIndex(-1);
     ui->组合框_外地入埠_提货方式->setEditText(QString());
     ui->选择框_外地入埠_已提货->setChecked(false);
@@ -157,23 +162,19 @@ void OtherCityGoodsPage::SaveOtherCityGoods()
 
 void OtherCityGoodsPage::endChangeMode()
 {
-    if (ui->按钮_外地入埠_查询->text() != kChangeCaption)
+    if (!changeMode(*ui).isOn())
         return;
     {
         const QSignalBlocker blocker(resultList()->selectionModel());
         m_rows.clear();
     }
     setLastOtherCityGoodsFilter({});
-    ui->按钮_外地入埠_查询->setText(kQueryCaption);
-    ui->按钮_外地入埠_保存->setEnabled(true);
+    changeMode(*ui).set(false);
 }
 
 void OtherCityGoodsPage::QueryOrUpdateOtherCityGoods()
 {
-    if (ui->按钮_外地入埠_查询->text() == kChangeCaption)
-        changeCollectedFlag();
-    else
-        runQuery();
+    changeMode(*ui).onQueryClicked([this] { changeCollectedFlag(); }, [this] { runQuery(); });
 }
 
 void OtherCityGoodsPage::runQuery()
@@ -203,7 +204,6 @@ void OtherCityGoodsPage::runQuery()
         ui->按钮_外地入埠_保存->setEnabled(true);
         return;
     }
-    ui->按钮_外地入埠_保存->setEnabled(false);
     auto shown = std::make_shared<platform::TextRows>(int(kListTitles.size()));
     shown->reserve(int(found.size()));
     qint64 k = 0;
@@ -213,7 +213,7 @@ void OtherCityGoodsPage::runQuery()
                          ++k);
     }
     m_rows.setRows(kListTitles, std::move(shown));
-    ui->按钮_外地入埠_查询->setText(kChangeCaption);
+    changeMode(*ui).set(true);
 }
 
 void OtherCityGoodsPage::changeCollectedFlag()
