@@ -101,6 +101,10 @@ void EquipmentPage::FindEquipmentByNumber()
         platform::showMessage(QStringLiteral("打开电器设备表失败!"));
         break;
     case EquipmentLookup::NotFound:
+        // Nothing of the item shown before stays to be saved under the
+        // number typed.
+        clearForm();
+        ui->编辑框_电器设备_编号->setText(number);
         platform::showMessage(QStringLiteral("没有找到指定的电器设备信息!"));
         break;
     case EquipmentLookup::Found:

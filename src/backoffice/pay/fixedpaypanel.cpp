@@ -89,8 +89,11 @@ void FixedPayPanel::FindFixedSalaryByName()
     if (!reportTableOpening(result, QStringLiteral("打开数据库失败!")))
         return;
     if (result != FixedPayResult::Ok) {
-        // Nothing found: the boxes stay as typed and no row can be changed.
+        // Nothing found: no row can be changed, and the boxes the lookup
+        // fills are emptied (the name stays as typed).
         forgetFoundRow();
+        if (result == FixedPayResult::NotFound)
+            setBoxTexts(QStringList{name});
         return;
     }
     appshell::state().FixedPayRecordPosition = position;

@@ -148,9 +148,14 @@ void SalaryPage::FillSalaryFormByName()
         return;
     QStringList texts;
     qint64 position = 0;
-    // Nothing is reported when no row has the name; the boxes stay as they are.
-    if (findFixedPay(main->数据库连接_主界面, main->记录集_主界面, name, &texts, &position)
-        != FixedPayResult::Ok)
+    // Nothing is reported when the table cannot be read or no row has the
+    // name; in the latter case the boxes the lookup fills are emptied, so
+    // that no pay of the employee shown before is saved under this name.
+    const FixedPayResult result =
+        findFixedPay(main->数据库连接_主界面, main->记录集_主界面, name, &texts, &position);
+    if (result == FixedPayResult::NotFound)
+        texts = QStringList{name};
+    else if (result != FixedPayResult::Ok)
         return;
     appshell::setBoxTexts(this, kBoxPrefix, fixedPayColumns(), texts);
 }

@@ -198,11 +198,17 @@ void TestEquipment::lookupOfAnUnknownNumber()
     QVERIFY(fx.isValid());
     QVERIFY(addItem(QStringLiteral("DQ-012"), QStringLiteral("电脑"), 5000));
     auto *w = openWindow();
-    fillForm(w, QStringLiteral("DQ-01"), QStringLiteral("7"));
-    const QStringList typed = formTexts(w);
+    // The item found first, then a number nobody has: nothing of the item
+    // shown stays on the form to be saved under the new number.
+    type(w, QStringLiteral("编辑框_电器设备_编号"), QStringLiteral("DQ-012"));
+    QVERIFY(click(w, QStringLiteral("按钮_电器设备_物品编号")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_电器设备_设备名称")), QStringLiteral("电脑"));
+    type(w, QStringLiteral("编辑框_电器设备_编号"), QStringLiteral("DQ-01"));
     QVERIFY(click(w, QStringLiteral("按钮_电器设备_物品编号")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("没有找到指定的电器设备信息!")});
-    QCOMPARE(formTexts(w), typed);
+    QStringList shown = formTexts(w);
+    QVERIFY(platform::textToDateTime(shown.takeAt(3)).isValid());
+    QCOMPARE(shown, (QStringList{"DQ-01", "", "", "", "", "", ""}));
 }
 
 void TestEquipment::lookupFailures()

@@ -140,6 +140,20 @@ void TestMarketingStaff::lookupMatchesTheWholeName()
         QCOMPARE(text(w, QStringLiteral("组合框_市场人员_性别")), QString());
         QCOMPARE(text(w, QStringLiteral("编辑框_市场人员_物流行业经验")), QString());
     }
+    // After a staff member was shown, a name nobody has empties what the
+    // lookup fills: nothing of the one shown can be saved under the new name.
+    type(w, QStringLiteral("编辑框_市场人员_姓名"), QStringLiteral("王小明"));
+    QVERIFY(click(w, QStringLiteral("按钮_市场人员_姓名")));
+    QCOMPARE(text(w, QStringLiteral("组合框_市场人员_学历")), QStringLiteral("大学"));
+    type(w, QStringLiteral("编辑框_市场人员_姓名"), typed);
+    QVERIFY(click(w, QStringLiteral("按钮_市场人员_姓名")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_市场人员_姓名")), typed);
+    if (!found) {
+        QCOMPARE(text(w, QStringLiteral("组合框_市场人员_性别")), QString());
+        QCOMPARE(text(w, QStringLiteral("编辑框_市场人员_出生日期")), QString());
+        QCOMPARE(text(w, QStringLiteral("编辑框_市场人员_营销经历")), QString());
+        QCOMPARE(text(w, QStringLiteral("编辑框_市场人员_物流行业经验")), QString());
+    }
 }
 
 void TestMarketingStaff::storedTextOutsideTheItemsIsShown()

@@ -217,6 +217,21 @@ void TestVisits::lookupMatchesTheWholeName()
         QCOMPARE(text(w, QStringLiteral("编辑框_客户拜访_联系人")), QString());
         QCOMPARE(text(w, QStringLiteral("编辑框_客户拜访_客户名称")), typed);
     }
+    // After a visit was shown, a customer nobody visited empties what the
+    // lookup fills: no part of that visit can be saved under the new name.
+    type(w, QStringLiteral("编辑框_客户拜访_客户名称"), QStringLiteral("华东贸易"));
+    QVERIFY(click(w, QStringLiteral("按钮_客户拜访_客户名称")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户拜访_联系人")), QStringLiteral("陈"));
+    type(w, QStringLiteral("编辑框_客户拜访_客户名称"), typed);
+    QVERIFY(click(w, QStringLiteral("按钮_客户拜访_客户名称")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户拜访_客户名称")), typed);
+    if (!found) {
+        for (const char *box : {"客户地址", "联系人", "联系电话", "货物名称", "拜访人员", "车费开支",
+                                "礼品开支", "宴请开支", "拜访效果"})
+            QCOMPARE(text(w, QStringLiteral("编辑框_客户拜访_") + QString::fromUtf8(box)), QString());
+        TS_FIND(QCheckBox, booked, w, "选择框_客户拜访_预约否");
+        QVERIFY(!booked->isChecked());
+    }
 }
 
 void TestVisits::emptyCustomerIsRefused_data()

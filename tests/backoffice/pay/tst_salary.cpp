@@ -401,11 +401,16 @@ void TestSalary::nameButtonCopiesTheFirstFixedRow()
     QVERIFY(click(page, QStringLiteral("按钮_工资表_姓名")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("请先输入姓名!")});
 
-    // A name nobody has leaves the boxes as they are.
+    // A name nobody has empties the boxes the lookup fills, silently: no pay
+    // of someone else is left to be saved under that name.
     QVERIFY(type(page, QStringLiteral("编辑框_工资表_标准工资"), QStringLiteral("77")));
+    QVERIFY(type(page, QStringLiteral("编辑框_工资表_部门"), QStringLiteral("仓储部")));
     QVERIFY(type(page, QStringLiteral("编辑框_工资表_姓名"), QStringLiteral("王")));
     QVERIFY(click(page, QStringLiteral("按钮_工资表_姓名")));
-    QCOMPARE(box(page, QStringLiteral("标准工资"))->text(), QStringLiteral("77"));
+    QCOMPARE(fx.dialogs().messages().size(), 1);
+    QCOMPARE(box(page, QStringLiteral("姓名"))->text(), QStringLiteral("王"));
+    QCOMPARE(box(page, QStringLiteral("标准工资"))->text(), QString());
+    QCOMPARE(box(page, QStringLiteral("部门"))->text(), QString());
 
     QVERIFY(type(page, QStringLiteral("编辑框_工资表_姓名"), QStringLiteral("王五")));
     QVERIFY(click(page, QStringLiteral("按钮_工资表_姓名")));
@@ -554,6 +559,9 @@ void TestSalary::fixedLookupThatFindsNothingChangesNothing()
     QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息姓名")));
     QVERIFY(!find<QWidget>(frame, QStringLiteral("按钮_工资表_固定信息修改"))->isVisible());
     QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息姓名")), QStringLiteral("没有此人"));
+    // What the found row filled is emptied with it.
+    QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息部门")), QString());
+    QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息标准工资")), QString());
     QCOMPARE(appshell::state().FixedPayRecordPosition, qint64(0));
     QCOMPARE(personneltest::rows(QStringLiteral("select 姓名 from 工资固定信息")).value(0).value(0).toString(),
              QStringLiteral("赵六"));
