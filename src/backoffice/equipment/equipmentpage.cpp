@@ -103,8 +103,10 @@ void EquipmentPage::FindEquipmentByNumber()
     case EquipmentLookup::NotFound:
         // Nothing of the item shown before stays to be saved under the
         // number typed.
-        clearForm();
-        ui->编辑框_电器设备_编号->setText(number);
+        appshell::clearBoxes({ui->编辑框_电器设备_设备名称, ui->编辑框_电器设备_设备型号,
+                              ui->编辑框_电器设备_购置日期, ui->编辑框_电器设备_购置费用,
+                              ui->编辑框_电器设备_使用部门, ui->编辑框_电器设备_责任人,
+                              ui->编辑框_电器设备_备注});
         platform::showMessage(QStringLiteral("没有找到指定的电器设备信息!"));
         break;
     case EquipmentLookup::Found:

@@ -206,9 +206,7 @@ void TestEquipment::lookupOfAnUnknownNumber()
     type(w, QStringLiteral("编辑框_电器设备_编号"), QStringLiteral("DQ-01"));
     QVERIFY(click(w, QStringLiteral("按钮_电器设备_物品编号")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("没有找到指定的电器设备信息!")});
-    QStringList shown = formTexts(w);
-    QVERIFY(platform::textToDateTime(shown.takeAt(3)).isValid());
-    QCOMPARE(shown, (QStringList{"DQ-01", "", "", "", "", "", ""}));
+    QCOMPARE(formTexts(w), (QStringList{"DQ-01", "", "", "", "", "", "", ""}));
 }
 
 void TestEquipment::lookupFailures()
