@@ -236,8 +236,13 @@ void OtherCityGoodsPage::changeCollectedFlag()
         platform::showMessage(QStringLiteral("修改'已提货'标志成功!"));
     else
         platform::showMessage(QStringLiteral("修改'已提货'标志失败!"));
-    ui->按钮_外地入埠_查询->setText(kQueryCaption);
+    changeMode(*ui).set(false);
     runQuery();
+    // When the query that follows lists nothing, the consignment just
+    // changed is stored and shown by no row: the form is emptied, so that
+    // the save (enabled again) cannot store it a second time.
+    if (!changeMode(*ui).isOn())
+        clearForm();
 }
 
 void OtherCityGoodsPage::ShowOtherCityGoodsRecord()

@@ -392,6 +392,11 @@ void TestOtherCityGoods::changeMarksPickedUpAndQueriesAgain()
     QVERIFY(isEnabled(w, QStringLiteral("按钮_外地入埠_保存")));
     QCOMPARE(rows(QStringLiteral("select count(*) from 外地入埠货物 where 已提货 = '是'")),
              (QList<QVariantList>{{qint64(3)}}));
+    // The changed consignment is no longer on the form: a save now cannot
+    // store it a second time.
+    QCOMPARE(text(w, QStringLiteral("编辑框_外地入埠_品名")), QString());
+    TS_FIND(QCheckBox, collectedBox, w, "选择框_外地入埠_已提货");
+    QVERIFY(!collectedBox->isChecked());
 
     // Unticking on the collected list sets a row back to "否".
     fx.dialogs().clear();
