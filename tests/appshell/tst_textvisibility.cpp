@@ -258,6 +258,8 @@ void TestTextVisibility::everyPage_data()
           "菜单_后勤_职员信息", "菜单_后勤_工资表", "菜单_后勤_后勤支出", "菜单_信箱_总经理信箱", "EquipmentWindow"})
         row(admin, action);
     row("岗位操作员", "菜单_信箱_业务主管信箱");
+    // A page reached from another page of its window: "<menu item>#<page>".
+    row(admin, "菜单_查询_业务单#OrderQueryDetailPage");
 }
 
 void TestTextVisibility::everyPage()
@@ -279,9 +281,18 @@ void TestTextVisibility::everyPage()
         equipment->show();
         window = page = equipment;
     } else {
-        QVERIFY(triggerMenu(main, action));
+        const QString menuItem = action.section(QLatin1Char('#'), 0, 0);
+        const QString pageName = action.section(QLatin1Char('#'), 1);
+        QVERIFY(triggerMenu(main, menuItem));
         if (ChildWindow *child = main->openChildWindow()) {
             window = child;
+            if (QTabWidget *tabs = child->pageTabs(); tabs && !pageName.isEmpty()) {
+                for (int i = 0; i < tabs->count(); ++i) {
+                    if (tabs->widget(i)->objectName() == pageName)
+                        tabs->setCurrentIndex(i);
+                }
+                QCOMPARE(tabs->currentWidget()->objectName(), pageName);
+            }
             page = child->pageTabs() ? child->pageTabs()->currentWidget() : child;
         } else {
             window = main;
