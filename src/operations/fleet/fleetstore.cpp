@@ -168,7 +168,8 @@ Result findFirst(appshell::FleetWindow &window, Opening opening, const QString &
 }
 
 Result listRecords(appshell::FleetWindow &window, const QString &table, const QString &criteria,
-                   const QVariantList &values, QList<Record> *records, QList<qint64> *positions)
+                   const QVariantList &values, QList<Record> *records, QList<qint64> *positions,
+                   const std::function<bool(int, int)> &progress)
 {
     return onTable(window, Opening::Direct, table, [&](platform::RecordSet &recordSet) {
         Result result;
@@ -179,6 +180,14 @@ Result listRecords(appshell::FleetWindow &window, const QString &table, const QS
         } else {
             recordSet.first();
             for (int i = 0; i < count && !recordSet.isEof(); ++i) {
+                if (progress && !progress(i, count)) {
+                    if (records)
+                        records->clear();
+                    if (positions)
+                        positions->clear();
+                    result = {Outcome::Cancelled, QString()};
+                    break;
+                }
                 if (records)
                     records->append(readRecord(recordSet));
                 if (positions)
@@ -232,6 +241,8 @@ bool report(const Result &result, const Messages &messages)
     case Outcome::NotAppended:
         text = messages.notAppended;
         break;
+    case Outcome::Cancelled:
+        return false;
     default:
         break;
     }

@@ -47,6 +47,7 @@ enum class Outcome {
     NotWritten,     // the record could not be written back
     Duplicate,      // the value of the unique column is stored already
     NotFound,       // no record matched (or the position is gone)
+    Cancelled,      // the user stopped the walk: nothing is given back
 };
 
 struct Result {
@@ -78,8 +79,12 @@ Result findFirst(appshell::FleetWindow &window, Opening opening, const QString &
 
 // Every record that meets the criteria ("?" placeholders bound to the
 // values), in table order, with its position. NotFound when none does.
+// progress, when given, is told (done, total) as the records are read; when
+// it gives false the walk stops, nothing is given back and the outcome is
+// Cancelled.
 Result listRecords(appshell::FleetWindow &window, const QString &table, const QString &criteria,
-                   const QVariantList &values, QList<Record> *records, QList<qint64> *positions);
+                   const QVariantList &values, QList<Record> *records, QList<qint64> *positions,
+                   const std::function<bool(int, int)> &progress = {});
 
 // The record at a position, the table opened without a filter.
 Result recordAt(appshell::FleetWindow &window, const QString &table, qint64 position,
@@ -104,8 +109,8 @@ struct Messages {
     QString failed = {};
 };
 
-// Shows the message for the result's outcome. True when the routine
-// succeeded.
+// Shows the message for the result's outcome (none for Cancelled). True
+// when the routine succeeded.
 bool report(const Result &result, const Messages &messages);
 
 } // namespace operations::fleet

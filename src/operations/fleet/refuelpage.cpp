@@ -9,6 +9,7 @@
 #include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
+#include "platform/workprogress.h"
 #include "ui_refuelpage.h"
 
 #include <QEvent>
@@ -174,10 +175,15 @@ void RefuelPage::listRefuellings()
     // Both bounds are excluded; the date texts are compared as date-times.
     QList<fleet::Record> records;
     QList<qint64> positions;
-    const fleet::Result result = fleet::listRecords(
-        *window, kTable, QStringLiteral("日期 > ? and 日期 < ?"), {fromDate, toDate}, &records, &positions);
-    // Without records the list, its positions and the caption stay as they
-    // were.
+    platform::WorkProgress progress(QStringLiteral("正在查询..."), 0, this);
+    const auto step = [&progress](int done, int total) {
+        progress.setTotal(total);
+        return progress.step(done);
+    };
+    const fleet::Result result = fleet::listRecords(*window, kTable, QStringLiteral("日期 > ? and 日期 < ?"),
+                                                    {fromDate, toDate}, &records, &positions, step);
+    // Without records, or stopped by the user, the list shows nothing new:
+    // the list, its positions and the caption stay as they were.
     if (!fleet::report(result, {.notConnected = QStringLiteral("数据库连接失败!"),
                                 .notOpened = QStringLiteral("打开数据表失败!"),
                                 .failed = QStringLiteral("没有找到您要查询的信息!")}))

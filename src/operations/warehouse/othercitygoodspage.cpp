@@ -9,6 +9,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
+#include "platform/workprogress.h"
 #include "ui_othercitygoodspage.h"
 
 #include <QTreeView>
@@ -197,7 +198,18 @@ void OtherCityGoodsPage::runQuery()
 
     m_rows.clear();
     const WarehousePair pair = warehousePair(this);
-    const QList<OtherCityGoods> found = findOtherCityGoods(pair.connection, pair.recordSet, filter);
+    platform::WorkProgress progress(QStringLiteral("正在查询..."), 0, this);
+    const auto step = [&progress](int done, int total) {
+        progress.setTotal(total);
+        return progress.step(done);
+    };
+    const QList<OtherCityGoods> found = findOtherCityGoods(pair.connection, pair.recordSet, filter, step);
+    if (progress.wasCancelled()) {
+        // Stopped by the user: the list shows nothing and the page is back
+        // where a query starts, without a message.
+        ui->按钮_外地入埠_保存->setEnabled(true);
+        return;
+    }
     if (found.isEmpty()) {
         platform::showMessage(QStringLiteral("没有记录!"));
         ui->按钮_外地入埠_保存->setEnabled(true);

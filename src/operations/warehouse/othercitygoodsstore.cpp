@@ -113,12 +113,18 @@ bool appendOtherCityGoods(platform::DbConnection &connection, platform::RecordSe
 }
 
 QList<OtherCityGoods> findOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                                         const OtherCityGoodsFilter &filter)
+                                         const OtherCityGoodsFilter &filter,
+                                         const std::function<bool(int, int)> &progress)
 {
     QList<OtherCityGoods> found;
     withTable(connection, recordSet, [&](platform::RecordSet &rs) {
         rs.filter(filter.criteria, filter.values);
+        const int count = rs.recordCount();
         walkRecords(rs, [&] {
+            if (progress && !progress(int(found.size()), count)) {
+                found.clear();
+                return false;
+            }
             found.append(readCurrent(rs));
             return true;
         });

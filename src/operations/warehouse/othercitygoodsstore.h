@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+
 namespace operations {
 
 // One consignment. Dates are invalid when not known (stored as NULL).
@@ -51,9 +53,12 @@ void setLastOtherCityGoodsFilter(const OtherCityGoodsFilter &filter);
 bool appendOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
                           const OtherCityGoods &goods);
 
-// The consignments the filter lets through, in table order.
+// The consignments the filter lets through, in table order. progress, when
+// given, is told (done, total) as the records are read; when it gives false
+// the walk stops and nothing is given back.
 QList<OtherCityGoods> findOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                                         const OtherCityGoodsFilter &filter);
+                                         const OtherCityGoodsFilter &filter,
+                                         const std::function<bool(int, int)> &progress = {});
 
 // Record k (from 1) under the filter; false when there is none.
 bool readOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,

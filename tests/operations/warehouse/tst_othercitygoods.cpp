@@ -5,6 +5,7 @@
 #include "operationstest.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
+#include "operations/warehouse/othercitygoodsstore.h"
 #include "platform/convert.h"
 #include "platform/recordset.h"
 #include "platform/textrows.h"
@@ -99,6 +100,8 @@ private slots:
     void changeStoresTheWholeForm();
     void changedConditionEndsChangeMode();
     void newWindowStartsInQueryMode();
+    void queryWalkReportsProgress_data();
+    void queryWalkReportsProgress();
 
 private:
     MainWindow *m_main = nullptr;
@@ -511,6 +514,48 @@ void TestOtherCityGoods::newWindowStartsInQueryMode()
     QVERIFY(again);
     QCOMPARE(text(again, QStringLiteral("按钮_外地入埠_查询")), QStringLiteral("查 询"));
     QVERIFY(isEnabled(again, QStringLiteral("按钮_外地入埠_保存")));
+}
+
+void TestOtherCityGoods::queryWalkReportsProgress_data()
+{
+    QTest::addColumn<int>("stopAt");     // the step at which the walk is stopped; -1: never
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("whole walk") << -1 << QStringList{"A", "C", "D"};
+    QTest::newRow("stopped at the start") << 0 << QStringList();
+    QTest::newRow("stopped at the last") << 2 << QStringList();
+}
+
+// The query's walk tells how far it is; stopped by the user it gives back
+// nothing, as the order query does.
+void TestOtherCityGoods::queryWalkReportsProgress()
+{
+    QFETCH(int, stopAt);
+    QFETCH(QStringList, found);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addGoods("A", QStringLiteral("2026-04-01 10:00:00"), QStringLiteral("否")));
+    QVERIFY(addGoods("B", QStringLiteral("2026-04-02 08:00:00"), QStringLiteral("是")));
+    QVERIFY(addGoods("C", QStringLiteral("2026-04-03 08:00:00"), QStringLiteral("否")));
+    QVERIFY(addGoods("D", QStringLiteral("2026-04-05 09:00:00"), QStringLiteral("否")));
+    platform::DbConnection connection;
+    platform::RecordSet recordSet;
+    const operations::OtherCityGoodsFilter filter = operations::otherCityGoodsFilterFor(
+        QDateTime(QDate(2026, 4, 1), QTime(0, 0)), QDateTime(QDate(2026, 5, 1), QTime(0, 0)), true);
+    QList<QPair<int, int>> told;
+    const QList<operations::OtherCityGoods> goods =
+        operations::findOtherCityGoods(connection, recordSet, filter, [&](int done, int total) {
+            told.append({done, total});
+            return done != stopAt;
+        });
+    QStringList names;
+    for (const operations::OtherCityGoods &g : goods)
+        names << g.品名;
+    QCOMPARE(names, found);
+    const int steps = stopAt < 0 ? 3 : stopAt + 1;
+    QCOMPARE(told.size(), steps);
+    for (int i = 0; i < steps; ++i)
+        QCOMPARE(told.at(i), qMakePair(i, 3));
+    QVERIFY(!connection.isConnected());
 }
 
 QTEST_MAIN(TestOtherCityGoods)
