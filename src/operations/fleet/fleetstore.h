@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -16,6 +17,10 @@
 
 namespace appshell {
 class FleetWindow;
+}
+
+namespace platform {
+class TextRows;
 }
 
 namespace operations::fleet {
@@ -79,12 +84,16 @@ Result findFirst(appshell::FleetWindow &window, Opening opening, const QString &
 
 // Every record that meets the criteria ("?" placeholders bound to the
 // values), in table order, with its position. NotFound when none does.
-// progress, when given, is told (done, total) as the records are read; when
-// it gives false the walk stops, nothing is given back and the outcome is
-// Cancelled.
 Result listRecords(appshell::FleetWindow &window, const QString &table, const QString &criteria,
-                   const QVariantList &values, QList<Record> *records, QList<qint64> *positions,
-                   const std::function<bool(int, int)> &progress = {});
+                   const QVariantList &values, QList<Record> *records, QList<qint64> *positions);
+
+// The same records as the rows of a list: the texts of the columns (as a
+// Record holds them), each row with its record's position. progress, when
+// given, is told (done, total) as the records are read; when it gives false
+// the walk stops, no row is given back and the outcome is Cancelled.
+Result listRows(appshell::FleetWindow &window, const QString &table, const QString &criteria,
+                const QVariantList &values, const QStringList &columns, platform::TextRows *rows,
+                const std::function<bool(int, int)> &progress = {});
 
 // The record at a position, the table opened without a filter.
 Result recordAt(appshell::FleetWindow &window, const QString &table, qint64 position,

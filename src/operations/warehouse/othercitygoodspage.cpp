@@ -203,27 +203,20 @@ void OtherCityGoodsPage::runQuery()
         progress.setTotal(total);
         return progress.step(done);
     };
-    const QList<OtherCityGoods> found = findOtherCityGoods(pair.connection, pair.recordSet, filter, step);
+    auto shown = std::make_shared<platform::TextRows>();
+    listOtherCityGoods(pair.connection, pair.recordSet, filter, shown.get(), step);
     if (progress.wasCancelled()) {
         // Stopped by the user: the list shows nothing and the page is back
         // where a query starts, without a message.
         ui->按钮_外地入埠_保存->setEnabled(true);
         return;
     }
-    if (found.isEmpty()) {
+    if (shown->isEmpty()) {
         platform::showMessage(QStringLiteral("没有记录!"));
         ui->按钮_外地入埠_保存->setEnabled(true);
         return;
     }
     ui->按钮_外地入埠_保存->setEnabled(false);
-    auto shown = std::make_shared<platform::TextRows>(int(kListTitles.size()));
-    shown->reserve(int(found.size()));
-    qint64 k = 0;
-    for (const OtherCityGoods &g : found) {
-        shown->appendRow({g.品名, g.始发地, g.原包装, QString::number(g.件数), g.提货人姓名, g.提货人电话,
-                          g.提货人单位},
-                         ++k);
-    }
     m_rows.setRows(kListTitles, std::move(shown));
     ui->按钮_外地入埠_查询->setText(kChangeCaption);
 }

@@ -477,18 +477,21 @@ void TestRefuelling::queryWalkReportsProgress()
     auto *w = openFleet(kMenu);
     QVERIFY(w);
     QList<QPair<int, int>> told;
-    QList<operations::fleet::Record> records;
-    QList<qint64> positions;
-    const operations::fleet::Result result = operations::fleet::listRecords(
+    platform::TextRows rows;
+    const operations::fleet::Result result = operations::fleet::listRows(
         *w, kTable, QStringLiteral("日期 > ? and 日期 < ?"),
-        {QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 4, 1), QTime(0, 0))}, &records,
-        &positions, [&](int done, int total) {
+        {QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 4, 1), QTime(0, 0))},
+        {QStringLiteral("车牌号"), QStringLiteral("合计费用")}, &rows, [&](int done, int total) {
             told.append({done, total});
             return done != stopAt;
         });
     QCOMPARE(result.outcome, stopAt < 0 ? operations::fleet::Outcome::Done : operations::fleet::Outcome::Cancelled);
-    QCOMPARE(records.size(), listed);
-    QCOMPARE(positions.size(), listed);
+    QCOMPARE(rows.rowCount(), listed);
+    QCOMPARE(rows.columnCount(), 2);
+    if (listed > 0) {
+        QCOMPARE(rows.row(2), (QStringList{QStringLiteral("京E4"), QStringLiteral("50")}));
+        QCOMPARE(rows.position(2), fleettest::rows(kTable).at(2).value("#position").toLongLong());
+    }
     const int steps = stopAt < 0 ? 3 : stopAt + 1;
     QCOMPARE(told.size(), steps);
     for (int i = 0; i < steps; ++i)

@@ -542,15 +542,20 @@ void TestOtherCityGoods::queryWalkReportsProgress()
     const operations::OtherCityGoodsFilter filter = operations::otherCityGoodsFilterFor(
         QDateTime(QDate(2026, 4, 1), QTime(0, 0)), QDateTime(QDate(2026, 5, 1), QTime(0, 0)), true);
     QList<QPair<int, int>> told;
-    const QList<operations::OtherCityGoods> goods =
-        operations::findOtherCityGoods(connection, recordSet, filter, [&](int done, int total) {
-            told.append({done, total});
-            return done != stopAt;
-        });
+    platform::TextRows rows;
+    operations::listOtherCityGoods(connection, recordSet, filter, &rows, [&](int done, int total) {
+        told.append({done, total});
+        return done != stopAt;
+    });
     QStringList names;
-    for (const operations::OtherCityGoods &g : goods)
-        names << g.品名;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        names << rows.cell(row, 0);
+        QCOMPARE(rows.position(row), qint64(row + 1));
+    }
     QCOMPARE(names, found);
+    QCOMPARE(rows.columnCount(), 7);
+    if (!found.isEmpty())
+        QCOMPARE(rows.row(1), (QStringList{"C", "广州", "纸箱", "1", "王五", "13800000000", "某公司"}));
     const int steps = stopAt < 0 ? 3 : stopAt + 1;
     QCOMPARE(told.size(), steps);
     for (int i = 0; i < steps; ++i)
