@@ -2,7 +2,7 @@
 // 200,000 orders with all 55 columns filled.
 //
 // Google Benchmark figures (run with the usual --benchmark_* flags), each
-// the best of three repetitions:
+// the best of five repetitions run interleaved with the others:
 //   open + filter by 业务单号; a 开票时间 range of about 1,000 rows walked;
 //   a full walk reading three fields; a full walk reading all 55 fields.
 // Then, timed by hand (best of three) with the memory they add:
@@ -31,9 +31,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -419,10 +421,10 @@ int queryShown(QTableView &view, TextRowsModel &model, const QDateTime *from, co
 
 } // namespace
 
-// Each figure is measured three times; the comparisons take the best of
-// them on both sides, so that a moment of load on a shared machine does not
-// decide a ratio.
-constexpr int kRepetitions = 3;
+// Each figure is measured five times, the repetitions of all figures in a
+// random order; the comparisons take the best of them on both sides, so
+// that a spell of load on a shared machine does not decide a ratio.
+constexpr int kRepetitions = 5;
 BENCHMARK(RecordSet_FilterByOrderNumber)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 BENCHMARK(Direct_FilterByOrderNumber)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 BENCHMARK(RecordSet_DateRangeWalk)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
@@ -461,7 +463,17 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of the figures take turns unless told otherwise.
+    std::vector<char *> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    bool interleaveGiven = false;
+    for (char *arg : args)
+        interleaveGiven = interleaveGiven || std::strstr(arg, "random_interleaving") != nullptr;
+    if (!interleaveGiven)
+        args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     fixture();
     KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
