@@ -1,7 +1,8 @@
 // Record sets and the order query against direct SQLite on a 业务单 table of
 // 200,000 orders with all 55 columns filled.
 //
-// Google Benchmark figures (run with the usual --benchmark_* flags):
+// Google Benchmark figures (run with the usual --benchmark_* flags), each
+// the best of five repetitions run interleaved with the others:
 //   open + filter by 业务单号; a 开票时间 range of about 1,000 rows walked;
 //   a full walk reading three fields; a full walk reading all 55 fields.
 // Then, timed by hand (best of three) with the memory they add:
@@ -30,9 +31,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -418,18 +421,23 @@ int queryShown(QTableView &view, TextRowsModel &model, const QDateTime *from, co
 
 } // namespace
 
-BENCHMARK(RecordSet_FilterByOrderNumber)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Direct_FilterByOrderNumber)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RecordSet_DateRangeWalk)->Unit(benchmark::kMicrosecond);
-BENCHMARK(Direct_DateRangeWalk)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RecordSet_FullWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(Direct_FullWalk)->Unit(benchmark::kMillisecond);
-BENCHMARK(RecordSet_FullWalkAllFields)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(Direct_FullWalkAllFields)->Unit(benchmark::kMillisecond)->Iterations(2);
+// Each figure is measured five times, the repetitions of all figures in a
+// random order; the comparisons take the best of them on both sides, so
+// that a spell of load on a shared machine does not decide a ratio.
+constexpr int kRepetitions = 5;
+BENCHMARK(RecordSet_FilterByOrderNumber)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(Direct_FilterByOrderNumber)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(RecordSet_DateRangeWalk)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(Direct_DateRangeWalk)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(RecordSet_FullWalk)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(Direct_FullWalk)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(RecordSet_FullWalkAllFields)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(kRepetitions);
+BENCHMARK(Direct_FullWalkAllFields)->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(kRepetitions);
 
 namespace {
 
-// Keeps each run's time per iteration by name, and prints as usual.
+// Keeps the best time per iteration of each figure's repetitions by name,
+// and prints as usual.
 class KeepingReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
@@ -437,8 +445,12 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
-            if (run.iterations > 0)
-                seconds[run.run_name.function_name] = run.real_accumulated_time / double(run.iterations);
+            if (run.run_type != Run::RT_Iteration || run.iterations <= 0)
+                continue;
+            const double time = run.real_accumulated_time / double(run.iterations);
+            const auto kept = seconds.find(run.run_name.function_name);
+            if (kept == seconds.end() || time < kept->second)
+                seconds[run.run_name.function_name] = time;
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -451,7 +463,17 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    // The repetitions of the figures take turns unless told otherwise.
+    std::vector<char *> args(argv, argv + argc);
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    bool interleaveGiven = false;
+    for (char *arg : args)
+        interleaveGiven = interleaveGiven || std::strstr(arg, "random_interleaving") != nullptr;
+    if (!interleaveGiven)
+        args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
     fixture();
     KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

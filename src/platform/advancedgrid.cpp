@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/gridfile.h"
 #include "platform/tableprinter.h"
+#include "platform/textrows.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QStyledItemDelegate>
+#include <QTableView>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -76,6 +78,59 @@ public:
     }
 };
 
+// The rows given to showRows(), read-only: the view asks for the cells it
+// paints only. Titles and column kinds are the grid's.
+class AdvancedGrid::RowsModel : public QAbstractTableModel {
+public:
+    explicit RowsModel(AdvancedGrid *grid) : QAbstractTableModel(grid), m_grid(grid) {}
+
+    void setRows(std::shared_ptr<const TextRows> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+    void titleChanged(int col) { emit headerDataChanged(Qt::Horizontal, col, col); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() || !m_rows ? 0 : m_rows->rowCount();
+    }
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() || !m_rows ? 0 : m_grid->columnCount();
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!m_rows || !index.isValid())
+            return {};
+        if (m_grid->isCheckColumn(index.column())) {
+            if (role != Qt::CheckStateRole)
+                return {};
+            return isTickText(m_rows->cell(index.row(), index.column())) ? Qt::Checked : Qt::Unchecked;
+        }
+        if (role != Qt::DisplayRole)
+            return {};
+        return m_rows->cell(index.row(), index.column());
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        if (orientation == Qt::Horizontal)
+            return m_grid->cellValue(0, section);
+        return section + 1;
+    }
+
+private:
+    AdvancedGrid *m_grid;
+    std::shared_ptr<const TextRows> m_rows;
+};
+
 AdvancedGrid::AdvancedGrid(QWidget *parent)
     : QWidget(parent)
 {
@@ -86,9 +141,23 @@ AdvancedGrid::AdvancedGrid(QWidget *parent)
                              | QAbstractItemView::AnyKeyPressed);
     m_table->setWordWrap(false);
     m_checkDelegate = new CheckDelegate(this);
+
+    m_rowsModel = new RowsModel(this);
+    m_rowsView = new QTableView(this);
+    m_rowsView->setObjectName(QStringLiteral("rows"));
+    m_rowsView->setModel(m_rowsModel);
+    m_rowsView->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_rowsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_rowsView->setWordWrap(false);
+    // Every row one line high, so a long result is laid out without
+    // measuring each row.
+    m_rowsView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_rowsView->hide();
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_table);
+    layout->addWidget(m_rowsView);
     setFocusProxy(m_table);
 }
 
@@ -96,6 +165,8 @@ AdvancedGrid::~AdvancedGrid() = default;
 
 int AdvancedGrid::rowCount() const
 {
+    if (m_rows)
+        return m_rows->rowCount() + 1;
     return m_hasTitleRow ? m_table->rowCount() + 1 : 0;
 }
 
@@ -116,6 +187,7 @@ bool AdvancedGrid::isEditableColumn(int col) const
 
 void AdvancedGrid::setRowCount(int rows)
 {
+    endShownRows();
     if (rows <= 0) {
         for (int c = 0; c < m_table->columnCount(); ++c)
             m_table->setItemDelegateForColumn(c, nullptr);
@@ -133,6 +205,38 @@ void AdvancedGrid::setRowCount(int rows)
     m_table->setRowCount(rows - 1);
     for (int r = old; r < rows - 1; ++r)
         initRow(r);
+}
+
+void AdvancedGrid::showRows(std::shared_ptr<const TextRows> rows)
+{
+    if (!rows) {
+        setRowCount(1);
+        return;
+    }
+    endShownRows();
+    m_table->setRowCount(0);
+    m_hasTitleRow = true;
+    m_rows = std::move(rows);
+    m_rowsModel->setRows(m_rows);
+    for (int c = 0; c < columnCount(); ++c)
+        m_rowsView->setItemDelegateForColumn(c, isCheckColumn(c) ? m_checkDelegate : nullptr);
+    m_table->hide();
+    m_rowsView->show();
+    setFocusProxy(m_rowsView);
+    applyLayout();
+}
+
+void AdvancedGrid::endShownRows()
+{
+    if (!m_rows)
+        return;
+    for (int c = 0; c < columnCount(); ++c)
+        m_rowsView->setItemDelegateForColumn(c, nullptr);
+    m_rows.reset();
+    m_rowsModel->setRows(nullptr);
+    m_rowsView->hide();
+    m_table->show();
+    setFocusProxy(m_table);
 }
 
 void AdvancedGrid::initRow(int dataRow)
@@ -205,32 +309,38 @@ void AdvancedGrid::layoutAfterLoad(int frozenRows, int frozenColumns, int reserv
 
 void AdvancedGrid::applyLayout()
 {
-    QHeaderView *header = m_table->horizontalHeader();
-    header->setStretchLastSection(m_layoutMode == 2);
-    if (m_layoutMode == 1) {
-        header->setSectionResizeMode(QHeaderView::Stretch);
-        return;
-    }
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    const double px = m_table->logicalDpiX() / 254.0;
-    const QFontMetrics fm(header->font());
-    for (int c = 0; c < m_table->columnCount(); ++c) {
-        int w = qRound((c < m_widths.size() ? m_widths[c] : TableSheet::DefaultColumnWidth) * px);
-        if (m_layoutMode == 2) {
-            const QTableWidgetItem *title = m_table->horizontalHeaderItem(c);
-            w = qMax(w, fm.averageCharWidth() * m_minChars);
-            if (title)
-                w = qMax(w, fm.horizontalAdvance(title->text()) + 12);
+    // Both views keep the same layout: the grid's own cells and the rows
+    // shown through showRows().
+    for (QTableView *view : {static_cast<QTableView *>(m_table), m_rowsView}) {
+        QHeaderView *header = view->horizontalHeader();
+        header->setStretchLastSection(m_layoutMode == 2);
+        if (m_layoutMode == 1) {
+            header->setSectionResizeMode(QHeaderView::Stretch);
+            continue;
         }
-        m_table->setColumnWidth(c, qMax(1, w));
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        const double px = view->logicalDpiX() / 254.0;
+        const QFontMetrics fm(header->font());
+        for (int c = 0; c < header->count(); ++c) {
+            int w = qRound((c < m_widths.size() ? m_widths[c] : TableSheet::DefaultColumnWidth) * px);
+            if (m_layoutMode == 2) {
+                w = qMax(w, fm.averageCharWidth() * m_minChars);
+                const QString title = cellValue(0, c).toString();
+                if (!title.isEmpty())
+                    w = qMax(w, fm.horizontalAdvance(title) + 12);
+            }
+            view->setColumnWidth(c, qMax(1, w));
+        }
     }
 }
 
 void AdvancedGrid::redraw()
 {
     applyLayout();
-    m_table->viewport()->update();
-    m_table->horizontalHeader()->viewport()->update();
+    for (QTableView *view : {static_cast<QTableView *>(m_table), m_rowsView}) {
+        view->viewport()->update();
+        view->horizontalHeader()->viewport()->update();
+    }
 }
 
 int AdvancedGrid::appendRow()
@@ -251,6 +361,7 @@ void AdvancedGrid::setCell(int row, int col, int mode, const QString &text)
             m_table->setHorizontalHeaderItem(col, title);
         }
         title->setText(text);
+        m_rowsModel->titleChanged(col);
         return;
     }
     QTableWidgetItem *it = item(row, col);
@@ -269,6 +380,14 @@ QVariant AdvancedGrid::cellValue(int row, int col) const
             return QVariant();
         const QTableWidgetItem *title = m_table->horizontalHeaderItem(col);
         return title ? title->text() : QString();
+    }
+    if (m_rows) {
+        if (row >= rowCount() || col < 0 || col >= columnCount())
+            return QVariant();
+        const QString text = m_rows->cell(row - 1, col);
+        if (isCheckColumn(col))
+            return isTickText(text);
+        return text;
     }
     const QTableWidgetItem *it = item(row, col);
     if (!it)

@@ -11,19 +11,27 @@
 // check-box columns ("check"), "editableColumns" the columns the user may
 // type into (all others are read-only). Further rows of a template become
 // data rows.
+//
+// A query result can be shown instead through showRows(): its rows become
+// the data rows, read-only, shown through a model over them, so that a long
+// result costs no widget item per cell.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 #include <QWidget>
 
+#include <memory>
+
 class QPrinter;
+class QTableView;
 class QTableWidget;
 class QTableWidgetItem;
 
 namespace platform {
 
 class TableSheet;
+class TextRows;
 
 class AdvancedGrid : public QWidget {
     Q_OBJECT
@@ -55,6 +63,15 @@ public:
     // Shows the grid as it stands (after a load or many changes).
     void redraw();
 
+    // Shows the rows as the data rows (grid row k is row k - 1 of rows), with
+    // the title row and the columns the grid has: read-only, through a model
+    // over the rows. In a check-box column a cell's text ticks the box as
+    // setCell's does. setRowCount, appendRow and loadTemplate end this
+    // (setRowCount(1) leaves the title row alone); setCell on a data row is
+    // ignored while it lasts. A null rows is the same as setRowCount(1).
+    void showRows(std::shared_ptr<const TextRows> rows);
+    bool showsRows() const { return m_rows != nullptr; }
+
     // Appends an empty data row; its index is rowCount() - 1 afterwards. On
     // an empty grid an (empty) title row comes first, so the row is row 1.
     int appendRow();
@@ -80,15 +97,23 @@ public:
     // The grid as a table sheet (title row first), as it prints.
     TableSheet toSheet() const;
 
+    // The grid's own cells. While showRows() lasts they hold no data row and
+    // are hidden; rowsView() shows the rows instead.
     QTableWidget *table() const { return m_table; }
+    QTableView *rowsView() const { return m_rowsView; }
 
 private:
     class CheckDelegate;
+    class RowsModel;
     void initRow(int dataRow);
     QTableWidgetItem *item(int row, int col) const;
     void applyLayout();
+    void endShownRows();
 
     QTableWidget *m_table = nullptr;
+    QTableView *m_rowsView = nullptr;
+    RowsModel *m_rowsModel = nullptr;
+    std::shared_ptr<const TextRows> m_rows;
     CheckDelegate *m_checkDelegate = nullptr;
     bool m_hasTitleRow = false;
     QStringList m_kinds;             // per column: "text" or "check"

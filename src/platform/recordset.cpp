@@ -54,6 +54,32 @@ int typeFromDeclared(const char *declared, bool *known)
     return FieldText;
 }
 
+// True when SQLite gives the declared type text affinity.
+bool hasTextAffinity(const char *declared)
+{
+    if (!declared)
+        return false;
+    const QByteArray t = QByteArray(declared).toUpper();
+    if (t.contains("INT"))
+        return false;
+    return t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT");
+}
+
+// The decimal digits of an integer, written straight into the string.
+QString integerText(qint64 value)
+{
+    char16_t buffer[24];
+    int at = 24;
+    quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    do {
+        buffer[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0)
+        buffer[--at] = u'-';
+    return QString(reinterpret_cast<const QChar *>(buffer + at), 24 - at);
+}
+
 QVariant columnVariant(sqlite3_stmt *stmt, int i)
 {
     switch (sqlite3_column_type(stmt, i)) {
@@ -633,7 +659,9 @@ bool RecordSet::prepareColumns(sqlite3_stmt *stmt, int firstColumn)
     for (int i = firstColumn; i < n; ++i) {
         Column c;
         c.name = QString::fromUtf8(sqlite3_column_name(stmt, i));
-        c.type = typeFromDeclared(sqlite3_column_decltype(stmt, i), &c.typeKnown);
+        const char *declared = sqlite3_column_decltype(stmt, i);
+        c.type = typeFromDeclared(declared, &c.typeKnown);
+        c.textAffinity = hasTextAffinity(declared);
         if (!m_columnIndex.contains(c.name))
             m_columnIndex.insert(c.name, int(m_columns.size()));
         m_columns.push_back(c);
@@ -1270,39 +1298,49 @@ bool RecordSet::isNull(int column)
 
 QString RecordSet::readText(int column)
 {
-    if (column < 0 || column >= int(m_columns.size()) || !currentAvailable())
+    if (column < 0 || column >= int(m_columns.size()))
         return QString();
-    // Fast path: text straight from the live statement.
-    bool found = false;
-    QVariant v = pendingValue(column, &found);
-    if (!found) {
-        if (!m_table.isEmpty() && !m_appending && m_cursor && m_indexKnown
-            && m_index == qint64(m_ids.size()) - 1 && m_columns[size_t(column)].type != FieldDateTime
-            && m_columns[size_t(column)].type != FieldLogical) {
-            const int i = column + 1;
-            switch (sqlite3_column_type(m_cursor, i)) {
+    // Fast path: the current record is the live statement's row and holds
+    // no pending change; its text comes straight from the statement.
+    if (m_pending.empty() && !m_table.isEmpty() && m_cursor && !m_appending && !m_failed
+        && !m_currentDeleted && m_indexKnown && m_index >= 0 && m_index == qint64(m_ids.size()) - 1
+        && m_ids.back() != 0 && usable()) {
+        const Column &c = m_columns[size_t(column)];
+        // The statement is used by this thread alone (connections are opened
+        // without SQLite's locking), so the column's value is read in place.
+        sqlite3_value *value = sqlite3_column_value(m_cursor, column + 1);
+        if (c.textAffinity && (c.type == FieldText || c.type == FieldLongText)) {
+            // Text, a blob or NULL: no type to ask for first.
+            const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
+            return text ? QString::fromUtf8(text, sqlite3_value_bytes(value)) : QString();
+        }
+        if (c.type == FieldDateTime) {
+            if (sqlite3_value_type(value) == SQLITE_TEXT) {
+                QString text;
+                if (storedDateTimeToText(reinterpret_cast<const char *>(sqlite3_value_text(value)),
+                                         sqlite3_value_bytes(value), &text))
+                    return text;
+            }
+        } else if (c.type != FieldLogical) {
+            switch (sqlite3_value_type(value)) {
             case SQLITE_TEXT:
-                return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(m_cursor, i)),
-                                         sqlite3_column_bytes(m_cursor, i));
+                return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(value)),
+                                         sqlite3_value_bytes(value));
             case SQLITE_INTEGER:
-                return QString::number(sqlite3_column_int64(m_cursor, i));
+                return integerText(sqlite3_value_int64(value));
             case SQLITE_NULL:
                 return QString();
             default:
                 break;
             }
         }
-        if (!m_table.isEmpty() && !m_appending && m_cursor && m_indexKnown
-            && m_index == qint64(m_ids.size()) - 1 && m_columns[size_t(column)].type == FieldDateTime
-            && sqlite3_column_type(m_cursor, column + 1) == SQLITE_TEXT) {
-            const int i = column + 1;
-            QString text;
-            if (storedDateTimeToText(reinterpret_cast<const char *>(sqlite3_column_text(m_cursor, i)),
-                                     sqlite3_column_bytes(m_cursor, i), &text))
-                return text;
-        }
-        v = storedValue(column);
     }
+    if (!currentAvailable())
+        return QString();
+    bool found = false;
+    QVariant v = pendingValue(column, &found);
+    if (!found)
+        v = storedValue(column);
     if (!v.isValid() || v.isNull())
         return QString();
     const int type = m_columns[size_t(column)].type;
@@ -1322,7 +1360,7 @@ QString RecordSet::readText(int column)
     if (vt == QMetaType::Double)
         return numberToText(v.toDouble());
     if (vt == QMetaType::LongLong)
-        return QString::number(v.toLongLong());
+        return integerText(v.toLongLong());
     return v.toString();
 }
 

@@ -196,6 +196,9 @@ private:
         QString name;
         int type = FieldText;
         bool typeKnown = true;
+        // Declared with text affinity: SQLite stores every number written
+        // into it as text, so a stored value is text, a blob or NULL.
+        bool textAffinity = false;
     };
 
     void reset();

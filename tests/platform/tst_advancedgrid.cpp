@@ -2,6 +2,7 @@
 #include "platform/advancedgrid.h"
 #include "platform/dialogs.h"
 #include "platform/gridfile.h"
+#include "platform/textrows.h"
 #include "scripteddialogs.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -75,6 +77,11 @@ private slots:
     void layoutAfterLoad();
     void printToPdf();
     void printThroughDialogs();
+    void shownRows_data();
+    void shownRows();
+    void shownRowsEnd_data();
+    void shownRowsEnd();
+    void shownRowsPrint();
 };
 
 void TestAdvancedGrid::shippedTemplates_data()
@@ -435,6 +442,147 @@ void TestAdvancedGrid::printThroughDialogs()
     QVERIFY(text.contains(QStringLiteral("JH000042")));
     QVERIFY(text.contains(QStringLiteral("已入库")));
     QVERIFY(text.contains(QStringLiteral("√")));
+}
+
+void TestAdvancedGrid::shownRows_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("many") << 5000;
+}
+
+// Rows read from a query are shown through a model over them: the grid's
+// own cells hold no data row, yet the grid answers as if they did.
+void TestAdvancedGrid::shownRows()
+{
+    QFETCH(int, count);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    AdvancedGrid grid;
+    QVERIFY(grid.loadTemplate(writeTemplate(dir, QStringLiteral("t.grd"),
+                                            {QStringLiteral("名称"), QStringLiteral("已提"), QStringLiteral("备注")}, 1)));
+    grid.appendRow();
+    grid.setCell(1, 0, 1, QStringLiteral("earlier"));
+    grid.show();
+
+    auto rows = std::make_shared<platform::TextRows>(3);
+    for (int k = 0; k < count; ++k)
+        rows->appendRow({QStringLiteral("第%1行").arg(k + 1), k % 2 ? QStringLiteral("是") : QStringLiteral("否"),
+                         QStringLiteral("备注%1").arg(k + 1)});
+    grid.showRows(rows);
+    QVERIFY(grid.showsRows());
+    QCOMPARE(grid.rowCount(), count + 1);
+    QCOMPARE(grid.columnCount(), 3);
+    // No item per cell: the rows stay where they were read.
+    QCOMPARE(grid.table()->rowCount(), 0);
+    QVERIFY(!grid.table()->isVisible());
+    QTableView *view = grid.rowsView();
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->model()->rowCount(), count);
+    QCOMPARE(view->model()->columnCount(), 3);
+    QCOMPARE(view->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("备注"));
+    QCOMPARE(grid.cellValue(0, 0).toString(), QStringLiteral("名称"));
+    for (int k = 1; k <= count; k += qMax(1, count / 7)) {
+        QCOMPARE(grid.cellValue(k, 0).toString(), QStringLiteral("第%1行").arg(k));
+        QCOMPARE(grid.cellValue(k, 1), QVariant(k % 2 == 0));
+        QCOMPARE(grid.cellValue(k, 2).toString(), QStringLiteral("备注%1").arg(k));
+        const QModelIndex cell = view->model()->index(k - 1, 0);
+        QCOMPARE(cell.data().toString(), QStringLiteral("第%1行").arg(k));
+        QVERIFY(!(cell.flags() & Qt::ItemIsEditable));
+        QCOMPARE(view->model()->index(k - 1, 1).data(Qt::CheckStateRole).toInt(),
+                 int(k % 2 == 0 ? Qt::Checked : Qt::Unchecked));
+    }
+    QVERIFY(!grid.cellValue(count + 1, 0).isValid());
+    QVERIFY(!grid.cellValue(1, 3).isValid());
+    // Data cells cannot be written over; a title can.
+    if (count > 0) {
+        grid.setCell(1, 0, 1, QStringLiteral("changed"));
+        QCOMPARE(grid.cellValue(1, 0).toString(), QStringLiteral("第1行"));
+    }
+    grid.setCell(0, 2, 1, QStringLiteral("说明"));
+    QCOMPARE(view->model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("说明"));
+    // What prints is what is shown.
+    const platform::TableSheet sheet = grid.toSheet();
+    QCOMPARE(sheet.rowCount(), count + 1);
+    QCOMPARE(sheet.cellText(1, 3), QStringLiteral("说明"));
+    if (count > 0) {
+        QCOMPARE(sheet.cellText(count + 1, 1), QStringLiteral("第%1行").arg(count));
+        QCOMPARE(sheet.cellText(2, 2), QString());
+    }
+    if (count > 1)
+        QCOMPARE(sheet.cellText(3, 2), QStringLiteral("√"));
+}
+
+void TestAdvancedGrid::shownRowsEnd_data()
+{
+    QTest::addColumn<int>("set");
+    QTest::addColumn<int>("rowsAfter");
+    QTest::addColumn<int>("columnsAfter");
+    QTest::newRow("setRowCount(1)") << 1 << 1 << 10;
+    QTest::newRow("setRowCount(3)") << 3 << 3 << 10;
+    QTest::newRow("setRowCount(0)") << 0 << 0 << 0;
+    QTest::newRow("null rows") << -1 << 1 << 10;
+}
+
+// Setting the row count goes back to the grid's own (empty) cells.
+void TestAdvancedGrid::shownRowsEnd()
+{
+    QFETCH(int, set);
+    QFETCH(int, rowsAfter);
+    QFETCH(int, columnsAfter);
+    AdvancedGrid grid;
+    QVERIFY(grid.loadTemplate(grdFolder() + QStringLiteral("sc_khts_adv.efs")));
+    grid.show();
+    auto rows = std::make_shared<platform::TextRows>(10);
+    rows->appendRow({QStringLiteral("华联超市"), QStringLiteral("甲")});
+    rows->appendRow({QStringLiteral("新华书店"), QStringLiteral("乙")});
+    grid.showRows(rows);
+    QCOMPARE(grid.rowCount(), 3);
+    if (set < 0)
+        grid.showRows(nullptr);
+    else
+        grid.setRowCount(set);
+    QVERIFY(!grid.showsRows());
+    QCOMPARE(grid.rowCount(), rowsAfter);
+    QCOMPARE(grid.columnCount(), columnsAfter);
+    QVERIFY(grid.table()->isVisible());
+    QVERIFY(!grid.rowsView()->isVisible());
+    QCOMPARE(grid.rowsView()->model()->rowCount(), 0);
+    QCOMPARE(grid.table()->rowCount(), qMax(0, rowsAfter - 1));
+    for (int r = 1; r < rowsAfter; ++r)
+        QCOMPARE(grid.cellValue(r, 0).toString(), QString());
+    if (rowsAfter > 1) {
+        grid.setCell(1, 0, 1, QStringLiteral("新的"));
+        QCOMPARE(grid.cellValue(1, 0).toString(), QStringLiteral("新的"));
+    }
+}
+
+void TestAdvancedGrid::shownRowsPrint()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    AdvancedGrid grid;
+    QVERIFY(grid.loadTemplate(grdFolder() + QStringLiteral("sc_khts_adv.efs")));
+    grid.layoutAfterLoad(0, 0, 0, 6, 2);
+    auto rows = std::make_shared<platform::TextRows>(10);
+    for (int k = 1; k <= 3; ++k)
+        rows->appendRow({QStringLiteral("客户%1号公司").arg(k), QString(), QString(), QString(), QString(),
+                         QStringLiteral("货物破损第%1次").arg(k)});
+    grid.showRows(rows);
+    // The shown rows take the grid's column widths (the last one takes the
+    // room left over).
+    for (int c = 0; c + 1 < grid.columnCount(); ++c)
+        QCOMPARE(grid.rowsView()->columnWidth(c), grid.table()->columnWidth(c));
+    const QString pdf = dir.filePath(QStringLiteral("rows.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QVERIFY(grid.printTo(printer, QStringLiteral("客户投诉查询")));
+    const QString text = pdfText(pdf);
+    for (const QString &s : {QStringLiteral("客户名称"), QStringLiteral("客户1号公司"), QStringLiteral("客户3号公司"),
+                             QStringLiteral("货物破损第2次")})
+        QVERIFY2(text.contains(s), qPrintable(s));
 }
 
 QTEST_MAIN(TestAdvancedGrid)

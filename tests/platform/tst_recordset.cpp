@@ -7,6 +7,8 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#include <limits>
+
 using namespace platform;
 
 namespace {
@@ -348,6 +350,61 @@ private slots:
         QTest::newRow("integer") << "次数" << QVariant(17) << "17" << qint64(17) << 17.0;
         QTest::newRow("double") << "运费金额" << QVariant(2.5) << "2.5" << qint64(2) << 2.5;
         QTest::newRow("null") << "次数" << QVariant() << "" << qint64(0) << 0.0;
+        QTest::newRow("text null") << "单位名称" << QVariant() << "" << qint64(0) << 0.0;
+        // A text column keeps numbers written into it as text.
+        QTest::newRow("text written as integer") << "单位名称" << QVariant(42) << "42" << qint64(42) << 42.0;
+        QTest::newRow("text written as real") << "单位名称" << QVariant(2.5) << "2.5" << qint64(2) << 2.5;
+        QTest::newRow("integer negative") << "次数" << QVariant(qint64(-1234567890123)) << "-1234567890123"
+                                          << qint64(-1234567890123) << -1234567890123.0;
+        QTest::newRow("integer least") << "次数" << QVariant(std::numeric_limits<qint64>::min())
+                                       << "-9223372036854775808" << std::numeric_limits<qint64>::min()
+                                       << double(std::numeric_limits<qint64>::min());
+        QTest::newRow("integer holding a real") << "次数" << QVariant(2.5) << "2.5" << qint64(2) << 2.5;
+        QTest::newRow("integer holding text") << "次数" << QVariant(QStringLiteral("十")) << "十" << qint64(0)
+                                              << 0.0;
+        QTest::newRow("memo number") << "备注" << QVariant(QStringLiteral("42")) << "42" << qint64(42) << 42.0;
+    }
+
+    // A record's texts are the same whether they are read while the walk
+    // stands on it or after going back to it.
+    void readTextAlikeOnEveryPath()
+    {
+        QVERIFY(m_conn.execute(QStringLiteral("delete from 客户")));
+        const QVariantList values[] = {
+            {QStringLiteral("甲公司"), QStringLiteral("备注"), 1, 3, 120.5, QStringLiteral("2026-12-01 09:05:00"), 1},
+            {QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+            {42, 42, 2, -7, 300, QStringLiteral("不是日期"), 0},
+            {QStringLiteral(""), 2.5, 0, 2.5, 15.25, QStringLiteral("2026-02-30 00:00:00"), 1},
+            {QStringLiteral("O'Brien & Co"), QStringLiteral("长文本\n两行"), 3, std::numeric_limits<qint64>::max(),
+             -0.5, QStringLiteral("2026-12-31 23:59:59"), 0},
+        };
+        for (const QVariantList &row : values)
+            QVERIFY(m_conn.execute(QStringLiteral("insert into 客户 (单位名称, 备注, 级别, 次数, 运费金额, 开票时间, 预约否) "
+                                                  "values (?, ?, ?, ?, ?, ?, ?)"),
+                                   row));
+        QVERIFY(m_rs.open(QStringLiteral("客户"), OpenTable));
+        const int n = m_rs.recordCount();
+        QCOMPARE(n, 5);
+        const int columns = m_rs.fieldCount();
+        QList<QStringList> walked;
+        m_rs.first();
+        for (int k = 0; k < n; ++k) {
+            QStringList texts;
+            for (int c = 0; c < columns; ++c)
+                texts << m_rs.readText(c);
+            walked << texts;
+            m_rs.next();
+        }
+        QCOMPARE(walked.at(0).at(5), QStringLiteral("2026年12月1日9时5分0秒"));
+        QCOMPARE(walked.at(2).at(0), QStringLiteral("42"));
+        QCOMPARE(walked.at(4).at(3), QStringLiteral("9223372036854775807"));
+        for (int k = n; k >= 1; --k) {
+            QVERIFY(m_rs.gotoOrdinal(k));
+            QStringList texts;
+            for (int c = 0; c < columns; ++c)
+                texts << m_rs.readText(c);
+            QCOMPARE(texts, walked.at(k - 1));
+        }
     }
     void readConversions()
     {

@@ -8,6 +8,8 @@
 #include "platform/advancedgrid.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
+#include "platform/textrows.h"
+#include "platform/workprogress.h"
 #include "ui_complaintquerypage.h"
 
 namespace operations {
@@ -47,10 +49,20 @@ void ComplaintQueryPage::QueryComplaints()
     const QString name = ui->编辑框_客户投诉查询_客户名称->text();
     if (!appshell::requireText(name, QStringLiteral("请输入客户名称!")))
         return;
-    const std::optional<QList<QStringList>> rows = queryComplaints(marketingPair(this), name);
-    if (!rows)
+    auto rows = std::make_shared<platform::TextRows>();
+    platform::WorkProgress progress(QStringLiteral("正在查询..."), 0, this);
+    const auto step = [&progress](int done, int total) {
+        progress.setTotal(total);
+        return progress.step(done);
+    };
+    if (!queryComplaints(marketingPair(this), name, rows.get(), step))
         return;   // the query failed; DbAccess has said why
     platform::AdvancedGrid *grid = resultGrid();
+    if (progress.wasCancelled()) {
+        // A query stopped by the user shows nothing, not part of a result.
+        grid->setRowCount(1);
+        return;
+    }
     if (rows->isEmpty()) {
         // The rows of an earlier query go, so that they are not printed as
         // the result of this one.
@@ -58,14 +70,9 @@ void ComplaintQueryPage::QueryComplaints()
         platform::showMessage(QStringLiteral("没有查到任何信息!请检查输入的客户名称是否有效."));
         return;
     }
-    // The header row and one data row per complaint; rows of an earlier
-    // query go.
-    grid->setRowCount(int(rows->size()) + 1);
-    for (int k = 1; k <= rows->size(); ++k) {
-        const QStringList &row = rows->at(k - 1);
-        for (int col = 0; col < row.size(); ++col)
-            grid->setCell(k, col, 1, row.at(col));
-    }
+    // The header row and one data row per complaint, shown through a model
+    // over the rows read; rows of an earlier query go.
+    grid->showRows(std::move(rows));
 }
 
 void ComplaintQueryPage::PrintComplaintResults()

@@ -183,32 +183,40 @@ QStringList complaintGridColumns()
             QStringLiteral("最后投诉日期")};
 }
 
-std::optional<QList<QStringList>> queryComplaints(const DbPair &pair, const QString &customerName)
+bool queryComplaints(const DbPair &pair, const QString &customerName, platform::TextRows *rows,
+                     const std::function<bool(int, int)> &progress)
 {
     platform::RecordSet &rs = pair.recordSet;
-    std::optional<QList<QStringList>> result;
+    const QStringList columns = complaintGridColumns();
+    rows->reset(int(columns.size()));
     // The name anywhere in the field; like compares letters without case.
     // "%" and "_" typed by the user stand for themselves.
     QString pattern = customerName;
     pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
         .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    if (pair.db.open(pair.connection, rs, kCustomerRecordsFile, QString(), 0,
+    const bool opened =
+        pair.db.open(pair.connection, rs, kCustomerRecordsFile, QString(), 0,
                      QStringLiteral("select * from 客户投诉 where 客户名称 like ? escape '\\'"),
-                     platform::OpenSql, {QStringLiteral("%") + pattern + QStringLiteral("%")})) {
-        const QStringList columns = complaintGridColumns();
-        QList<QStringList> rows;
+                     platform::OpenSql, {QStringLiteral("%") + pattern + QStringLiteral("%")});
+    if (opened) {
+        const int count = rs.recordCount();
+        rows->reserve(count);
+        int done = 0;
         walkRecords(rs, [&] {
-            QStringList row;
+            if (progress && !progress(done, count)) {
+                rows->reset(rows->columnCount());
+                return false;
+            }
+            rows->beginRow();
             for (const QString &column : columns)
-                row << fieldText(rs, column);
-            rows << row;
+                rows->addCell(fieldText(rs, column));
+            ++done;
             return true;
         });
-        result = rows;
     }
     pair.db.close(pair.connection, rs);
-    return result;
+    return opened;
 }
 
 } // namespace operations

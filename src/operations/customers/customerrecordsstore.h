@@ -11,6 +11,7 @@
 #include "appshell/dbaccess.h"
 #include "operations/recordforms.h"
 #include "platform/recordset.h"
+#include "platform/textrows.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -19,6 +20,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -120,8 +122,11 @@ SignOffOutcome saveSignOff(const DbPair &pair, const QString &orderNumber, const
 QStringList complaintGridColumns();
 
 // The complaints whose customer name contains the typed name (letter case
-// ignored), in the order of the query, each as the texts of the ten grid
-// columns. No value when the query could not be run.
-std::optional<QList<QStringList>> queryComplaints(const DbPair &pair, const QString &customerName);
+// ignored), in the order of the query, each a row of the texts of the ten
+// grid columns. False when the query could not be run. progress, when
+// given, is told (done, total) as the records are read; when it gives false
+// the walk stops and no row is given back.
+bool queryComplaints(const DbPair &pair, const QString &customerName, platform::TextRows *rows,
+                     const std::function<bool(int, int)> &progress = {});
 
 } // namespace operations

@@ -6,6 +6,7 @@
 #include "operations/recordforms.h"
 #include "platform/dialogs.h"
 #include "platform/recordset.h"
+#include "platform/textrows.h"
 
 #include <functional>
 
@@ -114,6 +115,36 @@ Result readMatching(appshell::FleetWindow &window, Opening opening, const QStrin
     });
 }
 
+// Narrows the table to the records that meet the criteria and visits each,
+// in table order, current in turn. NotFound when there is none; Cancelled
+// when progress, told (done, total) before each record, gives false. The
+// filter is dropped again before the pair closes.
+Result walkFiltered(appshell::FleetWindow &window, const QString &table, const QString &criteria,
+                    const QVariantList &values, const std::function<void(platform::RecordSet &)> &visit,
+                    const std::function<bool(int, int)> &progress = {})
+{
+    return onTable(window, Opening::Direct, table, [&](platform::RecordSet &recordSet) {
+        Result result;
+        recordSet.filter(criteria, values);
+        const int count = recordSet.recordCount();
+        if (count <= 0) {
+            result = {Outcome::NotFound, QString()};
+        } else {
+            recordSet.first();
+            for (int i = 0; i < count && !recordSet.isEof(); ++i) {
+                if (progress && !progress(i, count)) {
+                    result = {Outcome::Cancelled, QString()};
+                    break;
+                }
+                visit(recordSet);
+                recordSet.next();
+            }
+        }
+        recordSet.filter(QString());
+        return result;
+    });
+}
+
 } // namespace
 
 Result appendRecord(appshell::FleetWindow &window, const QString &table, const Values &values,
@@ -174,25 +205,35 @@ Result findFirst(appshell::FleetWindow &window, Opening opening, const QString &
 Result listRecords(appshell::FleetWindow &window, const QString &table, const QString &criteria,
                    const QVariantList &values, QList<Record> *records, QList<qint64> *positions)
 {
-    return onTable(window, Opening::Direct, table, [&](platform::RecordSet &recordSet) {
-        Result result;
-        recordSet.filter(criteria, values);
-        const int count = recordSet.recordCount();
-        if (count <= 0) {
-            result = {Outcome::NotFound, QString()};
-        } else {
-            recordSet.first();
-            for (int i = 0; i < count && !recordSet.isEof(); ++i) {
-                if (records)
-                    records->append(readRecord(recordSet));
-                if (positions)
-                    positions->append(recordSet.position());
-                recordSet.next();
-            }
-        }
-        recordSet.filter(QString());
-        return result;
+    return walkFiltered(window, table, criteria, values, [&](platform::RecordSet &recordSet) {
+        if (records)
+            records->append(readRecord(recordSet));
+        if (positions)
+            positions->append(recordSet.position());
     });
+}
+
+Result listRows(appshell::FleetWindow &window, const QString &table, const QString &criteria,
+                const QVariantList &values, const QStringList &columns, platform::TextRows *rows,
+                const std::function<bool(int, int)> &progress)
+{
+    rows->reset(int(columns.size()));
+    QList<int> fields;
+    const Result result = walkFiltered(
+        window, table, criteria, values,
+        [&](platform::RecordSet &recordSet) {
+            if (fields.isEmpty()) {
+                for (const QString &column : columns)
+                    fields << recordSet.fieldIndex(column);
+            }
+            rows->beginRow(recordSet.position());
+            for (int field : std::as_const(fields))
+                rows->addCell(recordSet.readText(field));
+        },
+        progress);
+    if (!result.ok())
+        rows->reset(int(columns.size()));
+    return result;
 }
 
 Result recordAt(appshell::FleetWindow &window, const QString &table, qint64 position,
@@ -236,6 +277,8 @@ bool report(const Result &result, const Messages &messages)
     case Outcome::NotAppended:
         text = messages.notAppended;
         break;
+    case Outcome::Cancelled:
+        return false;
     default:
         break;
     }

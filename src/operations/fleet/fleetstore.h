@@ -9,6 +9,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 
@@ -16,6 +17,10 @@
 
 namespace appshell {
 class FleetWindow;
+}
+
+namespace platform {
+class TextRows;
 }
 
 namespace operations::fleet {
@@ -47,6 +52,7 @@ enum class Outcome {
     NotWritten,     // the record could not be written back
     Duplicate,      // the value of the unique column is stored already
     NotFound,       // no record matched (or the position is gone)
+    Cancelled,      // the user stopped the walk: nothing is given back
 };
 
 struct Result {
@@ -81,6 +87,14 @@ Result findFirst(appshell::FleetWindow &window, Opening opening, const QString &
 Result listRecords(appshell::FleetWindow &window, const QString &table, const QString &criteria,
                    const QVariantList &values, QList<Record> *records, QList<qint64> *positions);
 
+// The same records as the rows of a list: the texts of the columns (as a
+// Record holds them), each row with its record's position. progress, when
+// given, is told (done, total) as the records are read; when it gives false
+// the walk stops, no row is given back and the outcome is Cancelled.
+Result listRows(appshell::FleetWindow &window, const QString &table, const QString &criteria,
+                const QVariantList &values, const QStringList &columns, platform::TextRows *rows,
+                const std::function<bool(int, int)> &progress = {});
+
 // The record at a position, the table opened without a filter.
 Result recordAt(appshell::FleetWindow &window, const QString &table, qint64 position,
                 Record *record);
@@ -104,8 +118,8 @@ struct Messages {
     QString failed = {};
 };
 
-// Shows the message for the result's outcome. True when the routine
-// succeeded.
+// Shows the message for the result's outcome (none for Cancelled). True
+// when the routine succeeded.
 bool report(const Result &result, const Messages &messages);
 
 } // namespace operations::fleet

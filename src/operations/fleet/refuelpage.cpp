@@ -9,6 +9,7 @@
 #include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
+#include "platform/workprogress.h"
 #include "ui_refuelpage.h"
 
 #include <QEvent>
@@ -169,12 +170,16 @@ void RefuelPage::listRefuellings()
     if (!window)
         return;
     // Both bounds are excluded; the date texts are compared as date-times.
-    QList<fleet::Record> records;
-    QList<qint64> positions;
-    const fleet::Result result = fleet::listRecords(
-        *window, kTable, QStringLiteral("日期 > ? and 日期 < ?"), {fromDate, toDate}, &records, &positions);
-    // Without records the list, its positions and the caption stay as they
-    // were.
+    auto shown = std::make_shared<platform::TextRows>();
+    platform::WorkProgress progress(QStringLiteral("正在查询..."), 0, this);
+    const auto step = [&progress](int done, int total) {
+        progress.setTotal(total);
+        return progress.step(done);
+    };
+    const fleet::Result result = fleet::listRows(*window, kTable, QStringLiteral("日期 > ? and 日期 < ?"),
+                                                 {fromDate, toDate}, kListedFields, shown.get(), step);
+    // Without records, or stopped by the user, the list shows nothing new:
+    // the list, its positions and the caption stay as they were.
     if (!fleet::report(result, {.notConnected = QStringLiteral("数据库连接失败!"),
                                 .notOpened = QStringLiteral("打开数据表失败!"),
                                 .failed = QStringLiteral("没有找到您要查询的信息!")}))
@@ -182,14 +187,8 @@ void RefuelPage::listRefuellings()
 
     platform::PositionList &list = refuelPositions();
     list.clear();
-    auto shown = std::make_shared<platform::TextRows>(int(kListedFields.size()));
-    shown->reserve(int(records.size()));
-    for (int i = 0; i < records.size(); ++i) {
-        shown->beginRow(positions.at(i));
-        for (const QString &field : kListedFields)
-            shown->addCell(records.at(i).value(field));
-        list.append(positions.at(i));
-    }
+    for (int row = 0; row < shown->rowCount(); ++row)
+        list.append(shown->position(row));
     QTreeView *view = ui->超级列表框_加油_查询结果;
     m_filling = true;
     m_rows.setRows(kListTitles, std::move(shown));

@@ -9,6 +9,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
+#include "platform/workprogress.h"
 #include "ui_othercitygoodspage.h"
 
 #include <QTreeView>
@@ -198,19 +199,23 @@ void OtherCityGoodsPage::runQuery()
 
     m_rows.clear();
     const WarehousePair pair = warehousePair(this);
-    const QList<OtherCityGoods> found = findOtherCityGoods(pair.connection, pair.recordSet, filter);
-    if (found.isEmpty()) {
-        platform::showMessage(QStringLiteral("没有记录!"));
+    platform::WorkProgress progress(QStringLiteral("正在查询..."), 0, this);
+    const auto step = [&progress](int done, int total) {
+        progress.setTotal(total);
+        return progress.step(done);
+    };
+    auto shown = std::make_shared<platform::TextRows>();
+    listOtherCityGoods(pair.connection, pair.recordSet, filter, shown.get(), step);
+    if (progress.wasCancelled()) {
+        // Stopped by the user: the list shows nothing and the page is back
+        // where a query starts, without a message.
         ui->按钮_外地入埠_保存->setEnabled(true);
         return;
     }
-    auto shown = std::make_shared<platform::TextRows>(int(kListTitles.size()));
-    shown->reserve(int(found.size()));
-    qint64 k = 0;
-    for (const OtherCityGoods &g : found) {
-        shown->appendRow({g.品名, g.始发地, g.原包装, QString::number(g.件数), g.提货人姓名, g.提货人电话,
-                          g.提货人单位},
-                         ++k);
+    if (shown->isEmpty()) {
+        platform::showMessage(QStringLiteral("没有记录!"));
+        ui->按钮_外地入埠_保存->setEnabled(true);
+        return;
     }
     m_rows.setRows(kListTitles, std::move(shown));
     changeMode(*ui).set(true);

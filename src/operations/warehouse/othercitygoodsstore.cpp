@@ -113,20 +113,41 @@ bool appendOtherCityGoods(platform::DbConnection &connection, platform::RecordSe
                      [&g](platform::RecordSet &rs) { return appendRecordValues(rs, formValues(g)); });
 }
 
-QList<OtherCityGoods> findOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                                         const OtherCityGoodsFilter &filter)
+void listOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                        const OtherCityGoodsFilter &filter, platform::TextRows *rows,
+                        const std::function<bool(int, int)> &progress)
 {
-    QList<OtherCityGoods> found;
+    static const QStringList texts = {QStringLiteral("品名"), QStringLiteral("始发地"), QStringLiteral("原包装")};
+    static const QStringList people = {QStringLiteral("提货人姓名"), QStringLiteral("提货人电话"),
+                                       QStringLiteral("提货人单位")};
+    rows->reset(int(texts.size() + 1 + people.size()));
     withTable(connection, recordSet, [&](platform::RecordSet &rs) {
         rs.filter(filter.criteria, filter.values);
+        QList<int> textFields, peopleFields;
+        for (const QString &column : texts)
+            textFields << rs.fieldIndex(column);
+        for (const QString &column : people)
+            peopleFields << rs.fieldIndex(column);
+        const int pieces = rs.fieldIndex(QStringLiteral("件数"));
+        const int count = rs.recordCount();
+        rows->reserve(count);
+        int done = 0;
         walkRecords(rs, [&] {
-            found.append(readCurrent(rs));
+            if (progress && !progress(done, count)) {
+                rows->reset(rows->columnCount());
+                return false;
+            }
+            rows->beginRow(++done);
+            for (int field : std::as_const(textFields))
+                rows->addCell(rs.readText(field));
+            rows->addCell(QString::number(rs.readInt(pieces)));
+            for (int field : std::as_const(peopleFields))
+                rows->addCell(rs.readText(field));
             return true;
         });
         rs.filter(QString());
         return true;
     });
-    return found;
 }
 
 bool readOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,

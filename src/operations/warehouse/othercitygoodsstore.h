@@ -3,11 +3,14 @@
 // of ywzhxx.mdb. Each routine connects the pair it is given to the file,
 // opens the table by name and closes both before it returns.
 #include "platform/recordset.h"
+#include "platform/textrows.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariantList>
+
+#include <functional>
 
 namespace operations {
 
@@ -51,9 +54,15 @@ void setLastOtherCityGoodsFilter(const OtherCityGoodsFilter &filter);
 bool appendOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
                           const OtherCityGoods &goods);
 
-// The consignments the filter lets through, in table order.
-QList<OtherCityGoods> findOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                                         const OtherCityGoodsFilter &filter);
+// The consignments the filter lets through, in table order, as the rows of
+// the query list: 品名, 始发地, 原包装, 件数 (decimal digits), 提货人姓名,
+// 提货人电话, 提货人单位; row k's position is k (from 1), the record's place
+// under the filter. progress, when given, is told (done, total) as the
+// records are read; when it gives false the walk stops and no row is given
+// back.
+void listOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                        const OtherCityGoodsFilter &filter, platform::TextRows *rows,
+                        const std::function<bool(int, int)> &progress = {});
 
 // Record k (from 1) under the filter; false when there is none.
 bool readOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,

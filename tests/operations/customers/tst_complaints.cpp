@@ -7,10 +7,14 @@
 #include "appshell/marketingwindow.h"
 #include "platform/advancedgrid.h"
 #include "platform/convert.h"
+#include "platform/textrows.h"
+#include "operations/customers/customerrecordsstore.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTableView>
+#include <QTableWidget>
 #include <QtTest>
 
 using namespace testsupport;
@@ -86,6 +90,8 @@ private slots:
     void queryTakesPercentAndUnderscoreAsTyped();
     void printAfterEmptyQueryShowsNoEarlierRows();
     void fixedChoicesCannotBeTyped();
+    void queryWalkReportsProgress_data();
+    void queryWalkReportsProgress();
 };
 
 void TestComplaints::cleanup()
@@ -285,6 +291,15 @@ void TestComplaints::queryFillsTheGrid()
     QCOMPARE(q.grid->cellValue(2, 0).toString(), QStringLiteral("新华书店"));
     QCOMPARE(q.grid->cellValue(3, 0).toString(), QStringLiteral("华联超市分店"));
     QCOMPARE(q.grid->cellValue(3, 7).toString(), QStringLiteral("四"));
+    // The rows are shown through a model over the rows read, not as an item
+    // per cell.
+    QVERIFY(q.grid->showsRows());
+    QCOMPARE(q.grid->table()->rowCount(), 0);
+    QTableView *view = q.grid->rowsView();
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->model()->rowCount(), 3);
+    QCOMPARE(view->model()->index(2, 0).data().toString(), QStringLiteral("华联超市分店"));
+    QCOMPARE(view->model()->headerData(9, Qt::Horizontal).toString(), QStringLiteral("最后投诉日期"));
 
     // A second query with fewer results leaves nothing of the first.
     QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("红旗")));
@@ -293,6 +308,8 @@ void TestComplaints::queryFillsTheGrid()
     QCOMPARE(q.grid->cellValue(1, 0).toString(), QStringLiteral("红旗商场"));
     QCOMPARE(q.grid->cellValue(1, 1).toString(), QStringLiteral("丙"));
     QCOMPARE(q.grid->cellValue(0, 0).toString(), QStringLiteral("客户名称"));
+    QCOMPARE(view->model()->rowCount(), 1);
+    QCOMPARE(view->model()->index(0, 1).data().toString(), QStringLiteral("丙"));
 }
 
 void TestComplaints::queryWithoutResultEmptiesTheGrid_data()
@@ -448,6 +465,48 @@ void TestComplaints::fixedChoicesCannotBeTyped()
                          QStringLiteral("other-2.9"));
         QVERIFY2(combo->currentText().isEmpty(), name);
     }
+}
+
+void TestComplaints::queryWalkReportsProgress_data()
+{
+    QTest::addColumn<int>("stopAt");     // the step at which the walk is stopped; -1: never
+    QTest::addColumn<int>("rowsGiven");
+    QTest::newRow("whole walk") << -1 << 3;
+    QTest::newRow("stopped at the start") << 0 << 0;
+    QTest::newRow("stopped halfway") << 2 << 0;
+}
+
+// The walk of the query tells how far it is, and a walk stopped by the user
+// gives back no row, as the order query does.
+void TestComplaints::queryWalkReportsProgress()
+{
+    QFETCH(int, stopAt);
+    QFETCH(int, rowsGiven);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addComplaint(QStringLiteral("华联超市"), QStringLiteral("甲"), QStringLiteral("一")));
+    QVERIFY(addComplaint(QStringLiteral("新华书店"), QStringLiteral("乙"), QStringLiteral("二")));
+    QVERIFY(addComplaint(QStringLiteral("红旗商场"), QStringLiteral("丙"), QStringLiteral("三")));
+    QVERIFY(addComplaint(QStringLiteral("华联超市分店"), QStringLiteral("丁"), QStringLiteral("四")));
+    QueryWindow q = openQuery();
+    QVERIFY(q.grid);
+    QList<QPair<int, int>> told;
+    platform::TextRows rows;
+    const bool ran = operations::queryComplaints(operations::marketingPair(q.grid), QStringLiteral("华"), &rows,
+                                                 [&](int done, int total) {
+                                                     told.append({done, total});
+                                                     return done != stopAt;
+                                                 });
+    QVERIFY(ran);
+    QCOMPARE(rows.rowCount(), rowsGiven);
+    QCOMPARE(rows.columnCount(), 10);
+    const int steps = stopAt < 0 ? 3 : stopAt + 1;
+    QCOMPARE(told.size(), steps);
+    for (int i = 0; i < steps; ++i)
+        QCOMPARE(told.at(i), qMakePair(i, 3));
+    if (rowsGiven > 0)
+        QCOMPARE(rows.cell(2, 0), QStringLiteral("华联超市分店"));
+    QCOMPARE(fx.dialogs().count(), 0);
 }
 
 QTEST_MAIN(TestComplaints)

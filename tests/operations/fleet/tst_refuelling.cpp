@@ -3,6 +3,7 @@
 // gets the focus, the query of a date range (both bounds excluded) with its
 // record positions, choosing a listed row, and "关闭查询".
 #include "fleettestsupport.h"
+#include "operations/fleet/fleetstore.h"
 #include "platform/textrows.h"
 
 #include <QLineEdit>
@@ -112,6 +113,8 @@ private slots:
     void emptySelection();
     void listColumnsShowTheirTexts();
     void unreadableBoundIsNamed();
+    void queryWalkReportsProgress_data();
+    void queryWalkReportsProgress();
 };
 
 void TestRefuelling::openingSetsTheDates()
@@ -449,6 +452,53 @@ void TestRefuelling::unreadableBoundIsNamed()
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("到日期无法识别: 月底")});
     QCOMPARE(listRows(resultView(w)), 0);
     QCOMPARE(text(w, QStringLiteral("按钮_加油_查询")), QStringLiteral("查  询"));
+}
+
+void TestRefuelling::queryWalkReportsProgress_data()
+{
+    QTest::addColumn<int>("stopAt");     // the step at which the walk is stopped; -1: never
+    QTest::addColumn<int>("listed");
+    QTest::newRow("whole walk") << -1 << 3;
+    QTest::newRow("stopped at the start") << 0 << 0;
+    QTest::newRow("stopped at the last") << 2 << 0;
+}
+
+// The walk of the query tells how far it is; stopped by the user it gives
+// back nothing and no message, as the order query does.
+void TestRefuelling::queryWalkReportsProgress()
+{
+    QFETCH(int, stopAt);
+    QFETCH(int, listed);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    for (int day = 2; day <= 4; ++day)
+        QVERIFY(insert(kTable, refuelling(QStringLiteral("京E%1").arg(day),
+                                          QStringLiteral("2026-03-0%1 08:00:00").arg(day), 10, 5)));
+    auto *w = openFleet(kMenu);
+    QVERIFY(w);
+    QList<QPair<int, int>> told;
+    platform::TextRows rows;
+    const operations::fleet::Result result = operations::fleet::listRows(
+        *w, kTable, QStringLiteral("日期 > ? and 日期 < ?"),
+        {QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 4, 1), QTime(0, 0))},
+        {QStringLiteral("车牌号"), QStringLiteral("合计费用")}, &rows, [&](int done, int total) {
+            told.append({done, total});
+            return done != stopAt;
+        });
+    QCOMPARE(result.outcome, stopAt < 0 ? operations::fleet::Outcome::Done : operations::fleet::Outcome::Cancelled);
+    QCOMPARE(rows.rowCount(), listed);
+    QCOMPARE(rows.columnCount(), 2);
+    if (listed > 0) {
+        QCOMPARE(rows.row(2), (QStringList{QStringLiteral("京E4"), QStringLiteral("50")}));
+        QCOMPARE(rows.position(2), fleettest::rows(kTable).at(2).value("#position").toLongLong());
+    }
+    const int steps = stopAt < 0 ? 3 : stopAt + 1;
+    QCOMPARE(told.size(), steps);
+    for (int i = 0; i < steps; ++i)
+        QCOMPARE(told.at(i), qMakePair(i, 3));
+    // A stopped walk says nothing.
+    QCOMPARE(operations::fleet::report(result, {.failed = QStringLiteral("没有找到您要查询的信息!")}), stopAt < 0);
+    QCOMPARE(fx.dialogs().count(), 0);
 }
 
 QTEST_MAIN(TestRefuelling)

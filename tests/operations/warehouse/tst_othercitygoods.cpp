@@ -5,6 +5,7 @@
 #include "operationstest.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
+#include "operations/warehouse/othercitygoodsstore.h"
 #include "platform/convert.h"
 #include "platform/recordset.h"
 #include "platform/textrows.h"
@@ -99,6 +100,8 @@ private slots:
     void changeStoresTheWholeForm();
     void changedConditionEndsChangeMode();
     void newWindowStartsInQueryMode();
+    void queryWalkReportsProgress_data();
+    void queryWalkReportsProgress();
 
 private:
     MainWindow *m_main = nullptr;
@@ -516,6 +519,53 @@ void TestOtherCityGoods::newWindowStartsInQueryMode()
     QVERIFY(again);
     QCOMPARE(text(again, QStringLiteral("按钮_外地入埠_查询")), QStringLiteral("查 询"));
     QVERIFY(isEnabled(again, QStringLiteral("按钮_外地入埠_保存")));
+}
+
+void TestOtherCityGoods::queryWalkReportsProgress_data()
+{
+    QTest::addColumn<int>("stopAt");     // the step at which the walk is stopped; -1: never
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("whole walk") << -1 << QStringList{"A", "C", "D"};
+    QTest::newRow("stopped at the start") << 0 << QStringList();
+    QTest::newRow("stopped at the last") << 2 << QStringList();
+}
+
+// The query's walk tells how far it is; stopped by the user it gives back
+// nothing, as the order query does.
+void TestOtherCityGoods::queryWalkReportsProgress()
+{
+    QFETCH(int, stopAt);
+    QFETCH(QStringList, found);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addGoods("A", QStringLiteral("2026-04-01 10:00:00"), QStringLiteral("否")));
+    QVERIFY(addGoods("B", QStringLiteral("2026-04-02 08:00:00"), QStringLiteral("是")));
+    QVERIFY(addGoods("C", QStringLiteral("2026-04-03 08:00:00"), QStringLiteral("否")));
+    QVERIFY(addGoods("D", QStringLiteral("2026-04-05 09:00:00"), QStringLiteral("否")));
+    platform::DbConnection connection;
+    platform::RecordSet recordSet;
+    const operations::OtherCityGoodsFilter filter = operations::otherCityGoodsFilterFor(
+        QDateTime(QDate(2026, 4, 1), QTime(0, 0)), QDateTime(QDate(2026, 5, 1), QTime(0, 0)), true);
+    QList<QPair<int, int>> told;
+    platform::TextRows rows;
+    operations::listOtherCityGoods(connection, recordSet, filter, &rows, [&](int done, int total) {
+        told.append({done, total});
+        return done != stopAt;
+    });
+    QStringList names;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        names << rows.cell(row, 0);
+        QCOMPARE(rows.position(row), qint64(row + 1));
+    }
+    QCOMPARE(names, found);
+    QCOMPARE(rows.columnCount(), 7);
+    if (!found.isEmpty())
+        QCOMPARE(rows.row(1), (QStringList{"C", "广州", "纸箱", "1", "王五", "13800000000", "某公司"}));
+    const int steps = stopAt < 0 ? 3 : stopAt + 1;
+    QCOMPARE(told.size(), steps);
+    for (int i = 0; i < steps; ++i)
+        QCOMPARE(told.at(i), qMakePair(i, 3));
+    QVERIFY(!connection.isConnected());
 }
 
 QTEST_MAIN(TestOtherCityGoods)
