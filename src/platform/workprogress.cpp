@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QProgressDialog>
 
+#include <limits>
+
 namespace platform {
 
 namespace {
@@ -23,10 +25,14 @@ WorkProgress::WorkProgress(const QString &label, int total, QWidget *over)
     m_dialog = std::make_unique<QProgressDialog>(label, QStringLiteral("取消"), 0, qMax(1, m_total),
                                                  over ? over->window() : nullptr);
     m_dialog->setWindowModality(Qt::WindowModal);
-    m_dialog->setMinimumDuration(kShowAfterMs);
+    // The dialog's own timer would show it from any event loop that runs
+    // meanwhile (a message box after the work); step() shows it instead.
+    m_dialog->setMinimumDuration(std::numeric_limits<int>::max());
     m_dialog->setAutoClose(false);
     m_dialog->setAutoReset(false);
     m_dialog->setValue(0);
+    m_dialog->hide();
+    m_clock.start();
 }
 
 WorkProgress::~WorkProgress() = default;
@@ -45,20 +51,33 @@ void WorkProgress::setTotal(int total)
 bool WorkProgress::step(int done)
 {
     if (!m_dialog)
-        return true;
+        return !m_cancelled;
+    if (!m_shown && m_clock.elapsed() >= kShowAfterMs) {
+        // From now on each value shown makes the dialog appear and lets it
+        // paint and take the click on its cancel button.
+        m_shown = true;
+        m_dialog->setMinimumDuration(0);
+        m_shownStep = -1;
+    }
     const int bar = m_total > 0 ? int(qint64(done) * kBarSteps / m_total) : 0;
-    if (bar != m_shownStep) {
+    if (m_shown && bar != m_shownStep) {
         m_shownStep = bar;
-        // A modal dialog's value change lets the dialog paint and take the
-        // click on its cancel button.
-        m_dialog->setValue(qMin(done, qMax(1, m_total)));
+        m_dialog->setValue(qBound(1, done, qMax(1, m_total)));
     }
     return !m_dialog->wasCanceled();
 }
 
 bool WorkProgress::wasCancelled() const
 {
-    return m_dialog && m_dialog->wasCanceled();
+    return m_cancelled || (m_dialog && m_dialog->wasCanceled());
+}
+
+void WorkProgress::finish()
+{
+    if (!m_dialog)
+        return;
+    m_cancelled = m_dialog->wasCanceled();
+    m_dialog.reset();
 }
 
 } // namespace platform

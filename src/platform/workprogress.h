@@ -4,6 +4,7 @@
 // about half a second. The dialog is modal to the window it stands over, so
 // the user can only cancel while the work runs; nothing else of that window
 // takes input until the work is done.
+#include <QElapsedTimer>
 #include <QString>
 
 #include <memory>
@@ -24,13 +25,20 @@ public:
     // The number of steps, when it is known only once the work has begun.
     void setTotal(int total);
     // Reports that done steps are done; false once the user has cancelled.
+    // The dialog appears from here, never on its own: a message shown after
+    // the work (or between two steps) is not joined by it.
     bool step(int done);
     bool wasCancelled() const;
+    // The work is over: the dialog goes away before what follows is shown.
+    void finish();
 
 private:
     std::unique_ptr<QProgressDialog> m_dialog;
+    QElapsedTimer m_clock;
     int m_total = 0;
     int m_shownStep = -1;
+    bool m_shown = false;
+    bool m_cancelled = false;
 };
 
 } // namespace platform

@@ -55,7 +55,9 @@ void ComplaintQueryPage::QueryComplaints()
         progress.setTotal(total);
         return progress.step(done);
     };
-    if (!queryComplaints(marketingPair(this), name, rows.get(), step))
+    const bool queried = queryComplaints(marketingPair(this), name, rows.get(), step);
+    progress.finish();
+    if (!queried)
         return;   // the query failed; DbAccess has said why
     platform::AdvancedGrid *grid = resultGrid();
     if (progress.wasCancelled()) {

@@ -178,6 +178,7 @@ void RefuelPage::listRefuellings()
     };
     const fleet::Result result = fleet::listRows(*window, kTable, QStringLiteral("日期 > ? and 日期 < ?"),
                                                  {fromDate, toDate}, kListedFields, shown.get(), step);
+    progress.finish();
     // Without records, or stopped by the user, the list shows nothing new:
     // the list, its positions and the caption stay as they were.
     if (!fleet::report(result, {.notConnected = QStringLiteral("数据库连接失败!"),

@@ -167,9 +167,10 @@ void OrderQueryPage::QueryOrders()
         progress.setTotal(total);
         return progress.step(done);
     };
-    if (findOrders(connection(), records(), filter, rows.get(), step)) {
+    const bool found = findOrders(connection(), records(), filter, rows.get(), step);
+    progress.finish();
+    if (found)
         m_model.setRows(orderColumnNames(), std::move(rows));
-    }
 }
 
 void OrderQueryPage::ShowOrderDetail()

@@ -269,6 +269,7 @@ void exportOrderQueryResults(const QStringList &headings, const platform::TextRo
     platform::WorkProgress progress(QStringLiteral("正在导出..."), rows.rowCount());
     const bool written = platform::writeRowsToSheet(book, sheet, headings, rows, &error, fieldTypes,
                                                     [&](int done) { return progress.step(done); });
+    progress.finish();
     if (progress.wasCancelled()) {
         platform::showMessage(platform::exportCancelledMessage(which));
         return;

@@ -206,6 +206,7 @@ void OtherCityGoodsPage::runQuery()
     };
     auto shown = std::make_shared<platform::TextRows>();
     listOtherCityGoods(pair.connection, pair.recordSet, filter, shown.get(), step);
+    progress.finish();
     if (progress.wasCancelled()) {
         // Stopped by the user: the list shows nothing and the page is back
         // where a query starts, without a message.
