@@ -87,9 +87,6 @@ const QStringList kNoRoom = {
     // The refuelling query row: two date-time bounds, their labels and a
     // button in 464 pixels.
     QStringLiteral("编辑框_加油_从日期"), QStringLiteral("编辑框_加油_到日期"),
-    // The general manager's summary: its two date-time bounds beside the
-    // totals, whose boxes take the room of their whole figures.
-    QStringLiteral("编辑框_总经理_从日期"), QStringLiteral("编辑框_总经理_到日期"),
 };
 
 // Pages laid out wider than their window, scrolled sideways: the general
