@@ -91,7 +91,8 @@ const QStringList kNoRoom = {
 
 // Pages laid out wider than their window, scrolled sideways: the general
 // manager's summary holds dozens of totals, each box wide enough for its
-// whole figure, in the 800-pixel main window.
+// whole figure, in five columns that already fill the page's height in the
+// 800-pixel main window.
 const QStringList kScrollsSideways = {QStringLiteral("滚动区_总经理")};
 
 // Problems found on the page, one line each.
