@@ -82,34 +82,17 @@ bool shown(QWidget *w, QWidget *window)
     return w->isVisibleTo(window) && w->width() > 0;
 }
 
-// Boxes that have no room for the long value at their window's width: the
-// record frame of the commission page holds nine boxes and a button in 493
-// pixels; its document number keeps the room it needs, the two dates and
-// two amounts beside it show as much as fits.
+// Boxes that have no room for the long value at their window's width.
 const QStringList kNoRoom = {
-    QStringLiteral("编辑框_业绩提成_发货日期"), QStringLiteral("编辑框_业绩提成_提成截止日期"),
-    QStringLiteral("编辑框_业绩提成_运费金额"), QStringLiteral("编辑框_业绩提成_提成金额"),
     // The refuelling query row: two date-time bounds, their labels and a
     // button in 464 pixels.
     QStringLiteral("编辑框_加油_从日期"), QStringLiteral("编辑框_加油_到日期"),
-    // Three date-times side by side in the 492 pixels of the visit page.
-    QStringLiteral("编辑框_客户拜访_预约时间"), QStringLiteral("编辑框_客户拜访_到访时间"),
-    QStringLiteral("编辑框_客户拜访_结束时间"),
-    // The anomaly page's record time and its two query bounds in 366 pixels.
-    QStringLiteral("编辑框_检货异常_记录时间"), QStringLiteral("编辑框_检货异常_从日期"),
-    QStringLiteral("编辑框_检货异常_到日期"),
-    // The dispatch page's three date-times beside the other boxes of their
-    // rows in 502 pixels.
-    QStringLiteral("编辑框_车辆调度_提货时间"), QStringLiteral("编辑框_车辆调度_预计返回时间"),
-    QStringLiteral("编辑框_车辆调度_实际返回时间"),
-    // The general manager's summary: its two date-time bounds beside the
-    // totals, whose boxes take the room of their whole figures.
-    QStringLiteral("编辑框_总经理_从日期"), QStringLiteral("编辑框_总经理_到日期"),
 };
 
 // Pages laid out wider than their window, scrolled sideways: the general
 // manager's summary holds dozens of totals, each box wide enough for its
-// whole figure, in the 800-pixel main window.
+// whole figure, in five columns that already fill the page's height in the
+// 800-pixel main window.
 const QStringList kScrollsSideways = {QStringLiteral("滚动区_总经理")};
 
 // Problems found on the page, one line each.
