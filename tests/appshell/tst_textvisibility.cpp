@@ -82,12 +82,10 @@ bool shown(QWidget *w, QWidget *window)
     return w->isVisibleTo(window) && w->width() > 0;
 }
 
-// Boxes that have no room for the long value at their window's width.
-const QStringList kNoRoom = {
-    // The refuelling query row: two date-time bounds, their labels and a
-    // button in 464 pixels.
-    QStringLiteral("编辑框_加油_从日期"), QStringLiteral("编辑框_加油_到日期"),
-};
+// Boxes that have no room for the long value at their window's width: none
+// at present; a page that cannot give a box its room names it here with the
+// reason.
+const QStringList kNoRoom = {};
 
 // Pages laid out wider than their window, scrolled sideways: the general
 // manager's summary holds dozens of totals, each box wide enough for its
