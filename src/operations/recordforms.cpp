@@ -3,6 +3,7 @@
 #include "appshell/dbaccess.h"
 #include "appshell/mainwindow.h"
 #include "platform/recordset.h"
+#include "platform/textrows.h"
 
 namespace operations {
 
@@ -43,6 +44,25 @@ void walkRecords(platform::RecordSet &recordSet, const std::function<bool()> &vi
             return;
         recordSet.next();
     }
+}
+
+bool walkRecordsInto(platform::RecordSet &recordSet, platform::TextRows &rows, const WalkProgress &progress,
+                     const std::function<void(qint64 number)> &readRow)
+{
+    const int count = recordSet.recordCount();
+    rows.reserve(count);
+    int done = 0;
+    bool stopped = false;
+    walkRecords(recordSet, [&] {
+        if (progress && !progress(done, count)) {
+            rows.reset(rows.columnCount());
+            stopped = true;
+            return false;
+        }
+        readRow(++done);
+        return true;
+    });
+    return !stopped;
 }
 
 void closePair(platform::DbConnection &connection, platform::RecordSet &recordSet)

@@ -20,6 +20,7 @@ class MainWindow;
 namespace platform {
 class DbConnection;
 class RecordSet;
+class TextRows;
 } // namespace platform
 
 namespace operations {
@@ -48,6 +49,16 @@ bool appendRecordValues(platform::RecordSet &recordSet, const RecordValues &valu
 // Stops early when visit gives false.
 void walkRecords(platform::RecordSet &recordSet, const std::function<bool()> &visit);
 
+// What a walk tells before each record: (records done, records in all);
+// false stops the walk.
+using WalkProgress = std::function<bool(int, int)>;
+// Walks the open record set as walkRecords does, reading each record into
+// rows: readRow appends the current record, given its number (1 for the
+// first). Before each record progress (when given) is told how far the walk
+// is; when it gives false the walk stops and rows is emptied, so that a
+// stopped walk shows nothing. False when stopped.
+bool walkRecordsInto(platform::RecordSet &recordSet, platform::TextRows &rows, const WalkProgress &progress,
+                     const std::function<void(qint64 number)> &readRow);
 // Closes the record set, then its connection (either may not be open).
 void closePair(platform::DbConnection &connection, platform::RecordSet &recordSet);
 

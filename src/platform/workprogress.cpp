@@ -72,6 +72,14 @@ bool WorkProgress::wasCancelled() const
     return m_cancelled || (m_dialog && m_dialog->wasCanceled());
 }
 
+std::function<bool(int, int)> WorkProgress::reporter()
+{
+    return [this](int done, int total) {
+        setTotal(total);
+        return step(done);
+    };
+}
+
 void WorkProgress::finish()
 {
     if (!m_dialog)

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QProgressDialog;
@@ -29,6 +30,9 @@ public:
     // the work (or between two steps) is not joined by it.
     bool step(int done);
     bool wasCancelled() const;
+    // The report of a walk that learns its total as it starts: told (done,
+    // total) before each record, false once the user has cancelled.
+    std::function<bool(int, int)> reporter();
     // The work is over: the dialog goes away before what follows is shown.
     void finish();
 

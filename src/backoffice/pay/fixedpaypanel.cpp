@@ -76,16 +76,15 @@ void FixedPayPanel::forgetFoundRow()
 
 void FixedPayPanel::FindFixedSalaryByName()
 {
-    appshell::MainWindow *main = appshell::MainWindow::instance();
     const QString name = ui->编辑框_工资表_固定信息姓名->text();
     if (!appshell::requireText(name, QStringLiteral("请先输入要查找的职员姓名!")))
         return;
-    if (!main)
-        return;
     QStringList texts;
     qint64 position = 0;
-    const FixedPayResult result =
-        findFixedPay(main->数据库连接_主界面, main->记录集_主界面, name, &texts, &position);
+    const std::optional<FixedPayResult> found = findFixedPayOnMainPair(name, &texts, &position);
+    if (!found)
+        return;
+    const FixedPayResult result = *found;
     if (!reportTableOpening(result, QStringLiteral("打开数据库失败!")))
         return;
     if (result != FixedPayResult::Ok) {

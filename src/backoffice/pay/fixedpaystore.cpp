@@ -1,5 +1,6 @@
 #include "backoffice/pay/fixedpaystore.h"
 
+#include "appshell/mainwindow.h"
 #include "backoffice/backofficeforms.h"
 #include "platform/convert.h"
 #include "platform/programfolder.h"
@@ -96,6 +97,15 @@ FixedPayResult findFixedPay(platform::DbConnection &connection, platform::Record
     const bool found = readFirstMatch(recordSet, QStringLiteral("姓名"), name, readRow);
     closeDataTable(connection, recordSet);
     return found ? FixedPayResult::Ok : FixedPayResult::NotFound;
+}
+
+std::optional<FixedPayResult> findFixedPayOnMainPair(const QString &name, QStringList *texts,
+                                                     qint64 *position)
+{
+    appshell::MainWindow *main = appshell::MainWindow::instance();
+    if (!main)
+        return std::nullopt;
+    return findFixedPay(main->数据库连接_主界面, main->记录集_主界面, name, texts, position);
 }
 
 FixedPayResult updateFixedPay(platform::DbConnection &connection, platform::RecordSet &recordSet,

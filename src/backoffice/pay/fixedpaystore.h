@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <optional>
+
 namespace backoffice {
 
 // The twelve columns in the order of writing: 姓名, 部门, 职务 (texts), then
@@ -39,6 +41,10 @@ FixedPayResult appendFixedPay(platform::DbConnection &connection, platform::Reco
 // texts (amounts as decimal text) and its position. Connects and closes.
 FixedPayResult findFixedPay(platform::DbConnection &connection, platform::RecordSet &recordSet,
                             const QString &name, QStringList *texts, qint64 *position);
+// The same on MainWindow's pair, the one both pay lookups by name use;
+// nothing when there is no main window.
+std::optional<FixedPayResult> findFixedPayOnMainPair(const QString &name, QStringList *texts,
+                                                     qint64 *position);
 // Writes the twelve values over the row at the position. Connects and
 // closes; a position that names no row changes nothing.
 FixedPayResult updateFixedPay(platform::DbConnection &connection, platform::RecordSet &recordSet,

@@ -140,19 +140,16 @@ void SalaryPage::CancelSalaryEntry()
 
 void SalaryPage::FillSalaryFormByName()
 {
-    appshell::MainWindow *main = appshell::MainWindow::instance();
     const QString name = ui->编辑框_工资表_姓名->text();
     if (!appshell::requireText(name, QStringLiteral("请先输入姓名!"), ui->编辑框_工资表_姓名))
-        return;
-    if (!main)
         return;
     QStringList texts;
     qint64 position = 0;
     // Nothing is reported when the table cannot be read or no row has the
     // name; in the latter case the boxes the lookup fills are emptied, so
     // that no pay of the employee shown before is saved under this name.
-    const FixedPayResult result =
-        findFixedPay(main->数据库连接_主界面, main->记录集_主界面, name, &texts, &position);
+    const FixedPayResult result = findFixedPayOnMainPair(name, &texts, &position)
+                                      .value_or(FixedPayResult::NoConnection);
     if (result == FixedPayResult::NotFound)
         texts = QStringList{name};
     else if (result != FixedPayResult::Ok)

@@ -51,10 +51,7 @@ void ComplaintQueryPage::QueryComplaints()
         return;
     auto rows = std::make_shared<platform::TextRows>();
     platform::WorkProgress progress(QStringLiteral("正在查询..."), 0, this);
-    const auto step = [&progress](int done, int total) {
-        progress.setTotal(total);
-        return progress.step(done);
-    };
+    const auto step = progress.reporter();
     const bool queried = queryComplaints(marketingPair(this), name, rows.get(), step);
     progress.finish();
     if (!queried)

@@ -200,19 +200,10 @@ bool queryComplaints(const DbPair &pair, const QString &customerName, platform::
                      QStringLiteral("select * from 客户投诉 where 客户名称 like ? escape '\\'"),
                      platform::OpenSql, {QStringLiteral("%") + pattern + QStringLiteral("%")});
     if (opened) {
-        const int count = rs.recordCount();
-        rows->reserve(count);
-        int done = 0;
-        walkRecords(rs, [&] {
-            if (progress && !progress(done, count)) {
-                rows->reset(rows->columnCount());
-                return false;
-            }
+        walkRecordsInto(rs, *rows, progress, [&](qint64) {
             rows->beginRow();
             for (const QString &column : columns)
                 rows->addCell(fieldText(rs, column));
-            ++done;
-            return true;
         });
     }
     pair.db.close(pair.connection, rs);

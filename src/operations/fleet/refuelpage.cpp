@@ -172,10 +172,7 @@ void RefuelPage::listRefuellings()
     // Both bounds are excluded; the date texts are compared as date-times.
     auto shown = std::make_shared<platform::TextRows>();
     platform::WorkProgress progress(QStringLiteral("正在查询..."), 0, this);
-    const auto step = [&progress](int done, int total) {
-        progress.setTotal(total);
-        return progress.step(done);
-    };
+    const auto step = progress.reporter();
     const fleet::Result result = fleet::listRows(*window, kTable, QStringLiteral("日期 > ? and 日期 < ?"),
                                                  {fromDate, toDate}, kListedFields, shown.get(), step);
     progress.finish();

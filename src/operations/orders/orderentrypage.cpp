@@ -33,9 +33,9 @@ enum PendingColumn { Col检货号, Col检货时间, Col货物名称, Col件数, 
 
 void reportCustomerTable(OpenOutcome outcome)
 {
-    if (outcome == OpenOutcome::NoConnection)
+    if (outcome == OpenOutcome::NotConnected)
         platform::showMessage(QStringLiteral("数据库连接失败!"));
-    else if (outcome == OpenOutcome::NoTable)
+    else if (outcome == OpenOutcome::NotOpened)
         platform::showMessage(QStringLiteral("打开客户信息表失败!"));
 }
 

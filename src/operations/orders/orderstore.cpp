@@ -30,16 +30,8 @@ appshell::DbAccess &mainDb()
 OpenOutcome openTable(platform::DbConnection &connection, platform::RecordSet &recordSet,
                       const QString &fileName, const QString &table)
 {
-    switch (appshell::DbAccess::openPair(connection, recordSet, fileName, table, platform::OpenTable,
-                                         appshell::OpenMessages::quiet())) {
-    case appshell::OpenResult::NotConnected:
-        return OpenOutcome::NoConnection;
-    case appshell::OpenResult::NotOpened:
-        return OpenOutcome::NoTable;
-    case appshell::OpenResult::Opened:
-        break;
-    }
-    return OpenOutcome::Opened;
+    return appshell::DbAccess::openPair(connection, recordSet, fileName, table, platform::OpenTable,
+                                        appshell::OpenMessages::quiet());
 }
 
 enum class ColumnKind { Text, Integer, DateTime };
@@ -283,7 +275,7 @@ SaveOrderResult storeOrder(platform::DbConnection &connection, platform::RecordS
     const OpenOutcome opened = openTable(connection, recordSet, kMainDatabase, kOrders);
     if (opened != OpenOutcome::Opened) {
         closePair(connection, recordSet);
-        result.outcome = opened == OpenOutcome::NoConnection ? SaveOrderOutcome::NoDatabase : SaveOrderOutcome::NoTable;
+        result.outcome = opened == OpenOutcome::NotConnected ? SaveOrderOutcome::NoDatabase : SaveOrderOutcome::NoTable;
         return result;
     }
     recordSet.close();

@@ -8,6 +8,7 @@
 // Every routine works on the connection and record-set pair it is given and
 // closes it again before it returns. Routines that open "through MainDb" use
 // the program-wide DbAccess, which reports a failed open itself.
+#include "appshell/dbaccess.h"
 #include "platform/recordset.h"
 
 #include <QDate>
@@ -21,8 +22,9 @@
 
 namespace operations {
 
-// How opening a database file and one of its tables went.
-enum class OpenOutcome { Opened, NoConnection, NoTable };
+// How opening a database file and one of its tables went (the shell's
+// Opened, NotConnected, NotOpened).
+using OpenOutcome = appshell::OpenResult;
 
 // ---------------------------------------------------------------- customers
 

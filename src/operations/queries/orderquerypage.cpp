@@ -163,10 +163,7 @@ void OrderQueryPage::QueryOrders()
     }
     auto rows = std::make_shared<platform::TextRows>();
     platform::WorkProgress progress(QStringLiteral("正在查询..."), 0, this);
-    const auto step = [&progress](int done, int total) {
-        progress.setTotal(total);
-        return progress.step(done);
-    };
+    const auto step = progress.reporter();
     const bool found = findOrders(connection(), records(), filter, rows.get(), step);
     progress.finish();
     if (found)

@@ -2,6 +2,7 @@
 
 #include "appshell/dbaccess.h"
 #include "appshell/programstate.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/spreadsheetexport.h"
@@ -209,19 +210,8 @@ bool findOrders(platform::DbConnection &connection, platform::RecordSet &records
         return false;
     }
     // A filter the database cannot apply shows nothing.
-    if (records.filter(filter.criteria, filter.values)) {
-        const int count = records.recordCount();
-        rows->reserve(count);
-        records.first();
-        for (int r = 1; r <= count && !records.isEof(); ++r) {
-            if (progress && !progress(r - 1, count)) {
-                rows->reset(rows->columnCount());
-                break;
-            }
-            addOrderRow(records, *rows);
-            records.next();
-        }
-    }
+    if (records.filter(filter.criteria, filter.values))
+        walkRecordsInto(records, *rows, progress, [&](qint64) { addOrderRow(records, *rows); });
     queryDb().close(connection, records);
     return true;
 }

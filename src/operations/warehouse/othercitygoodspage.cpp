@@ -200,10 +200,7 @@ void OtherCityGoodsPage::runQuery()
     m_rows.clear();
     const WarehousePair pair = warehousePair(this);
     platform::WorkProgress progress(QStringLiteral("正在查询..."), 0, this);
-    const auto step = [&progress](int done, int total) {
-        progress.setTotal(total);
-        return progress.step(done);
-    };
+    const auto step = progress.reporter();
     auto shown = std::make_shared<platform::TextRows>();
     listOtherCityGoods(pair.connection, pair.recordSet, filter, shown.get(), step);
     progress.finish();

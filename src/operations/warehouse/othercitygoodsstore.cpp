@@ -129,21 +129,13 @@ void listOtherCityGoods(platform::DbConnection &connection, platform::RecordSet 
         for (const QString &column : people)
             peopleFields << rs.fieldIndex(column);
         const int pieces = rs.fieldIndex(QStringLiteral("件数"));
-        const int count = rs.recordCount();
-        rows->reserve(count);
-        int done = 0;
-        walkRecords(rs, [&] {
-            if (progress && !progress(done, count)) {
-                rows->reset(rows->columnCount());
-                return false;
-            }
-            rows->beginRow(++done);
+        walkRecordsInto(rs, *rows, progress, [&](qint64 number) {
+            rows->beginRow(number);
             for (int field : std::as_const(textFields))
                 rows->addCell(rs.readText(field));
             rows->addCell(QString::number(rs.readInt(pieces)));
             for (int field : std::as_const(peopleFields))
                 rows->addCell(rs.readText(field));
-            return true;
         });
         rs.filter(QString());
         return true;
