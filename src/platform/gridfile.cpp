@@ -8,7 +8,8 @@
 //     "format": "logistics-office table",     required, exactly this text
 //     "version": 1,                           required, 1
 //     "rows": 3,                              required, 0 .. 1000000
-//     "columns": 27,                          required, 0 .. 1000
+//     "columns": 27,                          required, 0 .. 1000;
+//                                             rows x columns at most 1000000
 //     "headerRows": 3,                        rows repeated on every printed page
 //     "landscape": true,                      printed on landscape pages
 //     "columnWidths": [250, 250, ...],        per column, tenths of a millimetre
@@ -27,7 +28,10 @@
 // format of one cell. The writer puts every format into the cell entries and
 // writes no blocks. Merges are kept in the order given. Unknown keys are
 // ignored. Anything else -- a value of the wrong type, a number out of range,
-// a cell or block outside the table -- makes the whole file unreadable.
+// a cell or block outside the table, a cell given twice, more cell, block or
+// merge entries than the table has cells, a file larger than 64 MiB -- makes
+// the whole file unreadable. The sizes are checked before anything is
+// allocated for them.
 #include "platform/gridfile.h"
 
 #include "platform/filewrite.h"
@@ -36,6 +40,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <cmath>
 
 namespace platform {
@@ -52,6 +57,8 @@ void TableSheet::reshape(int rows, int cols)
 {
     rows = qBound(0, rows, MaxRows);
     cols = qBound(0, cols, MaxColumns);
+    if (cols > 0 && qint64(rows) * cols > MaxCells)
+        rows = int(MaxCells / cols);
     if (rows == m_rows && cols == m_cols)
         return;
     if (cols != m_cols) {
@@ -216,6 +223,8 @@ void TableSheet::insertRows(int before, int count)
         return;
     before = qBound(1, before, m_rows + 1);
     count = qMin(count, MaxRows - m_rows);
+    if (m_cols > 0)
+        count = int(qMin<qint64>(count, MaxCells / m_cols - m_rows));
     if (count < 1)
         return;
     const int at = (before - 1) * m_cols;
@@ -319,6 +328,18 @@ struct Reader {
             || !integer(root.value(QLatin1String("columns")), 0, TableSheet::MaxColumns, cols,
                         QStringLiteral("columns")))
             return false;
+        // The whole table is allocated at once: its size is checked first.
+        const qint64 cellCount = qint64(rows) * cols;
+        if (cellCount > TableSheet::MaxCells)
+            return fail(QStringLiteral("%1 rows of %2 columns are more cells than a table holds (%3)")
+                            .arg(rows)
+                            .arg(cols)
+                            .arg(TableSheet::MaxCells));
+        for (const char *list : {"blocks", "cells", "merges"}) {
+            const QJsonValue v = root.value(QLatin1String(list));
+            if (v.isArray() && v.toArray().size() > cellCount)
+                return fail(QStringLiteral("%1 has more entries than the table has cells").arg(QLatin1String(list)));
+        }
         s.setColumnCount(cols);
         s.setRowCount(rows);
 
@@ -381,11 +402,16 @@ struct Reader {
             if (!cells.isArray())
                 return fail(QStringLiteral("cells is not a list"));
             const QJsonArray a = cells.toArray();
+            QSet<qint64> given;
             for (int i = 0; i < a.size(); ++i) {
                 const QString what = QStringLiteral("cells[%1]").arg(i);
                 CellRange at;
                 if (!block(a.at(i), s, at, false, what))
                     return false;
+                const qint64 key = qint64(at.row - 1) * cols + (at.col - 1);
+                if (given.contains(key))
+                    return fail(QStringLiteral("%1 gives the cell %2,%3 a second time").arg(what).arg(at.row).arg(at.col));
+                given.insert(key);
                 const QJsonObject o = a.at(i).toObject();
                 const QJsonValue text = o.value(QLatin1String("text"));
                 if (!text.isUndefined()) {
@@ -468,8 +494,27 @@ bool readTableFile(const QString &path, TableSheet &sheet, QString *error)
             *error = QStringLiteral("cannot open %1: %2").arg(path, file.errorString());
         return false;
     }
+    // A longer file (or a device that reports no size and goes on past the
+    // limit) is told without being read whole.
+    const bool tooLarge = !file.isSequential() && file.size() > MaxTableFileBytes;
+    QByteArray bytes;
+    if (!file.isSequential() && !tooLarge) {
+        bytes = file.readAll();
+    } else if (file.isSequential()) {
+        while (bytes.size() <= MaxTableFileBytes) {
+            const QByteArray chunk = file.read(64 * 1024);
+            if (chunk.isEmpty())
+                break;
+            bytes += chunk;
+        }
+    }
+    if (tooLarge || bytes.size() > MaxTableFileBytes) {
+        if (error)
+            *error = QStringLiteral("%1: larger than a table file may be (%2 bytes)").arg(path).arg(MaxTableFileBytes);
+        return false;
+    }
     QString parseError;
-    if (!parseTableSheet(file.readAll(), sheet, &parseError)) {
+    if (!parseTableSheet(bytes, sheet, &parseError)) {
         if (error)
             *error = QStringLiteral("%1: %2").arg(path, parseError);
         return false;

@@ -68,6 +68,9 @@ public:
     static constexpr int DefaultRowHeight = 60;      // 6 mm
     static constexpr int MaxRows = 1000000;
     static constexpr int MaxColumns = 1000;
+    // Rows times columns: what one sheet holds at most (a file declaring
+    // more is not read; a sheet never grows beyond it).
+    static constexpr qint64 MaxCells = 1000000;
 
     int rowCount() const { return m_rows; }
     int columnCount() const { return m_cols; }
@@ -130,8 +133,13 @@ private:
     bool m_landscape = false;
 };
 
+// The largest table file read (bytes); a larger file is refused unread.
+constexpr qint64 MaxTableFileBytes = 64 * 1024 * 1024;
+
 // Reads a table file; false (sheet unchanged, error text set) when the file
-// is missing, unreadable or not a well-formed table file.
+// is missing, unreadable, larger than MaxTableFileBytes or not a well-formed
+// table file (its declared size beyond the limits of a sheet, or its entries
+// not matching what it declares).
 bool readTableFile(const QString &path, TableSheet &sheet, QString *error = nullptr);
 // Writes the whole sheet; the old file is replaced only once the new one is
 // complete. False with an error text when the file cannot be written.

@@ -137,6 +137,8 @@ private slots:
     void damagedFile_data();
     void damagedFile();
     void truncatedFileNeverLoads();
+    void sheetNeverGrowsBeyondItsCells_data();
+    void sheetNeverGrowsBeyondItsCells();
     void saveToUnwritablePath();
     void shippedTemplates_data();
     void shippedTemplates();
@@ -447,6 +449,29 @@ void TestTableControl::damagedFile_data()
     QTest::newRow("too many widths") << head + R"(, "columnWidths": [100, 100, 100, 100]})";
     QTest::newRow("bad column kind") << head + R"(, "columnKinds": ["text", "radio"]})";
     QTest::newRow("cells not a list") << head + R"(, "cells": {"row": 1}})";
+    // Sizes beyond a table: refused before anything is allocated for them.
+    QTest::newRow("a million rows of a thousand columns")
+        << QByteArray(R"({"format": "logistics-office table", "version": 1, "rows": 1000000, "columns": 1000})");
+    QTest::newRow("one cell more than a table holds")
+        << QByteArray(R"({"format": "logistics-office table", "version": 1, "rows": 1000001, "columns": 1})");
+    QTest::newRow("rows beyond the row limit")
+        << QByteArray(R"({"format": "logistics-office table", "version": 1, "rows": 2147483647, "columns": 0})");
+    // Entries that do not match the declared size.
+    QTest::newRow("more cell entries than cells") << head
+            + R"(, "cells": [{"row": 1, "col": 1}, {"row": 1, "col": 2}, {"row": 1, "col": 3},
+                             {"row": 2, "col": 1}, {"row": 2, "col": 2}, {"row": 2, "col": 3},
+                             {"row": 2, "col": 3}]})";
+    QTest::newRow("a cell given twice")
+        << head + R"(, "cells": [{"row": 1, "col": 1, "text": "a"}, {"row": 1, "col": 1, "text": "b"}]})";
+    QTest::newRow("more merges than cells") << head
+            + R"(, "merges": [{"row": 1, "col": 1, "rows": 1, "cols": 2}, {"row": 1, "col": 1, "rows": 1, "cols": 2},
+                              {"row": 1, "col": 1, "rows": 1, "cols": 2}, {"row": 1, "col": 1, "rows": 1, "cols": 2},
+                              {"row": 1, "col": 1, "rows": 1, "cols": 2}, {"row": 1, "col": 1, "rows": 1, "cols": 2},
+                              {"row": 1, "col": 1, "rows": 1, "cols": 2}]})";
+    QTest::newRow("too many row heights") << head + R"(, "rowHeights": [60, 60, 60]})";
+    QByteArray huge = head + R"(, "cells": [{"row": 1, "col": 1, "text": ")";
+    huge += QByteArray(platform::MaxTableFileBytes, 'x') + R"("}]})";
+    QTest::newRow("file larger than a table file may be") << huge;
 }
 
 void TestTableControl::damagedFile()
@@ -492,6 +517,32 @@ void TestTableControl::truncatedFileNeverLoads()
         QVERIFY2(!d.loadFile(path), qPrintable(QString::number(size)));
         QVERIFY(d.sheet() == before);
     }
+}
+
+void TestTableControl::sheetNeverGrowsBeyondItsCells_data()
+{
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("insertRows");
+    QTest::addColumn<int>("expectedRows");
+    QTest::newRow("a million rows of a thousand columns") << 1000 << 1000000 << 0 << 1000;
+    QTest::newRow("rows inserted past the limit") << 1000 << 999 << 5 << 1000;
+    QTest::newRow("a million rows of one column") << 1 << 1000000 << 0 << 1000000;
+    QTest::newRow("within the limit") << 27 << 100 << 3 << 103;
+}
+
+void TestTableControl::sheetNeverGrowsBeyondItsCells()
+{
+    QFETCH(int, columns);
+    QFETCH(int, rows);
+    QFETCH(int, insertRows);
+    QFETCH(int, expectedRows);
+    TableSheet sheet;
+    sheet.setColumnCount(columns);
+    sheet.setRowCount(rows);
+    sheet.insertRows(1, insertRows);
+    QCOMPARE(sheet.rowCount(), expectedRows);
+    QVERIFY(qint64(sheet.rowCount()) * sheet.columnCount() <= TableSheet::MaxCells);
 }
 
 void TestTableControl::saveToUnwritablePath()

@@ -96,6 +96,7 @@ void ShippingListEntryPage::OpenShippingListEntry(appshell::MainWindow &main)
     // count from here.
     rowCounter() = t->rowCount();
     handAddedRows() = 0;
+    m_rowSources.clear();
     ui->编辑框_发货清单_发货清单号->setText(appshell::nextSerialNumber(appshell::SerialKind::ShippingList));
     ui->编辑框_发货清单_制单日期->setText(shippingListDateText(platform::now()));
     enterDepartmentPage(main, QStringLiteral("发货清单录入..."));
@@ -106,6 +107,7 @@ void ShippingListEntryPage::AddShippingListRow()
     platform::TableControl *t = table();
     t->addRows(1);
     const int row = ++rowCounter();
+    m_rowSources.append(std::nullopt);
     t->setRowHeight(row, kShippingListRowHeight);
     t->formatBlock(row, 1, 1, kShippingListColumns, kShippingListRowFormat);
     for (const ColumnSpan &span : kShippingListSpans)
@@ -141,6 +143,7 @@ void ShippingListEntryPage::removeListRows()
         table()->deleteRows(kShippingListHeaderRows + 1, count - kShippingListHeaderRows);
     count = kShippingListHeaderRows;
     handAddedRows() = 0;
+    m_rowSources.clear();
 }
 
 void ShippingListEntryPage::LoadTodaysOutgoingGoods()
@@ -149,14 +152,17 @@ void ShippingListEntryPage::LoadTodaysOutgoingGoods()
     if (!main)
         return;
     removeListRows();
+    QList<OutgoingGoodsSource> sources;
     const QList<ShippingListCells> rows =
-        loadOutgoingGoods(main->数据库连接_主界面, main->记录集_主界面);
+        loadOutgoingGoods(main->数据库连接_主界面, main->记录集_主界面, &sources);
 
     platform::TableControl *t = table();
     t->unbind();
-    for (const ShippingListCells &cells : rows) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const ShippingListCells &cells = rows.at(i);
         AddShippingListRow();
         const int row = rowCounter();
+        m_rowSources.last() = sources.value(i);
         for (auto it = cells.cbegin(); it != cells.cend(); ++it)
             t->setCellText(row, it.key(), it.value());
     }
@@ -211,6 +217,8 @@ void ShippingListEntryPage::DeleteShippingListRow()
     if (row <= kShippingListHeaderRows || row > count)
         return;
     table()->deleteRows(row, 1);
+    if (row - kShippingListHeaderRows - 1 < m_rowSources.size())
+        m_rowSources.removeAt(row - kShippingListHeaderRows - 1);
     --count;
     handAddedRows() = qMin(handAddedRows(), count - kShippingListHeaderRows);
 }
@@ -255,6 +263,29 @@ QStringList ShippingListEntryPage::listedOrderNumbers()
     return numbers;
 }
 
+QList<OutgoingGoodsSource> ShippingListEntryPage::loadedGoodsOnList() const
+{
+    QList<OutgoingGoodsSource> goods;
+    for (const std::optional<OutgoingGoodsSource> &source : m_rowSources)
+        if (source)
+            goods << *source;
+    return goods;
+}
+
+QStringList ShippingListEntryPage::handAddedOrderNumbersOnList() const
+{
+    QStringList numbers;
+    for (int row = kShippingListHeaderRows + 1; row <= rowCounter(); ++row) {
+        const qsizetype i = row - kShippingListHeaderRows - 1;
+        if (i < m_rowSources.size() && m_rowSources.at(i))
+            continue;
+        const QString number = normaliseOrderNumber(table()->cellText(row, 1));
+        if (!number.isEmpty())
+            numbers << number;
+    }
+    return numbers;
+}
+
 void ShippingListEntryPage::SaveShippingList()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
@@ -292,6 +323,8 @@ void ShippingListEntryPage::SaveShippingList()
     form.totalWeight = ui->编辑框_发货清单_总计重量->text();
     form.totalVolume = ui->编辑框_发货清单_总计体积->text();
     form.orderNumbers = listedOrderNumbers();
+    const QList<OutgoingGoodsSource> loadedGoods = loadedGoodsOnList();
+    const QStringList handAddedNumbers = handAddedOrderNumbersOnList();
 
     const SaveOutcome outcome = saveShippingListRecord(main->数据库连接_主界面, main->记录集_主界面,
                                                        form, *table()->dataSource(), folder);
@@ -306,8 +339,9 @@ void ShippingListEntryPage::SaveShippingList()
                                              "保存下一张清单前请核对发货清单号."));
     markOrdersShipped(main->数据库连接_主界面, main->记录集_主界面, form.orderNumbers);
     ResetShippingListForm();
-    // Goods booked out but not on this list wait for the next one.
-    releaseOutgoingGoods(main->数据库连接_主界面, main->记录集_主界面, form.orderNumbers);
+    // The goods on this list leave 出库临时表 row by row; goods booked out
+    // but not on it wait for the next list.
+    releaseOutgoingGoods(main->数据库连接_主界面, main->记录集_主界面, loadedGoods, handAddedNumbers);
 }
 
 void ShippingListEntryPage::ResetShippingListForm()

@@ -2,9 +2,12 @@
 // Page 3 "发货清单录入" of the main window: the shipping list of one vehicle,
 // built from today's warehouse exits and from hand-typed order numbers,
 // totalled, printed and saved.
+#include "operations/shippinglists/shippingliststore.h"
+
 #include <QStringList>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class ShippingListEntryPage;
@@ -53,8 +56,15 @@ private:
     void writeHeaderRow();
     // Removes the list rows, leaving the three header rows.
     void removeListRows();
+    // The goods the list rows carry: the 出库临时表 record of each loaded
+    // row, and the order numbers of the rows typed or added by hand.
+    QList<OutgoingGoodsSource> loadedGoodsOnList() const;
+    QStringList handAddedOrderNumbersOnList() const;
 
     std::unique_ptr<Ui::ShippingListEntryPage> ui;
+    // Per list row (row 4 first): the 出库临时表 record it was loaded from;
+    // none for a row added by hand. Follows every added and deleted row.
+    QList<std::optional<OutgoingGoodsSource>> m_rowSources;
     // Set while the Enter that ended a cell edit is being reported.
     bool m_editEnded = false;
 };

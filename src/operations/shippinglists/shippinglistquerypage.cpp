@@ -46,8 +46,14 @@ ShippingListQueryPage::ShippingListQueryPage(QWidget *parent)
             &ShippingListQueryPage::QueryShippingLists);
     connect(ui->按钮_查询清单结果关闭, &QPushButton::clicked, this,
             &ShippingListQueryPage::CloseShippingListResults);
-    connect(ui->列表框_发货清单查询_结果, &QListWidget::currentRowChanged, this,
-            &ShippingListQueryPage::ShowSelectedShippingList);
+    // A list is shown once the user chose it (clicked or selected it with
+    // the keys); the list box taking the focus, which makes its first item
+    // current without choosing it, shows nothing.
+    connect(ui->列表框_发货清单查询_结果, &QListWidget::itemSelectionChanged, this, [this]() {
+        const QModelIndexList chosen = ui->列表框_发货清单查询_结果->selectionModel()->selectedRows();
+        if (!chosen.isEmpty())
+            ShowSelectedShippingList(chosen.first().row());
+    });
     // 按钮_发货清单查询_返回 is wired by the main window.
 }
 

@@ -98,10 +98,14 @@ bool shippingListFileNameFits(const QString &dateText)
     return QFile::encodeName(longest).size() <= 255;
 }
 
-QString freeShippingListTablePath(const QString &folder, const QString &name)
+QString freeShippingListTablePath(const QString &folder, const QString &name,
+                                  const QSet<QString> &storedPaths)
 {
+    const auto taken = [&](const QString &path) {
+        return QFileInfo::exists(path) || storedPaths.contains(QDir::cleanPath(path));
+    };
     QString path = folder + name + QStringLiteral(".grd");
-    for (int n = 2; QFileInfo::exists(path); ++n)
+    for (int n = 2; taken(path); ++n)
         path = folder + name + QStringLiteral("(%1).grd").arg(n);
     return path;
 }
@@ -112,8 +116,11 @@ QString normaliseOrderNumber(const QString &typed)
 }
 
 QList<ShippingListCells> loadOutgoingGoods(platform::DbConnection &connection,
-                                           platform::RecordSet &recordSet)
+                                           platform::RecordSet &recordSet,
+                                           QList<OutgoingGoodsSource> *sources)
 {
+    if (sources)
+        sources->clear();
     QList<ShippingListCells> rows;
     if (appshell::DbAccess::openPair(connection, recordSet, kMainDatabase, QStringLiteral("出库临时表"),
                                      platform::OpenTable, appshell::OpenMessages::quiet())
@@ -130,6 +137,8 @@ QList<ShippingListCells> loadOutgoingGoods(platform::DbConnection &connection,
         cells[7] = integerCell(recordSet, QStringLiteral("重量"));
         cells[9] = integerCell(recordSet, QStringLiteral("体积"));
         rows.append(cells);
+        if (sources)
+            sources->append({recordSet.position(), cells.value(1), cells.value(2)});
     }
     recordSet.close();
 
@@ -179,15 +188,25 @@ QList<std::optional<ShippingListCells>> lookUpRecentOrders(platform::DbConnectio
     recordSet.filter(QString());
     recordSet.close();
 
-    // The pieces held back are kept with the goods in the warehouse.
+    // The pieces shipped and held back are those of the order's goods booked
+    // out of the warehouse, as a row loaded from the exits shows them. An
+    // order with no goods booked out yet keeps its actual pieces, none held
+    // back.
     if (recordSet.open(QStringLiteral("检货及仓库"), platform::OpenTable)) {
         for (qsizetype i = 0; i < typedNumbers.size(); ++i) {
             if (!found.at(i)
-                || !recordSet.filter(QStringLiteral("业务单号 = ?"), {normaliseOrderNumber(typedNumbers.at(i))}))
+                || !recordSet.filter(QStringLiteral("业务单号 = ? and 已出库 = ?"),
+                                     {normaliseOrderNumber(typedNumbers.at(i)), QStringLiteral("是")}))
                 continue;
-            qint64 heldBack = 0;
-            for (bool ok = recordSet.first(); ok && !recordSet.isEof(); ok = recordSet.next())
+            qint64 shipped = 0, heldBack = 0;
+            bool bookedOut = false;
+            for (bool ok = recordSet.first(); ok && !recordSet.isEof(); ok = recordSet.next()) {
+                bookedOut = true;
+                shipped += recordSet.readInt(QStringLiteral("实发件数"));
                 heldBack += recordSet.readInt(QStringLiteral("截留件数"));
+            }
+            if (bookedOut)
+                (*found[i])[3] = platform::integerToText(shipped);
             (*found[i])[4] = platform::integerToText(heldBack);
         }
         recordSet.filter(QString());
@@ -204,13 +223,24 @@ SaveOutcome saveShippingListRecord(platform::DbConnection &connection,
     SaveOutcome outcome;
     bool ok = appshell::DbAccess::openPair(connection, recordSet, kRecordsDatabase, QStringLiteral("发货清单"),
                                            platform::OpenTable, appshell::OpenMessages::quiet())
-            == appshell::OpenResult::Opened
-        && recordSet.append();
+        == appshell::OpenResult::Opened;
+    // The files the stored lists name, also those gone from the folder: a new
+    // list never takes a name an older record still shows its sheet by.
+    QSet<QString> storedPaths;
+    if (ok) {
+        for (bool more = recordSet.first(); more && !recordSet.isEof(); more = recordSet.next()) {
+            const QString stored = recordSet.readText(QStringLiteral("表格文件路径"));
+            if (!stored.isEmpty())
+                storedPaths.insert(QDir::cleanPath(QString(stored).replace(QLatin1Char('\\'), QLatin1Char('/'))));
+        }
+        ok = recordSet.append();
+    }
     if (ok) {
         // The table file first: a list is stored only together with its sheet,
         // under a name of its own (a second list of the same hour gets "(2)").
         QDir().mkpath(folder);
-        outcome.tablePath = freeShippingListTablePath(folder, safeShippingListFileName(form.dateText));
+        outcome.tablePath =
+            freeShippingListTablePath(folder, safeShippingListFileName(form.dateText), storedPaths);
         ok = sheet.saveFile(outcome.tablePath);
         if (!ok)
             outcome.tablePath.clear();
@@ -255,12 +285,22 @@ void markOrdersShipped(platform::DbConnection &connection, platform::RecordSet &
 }
 
 void releaseOutgoingGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                          const QStringList &orderNumbers)
+                          const QList<OutgoingGoodsSource> &loadedRows,
+                          const QStringList &handTypedOrderNumbers)
 {
     appshell::DbAccess &db = *appshell::state().MainDb;
     if (db.open(connection, recordSet, kMainDatabase, QString(), 0, QStringLiteral("出库临时表"),
                 platform::OpenTable)) {
-        for (const QString &number : orderNumbers) {
+        for (const OutgoingGoodsSource &row : loadedRows) {
+            // A record taken away meanwhile (by another copy of the program)
+            // may have left its position to other goods: those stay.
+            if (!recordSet.gotoPosition(row.position)
+                || recordSet.readText(QStringLiteral("业务单号")) != row.orderNumber
+                || recordSet.readText(QStringLiteral("货物名称")) != row.goodsName)
+                continue;
+            recordSet.remove(platform::DeleteCurrent);
+        }
+        for (const QString &number : handTypedOrderNumbers) {
             if (number.isEmpty() || !recordSet.filter(QStringLiteral("业务单号 = ?"), {number}))
                 continue;
             if (recordSet.recordCount() > 0)

@@ -15,6 +15,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -73,9 +74,11 @@ QString safeShippingListFileName(const QString &typed);
 // True when the file name made from the date text (with a "(n)" suffix and
 // ".grd") fits the file system's limit of a file name (255 bytes).
 bool shippingListFileNameFits(const QString &dateText);
-// folder + name + ".grd", or, when that file exists already, the first free
-// one of folder + name + "(2).grd", "(3)", ...
-QString freeShippingListTablePath(const QString &folder, const QString &name);
+// folder + name + ".grd", or, when that file exists already or a stored list
+// still names it (storedPaths, compared as cleaned paths), the first free one
+// of folder + name + "(2).grd", "(3)", ...
+QString freeShippingListTablePath(const QString &folder, const QString &name,
+                                  const QSet<QString> &storedPaths = {});
 
 // The text a hand-typed order number is compared with: blanks around it
 // removed.
@@ -86,14 +89,24 @@ QString normaliseOrderNumber(const QString &typed);
 // and 27 from the order of the same number in 业务单 (the last such order;
 // none: those cells stay empty). Connects the pair to main.mdb itself and
 // closes it. A database that cannot be opened gives no rows.
+//
+// When given, sources receives for each row the 出库临时表 record it came
+// from, so that the save releases exactly these goods.
+struct OutgoingGoodsSource {
+    qint64 position = 0;     // the record's position in 出库临时表
+    QString orderNumber;     // 业务单号 as stored
+    QString goodsName;       // 货物名称 as stored
+};
 QList<ShippingListCells> loadOutgoingGoods(platform::DbConnection &connection,
-                                           platform::RecordSet &recordSet);
+                                           platform::RecordSet &recordSet,
+                                           QList<OutgoingGoodsSource> *sources = nullptr);
 
 // For each typed order number (blanks around it removed): the cells 2, 3,
 // 7, 9, 10, 12, 15, 20, 25 and 27 of the last order of that number issued
-// after the start of the day three days before today, and cell 4, the pieces
-// held back of the order's goods in 检货及仓库; none when no such order
-// exists.
+// after the start of the day three days before today; cells 3 and 4 are the
+// pieces shipped and held back of the order's goods booked out in
+// 检货及仓库 (none booked out: the order's actual pieces, none held back);
+// none when no such order exists.
 QList<std::optional<ShippingListCells>> lookUpRecentOrders(platform::DbConnection &connection,
                                                            platform::RecordSet &recordSet,
                                                            const QStringList &typedNumbers,
@@ -132,11 +145,15 @@ SaveOutcome saveShippingListRecord(platform::DbConnection &connection,
 void markOrdersShipped(platform::DbConnection &connection, platform::RecordSet &recordSet,
                        const QStringList &orderNumbers);
 
-// Deletes the rows of 出库临时表 whose 业务单号 is one of the numbers (the
-// goods now on a saved list), through MainDb; the goods of other orders stay
-// for the next list.
+// Takes the goods now on a saved list out of 出库临时表, through MainDb:
+// each loaded row's own record (found by its position, and only while it
+// still holds the same order number and goods), and, for the numbers of rows
+// typed by hand, every waiting record of that order number. Other goods,
+// among them a second inspection of a listed order whose row was deleted
+// from the list, stay for the next list.
 void releaseOutgoingGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                          const QStringList &orderNumbers);
+                          const QList<OutgoingGoodsSource> &loadedRows,
+                          const QStringList &handTypedOrderNumbers);
 
 // --- Shipping-list query.
 

@@ -144,10 +144,17 @@ void OtherCityGoodsPage::clearForm()
     ui->组合框_外地入埠_提货方式->setEditText(QString());
     ui->选择框_外地入埠_已提货->setChecked(false);
     prepareOpening();
+    m_showsStoredGoods = false;
 }
 
 void OtherCityGoodsPage::SaveOtherCityGoods()
 {
+    if (m_showsStoredGoods) {
+        // Only a new consignment is saved; a stored one is changed through
+        // the list's change mode.
+        platform::showMessage(QStringLiteral("表单中是已保存的外地入埠货物, 不能再作为新货物保存!"));
+        return;
+    }
     OtherCityGoods goods;
     if (!readForm(goods))
         return;
@@ -171,6 +178,10 @@ void OtherCityGoodsPage::endChangeMode()
     }
     setLastOtherCityGoodsFilter({});
     changeMode(*ui).set(false);
+    // Saving is possible again: the consignment shown must not be stored a
+    // second time as a new one.
+    if (m_showsStoredGoods)
+        clearForm();
 }
 
 void OtherCityGoodsPage::QueryOrUpdateOtherCityGoods()
@@ -241,9 +252,10 @@ void OtherCityGoodsPage::changeCollectedFlag()
         platform::showMessage(QStringLiteral("修改'已提货'标志失败!"));
     changeMode(*ui).set(false);
     runQuery();
-    // When the query that follows lists nothing, the consignment just
-    // changed is stored and shown by no row: the form is emptied, so that
-    // the save (enabled again) cannot store it a second time.
+    // When the query that follows lists nothing (or cannot run, or is
+    // stopped), the consignment just changed is stored and shown by no row:
+    // the form is emptied, so that the save (enabled again) cannot store it
+    // a second time.
     if (!changeMode(*ui).isOn())
         clearForm();
 }
@@ -256,8 +268,10 @@ void OtherCityGoodsPage::ShowOtherCityGoodsRecord()
     const int k = int(m_rows.rows().position(current.row()));
     OtherCityGoods goods;
     const WarehousePair pair = warehousePair(this);
-    if (readOtherCityGoods(pair.connection, pair.recordSet, lastOtherCityGoodsFilter(), k, goods))
+    if (readOtherCityGoods(pair.connection, pair.recordSet, lastOtherCityGoodsFilter(), k, goods)) {
         fillForm(goods);
+        m_showsStoredGoods = true;
+    }
 }
 
 } // namespace operations

@@ -57,11 +57,15 @@ private:
     // as at opening).
     void clearForm();
     // A changed query condition ends the change mode: the list is emptied,
-    // the button reads "查 询" again and saving is possible.
+    // the button reads "查 询" again and saving is possible. A consignment
+    // shown from the list leaves the form with it.
     void endChangeMode();
 
     std::unique_ptr<Ui::OtherCityGoodsPage> ui;
     platform::TextRowsModel m_rows;
+    // True while the form shows a stored consignment (chosen in the list):
+    // saving it would store it a second time.
+    bool m_showsStoredGoods = false;
 };
 
 } // namespace operations

@@ -81,16 +81,20 @@ void WarehouseExitPage::SaveWarehouseExit()
         QStringLiteral("写入出库信息失败!"), ui->按钮_出库_保存出库信息,
         [this, grid](int row, QList<std::pair<QString, QVariant>> &values, QList<OutgoingGoods> &outgoing) {
             const QString order = cellText(grid, row, Col业务单号);
+            // A count typed below zero is refused before it is cut to a whole
+            // number ("-0.5" as "-1"); a fraction is cut toward zero.
+            const double typedShipped = platform::textToNumber(cellText(grid, row, Col实发件数));
+            const double typedHeld = platform::textToNumber(cellText(grid, row, Col截留件数));
             const qint64 shipped = cellInteger(grid, row, Col实发件数);
             const qint64 held = cellInteger(grid, row, Col截留件数);
             const qint64 actual = m_actualPieces.value(row - 1);
-            if (shipped < 0 || held < 0 || shipped + held > actual) {
+            if (typedShipped < 0 || typedHeld < 0 || shipped + held > actual) {
                 platform::showMessage(
                     QStringLiteral("业务单号 %1 的件数不对: 实发件数 %2 与截留件数 %3 都不能为负数, "
                                    "两者之和不能超过实际件数 %4!未保存任何出库信息.")
                         .arg(order)
-                        .arg(shipped)
-                        .arg(held)
+                        .arg(QString::number(typedShipped))
+                        .arg(QString::number(typedHeld))
                         .arg(actual));
                 return false;
             }

@@ -46,6 +46,8 @@ private slots:
     void loadingTwiceGivesRowsOnce();
     void handTypedNumbersAreFilledFromRecentOrders_data();
     void handTypedNumbersAreFilledFromRecentOrders();
+    void handAddedRowShowsItsBookedOutPieces_data();
+    void handAddedRowShowsItsBookedOutPieces();
     void buttonRowsAreNotHandAdded();
     void enterEndingACellEditAddsNoRow();
     void printedHeaderFollowsTheEdits_data();
@@ -237,10 +239,12 @@ void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders()
     o.volume = 2;
     o.issued = QDate::currentDate().addDays(-issuedDaysAgo).startOfDay().addSecs(issuedMinutesIntoDay * 60);
     QVERIFY(addOrder(o));
-    // Goods of the order held back at the warehouse exit, in two inspections.
+    // Goods of the order booked out in two inspections, one piece of each
+    // held back at the warehouse exit.
     for (const char *inspection : {"JH2600001", "JH2600002"})
         QVERIFY(execute(QStringLiteral("main.mdb"),
-                        QStringLiteral("insert into 检货及仓库 (检货号, 业务单号, 实际件数, 截留件数) values (?, ?, 2, 1)"),
+                        QStringLiteral("insert into 检货及仓库 (检货号, 业务单号, 实际件数, 实发件数, 截留件数, 已出库) "
+                                       "values (?, ?, 2, 1, 1, '是')"),
                         {QString::fromUtf8(inspection), o.number}));
     MainWindow *main = openMainWindow();
     ShippingListEntryPage *page = openEntryPage(main);
@@ -260,13 +264,13 @@ void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders()
 
     // The number is kept without the blanks around it.
     QCOMPARE(t->cellText(4, 1), typed.trimmed());
-    // Held back: the order's pieces held back in the warehouse; a row
-    // without an order stays as typed.
+    // Shipped and held back: the order's pieces as booked out of the
+    // warehouse; a row without an order stays as typed.
     QCOMPARE(t->cellText(4, 4), found ? QStringLiteral("2") : QStringLiteral("1"));
     if (found) {
         const QStringList cells = {t->cellText(4, 2), t->cellText(4, 3), t->cellText(4, 7), t->cellText(4, 9),
                                    t->cellText(4, 10), t->cellText(4, 20), t->cellText(4, 27)};
-        QCOMPARE(cells, (QStringList{"洗衣机", "4", "80", "2", "李四", "0431123456\r\n13900000000", "月结"}));
+        QCOMPARE(cells, (QStringList{"洗衣机", "2", "80", "2", "李四", "0431123456\r\n13900000000", "月结"}));
     } else {
         QCOMPARE(t->cellText(4, 2), QString());
         QCOMPARE(t->cellText(4, 10), QString());
@@ -274,6 +278,50 @@ void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders()
     QCOMPARE(fx.dialogs().count(), 0);
     QVERIFY(!main->记录集_主界面.isOpen());
     QVERIFY(!main->数据库连接_主界面.isConnected());
+}
+
+void TestShippingListEntry::handAddedRowShowsItsBookedOutPieces_data()
+{
+    // The order's inspections ("已出库|实发件数|截留件数"), then the pieces
+    // shipped and held back the hand-added row shows. The order has 7.
+    QTest::addColumn<QStringList>("inspections");
+    QTest::addColumn<QString>("shipped");
+    QTest::addColumn<QString>("heldBack");
+    QTest::newRow("booked out with pieces held back") << QStringList{"是|5|2"} << "5" << "2";
+    QTest::newRow("two inspections booked out") << QStringList{"是|3|1", "是|2|1"} << "5" << "2";
+    QTest::newRow("one of two booked out") << QStringList{"是|3|1", "否||"} << "3" << "1";
+    QTest::newRow("nothing booked out yet") << QStringList{"否||"} << "7" << "0";
+}
+
+void TestShippingListEntry::handAddedRowShowsItsBookedOutPieces()
+{
+    QFETCH(QStringList, inspections);
+    QFETCH(QString, shipped);
+    QFETCH(QString, heldBack);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    Order o;
+    o.number = QStringLiteral("YW2600017");
+    o.pieces = 7;
+    QVERIFY(addOrder(o));
+    for (const QString &inspection : inspections) {
+        const QStringList v = inspection.split('|');
+        QVERIFY(execute(QStringLiteral("main.mdb"),
+                        QStringLiteral("insert into 检货及仓库 (业务单号, 实际件数, 已出库, 实发件数, 截留件数) "
+                                       "values (?, 7, ?, ?, ?)"),
+                        {o.number, v.at(0), v.at(1).isEmpty() ? QVariant() : QVariant(v.at(1).toInt()),
+                         v.at(2).isEmpty() ? QVariant() : QVariant(v.at(2).toInt())}));
+    }
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    platform::TableControl *t = page->table();
+    t->setCurrentCell(3, 1);
+    pressKey(t, Qt::Key_Return);
+    t->setCellText(4, 1, o.number);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
+    QCOMPARE(t->cellText(4, 3), shipped);
+    QCOMPARE(t->cellText(4, 4), heldBack);
 }
 
 void TestShippingListEntry::buttonRowsAreNotHandAdded()

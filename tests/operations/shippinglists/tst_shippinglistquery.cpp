@@ -8,6 +8,8 @@
 #include "platform/tablecontrol.h"
 #include "testsupport.h"
 
+#include <QFile>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QListWidget>
 #include <QRadioButton>
@@ -85,6 +87,9 @@ private slots:
     void queryWithoutRadioRepeatsThePreviousOne();
     void choosingAListShowsItAndTheRecordSetStaysOpen();
     void listWhoseFileIsGoneShowsAnEmptySheet();
+    void unreadableTableFileIsRefused_data();
+    void unreadableTableFileIsRefused();
+    void noListIsShownBeforeOneIsChosen();
     void listSavedThisHourIsFoundByTheProposedRange();
 };
 
@@ -347,6 +352,67 @@ void TestShippingListQuery::listWhoseFileIsGoneShowsAnEmptySheet()
     QCOMPARE(fx.dialogs().messages(),
              QStringList{QStringLiteral("发货清单 FH5 的表格文件不存在: ") + fx.folder()
                          + QStringLiteral("/grd_fhqd/FH5.grd")});
+}
+
+void TestShippingListQuery::unreadableTableFileIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    const QByteArray head = R"({"format": "logistics-office table", "version": 1, )";
+    QTest::newRow("a huge declared size") << head + R"("rows": 1000000, "columns": 1000})";
+    QTest::newRow("a cell outside the declared rows")
+        << head + R"("rows": 4, "columns": 27, "cells": [{"row": 9, "col": 1, "text": "FH1"}]})";
+    QTest::newRow("more cells than declared")
+        << head + R"("rows": 1, "columns": 1, "cells": [{"row": 1, "col": 1}, {"row": 1, "col": 1}]})";
+}
+
+void TestShippingListQuery::unreadableTableFileIsRefused()
+{
+    QFETCH(QByteArray, content);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addList(fx.folder(), "FH1", "2026-03-01 08:00:00", "YW001"));
+    const QString path = fx.folder() + QStringLiteral("/grd_fhqd/FH1.grd");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.write(content) == content.size());
+    file.close();
+    MainWindow *main = openMainWindow();
+    ShippingListQueryPage *page = openQueryPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单查询_查询")));
+    find<QListWidget>(page, QStringLiteral("列表框_发货清单查询_结果"))->setCurrentRow(0);
+    // The header is shown, the sheet stays empty and the user is told.
+    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单查询_发货清单号")), QStringLiteral("FH1"));
+    QCOMPARE(page->table()->rowCount(), 3);
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("发货清单 FH1 的表格文件无法读取: ") + path});
+}
+
+void TestShippingListQuery::noListIsShownBeforeOneIsChosen()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addList(fx.folder(), "FH5", "2026-03-01 09:00:00", "YW005", false));
+    QVERIFY(addList(fx.folder(), "FH1", "2026-03-01 08:00:00", "YW001"));
+    MainWindow *main = openMainWindow();
+    ShippingListQueryPage *page = openQueryPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单查询_查询")));
+    QVERIFY(resultsShown(page));
+    // The result list takes the focus (the query button it came from is
+    // disabled): its first item becomes current, but nothing is chosen.
+    auto *list = find<QListWidget>(page, QStringLiteral("列表框_发货清单查询_结果"));
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(list, &focusIn);
+    QCoreApplication::processEvents();
+    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单查询_发货清单号")), QString());
+    QCOMPARE(page->table()->rowCount(), 3);
+    QCOMPARE(fx.dialogs().count(), 0);
+
+    // Choosing the second list shows it.
+    list->setCurrentRow(1);
+    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单查询_发货清单号")), QStringLiteral("FH1"));
+    QCOMPARE(page->table()->cellText(4, 1), QStringLiteral("FH1"));
+    QCOMPARE(fx.dialogs().count(), 0);
 }
 
 void TestShippingListQuery::listSavedThisHourIsFoundByTheProposedRange()

@@ -59,10 +59,14 @@ private slots:
     void tableFileFolder_data();
     void tableFileFolder();
     void secondListOfTheHourKeepsTheFirstFile();
+    void storedFileNameIsNeverTakenAgain_data();
+    void storedFileNameIsNeverTakenAgain();
     void failedSaveChangesNothing();
     void unusableDateTextIsRefused_data();
     void unusableDateTextIsRefused();
     void goodsNotOnTheListStayPending();
+    void listReleasesExactlyItsOwnGoods_data();
+    void listReleasesExactlyItsOwnGoods();
     void sheetAndRecordOfAListBuiltByHand();
 };
 
@@ -287,6 +291,55 @@ void TestShippingListSave::secondListOfTheHourKeepsTheFirstFile()
     QCOMPARE(lists.at(1).value("发货清单号").toString(), QStringLiteral("FH2600001"));
 }
 
+void TestShippingListSave::storedFileNameIsNeverTakenAgain_data()
+{
+    // Lists saved in the hour before, the one whose file was moved away, and
+    // the name the next list of the hour gets.
+    QTest::addColumn<int>("earlier");
+    QTest::addColumn<int>("moved");
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("the first file moved away") << 1 << 0 << QStringLiteral("(2)");
+    QTest::newRow("the second file moved away") << 2 << 1 << QStringLiteral("(3)");
+    QTest::newRow("the first of two moved away") << 2 << 0 << QStringLiteral("(3)");
+}
+
+void TestShippingListSave::storedFileNameIsNeverTakenAgain()
+{
+    QFETCH(int, earlier);
+    QFETCH(int, moved);
+    QFETCH(QString, suffix);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    const QString dateText = QStringLiteral("2026年3月2日22点");
+    for (int i = 0; i <= earlier; ++i) {
+        if (i == earlier) {
+            const QString gone = savedLists().at(moved).value("表格文件路径").toString();
+            QVERIFY(QFile::rename(gone, fx.path(QStringLiteral("moved.grd"))));
+        }
+        QVERIFY(addOutgoing(QStringLiteral("YW26000%1").arg(11 + i), QStringLiteral("电视机"), 5, 1, 30, 2));
+        QVERIFY(type(page, QStringLiteral("编辑框_发货清单_制单日期"), dateText));
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    }
+
+    const QList<QVariantMap> lists = savedLists();
+    QCOMPARE(lists.size(), earlier + 1);
+    QSet<QString> paths;
+    for (const QVariantMap &list : lists)
+        paths.insert(list.value("表格文件路径").toString());
+    QCOMPARE(paths.size(), lists.size());
+    const QString newest = lists.last().value("表格文件路径").toString();
+    QCOMPARE(newest, fx.path(QStringLiteral("grd_fhqd/") + dateText + suffix + QStringLiteral(".grd")));
+    platform::TableData sheet;
+    QVERIFY(sheet.loadFile(newest));
+    QCOMPARE(sheetColumn1(sheet), QStringList{QStringLiteral("YW26000%1").arg(11 + earlier)});
+    // The older record still names its own, missing file.
+    QVERIFY(!QFileInfo::exists(lists.at(moved).value("表格文件路径").toString()));
+}
+
 void TestShippingListSave::unusableDateTextIsRefused_data()
 {
     QTest::addColumn<QString>("dateText");
@@ -361,6 +414,68 @@ void TestShippingListSave::goodsNotOnTheListStayPending()
     // The next list of the day starts from them.
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
     QCOMPARE(sheetColumn1(*page->table()->dataSource()), (QStringList{"YW2600012", "YW2600014"}));
+}
+
+void TestShippingListSave::listReleasesExactlyItsOwnGoods_data()
+{
+    // Goods booked out ("order|goods"), the list row deleted before the save
+    // (0: none), the row typed by hand (empty: none), what waits afterwards.
+    QTest::addColumn<QStringList>("bookedOut");
+    QTest::addColumn<int>("deletedRow");
+    QTest::addColumn<QString>("typedOrder");
+    QTest::addColumn<QStringList>("waiting");
+    const QStringList twoInspections = {"YW2600021|瓷器", "YW2600021|瓷器补", "YW2600022|茶叶"};
+    QTest::newRow("second inspection of an order taken off")
+        << twoInspections << 5 << QString() << QStringList{"YW2600021|瓷器补"};
+    QTest::newRow("first inspection of an order taken off")
+        << twoInspections << 4 << QString() << QStringList{"YW2600021|瓷器"};
+    QTest::newRow("both inspections on the list") << twoInspections << 0 << QString() << QStringList();
+    const QStringList withoutNumber = {"|散货", "YW2600022|茶叶"};
+    QTest::newRow("goods without an order number on the list")
+        << withoutNumber << 0 << QString() << QStringList();
+    QTest::newRow("goods without an order number taken off")
+        << withoutNumber << 4 << QString() << QStringList{"|散货"};
+    QTest::newRow("an order typed by hand takes its waiting goods")
+        << QStringList{"YW2600021|瓷器", "YW2600022|茶叶"} << 4 << QStringLiteral("YW2600021")
+        << QStringList();
+}
+
+void TestShippingListSave::listReleasesExactlyItsOwnGoods()
+{
+    QFETCH(QStringList, bookedOut);
+    QFETCH(int, deletedRow);
+    QFETCH(QString, typedOrder);
+    QFETCH(QStringList, waiting);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    for (const QString &goods : bookedOut)
+        QVERIFY(addOutgoing(goods.section('|', 0, 0), goods.section('|', 1), 3, 0, 10, 1));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    if (deletedRow > 0) {
+        page->table()->setCurrentCell(deletedRow, 1);
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_删除行")));
+    }
+    if (!typedOrder.isEmpty()) {
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_添加行")));
+        page->table()->setCellText(appshell::state().ShippingListRowCount, 1, typedOrder);
+    }
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+
+    QStringList left;
+    for (const QVariantMap &row : rows(QStringLiteral("main.mdb"), QStringLiteral("出库临时表")))
+        left << row.value(QStringLiteral("业务单号")).toString() + QLatin1Char('|')
+                + row.value(QStringLiteral("货物名称")).toString();
+    QCOMPARE(left, waiting);
+    // The next list carries what waits, and only that.
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QStringList nextList;
+    for (int row = 4; row <= page->table()->rowCount(); ++row)
+        nextList << page->table()->cellText(row, 1) + QLatin1Char('|') + page->table()->cellText(row, 2);
+    QCOMPARE(nextList, waiting);
 }
 
 void TestShippingListSave::sheetAndRecordOfAListBuiltByHand()

@@ -99,6 +99,8 @@ private slots:
     void changeWithoutSelectionChangesNothing();
     void changeStoresTheWholeForm();
     void changedConditionEndsChangeMode();
+    void shownConsignmentIsNeverStoredAgain_data();
+    void shownConsignmentIsNeverStoredAgain();
     void newWindowStartsInQueryMode();
     void queryWalkReportsProgress_data();
     void queryWalkReportsProgress();
@@ -502,6 +504,67 @@ void TestOtherCityGoods::changedConditionEndsChangeMode()
     QVERIFY(setChecked(w, QStringLiteral("选择框_外地入埠_未提货"), false));
     QCOMPARE(text(w, QStringLiteral("按钮_外地入埠_查询")), QStringLiteral("查 询"));
     QVERIFY(isEnabled(w, QStringLiteral("按钮_外地入埠_保存")));
+}
+
+void TestOtherCityGoods::shownConsignmentIsNeverStoredAgain_data()
+{
+    // How the change mode ends while the form shows consignment B.
+    QTest::addColumn<QString>("ending");
+    QTest::addColumn<bool>("collectedListed");   // the query lists collected goods
+    QTest::newRow("from bound edited") << QStringLiteral("从时间") << false;
+    QTest::newRow("to bound edited") << QStringLiteral("到时间") << false;
+    QTest::newRow("未提货 unticked") << QStringLiteral("未提货") << false;
+    QTest::newRow("未提货 ticked") << QStringLiteral("未提货") << true;
+    QTest::newRow("change whose query finds nothing") << QStringLiteral("修改") << false;
+}
+
+void TestOtherCityGoods::shownConsignmentIsNeverStoredAgain()
+{
+    QFETCH(QString, ending);
+    QFETCH(bool, collectedListed);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const QString state = collectedListed ? QStringLiteral("是") : QStringLiteral("否");
+    QVERIFY(addGoods("B", QStringLiteral("2026-04-02 08:00:00"), state));
+    QPointer<ChildWindow> w = open();
+    QVERIFY(w);
+    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_从时间"), QStringLiteral("2026年3月1日")));
+    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_到时间"), QStringLiteral("2026年5月1日")));
+    QVERIFY(setChecked(w, QStringLiteral("选择框_外地入埠_未提货"), !collectedListed));
+    QVERIFY(click(w, QStringLiteral("按钮_外地入埠_查询")));
+    TS_FIND(QTreeView, list, w, "超级列表框_外地入埠_查询列表");
+    makeCurrent(list, 0);
+    QCOMPARE(text(w, QStringLiteral("编辑框_外地入埠_品名")), QStringLiteral("B"));
+    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_出库人"), QStringLiteral("周九")));
+
+    if (ending == QStringLiteral("从时间"))
+        QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_从时间"), QStringLiteral("2026年3月2日")));
+    else if (ending == QStringLiteral("到时间"))
+        QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_到时间"), QStringLiteral("2026年5月2日")));
+    else if (ending == QStringLiteral("未提货"))
+        QVERIFY(setChecked(w, QStringLiteral("选择框_外地入埠_未提货"), collectedListed));
+    else {
+        QVERIFY(setChecked(w, QStringLiteral("选择框_外地入埠_已提货"), !collectedListed));
+        QVERIFY(click(w, QStringLiteral("按钮_外地入埠_查询")));
+    }
+    QCOMPARE(text(w, QStringLiteral("按钮_外地入埠_查询")), QStringLiteral("查 询"));
+    QVERIFY(isEnabled(w, QStringLiteral("按钮_外地入埠_保存")));
+    // The form no longer holds B: a save cannot store it a second time.
+    QCOMPARE(text(w, QStringLiteral("编辑框_外地入埠_品名")), QString());
+    QCOMPARE(text(w, QStringLiteral("编辑框_外地入埠_出库人")), QString());
+    QVERIFY(!text(w, QStringLiteral("编辑框_外地入埠_到达日期")).isEmpty());
+    fx.dialogs().clear();
+    QVERIFY(click(w, QStringLiteral("按钮_外地入埠_保存")));
+    QCOMPARE(rows(QStringLiteral("select count(*) from 外地入埠货物 where 品名 = 'B'")),
+             (QList<QVariantList>{{qint64(1)}}));
+
+    // A consignment typed now is a new one and is saved.
+    fx.dialogs().clear();
+    QVERIFY(type(w, QStringLiteral("编辑框_外地入埠_品名"), QStringLiteral("茶叶")));
+    QVERIFY(click(w, QStringLiteral("按钮_外地入埠_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(rows(QStringLiteral("select count(*) from 外地入埠货物 where 品名 = '茶叶'")),
+             (QList<QVariantList>{{qint64(1)}}));
 }
 
 void TestOtherCityGoods::newWindowStartsInQueryMode()

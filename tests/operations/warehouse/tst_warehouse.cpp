@@ -127,6 +127,7 @@ private slots:
     void nothingAwaiting_data();
     void nothingAwaiting();
     void entryListsRowsNotYetIn();
+    void entryTimeColumnShowsTheWholeDateTime();
     void entrySaveStoresTicksAndStages();
     void entrySameOrderTwiceAndUnknownOrders();
     void entryFailedStoreKeepsNothing();
@@ -373,6 +374,28 @@ void TestWarehouse::entryListsRowsNotYetIn()
     QCOMPARE(appshell::state().EntryGridPositions->size(), 2);
 }
 
+void TestWarehouse::entryTimeColumnShowsTheWholeDateTime()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addInspection({QStringLiteral("J00000001"), QStringLiteral("Y00000001")}));
+    // The longest date-time text there is.
+    QVERIFY(execute(QStringLiteral("main.mdb"),
+                    QStringLiteral("update 检货及仓库 set 检货时间 = '2026-12-28 23:59:59'")));
+    Page p = open(true);
+    QVERIFY(p.window && p.grid);
+    QVERIFY(click(p.window, p.list->objectName()));
+    QTRY_VERIFY(p.window->isVisible());
+    const QString shown = p.grid->cellValue(1, 2).toString();
+    QCOMPARE(shown, QStringLiteral("2026年12月28日23时59分59秒"));
+    QTableWidget *table = p.grid->table();
+    const int needed = table->fontMetrics().horizontalAdvance(shown) + 8;
+    QVERIFY2(table->columnWidth(2) >= needed,
+             qPrintable(QStringLiteral("检货时间 column %1 px, its text needs %2 px")
+                            .arg(table->columnWidth(2))
+                            .arg(needed)));
+}
+
 void TestWarehouse::entrySaveStoresTicksAndStages()
 {
     ProgramFolderFixture fx;
@@ -591,6 +614,9 @@ void TestWarehouse::exitCountsFromCells_data()
     QTest::newRow("非数字") << "abc" << "两件" << qint64(0) << qint64(0) << false;
     QTest::newRow("负分数") << "-2.5" << " 3 " << qint64(-2) << qint64(3) << true;
     QTest::newRow("截留为负") << "5" << "-1" << qint64(5) << qint64(-1) << true;
+    QTest::newRow("截留为负分数") << "5" << "-0.5" << qint64(5) << qint64(0) << true;
+    QTest::newRow("实发为负分数") << "-0.5" << "1" << qint64(0) << qint64(1) << true;
+    QTest::newRow("截留为负零") << "5" << "-0" << qint64(5) << qint64(0) << false;
     QTest::newRow("引号") << "1'; drop table 出库临时表; --" << "4" << qint64(0) << qint64(4) << false;
     QTest::newRow("正好等于实际件数") << "7" << "3" << qint64(7) << qint64(3) << false;
     QTest::newRow("超过实际件数") << "8" << "3" << qint64(8) << qint64(3) << true;
