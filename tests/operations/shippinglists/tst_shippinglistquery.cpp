@@ -109,11 +109,12 @@ void TestShippingListQuery::openingProposesTheLastDay()
     QCOMPARE(main->statusPartText(7), QStringLiteral("发货清单查询中..."));
     const QString to = text(page, QStringLiteral("编辑框_发货清单查询_条件_到日期"));
     const QString from = text(page, QStringLiteral("编辑框_发货清单查询_条件_从日期"));
-    QVERIFY2(to.startsWith(platform::dateToText(platform::today())) && to.endsWith(QStringLiteral("时")),
-             qPrintable(to));
-    // Up to the end of the current hour: the next hour is the upper bound.
+    // Up to the end of the current hour: the next hour is the upper bound
+    // (in the last hour of a day, the first hour of the next day).
     const QDateTime now = platform::now();
     const QDateTime hour(now.date(), QTime(now.time().hour(), 0));
+    QVERIFY2(to.startsWith(platform::dateToText(hour.addSecs(3600).date())) && to.endsWith(QStringLiteral("时")),
+             qPrintable(to));
     const QDateTime toTime = platform::textToDateTime(to);
     QVERIFY(toTime.isValid());
     QCOMPARE(toTime, hour.addSecs(3600));
