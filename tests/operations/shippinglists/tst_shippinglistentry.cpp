@@ -33,6 +33,17 @@ void pressKey(platform::TableControl *table, Qt::Key key)
     QTest::keyClick(table->view(), key);
 }
 
+// Goods of an order in 检货及仓库, with the exit's stage and counts (an
+// invalid count is left empty).
+bool addInspectionOfOrder(const QString &order, const QString &bookedOut, const QVariant &shipped,
+                          const QVariant &heldBack)
+{
+    return execute(QStringLiteral("main.mdb"),
+                   QStringLiteral("insert into 检货及仓库 (业务单号, 实际件数, 已出库, 实发件数, 截留件数) "
+                                  "values (?, 2, ?, ?, ?)"),
+                   {order, bookedOut, shipped, heldBack});
+}
+
 } // namespace
 
 class TestShippingListEntry : public QObject {
@@ -241,11 +252,8 @@ void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders()
     QVERIFY(addOrder(o));
     // Goods of the order booked out in two inspections, one piece of each
     // held back at the warehouse exit.
-    for (const char *inspection : {"JH2600001", "JH2600002"})
-        QVERIFY(execute(QStringLiteral("main.mdb"),
-                        QStringLiteral("insert into 检货及仓库 (检货号, 业务单号, 实际件数, 实发件数, 截留件数, 已出库) "
-                                       "values (?, ?, 2, 1, 1, '是')"),
-                        {QString::fromUtf8(inspection), o.number}));
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(addInspectionOfOrder(o.number, QStringLiteral("是"), 1, 1));
     MainWindow *main = openMainWindow();
     ShippingListEntryPage *page = openEntryPage(main);
     QVERIFY(page);
@@ -306,11 +314,8 @@ void TestShippingListEntry::handAddedRowShowsItsBookedOutPieces()
     QVERIFY(addOrder(o));
     for (const QString &inspection : inspections) {
         const QStringList v = inspection.split('|');
-        QVERIFY(execute(QStringLiteral("main.mdb"),
-                        QStringLiteral("insert into 检货及仓库 (业务单号, 实际件数, 已出库, 实发件数, 截留件数) "
-                                       "values (?, 7, ?, ?, ?)"),
-                        {o.number, v.at(0), v.at(1).isEmpty() ? QVariant() : QVariant(v.at(1).toInt()),
-                         v.at(2).isEmpty() ? QVariant() : QVariant(v.at(2).toInt())}));
+        const auto count = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text.toInt()); };
+        QVERIFY(addInspectionOfOrder(o.number, v.at(0), count(v.at(1)), count(v.at(2))));
     }
     MainWindow *main = openMainWindow();
     ShippingListEntryPage *page = openEntryPage(main);
