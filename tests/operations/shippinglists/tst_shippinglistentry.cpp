@@ -57,8 +57,6 @@ private slots:
     void loadingTwiceGivesRowsOnce();
     void handTypedNumbersAreFilledFromRecentOrders_data();
     void handTypedNumbersAreFilledFromRecentOrders();
-    void handAddedRowShowsItsBookedOutPieces_data();
-    void handAddedRowShowsItsBookedOutPieces();
     void buttonRowsAreNotHandAdded();
     void enterEndingACellEditAddsNoRow();
     void printedHeaderFollowsTheEdits_data();
@@ -227,11 +225,22 @@ void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders_data()
     QTest::addColumn<int>("issuedDaysAgo");
     QTest::addColumn<int>("issuedMinutesIntoDay");
     QTest::addColumn<bool>("found");
-    QTest::newRow("just after midnight three days ago") << "YW2600005" << 3 << 1 << true;
-    QTest::newRow("today") << "YW2600005" << 0 << 0 << true;
-    QTest::newRow("four days ago") << "YW2600005" << 4 << 23 * 60 << false;
-    QTest::newRow("blanks around the number") << "  YW2600005 " << 1 << 0 << true;
-    QTest::newRow("another number") << "YW2600006" << 1 << 0 << false;
+    // The order's goods in the warehouse ("已出库|实发件数|截留件数"; the
+    // order has 7 pieces) and the pieces shipped and held back the row shows.
+    QTest::addColumn<QStringList>("inspections");
+    QTest::addColumn<QString>("shipped");
+    QTest::addColumn<QString>("heldBack");
+    const QStringList twoBookedOut = {"是|1|1", "是|1|1"};
+    QTest::newRow("just after midnight three days ago") << "YW2600005" << 3 << 1 << true << twoBookedOut << "2" << "2";
+    QTest::newRow("today") << "YW2600005" << 0 << 0 << true << twoBookedOut << "2" << "2";
+    QTest::newRow("four days ago") << "YW2600005" << 4 << 23 * 60 << false << twoBookedOut << "" << "1";
+    QTest::newRow("blanks around the number") << "  YW2600005 " << 1 << 0 << true << twoBookedOut << "2" << "2";
+    QTest::newRow("another number") << "YW2600006" << 1 << 0 << false << twoBookedOut << "" << "1";
+    QTest::newRow("booked out with pieces held back")
+        << "YW2600005" << 0 << 0 << true << QStringList{"是|5|2"} << "5" << "2";
+    QTest::newRow("one of two booked out")
+        << "YW2600005" << 0 << 0 << true << QStringList{"是|3|1", "否||"} << "3" << "1";
+    QTest::newRow("nothing booked out yet") << "YW2600005" << 0 << 0 << true << QStringList{"否||"} << "7" << "0";
 }
 
 void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders()
@@ -240,20 +249,24 @@ void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders()
     QFETCH(int, issuedDaysAgo);
     QFETCH(int, issuedMinutesIntoDay);
     QFETCH(bool, found);
+    QFETCH(QStringList, inspections);
+    QFETCH(QString, shipped);
+    QFETCH(QString, heldBack);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     Order o;
     o.number = QStringLiteral("YW2600005");
     o.goods = QStringLiteral("洗衣机");
-    o.pieces = 4;
+    o.pieces = 7;
     o.weight = 80;
     o.volume = 2;
     o.issued = QDate::currentDate().addDays(-issuedDaysAgo).startOfDay().addSecs(issuedMinutesIntoDay * 60);
     QVERIFY(addOrder(o));
-    // Goods of the order booked out in two inspections, one piece of each
-    // held back at the warehouse exit.
-    for (int i = 0; i < 2; ++i)
-        QVERIFY(addInspectionOfOrder(o.number, QStringLiteral("是"), 1, 1));
+    for (const QString &inspection : inspections) {
+        const QStringList v = inspection.split('|');
+        const auto count = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text.toInt()); };
+        QVERIFY(addInspectionOfOrder(o.number, v.at(0), count(v.at(1)), count(v.at(2))));
+    }
     MainWindow *main = openMainWindow();
     ShippingListEntryPage *page = openEntryPage(main);
     QVERIFY(page);
@@ -274,11 +287,12 @@ void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders()
     QCOMPARE(t->cellText(4, 1), typed.trimmed());
     // Shipped and held back: the order's pieces as booked out of the
     // warehouse; a row without an order stays as typed.
-    QCOMPARE(t->cellText(4, 4), found ? QStringLiteral("2") : QStringLiteral("1"));
+    QCOMPARE(t->cellText(4, 3), shipped);
+    QCOMPARE(t->cellText(4, 4), heldBack);
     if (found) {
-        const QStringList cells = {t->cellText(4, 2), t->cellText(4, 3), t->cellText(4, 7), t->cellText(4, 9),
+        const QStringList cells = {t->cellText(4, 2), t->cellText(4, 7), t->cellText(4, 9),
                                    t->cellText(4, 10), t->cellText(4, 20), t->cellText(4, 27)};
-        QCOMPARE(cells, (QStringList{"洗衣机", "2", "80", "2", "李四", "0431123456\r\n13900000000", "月结"}));
+        QCOMPARE(cells, (QStringList{"洗衣机", "80", "2", "李四", "0431123456\r\n13900000000", "月结"}));
     } else {
         QCOMPARE(t->cellText(4, 2), QString());
         QCOMPARE(t->cellText(4, 10), QString());
@@ -286,47 +300,6 @@ void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders()
     QCOMPARE(fx.dialogs().count(), 0);
     QVERIFY(!main->记录集_主界面.isOpen());
     QVERIFY(!main->数据库连接_主界面.isConnected());
-}
-
-void TestShippingListEntry::handAddedRowShowsItsBookedOutPieces_data()
-{
-    // The order's inspections ("已出库|实发件数|截留件数"), then the pieces
-    // shipped and held back the hand-added row shows. The order has 7.
-    QTest::addColumn<QStringList>("inspections");
-    QTest::addColumn<QString>("shipped");
-    QTest::addColumn<QString>("heldBack");
-    QTest::newRow("booked out with pieces held back") << QStringList{"是|5|2"} << "5" << "2";
-    QTest::newRow("two inspections booked out") << QStringList{"是|3|1", "是|2|1"} << "5" << "2";
-    QTest::newRow("one of two booked out") << QStringList{"是|3|1", "否||"} << "3" << "1";
-    QTest::newRow("nothing booked out yet") << QStringList{"否||"} << "7" << "0";
-}
-
-void TestShippingListEntry::handAddedRowShowsItsBookedOutPieces()
-{
-    QFETCH(QStringList, inspections);
-    QFETCH(QString, shipped);
-    QFETCH(QString, heldBack);
-    ProgramFolderFixture fx;
-    QVERIFY(fx.isValid());
-    Order o;
-    o.number = QStringLiteral("YW2600017");
-    o.pieces = 7;
-    QVERIFY(addOrder(o));
-    for (const QString &inspection : inspections) {
-        const QStringList v = inspection.split('|');
-        const auto count = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text.toInt()); };
-        QVERIFY(addInspectionOfOrder(o.number, v.at(0), count(v.at(1)), count(v.at(2))));
-    }
-    MainWindow *main = openMainWindow();
-    ShippingListEntryPage *page = openEntryPage(main);
-    QVERIFY(page);
-    platform::TableControl *t = page->table();
-    t->setCurrentCell(3, 1);
-    pressKey(t, Qt::Key_Return);
-    t->setCellText(4, 1, o.number);
-    QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
-    QCOMPARE(t->cellText(4, 3), shipped);
-    QCOMPARE(t->cellText(4, 4), heldBack);
 }
 
 void TestShippingListEntry::buttonRowsAreNotHandAdded()
