@@ -8,6 +8,7 @@
 #include "platform/convert.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
+#include "platform/passwordhash.h"
 #include "platform/recordset.h"
 #include "databaselock.h"
 #include "testsupport.h"
@@ -238,6 +239,8 @@ private slots:
     void backupWaitsForBriefLock();
     void restoreRefusesArchive_data();
     void restoreRefusesArchive();
+    void restoreRefusesForeignSchema_data();
+    void restoreRefusesForeignSchema();
     void restoreFailingHalfWayPutsOldFilesBack();
     void restoreRemovesStaleJournals();
 };
@@ -688,6 +691,89 @@ void TestBackup::restoreRefusesArchive()
     QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_恢复")));
     QVERIFY2(fx.dialogs().lastText().contains(expected), qPrintable(fx.dialogs().lastText()));
     QVERIFY(fx.dialogs().lastText() != QStringLiteral("备份已成功恢复!"));
+    QCOMPARE(dataFolderBytes(fx), before);
+}
+
+// A restored database holds nothing but the program's own schema, and a
+// restored system.mdb keeps an administrator who can log in; otherwise the
+// archive is refused and data/ stays as it was.
+void TestBackup::restoreRefusesForeignSchema_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("sql");       // run on a copy of the fixture's file
+    QTest::addColumn<QString>("expected");  // part of the refusal
+    QTest::newRow("trigger raising an operator")
+        << QStringLiteral("system.mdb")
+        << QStringLiteral("create trigger 升级 after update on 操作员 begin update 操作员 set 级别 = '管理员'; end")
+        << QStringLiteral("备份文件中的\"system.mdb\"含有本系统没有的触发器\"升级\"");
+    QTest::newRow("trigger deleting every order")
+        << QStringLiteral("main.mdb")
+        << QStringLiteral("create trigger t after insert on 业务状态 begin delete from 业务单; end")
+        << QStringLiteral("备份文件中的\"main.mdb\"含有本系统没有的触发器\"t\"");
+    QTest::newRow("the program's trigger changed")
+        << QStringLiteral("sc.mdb")
+        << QStringLiteral("drop trigger \"tr_业绩提成_编号\"; create trigger \"tr_业绩提成_编号\" after insert on "
+                          "业绩提成 begin delete from 业绩提成; end")
+        << QStringLiteral("备份文件中的\"sc.mdb\"中触发器\"tr_业绩提成_编号\"的定义与本系统的不符");
+    QTest::newRow("view") << QStringLiteral("system.mdb") << QStringLiteral("create view 全体 as select * from 操作员")
+                          << QStringLiteral("备份文件中的\"system.mdb\"含有本系统没有的视图\"全体\"");
+    // The table's own columns with a constraint that refuses every write.
+    QString stages = QStringLiteral("\"业务单号\" TEXT");
+    for (const char *stage : {"已受理", "已入库", "已出库", "已物流", "已中转", "已到港", "已派送", "已签收", "已结款"})
+        stages += QStringLiteral(", \"%1\" TEXT DEFAULT '否'").arg(QString::fromUtf8(stage));
+    QTest::newRow("table with check (0)")
+        << QStringLiteral("main.mdb")
+        << QStringLiteral("drop table 业务状态; create table \"业务状态\" (%1, check (0)); "
+                          "create index \"ix_业务状态_业务单号\" on \"业务状态\" (\"业务单号\")")
+               .arg(stages)
+        << QStringLiteral("备份文件中的\"main.mdb\"中数据表\"业务状态\"的定义与本系统的不符");
+    QTest::newRow("other column type")
+        << QStringLiteral("system.mdb")
+        << QStringLiteral("drop table 开单次数; create table 开单次数 (业务单号 TEXT, 检货号 INTEGER, "
+                          "发货清单号 INTEGER, 调度单号 INTEGER)")
+        << QStringLiteral("备份文件中的\"system.mdb\"中数据表\"开单次数\"的定义与本系统的不符");
+    QTest::newRow("extra table") << QStringLiteral("jlxx.mdb") << QStringLiteral("create table 另外 (x TEXT)")
+                                 << QStringLiteral("备份文件中的\"jlxx.mdb\"含有本系统没有的数据表\"另外\"");
+    QTest::newRow("extra unique index")
+        << QStringLiteral("system.mdb") << QStringLiteral("create unique index 唯一 on 操作员 (级别)")
+        << QStringLiteral("备份文件中的\"system.mdb\"含有本系统没有的索引\"唯一\"");
+    const QString noAdministrator = QStringLiteral("备份文件中的\"system.mdb\"中没有可以登陆的管理员帐号");
+    QTest::newRow("empty 操作员") << QStringLiteral("system.mdb") << QStringLiteral("delete from 操作员")
+                                 << noAdministrator;
+    QTest::newRow("only passwordless administrators")
+        << QStringLiteral("system.mdb")
+        << QStringLiteral("update 操作员 set 密码 = ''; insert into 操作员 (登陆帐号, 级别) values ('b', '管理员'); "
+                          "insert into 操作员 (登陆帐号, 级别, 密码) values ('c', '岗位操作员', '%1')")
+               .arg(platform::hashPassword(QStringLiteral("pw")))
+        << noAdministrator;
+}
+
+void TestBackup::restoreRefusesForeignSchema()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QTemporaryDir store;
+    const QByteArray changed = changedDatabase(fx, file, sql);
+    QVERIFY(!changed.isEmpty());
+    QList<QPair<QString, QByteArray>> entries;
+    // A good member comes first, so the refusal is not of the first file read.
+    if (file != QLatin1String("ddxx.mdb"))
+        entries.append({QStringLiteral("ddxx.mdb"), readFile(fx.dataPath(QStringLiteral("ddxx.mdb")))});
+    entries.append({file, changed});
+    QVERIFY(writeZip(store.filePath(QStringLiteral("bad.bak")), entries));
+    recordArchive(fx, store.path(), QStringLiteral("bad.bak"));
+    const QMap<QString, QByteArray> before = dataFolderBytes(fx);
+
+    appshell::SettingsWindow window;
+    window.show();
+    fx.dialogs().answerNext(platform::Answer::Yes);
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_恢复")));
+    QVERIFY2(fx.dialogs().lastText().startsWith(QStringLiteral("备份恢复失败!") + expected),
+             qPrintable(fx.dialogs().lastText()));
+    QVERIFY(fx.dialogs().lastText().endsWith(QStringLiteral(",没有恢复任何文件.")));
     QCOMPARE(dataFolderBytes(fx), before);
 }
 
