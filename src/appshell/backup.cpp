@@ -270,16 +270,23 @@ int BackupDatabases(const QStringList &fileNames, const QString &backupFolderTex
     const QString archiveName = backupArchiveName(platform::today());
     const QString archivePath = backupFolderText + archiveName;
 
-    // A backup of the same day that holds more databases is replaced only
-    // when the user says so.
+    // A backup of the same day that holds a database this one leaves out is
+    // replaced only when the user says so.
     if (QFileInfo(archivePath).isFile()) {
-        const int held = int(platform::archiveEntries(archivePath).size());
-        if (held > fileNames.size()) {
+        const QStringList held = platform::archiveEntries(archivePath);
+        // Named in the order of the page's boxes.
+        QStringList leftOut;
+        for (const QString &file : backupDatabaseFiles() + held) {
+            if (held.contains(file) && !fileNames.contains(file) && !leftOut.contains(file))
+                leftOut << file;
+        }
+        if (!leftOut.isEmpty()) {
             const platform::Answer answer = platform::showMessage(
-                QStringLiteral("备份文件%1中有%2个数据库,本次只备份%3个.\n要用本次备份替换它吗?")
+                QStringLiteral("备份文件%1中有%2个数据库,本次备份%3个,不含其中的%4.\n要用本次备份替换它吗?")
                     .arg(native(archivePath))
-                    .arg(held)
-                    .arg(fileNames.size()),
+                    .arg(held.size())
+                    .arg(fileNames.size())
+                    .arg(leftOut.join(QStringLiteral("、"))),
                 QStringLiteral("请确认是否替换备份文件"), platform::Buttons::YesNo, platform::Icon::Warning);
             if (answer != platform::Answer::Yes) {
                 platform::showMessage(QStringLiteral("用户取消了当前的备份操作!"));

@@ -235,6 +235,8 @@ private slots:
     void boxesStartTicked();
     void backupWithoutBoxRefused();
     void keepingTheFullerArchive();
+    void sameDayBackupOfAnotherSet_data();
+    void sameDayBackupOfAnotherSet();
     void backupWithCrashJournal();
     void backupWaitsForBriefLock();
     void restoreRefusesArchive_data();
@@ -348,7 +350,9 @@ void TestBackup::secondBackupOfTheDay()
     QCOMPARE(fx.dialogs().count(), 2);
     QCOMPARE(fx.dialogs().shown().at(0).buttons, platform::Buttons::YesNo);
     QCOMPARE(fx.dialogs().shown().at(0).text,
-             QStringLiteral("备份文件%1中有7个数据库,本次只备份1个.\n要用本次备份替换它吗?").arg(archive));
+             QStringLiteral("备份文件%1中有7个数据库,本次备份1个,不含其中的system.mdb、main.mdb、ywzhxx.mdb、"
+                            "ddxx.mdb、rzhq.mdb、jlxx.mdb.\n要用本次备份替换它吗?")
+                 .arg(archive));
     QCOMPARE(fx.dialogs().lastText(), QStringLiteral("数据库已成功备份到") + fx.folder() + QStringLiteral("/dbbak/"));
     QCOMPARE(unzipList(archive), QStringList{QStringLiteral("sc.mdb")});
     QCOMPARE(QDir(fx.folder() + QStringLiteral("/dbbak")).entryList(QDir::Files), QStringList{archiveName()});
@@ -565,6 +569,63 @@ void TestBackup::keepingTheFullerArchive()
     QCOMPARE(fx.dialogs().lastText(), QStringLiteral("用户取消了当前的备份操作!"));
     QCOMPARE(readFile(archive), full);
     QCOMPARE(readFile(fx.path(QStringLiteral("dbbak.ini"))), ini);
+}
+
+// A second backup of the day asks before its archive replaces one that
+// holds a database it leaves out, whatever the counts.
+void TestBackup::sameDayBackupOfAnotherSet_data()
+{
+    QTest::addColumn<QStringList>("first");    // boxes of the first backup
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QString>("leftOut");      // named in the question; empty: no question
+    const QString system = QStringLiteral("选择框_数据库备份_系统");
+    const QString main = QStringLiteral("选择框_数据库备份_主数据库");
+    const QString mail = QStringLiteral("选择框_数据库备份_经理信箱");
+    QTest::newRow("系统, then 主数据库") << QStringList{system} << QStringList{main} << QStringLiteral("system.mdb");
+    QTest::newRow("系统 and 信箱, then 主数据库 and 信箱")
+        << QStringList{system, mail} << QStringList{main, mail} << QStringLiteral("system.mdb");
+    QTest::newRow("系统, then 系统 and 主数据库") << QStringList{system} << QStringList{system, main} << QString();
+    QTest::newRow("the same set again") << QStringList{main} << QStringList{main} << QString();
+}
+
+void TestBackup::sameDayBackupOfAnotherSet()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QString, leftOut);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::SettingsWindow window;
+    window.show();
+    const QString archive = fx.folder() + QStringLiteral("/dbbak/") + archiveName();
+    tickAll(&window, false);
+    for (const QString &box : first)
+        QVERIFY(setChecked(&window, box, true));
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    const QByteArray kept = readFile(archive);
+    QVERIFY(!kept.isEmpty());
+
+    tickAll(&window, false);
+    for (const QString &box : second)
+        QVERIFY(setChecked(&window, box, true));
+    fx.dialogs().clear();
+    if (!leftOut.isEmpty()) {
+        // No keeps the archive of the day as it was.
+        fx.dialogs().answerNext(platform::Answer::No);
+        QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+        QCOMPARE(fx.dialogs().count(), 2);
+        QCOMPARE(fx.dialogs().shown().at(0).buttons, platform::Buttons::YesNo);
+        QVERIFY2(fx.dialogs().shown().at(0).text.contains(QStringLiteral("不含其中的") + leftOut + QLatin1Char('.')),
+                 qPrintable(fx.dialogs().shown().at(0).text));
+        QCOMPARE(fx.dialogs().lastText(), QStringLiteral("用户取消了当前的备份操作!"));
+        QCOMPARE(readFile(archive), kept);
+        fx.dialogs().clear();
+        fx.dialogs().answerNext(platform::Answer::Yes);
+    }
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    QCOMPARE(fx.dialogs().count(), leftOut.isEmpty() ? 1 : 2);
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("数据库已成功备份到") + fx.folder() + QStringLiteral("/dbbak/"));
+    QCOMPARE(unzipList(archive).size(), second.size());
 }
 
 // A crash left a hot journal beside main.mdb: the file alone is a torn
