@@ -69,6 +69,25 @@ bool readColumns(sqlite3 *db, TableColumns *tables, QString *error)
     return true;
 }
 
+// A database in memory built from a schema text; null (error set) when the
+// text does not run.
+sqlite3 *openSchemaText(const QString &schemaSql, QString *error)
+{
+    sqlite3 *db = openFile(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (!db)
+        return nullptr;
+    char *message = nullptr;
+    const bool ok = sqlite3_exec(db, schemaSql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK;
+    if (!ok)
+        setError(error, QString::fromUtf8(message ? message : ""));
+    sqlite3_free(message);
+    if (!ok) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
+}
+
 bool readObjects(sqlite3 *db, QList<SchemaObject> *objects, QString *error)
 {
     objects->clear();
@@ -187,16 +206,10 @@ bool readTableColumns(const QString &path, TableColumns *tables, QString *error)
 
 bool schemaTableColumns(const QString &schemaSql, TableColumns *tables, QString *error)
 {
-    sqlite3 *db = openFile(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    sqlite3 *db = openSchemaText(schemaSql, error);
     if (!db)
         return false;
-    char *message = nullptr;
-    bool ok = sqlite3_exec(db, schemaSql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK;
-    if (!ok)
-        setError(error, QString::fromUtf8(message ? message : ""));
-    sqlite3_free(message);
-    if (ok)
-        ok = readColumns(db, tables, error);
+    const bool ok = readColumns(db, tables, error);
     sqlite3_close_v2(db);
     return ok;
 }
@@ -213,16 +226,10 @@ bool readSchemaObjects(const QString &path, QList<SchemaObject> *objects, QStrin
 
 bool schemaTextObjects(const QString &schemaSql, QList<SchemaObject> *objects, QString *error)
 {
-    sqlite3 *db = openFile(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    sqlite3 *db = openSchemaText(schemaSql, error);
     if (!db)
         return false;
-    char *message = nullptr;
-    bool ok = sqlite3_exec(db, schemaSql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK;
-    if (!ok)
-        setError(error, QString::fromUtf8(message ? message : ""));
-    sqlite3_free(message);
-    if (ok)
-        ok = readObjects(db, objects, error);
+    const bool ok = readObjects(db, objects, error);
     sqlite3_close_v2(db);
     return ok;
 }

@@ -209,6 +209,21 @@ bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entr
     return zip_close(za) == 0;
 }
 
+// Restores the archive bad.bak of the folder: refused with a message that
+// holds the expected text, and data/ stays as it was.
+void restoreIsRefused(ProgramFolderFixture &fx, const QString &folder, const QString &expected)
+{
+    recordArchive(fx, folder, QStringLiteral("bad.bak"));
+    const QMap<QString, QByteArray> before = dataFolderBytes(fx);
+    appshell::SettingsWindow window;
+    window.show();
+    fx.dialogs().answerNext(platform::Answer::Yes);
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_恢复")));
+    QVERIFY2(fx.dialogs().lastText().contains(expected), qPrintable(fx.dialogs().lastText()));
+    QVERIFY(fx.dialogs().lastText() != QStringLiteral("备份已成功恢复!"));
+    QCOMPARE(dataFolderBytes(fx), before);
+}
+
 void tickAll(QWidget *window, bool ticked = true)
 {
     for (const char *box : kBoxes)
@@ -743,16 +758,7 @@ void TestBackup::restoreRefusesArchive()
     } else {
         QVERIFY(writeZip(archive, entries, links));
     }
-    recordArchive(fx, store.path(), QStringLiteral("bad.bak"));
-    const QMap<QString, QByteArray> before = dataFolderBytes(fx);
-
-    appshell::SettingsWindow window;
-    window.show();
-    fx.dialogs().answerNext(platform::Answer::Yes);
-    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_恢复")));
-    QVERIFY2(fx.dialogs().lastText().contains(expected), qPrintable(fx.dialogs().lastText()));
-    QVERIFY(fx.dialogs().lastText() != QStringLiteral("备份已成功恢复!"));
-    QCOMPARE(dataFolderBytes(fx), before);
+    restoreIsRefused(fx, store.path(), expected);
 }
 
 // A restored database holds nothing but the program's own schema, and a
@@ -825,17 +831,9 @@ void TestBackup::restoreRefusesForeignSchema()
         entries.append({QStringLiteral("ddxx.mdb"), readFile(fx.dataPath(QStringLiteral("ddxx.mdb")))});
     entries.append({file, changed});
     QVERIFY(writeZip(store.filePath(QStringLiteral("bad.bak")), entries));
-    recordArchive(fx, store.path(), QStringLiteral("bad.bak"));
-    const QMap<QString, QByteArray> before = dataFolderBytes(fx);
-
-    appshell::SettingsWindow window;
-    window.show();
-    fx.dialogs().answerNext(platform::Answer::Yes);
-    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_恢复")));
-    QVERIFY2(fx.dialogs().lastText().startsWith(QStringLiteral("备份恢复失败!") + expected),
-             qPrintable(fx.dialogs().lastText()));
+    restoreIsRefused(fx, store.path(), QStringLiteral("备份恢复失败!") + expected);
+    QVERIFY(fx.dialogs().lastText().startsWith(QStringLiteral("备份恢复失败!") + expected));
     QVERIFY(fx.dialogs().lastText().endsWith(QStringLiteral(",没有恢复任何文件.")));
-    QCOMPARE(dataFolderBytes(fx), before);
 }
 
 void TestBackup::restoreFailingHalfWayPutsOldFilesBack()

@@ -116,6 +116,17 @@ int mailOf(const ProgramFolderFixture &fx, const QString &person)
     return count;
 }
 
+// Presses 添加, or chooses the row and presses 修改: the button that saves,
+// now reading "保  存"; empty when the button could not be pressed.
+QString startAddOrChange(QWidget *window, bool adding, int row)
+{
+    const QString button = adding ? QStringLiteral("按钮_操作员_添加") : QStringLiteral("按钮_操作员_修改");
+    auto *list = find<QTreeWidget>(window, QStringLiteral("超级列表框_操作员_帐号列表"));
+    if (!adding && list)
+        list->setCurrentItem(list->topLevelItem(row));
+    return click(window, button) ? button : QString();
+}
+
 const QStringList kWords = {QStringLiteral("受理"), QStringLiteral("查询"), QStringLiteral("检货"),
                             QStringLiteral("仓库"), QStringLiteral("调度"), QStringLiteral("人资"),
                             QStringLiteral("后勤"), QStringLiteral("市场")};
@@ -408,11 +419,8 @@ void TestOperators::nameTakenByAnotherIsRefused()
     const QList<OperatorRow> before = readOperators(fx);
     appshell::SettingsWindow window;
     window.show();
-    TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
-    const QString button = adding ? QStringLiteral("按钮_操作员_添加") : QStringLiteral("按钮_操作员_修改");
-    if (!adding)
-        list->setCurrentItem(list->topLevelItem(row));
-    QVERIFY(click(&window, button));
+    const QString button = startAddOrChange(&window, adding, row);
+    QVERIFY(!button.isEmpty());
     if (adding) {
         QVERIFY(type(&window, QStringLiteral("编辑框_操作员_登陆帐号"), QStringLiteral("new")));
         QVERIFY(type(&window, QStringLiteral("编辑框_操作员_密码"), QStringLiteral("pw-new")));
@@ -719,11 +727,8 @@ void TestOperators::emptyPasswordRefused()
     const QList<OperatorRow> before = readOperators(fx);
     appshell::SettingsWindow window;
     window.show();
-    TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
-    const QString button = adding ? QStringLiteral("按钮_操作员_添加") : QStringLiteral("按钮_操作员_修改");
-    if (!adding)
-        list->setCurrentItem(list->topLevelItem(1));
-    QVERIFY(click(&window, button));
+    const QString button = startAddOrChange(&window, adding, 1);
+    QVERIFY(!button.isEmpty());
     if (adding) {
         QVERIFY(type(&window, QStringLiteral("编辑框_操作员_登陆帐号"), QStringLiteral("boss")));
         QVERIFY(type(&window, QStringLiteral("编辑框_操作员_姓名"), QStringLiteral("老板")));
@@ -892,11 +897,8 @@ void TestOperators::mailStaysWithItsPerson()
     const QList<OperatorRow> before = readOperators(fx);
     appshell::SettingsWindow window;
     window.show();
-    TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
-    const QString button = adding ? QStringLiteral("按钮_操作员_添加") : QStringLiteral("按钮_操作员_修改");
-    if (!adding)
-        list->setCurrentItem(list->topLevelItem(1));
-    QVERIFY(click(&window, button));
+    const QString button = startAddOrChange(&window, adding, 1);
+    QVERIFY(!button.isEmpty());
     if (adding) {
         QVERIFY(type(&window, QStringLiteral("编辑框_操作员_登陆帐号"), QStringLiteral("new")));
         QVERIFY(type(&window, QStringLiteral("编辑框_操作员_密码"), QStringLiteral("pw-new")));
