@@ -1,5 +1,7 @@
 #include "appshell/backup.h"
 
+#include "appshell/permissions.h"
+
 #include "platform/convert.h"
 #include "platform/databasefile.h"
 #include "platform/dialogs.h"
@@ -14,6 +16,8 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <vector>
@@ -43,31 +47,161 @@ bool renameFile(const QString &from, const QString &to)
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
+// The SQL text of a schema object in one form: comments dropped, runs of
+// blanks made one blank, no blank next to a bracket or comma, and words
+// outside quotes in lower case. Quoted names and texts stay as they are.
+bool isSqlPunctuation(QChar c)
+{
+    return c == u'(' || c == u')' || c == u',' || c == u';';
+}
+
+bool needsBlank(const QString &out, bool blank, QChar next)
+{
+    return blank && !out.isEmpty() && !isSqlPunctuation(out.back()) && !isSqlPunctuation(next);
+}
+
+QString normalizedSql(const QString &sql)
+{
+    QString out;
+    bool blank = false;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar c = sql.at(i);
+        if (c == u'\'' || c == u'"' || c == u'`' || c == u'[') {
+            const QChar close = c == u'[' ? QChar(u']') : c;
+            const qsizetype end = sql.indexOf(close, i + 1);
+            const qsizetype stop = end < 0 ? sql.size() : end + 1;
+            if (needsBlank(out, blank, c))
+                out += u' ';
+            blank = false;
+            out += sql.mid(i, stop - i);
+            i = stop - 1;
+            continue;
+        }
+        if (c == u'-' && i + 1 < sql.size() && sql.at(i + 1) == u'-') {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            i = end < 0 ? sql.size() : end;
+            blank = true;
+            continue;
+        }
+        if (c == u'/' && i + 1 < sql.size() && sql.at(i + 1) == u'*') {
+            const qsizetype end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            i = end < 0 ? sql.size() : end + 1;
+            blank = true;
+            continue;
+        }
+        if (c.isSpace()) {
+            blank = true;
+            continue;
+        }
+        if (needsBlank(out, blank, c))
+            out += u' ';
+        blank = false;
+        out += c.toLower();
+    }
+    while (out.endsWith(u';'))
+        out.chop(1);
+    return out;
+}
+
+// Why a database's schema is not the program's schema for that file: empty
+// when it holds exactly the tables, indexes and triggers the program makes,
+// with the same definitions, and nothing else (no other trigger, no view).
+// A restored file may not bring in anything that runs on its own or changes
+// what a write does.
+QString schemaDifference(const QString &path, const QString &fileName)
+{
+    QList<platform::SchemaObject> found, expected;
+    QString why;
+    if (!platform::readSchemaObjects(path, &found, &why))
+        return QStringLiteral("不是完好的数据库(%1)").arg(why);
+    if (!platform::schemaTextObjects(setup::schemaSql(fileName), &expected, &why))
+        return QStringLiteral("无法与本系统的数据表比较(%1)").arg(why);
+    // Statistics kept by SQLite itself are no part of a schema.
+    found.erase(std::remove_if(found.begin(), found.end(),
+                               [](const platform::SchemaObject &o) {
+                                   return o.type == QLatin1String("table")
+                                       && (o.name.startsWith(QLatin1String("sqlite_stat"))
+                                           || o.name == QLatin1String("sqlite_sequence"));
+                               }),
+                found.end());
+    auto kindText = [](const QString &type) {
+        if (type == QLatin1String("table"))
+            return QStringLiteral("数据表");
+        if (type == QLatin1String("index"))
+            return QStringLiteral("索引");
+        if (type == QLatin1String("trigger"))
+            return QStringLiteral("触发器");
+        if (type == QLatin1String("view"))
+            return QStringLiteral("视图");
+        return type;
+    };
+    auto findIn = [](const QList<platform::SchemaObject> &objects, const platform::SchemaObject &object) {
+        return std::find_if(objects.cbegin(), objects.cend(), [&](const platform::SchemaObject &o) {
+            return o.type == object.type && o.name.compare(object.name, Qt::CaseInsensitive) == 0;
+        });
+    };
+    auto differs = [&](const platform::SchemaObject &own, const platform::SchemaObject &object) {
+        return own.table.compare(object.table, Qt::CaseInsensitive) != 0
+            || normalizedSql(own.sql) != normalizedSql(object.sql);
+    };
+    // Triggers and views first, as they are what would act on the data: only
+    // the program's own, as the program makes them.
+    for (const platform::SchemaObject &object : found) {
+        if (object.type == QLatin1String("table") || object.type == QLatin1String("index"))
+            continue;
+        const auto own = findIn(expected, object);
+        if (own == expected.cend())
+            return QStringLiteral("含有本系统没有的%1\"%2\"").arg(kindText(object.type), object.name);
+        if (differs(*own, object))
+            return QStringLiteral("中%1\"%2\"的定义与本系统的不符").arg(kindText(object.type), object.name);
+    }
+    for (const QString &type : {QStringLiteral("table"), QStringLiteral("index"), QStringLiteral("trigger"),
+                                QStringLiteral("view")}) {
+        for (const platform::SchemaObject &object : expected) {
+            if (object.type == type && findIn(found, object) == found.cend())
+                return QStringLiteral("缺少%1\"%2\"").arg(kindText(type), object.name);
+        }
+        for (const platform::SchemaObject &object : found) {
+            if (object.type != type)
+                continue;
+            const auto own = findIn(expected, object);
+            if (own == expected.cend())
+                return QStringLiteral("含有本系统没有的%1\"%2\"").arg(kindText(type), object.name);
+            if (differs(*own, object))
+                return QStringLiteral("中%1\"%2\"的定义与本系统的不符").arg(kindText(type), object.name);
+        }
+    }
+    return QString();
+}
+
+// Why a staged system.mdb may not replace the file in use: empty when at
+// least one administrator can log in with it, so that the restored program
+// can still be administered.
+QString administratorProblem(const QString &path)
+{
+    QList<QStringList> rows;
+    QString why;
+    if (!platform::readTextRows(path, QStringLiteral("select 级别, 登陆帐号 is not null, 密码 from 操作员"), &rows, &why))
+        return QStringLiteral("不是完好的数据库(%1)").arg(why);
+    for (const QStringList &row : rows) {
+        if (isLoginableAdministrator(row.at(0), row.at(1) == QLatin1String("1"), row.at(2)))
+            return QString();
+    }
+    return QStringLiteral("中没有可以登陆的管理员帐号,恢复后将无人能管理本系统");
+}
+
 // Why a staged database may not replace the file of its name: empty when it
-// is a whole database with exactly the tables (and columns) of its schema.
+// is a whole database with exactly the program's schema for that file and,
+// for system.mdb, an administrator who can log in.
 QString databaseProblem(const QString &path, const QString &fileName)
 {
     QString why;
     if (!platform::checkDatabaseIntegrity(path, &why))
         return QStringLiteral("不是完好的数据库(%1)").arg(why);
-    platform::TableColumns found, expected;
-    if (!platform::readTableColumns(path, &found, &why))
-        return QStringLiteral("不是完好的数据库(%1)").arg(why);
-    if (!platform::schemaTableColumns(setup::schemaSql(fileName), &expected, &why))
-        return QStringLiteral("无法与本系统的数据表比较(%1)").arg(why);
-    for (const auto &table : expected) {
-        auto it = std::find_if(found.cbegin(), found.cend(), [&](const auto &t) { return t.first == table.first; });
-        if (it == found.cend())
-            return QStringLiteral("缺少数据表\"%1\"").arg(table.first);
-        if (it->second != table.second)
-            return QStringLiteral("中数据表\"%1\"的字段与本系统的不符").arg(table.first);
-    }
-    for (const auto &table : found) {
-        auto it = std::find_if(expected.cbegin(), expected.cend(), [&](const auto &t) { return t.first == table.first; });
-        if (it == expected.cend())
-            return QStringLiteral("含有本系统没有的数据表\"%1\"").arg(table.first);
-    }
-    return QString();
+    why = schemaDifference(path, fileName);
+    if (why.isEmpty() && fileName == QLatin1String("system.mdb"))
+        why = administratorProblem(path);
+    return why;
 }
 
 // Files moved while a restore puts its set in place, to be undone when a
@@ -136,16 +270,23 @@ int BackupDatabases(const QStringList &fileNames, const QString &backupFolderTex
     const QString archiveName = backupArchiveName(platform::today());
     const QString archivePath = backupFolderText + archiveName;
 
-    // A backup of the same day that holds more databases is replaced only
-    // when the user says so.
+    // A backup of the same day that holds a database this one leaves out is
+    // replaced only when the user says so.
     if (QFileInfo(archivePath).isFile()) {
-        const int held = int(platform::archiveEntries(archivePath).size());
-        if (held > fileNames.size()) {
+        const QStringList held = platform::archiveEntries(archivePath);
+        // Named in the order of the page's boxes.
+        QStringList leftOut;
+        for (const QString &file : backupDatabaseFiles() + held) {
+            if (held.contains(file) && !fileNames.contains(file) && !leftOut.contains(file))
+                leftOut << file;
+        }
+        if (!leftOut.isEmpty()) {
             const platform::Answer answer = platform::showMessage(
-                QStringLiteral("备份文件%1中有%2个数据库,本次只备份%3个.\n要用本次备份替换它吗?")
+                QStringLiteral("备份文件%1中有%2个数据库,本次备份%3个,不含其中的%4.\n要用本次备份替换它吗?")
                     .arg(native(archivePath))
-                    .arg(held)
-                    .arg(fileNames.size()),
+                    .arg(held.size())
+                    .arg(fileNames.size())
+                    .arg(leftOut.join(QStringLiteral("、"))),
                 QStringLiteral("请确认是否替换备份文件"), platform::Buttons::YesNo, platform::Icon::Warning);
             if (answer != platform::Answer::Yes) {
                 platform::showMessage(QStringLiteral("用户取消了当前的备份操作!"));

@@ -32,7 +32,7 @@ QString backupArchiveName(const QDate &date);
 // Returns the compressor's result: 1 success, 0 failure (also when a file
 // could not be copied), -1 bad arguments (the folder text is no usable
 // absolute path), or 2 when nothing was attempted (no file chosen, or the
-// user kept an archive of the day that holds more files).
+// user kept an archive of the day that holds a file this one leaves out).
 int BackupDatabases(const QStringList &fileNames, const QString &backupFolderText);
 
 // Puts the last recorded backup back over data/ after asking; shows the

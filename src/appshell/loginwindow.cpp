@@ -152,6 +152,8 @@ void LoginWindow::CheckLogin()
         return;
     }
 
+    s.OperatorSession.登陆帐号 = 记录集_验证.readText(0);
+    s.OperatorSession.帐号位置 = 记录集_验证.position();
     s.OperatorSession.姓名 = 记录集_验证.readText(1);
     s.OperatorSession.级别 = 记录集_验证.readText(3);
     s.OperatorSession.权限 = 记录集_验证.readText(4);

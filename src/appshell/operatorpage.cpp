@@ -1,6 +1,8 @@
 #include "appshell/operatorpage.h"
 
 #include "appshell/dbaccess.h"
+#include "appshell/operatormail.h"
+#include "appshell/permissions.h"
 #include "appshell/programstate.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -118,9 +120,40 @@ int OperatorPage::selectedOrdinal() const
     return ui->超级列表框_操作员_帐号列表->indexOfTopLevelItem(selected.first()) + 1;
 }
 
-void OperatorPage::showSelectFirstHint()
+void OperatorPage::showSelectFirstHint(const QString &action)
 {
-    platform::showMessage(QStringLiteral("请先点击列出用户按钮\n然后在列表框里选择要修改的项目\n再点击修改按钮"));
+    platform::showMessage(QStringLiteral("请先点击列出用户按钮\n然后在列表框里选择要%1的项目\n再点击%1按钮").arg(action));
+}
+
+bool OperatorPage::passwordMissing(const QString &storedPassword)
+{
+    // An account without a password hash can never log in: a typed password
+    // is required unless the account already has one.
+    if (!ui->编辑框_操作员_密码->text().isEmpty() || platform::isPasswordHash(storedPassword))
+        return false;
+    platform::showMessage(QStringLiteral("密码不能为空!"));
+    ui->编辑框_操作员_密码->setFocus();
+    return true;
+}
+
+bool OperatorPage::nameKeepsOthersMail(const QString &oldName)
+{
+    const QString name = ui->编辑框_操作员_姓名->text();
+    if (name.isEmpty() || name == oldName)
+        return false;
+    const int count = mailCountForName(name);
+    if (count <= 0)
+        return false;
+    // The letters and replies of a former holder of the name would show in
+    // this account's mailbox.
+    const bool keep = !platform::askYesNo(
+        QStringLiteral("姓名\"%1\"下还有以前使用这个姓名的操作员的%2封信件和回信,\n"
+                       "使用这个姓名的帐号将能看到它们.仍要使用这个姓名吗?")
+            .arg(name)
+            .arg(count));
+    if (keep)
+        ui->编辑框_操作员_姓名->setFocus();
+    return keep;
 }
 
 // ---------------------------------------------------------------------------
@@ -255,6 +288,17 @@ void OperatorPage::ShowOperatorRecord()
 // ---------------------------------------------------------------------------
 // Add, change, delete
 
+bool OperatorPage::isOwnAccount(platform::RecordSet &recordSet)
+{
+    // The account logged in with is known by its record and by its account
+    // name, whatever its 姓名 has become since.
+    if (!hasProgramState())
+        return false;
+    const OperatorSessionData &session = state().OperatorSession;
+    return (session.帐号位置 != 0 && recordSet.position() == session.帐号位置)
+        || (!session.登陆帐号.isEmpty() && recordSet.readText(int(登陆帐号)) == session.登陆帐号);
+}
+
 void OperatorPage::writeFields(platform::RecordSet &recordSet, bool passwordRequired)
 {
     recordSet.write(int(登陆帐号), ui->编辑框_操作员_登陆帐号->text());
@@ -313,13 +357,19 @@ bool OperatorPage::nameTakenByAnother(platform::RecordSet &recordSet, int ownOrd
     return false;
 }
 
-int OperatorPage::administratorCount(platform::RecordSet &recordSet)
+bool OperatorPage::isLoginableAdministrator(platform::RecordSet &recordSet)
+{
+    return appshell::isLoginableAdministrator(recordSet.readText(int(级别)), !recordSet.isNull(int(登陆帐号)),
+                                              recordSet.readText(int(密码)));
+}
+
+int OperatorPage::loginableAdministratorCount(platform::RecordSet &recordSet)
 {
     int administrators = 0;
     const int count = recordSet.recordCount();
     recordSet.first();
     for (int i = 0; i < count; ++i) {
-        if (recordSet.readText(int(级别)) == kAdministrator)
+        if (isLoginableAdministrator(recordSet))
             ++administrators;
         recordSet.next();
     }
@@ -349,9 +399,19 @@ void OperatorPage::AddOperator()
         ListOperators();
         return;
     }
-    if (nameTakenByAnother(记录集_操作员, 0)) {
+    if (passwordMissing(QString()) || nameTakenByAnother(记录集_操作员, 0)) {
         // Nothing is stored; the typed values stay for another try.
         db.close(数据库连接_操作员, 记录集_操作员);
+        return;
+    }
+    // Nothing is held open while the question waits.
+    db.close(数据库连接_操作员, 记录集_操作员);
+    if (nameKeepsOthersMail(QString()))
+        return;
+    if (!db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)) {
+        platform::showMessage(QStringLiteral("打开数据库失败!") + errorText());
+        db.close(数据库连接_操作员, 记录集_操作员);
+        ListOperators();
         return;
     }
     if (!记录集_操作员.append()) {
@@ -376,7 +436,7 @@ void OperatorPage::EditOperator()
 {
     if (ui->按钮_操作员_修改->text() == kEditIdle) {
         if (selectedOrdinal() == 0) {
-            showSelectFirstHint();
+            showSelectFirstHint(QStringLiteral("修改"));
             return;
         }
         setFieldsLocked(false);
@@ -388,7 +448,7 @@ void OperatorPage::EditOperator()
     // changed and the same hint as in the first step is given.
     const int ordinal = selectedOrdinal();
     if (ordinal == 0) {
-        showSelectFirstHint();
+        showSelectFirstHint(QStringLiteral("修改"));
         return;
     }
 
@@ -403,20 +463,41 @@ void OperatorPage::EditOperator()
         db.close(数据库连接_操作员, 记录集_操作员);
         return;
     }
-    if (administratorCount(记录集_操作员) <= 1 && 记录集_操作员.gotoOrdinal(ordinal)
-        && 记录集_操作员.readText(int(级别)) == kAdministrator && tickedRole() >= 0
+    const int administrators = loginableAdministratorCount(记录集_操作员);
+    if (!记录集_操作员.gotoOrdinal(ordinal)) {
+        platform::showMessage(QStringLiteral("数据修改失败!") + errorText());
+        db.close(数据库连接_操作员, 记录集_操作员);
+        return;
+    }
+    const QString oldName = 记录集_操作员.readText(int(姓名));
+    if (passwordMissing(记录集_操作员.readText(int(密码)))) {
+        db.close(数据库连接_操作员, 记录集_操作员);
+        return;
+    }
+    if (administrators <= 1 && isLoginableAdministrator(记录集_操作员) && tickedRole() >= 0
         && roleRadio(tickedRole())->text() != kAdministrator) {
-        // The last administrator keeps the role, or nobody could manage
-        // the accounts any more.
+        // The last administrator who can log in keeps the role, or nobody
+        // could manage the accounts any more.
         platform::showMessage(QStringLiteral("不能把最后一个管理员帐号改为其他级别!"));
         db.close(数据库连接_操作员, 记录集_操作员);
         return;
     }
+    // Nothing is held open while the question waits.
+    db.close(数据库连接_操作员, 记录集_操作员);
+    if (nameKeepsOthersMail(oldName))
+        return;
     bool saved = false;
-    if (记录集_操作员.gotoOrdinal(ordinal)) {
+    if (db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)
+        && 记录集_操作员.gotoOrdinal(ordinal)) {
         writeFields(记录集_操作员, false);
         saved = 记录集_操作员.update();
     }
+    // The letters and replies of the account go with its new name.
+    const QString newName = ui->编辑框_操作员_姓名->text();
+    QString mailError;
+    if (saved && !oldName.isEmpty() && newName != oldName && !moveMailToName(oldName, newName, &mailError))
+        platform::showMessage(QStringLiteral("信件和回信没能改到新姓名\"%1\"下,仍在\"%2\"下!").arg(newName, oldName)
+                              + mailError);
     if (saved) {
         setFieldsLocked(true);
         platform::showMessage(QStringLiteral("数据修改成功!"));
@@ -433,12 +514,12 @@ void OperatorPage::DeleteOperator()
 {
     const int ordinal = selectedOrdinal();
     if (ordinal == 0) {
-        showSelectFirstHint();
+        showSelectFirstHint(QStringLiteral("删除"));
         return;
     }
     DbAccess db;
     if (db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)) {
-        const int administrators = administratorCount(记录集_操作员);
+        const int administrators = loginableAdministratorCount(记录集_操作员);
         if (!记录集_操作员.gotoOrdinal(ordinal)) {
             platform::showMessage(QStringLiteral("删除失败!") + errorText());
             db.close(数据库连接_操作员, 记录集_操作员);
@@ -446,13 +527,11 @@ void OperatorPage::DeleteOperator()
             return;
         }
         const QString account = 记录集_操作员.readText(int(登陆帐号));
-        const QString name = 记录集_操作员.readText(int(姓名));
-        const bool administrator = 记录集_操作员.readText(int(级别)) == kAdministrator;
-        const QString ownName = hasProgramState() ? state().OperatorSession.姓名 : QString();
+        const bool administrator = isLoginableAdministrator(记录集_操作员);
         QString refusal;
         if (administrator && administrators <= 1)
             refusal = QStringLiteral("不能删除最后一个管理员帐号!");
-        else if (!ownName.isEmpty() && name.trimmed() == ownName.trimmed())
+        else if (isOwnAccount(记录集_操作员))
             refusal = QStringLiteral("不能删除自己正在使用的帐号!");
         if (!refusal.isEmpty()) {
             db.close(数据库连接_操作员, 记录集_操作员);

@@ -72,9 +72,20 @@ private:
     // True, after a message, when another record of the open query (any
     // other than the one at ownOrdinal; 0: none) has the typed 姓名.
     bool nameTakenByAnother(platform::RecordSet &recordSet, int ownOrdinal);
-    // The number of records of the open query whose 级别 is 管理员.
-    static int administratorCount(platform::RecordSet &recordSet);
-    void showSelectFirstHint();
+    // Whether the current record is an administrator who can log in, and
+    // the number of such records in the open query.
+    static bool isLoginableAdministrator(platform::RecordSet &recordSet);
+    static int loginableAdministratorCount(platform::RecordSet &recordSet);
+    // True when the current record is the account logged in with.
+    static bool isOwnAccount(platform::RecordSet &recordSet);
+    // True, after a message, when the password box is empty and the stored
+    // value (empty for a new account) is no password hash.
+    bool passwordMissing(const QString &storedPassword);
+    // True when the typed 姓名 differs from oldName, still holds letters or
+    // replies of a former holder, and the user keeps it from this account.
+    bool nameKeepsOthersMail(const QString &oldName);
+    // "请先点击列出用户按钮 … 选择要<action>的项目 … 再点击<action>按钮".
+    void showSelectFirstHint(const QString &action);
     QString errorText() const;
 
     std::unique_ptr<Ui::OperatorPage> ui;

@@ -1,5 +1,7 @@
 #include "appshell/permissions.h"
 
+#include "platform/passwordhash.h"
+
 #include <QStringList>
 
 namespace appshell {
@@ -72,6 +74,11 @@ bool isKnownRole(const QString &role)
                                       QStringLiteral("市场主管"), QStringLiteral("人事主管"),
                                       QStringLiteral("内务主管"), QStringLiteral("岗位操作员")};
     return roles.contains(role);
+}
+
+bool isLoginableAdministrator(const QString &role, bool hasAccount, const QString &storedPassword)
+{
+    return role == QStringLiteral("管理员") && hasAccount && platform::isPasswordHash(storedPassword);
 }
 
 Permissions permissionsFor(const QString &role, const QString &rights)

@@ -27,6 +27,11 @@ struct Permissions {
 // The six role names.
 bool isKnownRole(const QString &role);
 
+// True when a row of 操作员 is an administrator who can log in: 级别 管理员,
+// an account name (not NULL) and a stored password hash. Only such rows keep
+// the program administrable.
+bool isLoginableAdministrator(const QString &role, bool hasAccount, const QString &storedPassword);
+
 // The permitted state for a role and a permission list. A role that is none
 // of the six (an empty text included) gets what 岗位操作员 with an empty
 // list gets.

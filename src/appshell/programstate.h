@@ -10,6 +10,10 @@
 namespace appshell {
 
 struct OperatorSessionData {
+    // The account logged in with and the position of its 操作员 record: the
+    // account is known by these, not by its name.
+    QString 登陆帐号;
+    qint64 帐号位置 = 0;
     QString 姓名;
     QString 级别;
     QString 权限;

@@ -69,6 +69,43 @@ bool readColumns(sqlite3 *db, TableColumns *tables, QString *error)
     return true;
 }
 
+// A database in memory built from a schema text; null (error set) when the
+// text does not run.
+sqlite3 *openSchemaText(const QString &schemaSql, QString *error)
+{
+    sqlite3 *db = openFile(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    if (!db)
+        return nullptr;
+    char *message = nullptr;
+    const bool ok = sqlite3_exec(db, schemaSql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK;
+    if (!ok)
+        setError(error, QString::fromUtf8(message ? message : ""));
+    sqlite3_free(message);
+    if (!ok) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
+}
+
+bool readObjects(sqlite3 *db, QList<SchemaObject> *objects, QString *error)
+{
+    objects->clear();
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "select type, name, tbl_name, sql from sqlite_master", -1, &st, nullptr) != SQLITE_OK)
+        return setError(error, errorOf(db));
+    int rc;
+    auto text = [&](int column) {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)));
+    };
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+        objects->append({text(0), text(1), text(2), text(3)});
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        return setError(error, errorOf(db));
+    return true;
+}
+
 } // namespace
 
 bool copyDatabase(const QString &from, const QString &to, QString *error)
@@ -169,16 +206,57 @@ bool readTableColumns(const QString &path, TableColumns *tables, QString *error)
 
 bool schemaTableColumns(const QString &schemaSql, TableColumns *tables, QString *error)
 {
-    sqlite3 *db = openFile(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, error);
+    sqlite3 *db = openSchemaText(schemaSql, error);
     if (!db)
         return false;
-    char *message = nullptr;
-    bool ok = sqlite3_exec(db, schemaSql.toUtf8().constData(), nullptr, nullptr, &message) == SQLITE_OK;
+    const bool ok = readColumns(db, tables, error);
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+bool readSchemaObjects(const QString &path, QList<SchemaObject> *objects, QString *error)
+{
+    sqlite3 *db = openFile(path, SQLITE_OPEN_READONLY, error);
+    if (!db)
+        return false;
+    const bool ok = readObjects(db, objects, error);
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+bool schemaTextObjects(const QString &schemaSql, QList<SchemaObject> *objects, QString *error)
+{
+    sqlite3 *db = openSchemaText(schemaSql, error);
+    if (!db)
+        return false;
+    const bool ok = readObjects(db, objects, error);
+    sqlite3_close_v2(db);
+    return ok;
+}
+
+bool readTextRows(const QString &path, const QString &select, QList<QStringList> *rows, QString *error)
+{
+    rows->clear();
+    sqlite3 *db = openFile(path, SQLITE_OPEN_READONLY, error);
+    if (!db)
+        return false;
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, select.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) {
+        setError(error, errorOf(db));
+        sqlite3_close_v2(db);
+        return false;
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        QStringList row;
+        for (int column = 0; column < sqlite3_column_count(st); ++column)
+            row << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)));
+        rows->append(row);
+    }
+    sqlite3_finalize(st);
+    const bool ok = rc == SQLITE_DONE;
     if (!ok)
-        setError(error, QString::fromUtf8(message ? message : ""));
-    sqlite3_free(message);
-    if (ok)
-        ok = readColumns(db, tables, error);
+        setError(error, errorOf(db));
     sqlite3_close_v2(db);
     return ok;
 }

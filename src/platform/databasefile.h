@@ -26,4 +26,24 @@ bool readTableColumns(const QString &path, TableColumns *tables, QString *error 
 // The same for a schema text, built in memory.
 bool schemaTableColumns(const QString &schemaSql, TableColumns *tables, QString *error = nullptr);
 
+// One object of a database's schema as sqlite_master lists it: its kind
+// ("table", "index", "trigger" or "view"), its name, the table it belongs
+// to and the SQL text that made it (empty for indexes SQLite makes itself).
+struct SchemaObject {
+    QString type;
+    QString name;
+    QString table;
+    QString sql;
+};
+// Every object of a database file's schema, in sqlite_master order. False
+// when the file cannot be read as a database.
+bool readSchemaObjects(const QString &path, QList<SchemaObject> *objects, QString *error = nullptr);
+// The same for a schema text, built in memory.
+bool schemaTextObjects(const QString &schemaSql, QList<SchemaObject> *objects, QString *error = nullptr);
+
+// The rows a query gives on a database file opened read-only, each value as
+// text (NULL as an empty text). False (error set) when the file cannot be
+// read or the query fails.
+bool readTextRows(const QString &path, const QString &select, QList<QStringList> *rows, QString *error = nullptr);
+
 } // namespace platform

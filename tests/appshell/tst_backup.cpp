@@ -8,6 +8,7 @@
 #include "platform/convert.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
+#include "platform/passwordhash.h"
 #include "platform/recordset.h"
 #include "databaselock.h"
 #include "testsupport.h"
@@ -208,6 +209,21 @@ bool writeZip(const QString &path, const QList<QPair<QString, QByteArray>> &entr
     return zip_close(za) == 0;
 }
 
+// Restores the archive bad.bak of the folder: refused with a message that
+// holds the expected text, and data/ stays as it was.
+void restoreIsRefused(ProgramFolderFixture &fx, const QString &folder, const QString &expected)
+{
+    recordArchive(fx, folder, QStringLiteral("bad.bak"));
+    const QMap<QString, QByteArray> before = dataFolderBytes(fx);
+    appshell::SettingsWindow window;
+    window.show();
+    fx.dialogs().answerNext(platform::Answer::Yes);
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_恢复")));
+    QVERIFY2(fx.dialogs().lastText().contains(expected), qPrintable(fx.dialogs().lastText()));
+    QVERIFY(fx.dialogs().lastText() != QStringLiteral("备份已成功恢复!"));
+    QCOMPARE(dataFolderBytes(fx), before);
+}
+
 void tickAll(QWidget *window, bool ticked = true)
 {
     for (const char *box : kBoxes)
@@ -234,10 +250,14 @@ private slots:
     void boxesStartTicked();
     void backupWithoutBoxRefused();
     void keepingTheFullerArchive();
+    void sameDayBackupOfAnotherSet_data();
+    void sameDayBackupOfAnotherSet();
     void backupWithCrashJournal();
     void backupWaitsForBriefLock();
     void restoreRefusesArchive_data();
     void restoreRefusesArchive();
+    void restoreRefusesForeignSchema_data();
+    void restoreRefusesForeignSchema();
     void restoreFailingHalfWayPutsOldFilesBack();
     void restoreRemovesStaleJournals();
 };
@@ -345,7 +365,9 @@ void TestBackup::secondBackupOfTheDay()
     QCOMPARE(fx.dialogs().count(), 2);
     QCOMPARE(fx.dialogs().shown().at(0).buttons, platform::Buttons::YesNo);
     QCOMPARE(fx.dialogs().shown().at(0).text,
-             QStringLiteral("备份文件%1中有7个数据库,本次只备份1个.\n要用本次备份替换它吗?").arg(archive));
+             QStringLiteral("备份文件%1中有7个数据库,本次备份1个,不含其中的system.mdb、main.mdb、ywzhxx.mdb、"
+                            "ddxx.mdb、rzhq.mdb、jlxx.mdb.\n要用本次备份替换它吗?")
+                 .arg(archive));
     QCOMPARE(fx.dialogs().lastText(), QStringLiteral("数据库已成功备份到") + fx.folder() + QStringLiteral("/dbbak/"));
     QCOMPARE(unzipList(archive), QStringList{QStringLiteral("sc.mdb")});
     QCOMPARE(QDir(fx.folder() + QStringLiteral("/dbbak")).entryList(QDir::Files), QStringList{archiveName()});
@@ -564,6 +586,63 @@ void TestBackup::keepingTheFullerArchive()
     QCOMPARE(readFile(fx.path(QStringLiteral("dbbak.ini"))), ini);
 }
 
+// A second backup of the day asks before its archive replaces one that
+// holds a database it leaves out, whatever the counts.
+void TestBackup::sameDayBackupOfAnotherSet_data()
+{
+    QTest::addColumn<QStringList>("first");    // boxes of the first backup
+    QTest::addColumn<QStringList>("second");
+    QTest::addColumn<QString>("leftOut");      // named in the question; empty: no question
+    const QString system = QStringLiteral("选择框_数据库备份_系统");
+    const QString main = QStringLiteral("选择框_数据库备份_主数据库");
+    const QString mail = QStringLiteral("选择框_数据库备份_经理信箱");
+    QTest::newRow("系统, then 主数据库") << QStringList{system} << QStringList{main} << QStringLiteral("system.mdb");
+    QTest::newRow("系统 and 信箱, then 主数据库 and 信箱")
+        << QStringList{system, mail} << QStringList{main, mail} << QStringLiteral("system.mdb");
+    QTest::newRow("系统, then 系统 and 主数据库") << QStringList{system} << QStringList{system, main} << QString();
+    QTest::newRow("the same set again") << QStringList{main} << QStringList{main} << QString();
+}
+
+void TestBackup::sameDayBackupOfAnotherSet()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    QFETCH(QString, leftOut);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    appshell::SettingsWindow window;
+    window.show();
+    const QString archive = fx.folder() + QStringLiteral("/dbbak/") + archiveName();
+    tickAll(&window, false);
+    for (const QString &box : first)
+        QVERIFY(setChecked(&window, box, true));
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    const QByteArray kept = readFile(archive);
+    QVERIFY(!kept.isEmpty());
+
+    tickAll(&window, false);
+    for (const QString &box : second)
+        QVERIFY(setChecked(&window, box, true));
+    fx.dialogs().clear();
+    if (!leftOut.isEmpty()) {
+        // No keeps the archive of the day as it was.
+        fx.dialogs().answerNext(platform::Answer::No);
+        QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+        QCOMPARE(fx.dialogs().count(), 2);
+        QCOMPARE(fx.dialogs().shown().at(0).buttons, platform::Buttons::YesNo);
+        QVERIFY2(fx.dialogs().shown().at(0).text.contains(QStringLiteral("不含其中的") + leftOut + QLatin1Char('.')),
+                 qPrintable(fx.dialogs().shown().at(0).text));
+        QCOMPARE(fx.dialogs().lastText(), QStringLiteral("用户取消了当前的备份操作!"));
+        QCOMPARE(readFile(archive), kept);
+        fx.dialogs().clear();
+        fx.dialogs().answerNext(platform::Answer::Yes);
+    }
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    QCOMPARE(fx.dialogs().count(), leftOut.isEmpty() ? 1 : 2);
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("数据库已成功备份到") + fx.folder() + QStringLiteral("/dbbak/"));
+    QCOMPARE(unzipList(archive).size(), second.size());
+}
+
 // A crash left a hot journal beside main.mdb: the file alone is a torn
 // state. The archived copy is the database as it was before the crashed
 // transaction, and passes the integrity check.
@@ -679,16 +758,82 @@ void TestBackup::restoreRefusesArchive()
     } else {
         QVERIFY(writeZip(archive, entries, links));
     }
-    recordArchive(fx, store.path(), QStringLiteral("bad.bak"));
-    const QMap<QString, QByteArray> before = dataFolderBytes(fx);
+    restoreIsRefused(fx, store.path(), expected);
+}
 
-    appshell::SettingsWindow window;
-    window.show();
-    fx.dialogs().answerNext(platform::Answer::Yes);
-    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_恢复")));
-    QVERIFY2(fx.dialogs().lastText().contains(expected), qPrintable(fx.dialogs().lastText()));
-    QVERIFY(fx.dialogs().lastText() != QStringLiteral("备份已成功恢复!"));
-    QCOMPARE(dataFolderBytes(fx), before);
+// A restored database holds nothing but the program's own schema, and a
+// restored system.mdb keeps an administrator who can log in; otherwise the
+// archive is refused and data/ stays as it was.
+void TestBackup::restoreRefusesForeignSchema_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("sql");       // run on a copy of the fixture's file
+    QTest::addColumn<QString>("expected");  // part of the refusal
+    QTest::newRow("trigger raising an operator")
+        << QStringLiteral("system.mdb")
+        << QStringLiteral("create trigger 升级 after update on 操作员 begin update 操作员 set 级别 = '管理员'; end")
+        << QStringLiteral("备份文件中的\"system.mdb\"含有本系统没有的触发器\"升级\"");
+    QTest::newRow("trigger deleting every order")
+        << QStringLiteral("main.mdb")
+        << QStringLiteral("create trigger t after insert on 业务状态 begin delete from 业务单; end")
+        << QStringLiteral("备份文件中的\"main.mdb\"含有本系统没有的触发器\"t\"");
+    QTest::newRow("the program's trigger changed")
+        << QStringLiteral("sc.mdb")
+        << QStringLiteral("drop trigger \"tr_业绩提成_编号\"; create trigger \"tr_业绩提成_编号\" after insert on "
+                          "业绩提成 begin delete from 业绩提成; end")
+        << QStringLiteral("备份文件中的\"sc.mdb\"中触发器\"tr_业绩提成_编号\"的定义与本系统的不符");
+    QTest::newRow("view") << QStringLiteral("system.mdb") << QStringLiteral("create view 全体 as select * from 操作员")
+                          << QStringLiteral("备份文件中的\"system.mdb\"含有本系统没有的视图\"全体\"");
+    // The table's own columns with a constraint that refuses every write.
+    QString stages = QStringLiteral("\"业务单号\" TEXT");
+    for (const char *stage : {"已受理", "已入库", "已出库", "已物流", "已中转", "已到港", "已派送", "已签收", "已结款"})
+        stages += QStringLiteral(", \"%1\" TEXT DEFAULT '否'").arg(QString::fromUtf8(stage));
+    QTest::newRow("table with check (0)")
+        << QStringLiteral("main.mdb")
+        << QStringLiteral("drop table 业务状态; create table \"业务状态\" (%1, check (0)); "
+                          "create index \"ix_业务状态_业务单号\" on \"业务状态\" (\"业务单号\")")
+               .arg(stages)
+        << QStringLiteral("备份文件中的\"main.mdb\"中数据表\"业务状态\"的定义与本系统的不符");
+    QTest::newRow("other column type")
+        << QStringLiteral("system.mdb")
+        << QStringLiteral("drop table 开单次数; create table 开单次数 (业务单号 TEXT, 检货号 INTEGER, "
+                          "发货清单号 INTEGER, 调度单号 INTEGER)")
+        << QStringLiteral("备份文件中的\"system.mdb\"中数据表\"开单次数\"的定义与本系统的不符");
+    QTest::newRow("extra table") << QStringLiteral("jlxx.mdb") << QStringLiteral("create table 另外 (x TEXT)")
+                                 << QStringLiteral("备份文件中的\"jlxx.mdb\"含有本系统没有的数据表\"另外\"");
+    QTest::newRow("extra unique index")
+        << QStringLiteral("system.mdb") << QStringLiteral("create unique index 唯一 on 操作员 (级别)")
+        << QStringLiteral("备份文件中的\"system.mdb\"含有本系统没有的索引\"唯一\"");
+    const QString noAdministrator = QStringLiteral("备份文件中的\"system.mdb\"中没有可以登陆的管理员帐号");
+    QTest::newRow("empty 操作员") << QStringLiteral("system.mdb") << QStringLiteral("delete from 操作员")
+                                 << noAdministrator;
+    QTest::newRow("only passwordless administrators")
+        << QStringLiteral("system.mdb")
+        << QStringLiteral("update 操作员 set 密码 = ''; insert into 操作员 (登陆帐号, 级别) values ('b', '管理员'); "
+                          "insert into 操作员 (登陆帐号, 级别, 密码) values ('c', '岗位操作员', '%1')")
+               .arg(platform::hashPassword(QStringLiteral("pw")))
+        << noAdministrator;
+}
+
+void TestBackup::restoreRefusesForeignSchema()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, sql);
+    QFETCH(QString, expected);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QTemporaryDir store;
+    const QByteArray changed = changedDatabase(fx, file, sql);
+    QVERIFY(!changed.isEmpty());
+    QList<QPair<QString, QByteArray>> entries;
+    // A good member comes first, so the refusal is not of the first file read.
+    if (file != QLatin1String("ddxx.mdb"))
+        entries.append({QStringLiteral("ddxx.mdb"), readFile(fx.dataPath(QStringLiteral("ddxx.mdb")))});
+    entries.append({file, changed});
+    QVERIFY(writeZip(store.filePath(QStringLiteral("bad.bak")), entries));
+    restoreIsRefused(fx, store.path(), QStringLiteral("备份恢复失败!") + expected);
+    QVERIFY(fx.dialogs().lastText().startsWith(QStringLiteral("备份恢复失败!") + expected));
+    QVERIFY(fx.dialogs().lastText().endsWith(QStringLiteral(",没有恢复任何文件.")));
 }
 
 void TestBackup::restoreFailingHalfWayPutsOldFilesBack()

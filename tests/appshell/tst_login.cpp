@@ -89,6 +89,9 @@ void TestLogin::successFillsSessionAndRecordsTheLogin()
     QCOMPARE(s.级别, QStringLiteral("岗位操作员"));
     QCOMPARE(s.权限, QStringLiteral("受理&查询"));
     QCOMPARE(s.部门, QStringLiteral("受理部"));
+    // The account is known by its account name and its record, not its name.
+    QCOMPARE(s.登陆帐号, QStringLiteral("li4"));
+    QCOMPARE(s.帐号位置, qint64(2));
 
     const OperatorRow row = operatorByAccount(QStringLiteral("li4"));
     QCOMPARE(row.logins, qint64(7));
@@ -186,6 +189,7 @@ void TestLogin::firstMatchingRowOfAnAccountLogsIn()
     appshell::LoginWindow *login = openLogin();
     QVERIFY(attempt(login, QStringLiteral("wang"), QStringLiteral("second")));
     QCOMPARE(appshell::state().OperatorSession.姓名, QStringLiteral("王二"));
+    QCOMPARE(appshell::state().OperatorSession.帐号位置, qint64(3));
     QCOMPARE(operatorByAccount(QStringLiteral("wang")).logins, qint64(0));   // the first row
     const QList<OperatorRow> rows = operators();
     QCOMPARE(rows.last().name, QStringLiteral("王二"));

@@ -57,6 +57,76 @@ bool insertOperator(const ProgramFolderFixture &fx, const OperatorRow &row)
     return ok;
 }
 
+// A stored password hash, for rows inserted by the tests.
+QString storedHash(const QString &password = QStringLiteral("pw"))
+{
+    static QMap<QString, QString> hashes;
+    if (!hashes.contains(password))
+        hashes.insert(password, platform::hashPassword(password));
+    return hashes.value(password);
+}
+
+// Logs in through the login window; the program state must be made.
+bool logIn(const QString &account, const QString &password)
+{
+    auto *login = new appshell::LoginWindow;
+    QPointer<appshell::LoginWindow> guard(login);
+    login->show();
+    if (!type(login, QStringLiteral("编辑框_登陆_用户名"), account) || !type(login, QStringLiteral("编辑框_登陆_密码"), password))
+        return false;
+    login->CheckLogin();
+    delete findTopLevel<appshell::MainWindow>();
+    delete guard.data();
+    return !appshell::state().OperatorSession.级别.isEmpty();
+}
+
+// Letters from and replies to a person in jlxx.mdb.
+bool addMail(const ProgramFolderFixture &fx, const QString &person)
+{
+    platform::DbConnection connection;
+    if (!connection.connect(fx.dataPath(QStringLiteral("jlxx.mdb"))))
+        return false;
+    const bool ok =
+        connection.execute(QStringLiteral("insert into 发信记录 (发信人, 收信人, 信件标题, 是否新信件) values (?, '总经理', '来信', 1)"),
+                           {person})
+        && connection.execute(
+            QStringLiteral("insert into 回信记录 (收信人, 回信人, 信件标题, 是否新回信) values (?, '总经理', '回信', 1)"), {person})
+        && connection.execute(
+            QStringLiteral("insert into 回信记录 (收信人, 回信人, 信件标题, 是否新回信) values (?, '总经理', '回信2', 1)"), {person});
+    connection.close();
+    return ok;
+}
+
+// The number of letters from and replies to a person.
+int mailOf(const ProgramFolderFixture &fx, const QString &person)
+{
+    platform::DbConnection connection;
+    platform::RecordSet recordSet;
+    if (!connection.connect(fx.dataPath(QStringLiteral("jlxx.mdb"))))
+        return -1;
+    recordSet.bind(&connection);
+    int count = -1;
+    if (recordSet.open(QStringLiteral("select (select count(*) from 发信记录 where 发信人 = ?) + "
+                                      "(select count(*) from 回信记录 where 收信人 = ?)"),
+                       platform::OpenSql, {person, person})
+        && recordSet.first())
+        count = int(recordSet.readInt(0));
+    recordSet.close();
+    connection.close();
+    return count;
+}
+
+// Presses 添加, or chooses the row and presses 修改: the button that saves,
+// now reading "保  存"; empty when the button could not be pressed.
+QString startAddOrChange(QWidget *window, bool adding, int row)
+{
+    const QString button = adding ? QStringLiteral("按钮_操作员_添加") : QStringLiteral("按钮_操作员_修改");
+    auto *list = find<QTreeWidget>(window, QStringLiteral("超级列表框_操作员_帐号列表"));
+    if (!adding && list)
+        list->setCurrentItem(list->topLevelItem(row));
+    return click(window, button) ? button : QString();
+}
+
 const QStringList kWords = {QStringLiteral("受理"), QStringLiteral("查询"), QStringLiteral("检货"),
                             QStringLiteral("仓库"), QStringLiteral("调度"), QStringLiteral("人资"),
                             QStringLiteral("后勤"), QStringLiteral("市场")};
@@ -107,6 +177,14 @@ private slots:
     void deleteRefusedOrDeclined_data();
     void deleteRefusedOrDeclined();
     void lastAdministratorKeepsTheRole();
+    void emptyPasswordRefused_data();
+    void emptyPasswordRefused();
+    void lastLoginableAdministrator_data();
+    void lastLoginableAdministrator();
+    void ownAccountKnownByItsAccount_data();
+    void ownAccountKnownByItsAccount();
+    void mailStaysWithItsPerson_data();
+    void mailStaysWithItsPerson();
     void exitClosesTheWindow();
 };
 
@@ -135,8 +213,8 @@ void TestOperators::addStoresRoleAndPermissions_data()
     QTest::addColumn<QString>("storedPermissions");
     QTest::addColumn<QStringList>("shownBoxes");
 
-    QTest::newRow("no change after 添加") << QString() << QString() << QStringList() << QStringLiteral("岗位操作员")
-                                       << QString() << QStringList();
+    QTest::newRow("only a password typed after 添加") << QString() << QString() << QStringList()
+                                                 << QStringLiteral("岗位操作员") << QString() << QStringList();
     QTest::newRow("岗位操作员 with three words")
         << QStringLiteral("op1") << QStringLiteral("岗位操作员")
         << QStringList{QStringLiteral("市场"), QStringLiteral("受理"), QStringLiteral("仓库")}
@@ -179,8 +257,8 @@ void TestOperators::addStoresRoleAndPermissions()
         QVERIFY(type(&window, QStringLiteral("编辑框_操作员_登陆帐号"), account));
         QVERIFY(type(&window, QStringLiteral("编辑框_操作员_姓名"), QStringLiteral("张小三")));
         QVERIFY(type(&window, QStringLiteral("编辑框_操作员_所属部门"), QStringLiteral("受理部")));
-        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_密码"), QStringLiteral("pw-") + account));
     }
+    QVERIFY(type(&window, QStringLiteral("编辑框_操作员_密码"), QStringLiteral("pw-") + account));
     if (!role.isEmpty())
         QVERIFY(click(&window, QStringLiteral("单选框_操作员_") + role));
     for (const QString &word : boxes)
@@ -202,12 +280,11 @@ void TestOperators::addStoresRoleAndPermissions()
     if (account.isEmpty()) {
         QCOMPARE(added.name, QString());
         QCOMPARE(added.department, QString());
-        QCOMPARE(added.password, QString());
     } else {
         QCOMPARE(added.name, QStringLiteral("张小三"));
         QCOMPARE(added.department, QStringLiteral("受理部"));
-        QVERIFY(platform::verifyPassword(added.password, QStringLiteral("pw-") + account));
     }
+    QVERIFY(platform::verifyPassword(added.password, QStringLiteral("pw-") + account));
     // The list was filled again: the new row is its second.
     TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
     QCOMPARE(list->topLevelItemCount(), 2);
@@ -272,7 +349,7 @@ void TestOperators::unknownRoleTicksNothingAndIsKept()
     QFETCH(QString, role);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(insertOperator(fx, {QStringLiteral("x"), QStringLiteral("某人"), QString(), role,
+    QVERIFY(insertOperator(fx, {QStringLiteral("x"), QStringLiteral("某人"), storedHash(), role,
                                 QStringLiteral("受理"), QString()}));
     appshell::SettingsWindow window;
     window.show();
@@ -335,20 +412,19 @@ void TestOperators::nameTakenByAnotherIsRefused()
     QFETCH(bool, refused);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(insertOperator(fx, {QStringLiteral("li"), QStringLiteral("李四"), QString(), QStringLiteral("岗位操作员"),
+    QVERIFY(insertOperator(fx, {QStringLiteral("li"), QStringLiteral("李四"), storedHash(), QStringLiteral("岗位操作员"),
                                 QString(), QString()}));
-    QVERIFY(insertOperator(fx, {QStringLiteral("wang"), QStringLiteral("王五"), QString(), QStringLiteral("岗位操作员"),
-                                QString(), QString()}));
+    QVERIFY(insertOperator(fx, {QStringLiteral("wang"), QStringLiteral("王五"), storedHash(),
+                                QStringLiteral("岗位操作员"), QString(), QString()}));
     const QList<OperatorRow> before = readOperators(fx);
     appshell::SettingsWindow window;
     window.show();
-    TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
-    const QString button = adding ? QStringLiteral("按钮_操作员_添加") : QStringLiteral("按钮_操作员_修改");
-    if (!adding)
-        list->setCurrentItem(list->topLevelItem(row));
-    QVERIFY(click(&window, button));
-    if (adding)
+    const QString button = startAddOrChange(&window, adding, row);
+    QVERIFY(!button.isEmpty());
+    if (adding) {
         QVERIFY(type(&window, QStringLiteral("编辑框_操作员_登陆帐号"), QStringLiteral("new")));
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_密码"), QStringLiteral("pw-new")));
+    }
     QVERIFY(type(&window, QStringLiteral("编辑框_操作员_姓名"), name));
     QVERIFY(click(&window, button));
 
@@ -492,15 +568,17 @@ void TestOperators::nothingSelected_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<bool>("secondStep");
-    QTest::newRow("修改") << QStringLiteral("按钮_操作员_修改") << false;
-    QTest::newRow("保存 of 修改 after listing") << QStringLiteral("按钮_操作员_修改") << true;
-    QTest::newRow("删除") << QStringLiteral("按钮_操作员_删除") << false;
+    QTest::addColumn<QString>("action");   // named in the hint
+    QTest::newRow("修改") << QStringLiteral("按钮_操作员_修改") << false << QStringLiteral("修改");
+    QTest::newRow("保存 of 修改 after listing") << QStringLiteral("按钮_操作员_修改") << true << QStringLiteral("修改");
+    QTest::newRow("删除") << QStringLiteral("按钮_操作员_删除") << false << QStringLiteral("删除");
 }
 
 void TestOperators::nothingSelected()
 {
     QFETCH(QString, button);
     QFETCH(bool, secondStep);
+    QFETCH(QString, action);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     appshell::SettingsWindow window;
@@ -516,7 +594,7 @@ void TestOperators::nothingSelected()
     const QList<OperatorRow> before = readOperators(fx);
     QVERIFY(click(&window, button));
     QCOMPARE(fx.dialogs().lastText(),
-             QStringLiteral("请先点击列出用户按钮\n然后在列表框里选择要修改的项目\n再点击修改按钮"));
+             QStringLiteral("请先点击列出用户按钮\n然后在列表框里选择要%1的项目\n再点击%1按钮").arg(action));
     const QList<OperatorRow> after = readOperators(fx);
     QCOMPARE(after.size(), before.size());
     QCOMPARE(after.at(0).name, before.at(0).name);
@@ -552,7 +630,7 @@ void TestOperators::deleteRemovesTheSelectedRow()
 void TestOperators::deleteRefusedOrDeclined_data()
 {
     QTest::addColumn<int>("row");
-    QTest::addColumn<QString>("sessionName");   // the operator logged in
+    QTest::addColumn<QString>("sessionAccount");   // the account logged in with
     QTest::addColumn<bool>("secondAdministrator");
     QTest::addColumn<int>("answer");            // to the question; 0: no question
     QTest::addColumn<QString>("message");
@@ -560,27 +638,28 @@ void TestOperators::deleteRefusedOrDeclined_data()
     QTest::newRow("No keeps the account") << 1 << QString() << false << int(platform::Answer::No) << QString() << 2;
     QTest::newRow("the last administrator") << 0 << QString() << false << 0
                                             << QStringLiteral("不能删除最后一个管理员帐号!") << 2;
-    QTest::newRow("one's own account") << 1 << QStringLiteral("李四") << false << 0
+    QTest::newRow("one's own account") << 1 << QStringLiteral("li") << false << 0
                                       << QStringLiteral("不能删除自己正在使用的帐号!") << 2;
-    QTest::newRow("one of two administrators") << 0 << QStringLiteral("李四") << true << int(platform::Answer::Yes)
+    QTest::newRow("one of two administrators") << 0 << QStringLiteral("li") << true << int(platform::Answer::Yes)
                                                << QStringLiteral("删除成功!") << 1;
 }
 
 void TestOperators::deleteRefusedOrDeclined()
 {
     QFETCH(int, row);
-    QFETCH(QString, sessionName);
+    QFETCH(QString, sessionAccount);
     QFETCH(bool, secondAdministrator);
     QFETCH(int, answer);
     QFETCH(QString, message);
     QFETCH(int, rowsLeft);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(insertOperator(fx, {QStringLiteral("li"), QStringLiteral("李四"), QString(),
+    QVERIFY(insertOperator(fx, {QStringLiteral("li"), QStringLiteral("李四"), storedHash(),
                                 secondAdministrator ? QStringLiteral("管理员") : QStringLiteral("岗位操作员"),
                                 QString(), QString()}));
     appshell::InitProgramState();
-    appshell::state().OperatorSession.姓名 = sessionName;
+    if (!sessionAccount.isEmpty())
+        QVERIFY(logIn(sessionAccount, QStringLiteral("pw")));
     {
         appshell::SettingsWindow window;
         window.show();
@@ -618,6 +697,241 @@ void TestOperators::lastAdministratorKeepsTheRole()
     QVERIFY(click(&window, QStringLiteral("按钮_操作员_修改")));
     QCOMPARE(fx.dialogs().lastText(), QStringLiteral("不能把最后一个管理员帐号改为其他级别!"));
     QCOMPARE(readOperators(fx).at(0).role, QStringLiteral("管理员"));
+}
+
+// No account is stored without a password: it could never log in, and a
+// passwordless 管理员 would pass for one who keeps the program administrable.
+void TestOperators::emptyPasswordRefused_data()
+{
+    QTest::addColumn<bool>("adding");
+    QTest::addColumn<QString>("role");       // radio clicked
+    QTest::addColumn<QString>("password");   // typed
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("new 管理员, empty box") << true << QStringLiteral("管理员") << QString() << true;
+    QTest::newRow("new 岗位操作员, empty box") << true << QStringLiteral("岗位操作员") << QString() << true;
+    QTest::newRow("passwordless account changed, empty box") << false << QStringLiteral("管理员") << QString() << true;
+    QTest::newRow("passwordless account given a password")
+        << false << QStringLiteral("管理员") << QStringLiteral("neu") << false;
+}
+
+void TestOperators::emptyPasswordRefused()
+{
+    QFETCH(bool, adding);
+    QFETCH(QString, role);
+    QFETCH(QString, password);
+    QFETCH(bool, refused);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insertOperator(fx, {QStringLiteral("old"), QStringLiteral("老"), QString(), QStringLiteral("岗位操作员"),
+                                QString(), QString()}));
+    const QList<OperatorRow> before = readOperators(fx);
+    appshell::SettingsWindow window;
+    window.show();
+    const QString button = startAddOrChange(&window, adding, 1);
+    QVERIFY(!button.isEmpty());
+    if (adding) {
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_登陆帐号"), QStringLiteral("boss")));
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_姓名"), QStringLiteral("老板")));
+    }
+    QVERIFY(type(&window, QStringLiteral("编辑框_操作员_密码"), password));
+    QVERIFY(click(&window, QStringLiteral("单选框_操作员_") + role));
+    QVERIFY(click(&window, button));
+    const QList<OperatorRow> after = readOperators(fx);
+    if (refused) {
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("密码不能为空!")});
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.last().role, before.last().role);
+        QCOMPARE(after.last().password, QString());
+        // The typed values stay for another try.
+        QCOMPARE(text(&window, button), QStringLiteral("保  存"));
+        QVERIFY(isEnabled(&window, QStringLiteral("编辑框_操作员_密码")));
+    } else {
+        QCOMPARE(fx.dialogs().lastText(), QStringLiteral("数据修改成功!"));
+        QCOMPARE(after.last().role, role);
+        QVERIFY(platform::verifyPassword(after.last().password, password));
+    }
+}
+
+// The last administrator who can log in can be neither deleted nor made
+// another role; administrators who cannot log in do not count.
+void TestOperators::lastLoginableAdministrator_data()
+{
+    QTest::addColumn<bool>("deleting");         // else: made 业务主管
+    QTest::addColumn<QString>("otherAccount");  // a second 管理员; empty: a NULL account
+    QTest::addColumn<QString>("otherPassword"); // its stored 密码
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("delete, other 管理员 without a password")
+        << true << QStringLiteral("nopw") << QString() << true;
+    QTest::newRow("demote, other 管理员 without a password")
+        << false << QStringLiteral("nopw") << QString() << true;
+    QTest::newRow("demote, other 管理员 with a text that is no hash")
+        << false << QStringLiteral("plain") << QStringLiteral("klartext") << true;
+    QTest::newRow("delete, other 管理员 without an account")
+        << true << QString() << storedHash() << true;
+    QTest::newRow("delete, other 管理员 can log in") << true << QStringLiteral("two") << storedHash() << false;
+    QTest::newRow("demote, other 管理员 can log in") << false << QStringLiteral("two") << storedHash() << false;
+}
+
+void TestOperators::lastLoginableAdministrator()
+{
+    QFETCH(bool, deleting);
+    QFETCH(QString, otherAccount);
+    QFETCH(QString, otherPassword);
+    QFETCH(bool, refused);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    {
+        platform::DbConnection connection;
+        QVERIFY(connection.connect(fx.dataPath(QStringLiteral("system.mdb"))));
+        QVERIFY(connection.execute(
+            QStringLiteral("insert into 操作员 (登陆帐号, 姓名, 密码, 级别) values (?, '二号', ?, '管理员')"),
+            {otherAccount.isEmpty() ? QVariant() : QVariant(otherAccount), otherPassword}));
+        connection.close();
+    }
+    appshell::SettingsWindow window;
+    window.show();
+    TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
+    list->setCurrentItem(list->topLevelItem(0));   // the administrator who can log in
+    if (deleting) {
+        if (!refused)
+            fx.dialogs().answerNext(platform::Answer::Yes);
+        QVERIFY(click(&window, QStringLiteral("按钮_操作员_删除")));
+    } else {
+        QVERIFY(click(&window, QStringLiteral("按钮_操作员_修改")));
+        QVERIFY(click(&window, QStringLiteral("单选框_操作员_业务主管")));
+        QVERIFY(click(&window, QStringLiteral("按钮_操作员_修改")));
+    }
+    const QList<OperatorRow> rows = readOperators(fx);
+    if (refused) {
+        QCOMPARE(fx.dialogs().lastText(), deleting ? QStringLiteral("不能删除最后一个管理员帐号!")
+                                                   : QStringLiteral("不能把最后一个管理员帐号改为其他级别!"));
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).account, kAdminAccount);
+        QCOMPARE(rows.at(0).role, QStringLiteral("管理员"));
+    } else {
+        QCOMPARE(fx.dialogs().lastText(), deleting ? QStringLiteral("删除成功!") : QStringLiteral("数据修改成功!"));
+        if (deleting)
+            QCOMPARE(rows.size(), 1);
+        else
+            QCOMPARE(rows.at(0).role, QStringLiteral("业务主管"));
+    }
+}
+
+// The account logged in with cannot be deleted, also after its 姓名 or its
+// account name was changed on this page.
+void TestOperators::ownAccountKnownByItsAccount_data()
+{
+    QTest::addColumn<QString>("field");   // changed and saved before the deletion; empty: none
+    QTest::addColumn<QString>("value");
+    QTest::newRow("unchanged") << QString() << QString();
+    QTest::newRow("姓名 changed") << QStringLiteral("编辑框_操作员_姓名") << QStringLiteral("boss2");
+    QTest::newRow("登陆帐号 changed") << QStringLiteral("编辑框_操作员_登陆帐号") << QStringLiteral("boss2");
+}
+
+void TestOperators::ownAccountKnownByItsAccount()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, value);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insertOperator(fx, {QStringLiteral("boss"), QStringLiteral("boss"), storedHash(), QStringLiteral("管理员"),
+                                QString(), QString()}));
+    appshell::InitProgramState();
+    QVERIFY(logIn(QStringLiteral("boss"), QStringLiteral("pw")));
+    {
+        appshell::SettingsWindow window;
+        window.show();
+        TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
+        if (!field.isEmpty()) {
+            list->setCurrentItem(list->topLevelItem(1));
+            QVERIFY(click(&window, QStringLiteral("按钮_操作员_修改")));
+            QVERIFY(type(&window, field, value));
+            QVERIFY(click(&window, QStringLiteral("按钮_操作员_修改")));
+            QCOMPARE(fx.dialogs().lastText(), QStringLiteral("数据修改成功!"));
+        }
+        fx.dialogs().clear();
+        list->setCurrentItem(list->topLevelItem(1));
+        QVERIFY(click(&window, QStringLiteral("按钮_操作员_删除")));
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("不能删除自己正在使用的帐号!")});
+    }
+    QCOMPARE(readOperators(fx).size(), 2);
+    appshell::FreeProgramState();
+}
+
+// Letters and replies belong to a person by 姓名: they follow a rename, and
+// a name that still holds a former holder's mail is given to an account
+// only after a question.
+void TestOperators::mailStaysWithItsPerson_data()
+{
+    QTest::addColumn<bool>("adding");     // else: the other account renamed
+    QTest::addColumn<QString>("name");    // typed
+    QTest::addColumn<int>("answer");      // to the question; 0: none asked
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<int>("mailOfName");  // afterwards, under the typed name
+    QTest::addColumn<int>("mailOfFormer");  // under 张三, the deleted holder's name
+    QTest::newRow("new account, a name without mail") << true << QStringLiteral("李四") << 0 << true << 0 << 3;
+    QTest::newRow("new account, the freed name, No")
+        << true << QStringLiteral("张三") << int(platform::Answer::No) << false << 3 << 3;
+    QTest::newRow("new account, the freed name, Yes")
+        << true << QStringLiteral("张三") << int(platform::Answer::Yes) << true << 3 << 3;
+    QTest::newRow("renamed to the freed name, No")
+        << false << QStringLiteral("张三") << int(platform::Answer::No) << false << 3 << 3;
+    QTest::newRow("renamed: the mail follows") << false << QStringLiteral("王六") << 0 << true << 3 << 3;
+}
+
+void TestOperators::mailStaysWithItsPerson()
+{
+    QFETCH(bool, adding);
+    QFETCH(QString, name);
+    QFETCH(int, answer);
+    QFETCH(bool, stored);
+    QFETCH(int, mailOfName);
+    QFETCH(int, mailOfFormer);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    // 张三's account was deleted; 王五 keeps his and his mail.
+    QVERIFY(addMail(fx, QStringLiteral("张三")));
+    QVERIFY(addMail(fx, QStringLiteral("王五")));
+    QVERIFY(insertOperator(fx, {QStringLiteral("wang"), QStringLiteral("王五"), storedHash(),
+                                QStringLiteral("岗位操作员"), QString(), QString()}));
+    const QList<OperatorRow> before = readOperators(fx);
+    appshell::SettingsWindow window;
+    window.show();
+    const QString button = startAddOrChange(&window, adding, 1);
+    QVERIFY(!button.isEmpty());
+    if (adding) {
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_登陆帐号"), QStringLiteral("new")));
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_密码"), QStringLiteral("pw-new")));
+    }
+    QVERIFY(type(&window, QStringLiteral("编辑框_操作员_姓名"), name));
+    if (answer != 0)
+        fx.dialogs().answerNext(platform::Answer(answer));
+    QVERIFY(click(&window, button));
+
+    if (answer != 0) {
+        QCOMPARE(fx.dialogs().shown().first().buttons, platform::Buttons::YesNo);
+        QCOMPARE(fx.dialogs().shown().first().text,
+                 QStringLiteral("姓名\"%1\"下还有以前使用这个姓名的操作员的3封信件和回信,\n"
+                                "使用这个姓名的帐号将能看到它们.仍要使用这个姓名吗?")
+                     .arg(name));
+    }
+    const QList<OperatorRow> after = readOperators(fx);
+    if (stored) {
+        QCOMPARE(fx.dialogs().lastText(), adding ? QStringLiteral("添加操作员成功!") : QStringLiteral("数据修改成功!"));
+        QCOMPARE(after.at(adding ? after.size() - 1 : 1).name, name);
+    } else {
+        QCOMPARE(fx.dialogs().count(), 1);
+        QCOMPARE(after.size(), before.size());
+        QCOMPARE(after.at(1).name, QStringLiteral("王五"));
+        QCOMPARE(text(&window, button), QStringLiteral("保  存"));
+    }
+    QCOMPARE(after.size(), before.size() + (adding && stored ? 1 : 0));
+    QCOMPARE(mailOf(fx, name), mailOfName);
+    QCOMPARE(mailOf(fx, QStringLiteral("张三")), mailOfFormer);
+    // 王五's mail stays with his account, whatever it is called now.
+    QCOMPARE(mailOf(fx, after.at(1).name), 3);
+    if (after.at(1).name != QStringLiteral("王五"))
+        QCOMPARE(mailOf(fx, QStringLiteral("王五")), 0);
 }
 
 void TestOperators::exitClosesTheWindow()

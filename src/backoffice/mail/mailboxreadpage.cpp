@@ -50,11 +50,16 @@ void MailboxReadPage::setHeader(const QString &replier, const QString &replyTime
 
 void MailboxReadPage::SendReply()
 {
-    // A reply goes to the sender of a chosen letter; without one it has no
-    // addressee and is not stored.
-    if (!appshell::requireText(ui->编辑框_回信_收信人->text(), QStringLiteral("请先在来信列表中选择要回复的来信!"),
-                               ui->超级列表框_回信_来信列表))
+    // A reply goes to the sender of a letter chosen in the current list;
+    // without one it has no addressee and is not stored. The recipient box
+    // may still show a letter that was deleted or listed away since.
+    const int row = selectedRow();
+    if (row < 0) {
+        platform::showMessage(QStringLiteral("请先在来信列表中选择要回复的来信!"));
+        ui->超级列表框_回信_来信列表->setFocus();
         return;
+    }
+    ui->编辑框_回信_收信人->setText(ui->超级列表框_回信_来信列表->topLevelItem(row)->text(0));
     if (!appshell::requireText(ui->编辑框_回信_信件标题, QStringLiteral("信件标题不能为空!")))
         return;
     if (!appshell::requireText(ui->编辑框_回信_信件内容->toPlainText(), QStringLiteral("信件内容不能为空!"),

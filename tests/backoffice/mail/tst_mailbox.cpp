@@ -103,6 +103,8 @@ private slots:
     void writerSeesOnlyHisRepliesFromThisMailbox();
     void deleteRemovesTheRowsRecord();
     void replyNeedsAChosenLetter();
+    void replyAfterTheListChanged_data();
+    void replyAfterTheListChanged();
     void noReplyLeavesTheEarlierList();
     void nothingChosenChangesNothing();
     void failedSendsAreReported();
@@ -411,6 +413,62 @@ void TestMailbox::replyNeedsAChosenLetter()
              (QList<QVariantList>{{QStringLiteral("王五"), QStringLiteral("总经理")}}));
     QCOMPARE(rawRows(kDb, QStringLiteral("select count(*) from 回信记录 where 收信人 = '' or 收信人 is null")),
              (QList<QVariantList>{{qint64(0)}}));
+}
+
+// A reply goes only to a letter chosen in the list as it is now: after the
+// letter was deleted or the list filled again, the recipient box still
+// shows the old sender but nothing is chosen.
+void TestMailbox::replyAfterTheListChanged_data()
+{
+    QTest::addColumn<int>("letters");
+    QTest::addColumn<QString>("then");   // button pressed after the first reply
+    QTest::addColumn<QStringList>("shown");   // messages after the first reply
+    QTest::newRow("the only letter deleted")
+        << 1 << QStringLiteral("按钮_回信_删除来信")
+        << QStringList{QStringLiteral("已成功删除该项来信!"), QStringLiteral("暂时没有员工来信!"),
+                       QStringLiteral("请先在来信列表中选择要回复的来信!")};
+    QTest::newRow("one of two letters deleted")
+        << 2 << QStringLiteral("按钮_回信_删除来信")
+        << QStringList{QStringLiteral("已成功删除该项来信!"), QStringLiteral("请先在来信列表中选择要回复的来信!")};
+    QTest::newRow("the list filled again") << 1 << QStringLiteral("按钮_回信_查看来信")
+                                           << QStringList{QStringLiteral("请先在来信列表中选择要回复的来信!")};
+}
+
+void TestMailbox::replyAfterTheListChanged()
+{
+    QFETCH(int, letters);
+    QFETCH(QString, then);
+    QFETCH(QStringList, shown);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addLetter(QStringLiteral("王五"), QStringLiteral("总经理"), QStringLiteral("一号"), QStringLiteral("正文")));
+    if (letters > 1)
+        QVERIFY(addLetter(QStringLiteral("赵六"), QStringLiteral("总经理"), QStringLiteral("二号"), QStringLiteral("正文")));
+    auto *w = openMailbox(mainWindow(), QStringLiteral("管理员"), QStringLiteral("老板"), QStringLiteral("总经理"));
+    QVERIFY(w);
+    QVERIFY(click(w, QStringLiteral("按钮_回信_查看来信")));
+    TS_FIND(QTreeWidget, list, w, "超级列表框_回信_来信列表");
+    clickRow(list, 0);
+    type(w, QStringLiteral("编辑框_回信_信件标题"), QStringLiteral("答复"));
+    type(w, QStringLiteral("编辑框_回信_信件内容"), QStringLiteral("已阅"));
+    QVERIFY(click(w, QStringLiteral("按钮_回信_发送回信")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("回信已发出!"));
+
+    fx.dialogs().clear();
+    QVERIFY(click(w, then));
+    QVERIFY(click(w, QStringLiteral("按钮_回信_发送回信")));
+    QCOMPARE(fx.dialogs().messages(), shown);
+    QCOMPARE(rawRows(kDb, QStringLiteral("select 收信人 from 回信记录")),
+             (QList<QVariantList>{{QStringLiteral("王五")}}));
+
+    // Choosing a letter of the list as it is now sends the reply to it.
+    if (list->topLevelItemCount() > 0) {
+        clickRow(list, 0);
+        QVERIFY(click(w, QStringLiteral("按钮_回信_发送回信")));
+        QCOMPARE(fx.dialogs().lastText(), QStringLiteral("回信已发出!"));
+        QCOMPARE(rawRows(kDb, QStringLiteral("select 收信人 from 回信记录 where rowid = 2")),
+                 (QList<QVariantList>{{list->topLevelItem(0)->text(0)}}));
+    }
 }
 
 void TestMailbox::noReplyLeavesTheEarlierList()
