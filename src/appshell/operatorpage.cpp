@@ -487,10 +487,19 @@ void OperatorPage::EditOperator()
     if (nameKeepsOthersMail(oldName))
         return;
     bool saved = false;
+    bool ownAccount = false;
     if (db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)
         && 记录集_操作员.gotoOrdinal(ordinal)) {
+        ownAccount = isOwnAccount(记录集_操作员);
         writeFields(记录集_操作员, false);
         saved = 记录集_操作员.update();
+    }
+    if (saved && ownAccount) {
+        // The session follows its own account's new name and account, so that
+        // its mail (moved below) and the delete guard still find it.
+        OperatorSessionData &session = state().OperatorSession;
+        session.姓名 = ui->编辑框_操作员_姓名->text();
+        session.登陆帐号 = ui->编辑框_操作员_登陆帐号->text();
     }
     // The letters and replies of the account go with its new name.
     const QString newName = ui->编辑框_操作员_姓名->text();

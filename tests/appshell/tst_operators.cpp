@@ -848,6 +848,9 @@ void TestOperators::ownAccountKnownByItsAccount()
             QVERIFY(type(&window, field, value));
             QVERIFY(click(&window, QStringLiteral("按钮_操作员_修改")));
             QCOMPARE(fx.dialogs().lastText(), QStringLiteral("数据修改成功!"));
+            // The session follows its own account's new name and account.
+            const appshell::OperatorSessionData &session = appshell::state().OperatorSession;
+            QCOMPARE(field.endsWith(QStringLiteral("姓名")) ? session.姓名 : session.登陆帐号, value);
         }
         fx.dialogs().clear();
         list->setCurrentItem(list->topLevelItem(1));
