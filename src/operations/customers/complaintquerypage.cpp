@@ -54,9 +54,13 @@ void ComplaintQueryPage::QueryComplaints()
     const auto step = progress.reporter();
     const bool queried = queryComplaints(marketingPair(this), name, rows.get(), step);
     progress.finish();
-    if (!queried)
-        return;   // the query failed; DbAccess has said why
     platform::AdvancedGrid *grid = resultGrid();
+    if (!queried) {
+        // The query failed (DbAccess has said why): the rows of an earlier
+        // query go, so that they are not printed as the result of this one.
+        grid->setRowCount(1);
+        return;
+    }
     if (progress.wasCancelled()) {
         // A query stopped by the user shows nothing, not part of a result.
         grid->setRowCount(1);
@@ -76,7 +80,11 @@ void ComplaintQueryPage::QueryComplaints()
 
 void ComplaintQueryPage::PrintComplaintResults()
 {
-    resultGrid()->print(QStringLiteral("客户投诉查询"));
+    // A list of thousands of rows takes a while: its pages are counted off
+    // and the print can be stopped, as a query can.
+    platform::WorkProgress progress(QStringLiteral("正在打印..."), 0, this);
+    resultGrid()->print(QStringLiteral("客户投诉查询"), progress.reporter());
+    progress.finish();
 }
 
 void OpenComplaintQuery(appshell::MainWindow &main)
