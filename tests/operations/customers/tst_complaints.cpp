@@ -68,6 +68,18 @@ QStringList gridRow(platform::AdvancedGrid *grid, int row)
     return cells;
 }
 
+// Queries the typed name and gives the customer names the grid lists.
+QStringList queryNames(const QueryWindow &q, const QString &typed)
+{
+    QStringList listed;
+    if (!type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), typed)
+        || !click(q.window, QStringLiteral("按钮_客户投诉查询_查询")))
+        return {QStringLiteral("<query not run>")};
+    for (int row = 1; row < q.grid->rowCount(); ++row)
+        listed << q.grid->cellValue(row, 0).toString();
+    return listed;
+}
+
 } // namespace
 
 class TestComplaints : public QObject {
@@ -423,13 +435,8 @@ void TestComplaints::queryTakesPercentAndUnderscoreAsTyped()
         QVERIFY(addComplaint(QString::fromUtf8(name), QStringLiteral("甲"), QStringLiteral("一")));
     QueryWindow q = openQuery();
     QVERIFY(q.grid);
-    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), typed));
-    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
+    QCOMPARE(queryNames(q, typed), found);
     QCOMPARE(fx.dialogs().count(), 0);
-    QStringList listed;
-    for (int row = 1; row < q.grid->rowCount(); ++row)
-        listed << q.grid->cellValue(row, 0).toString();
-    QCOMPARE(listed, found);
 }
 
 void TestComplaints::printAfterEmptyQueryShowsNoEarlierRows()
@@ -541,13 +548,8 @@ void TestComplaints::queryIgnoresCaseOfEveryLetter()
         QVERIFY(addComplaint(QString::fromUtf8(name), QStringLiteral("甲"), QStringLiteral("一")));
     QueryWindow q = openQuery();
     QVERIFY(q.grid);
-    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), typed));
-    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
+    QCOMPARE(queryNames(q, typed), found);
     QCOMPARE(fx.dialogs().count(), 0);
-    QStringList listed;
-    for (int row = 1; row < q.grid->rowCount(); ++row)
-        listed << q.grid->cellValue(row, 0).toString();
-    QCOMPARE(listed, found);
 
     // The entry page's lookup finds the first of them.
     auto *w = openCustomerRecords(4);

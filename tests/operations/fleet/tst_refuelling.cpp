@@ -370,9 +370,13 @@ void TestRefuelling::longestTextBelowTheFirstScreenIsShownWhole()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    constexpr int kRows = 150;
-    for (int k = 1; k < kRows; ++k)
-        QVERIFY(insert(kTable, refuelling(QStringLiteral("京E%1").arg(k), QStringLiteral("2026-03-05 08:00:00"), 10, 7)));
+    // More rows than a view measures beyond those it shows.
+    constexpr int kRows = 1500;
+    QVERIFY(execute(QStringLiteral("insert into 加油记录 (车牌号, 司机, 日期, 加油站, 加油类型, 加油量, 单价, 合计费用, "
+                                   "结款方式, 核批人) with recursive n(k) as (select 1 union all select k + 1 from n "
+                                   "where k < ?) select '京E' || k, '司机', '2026-03-05 08:00:00', '站', '0#柴油', 10, 7, "
+                                   "70, '现金', '核批' from n"),
+                    {kRows - 1}));
     QVariantMap last = refuelling(QStringLiteral("京E12345678"), QStringLiteral("2026-03-06 08:00:00"), 123456.75, 17.35);
     last.insert(QStringLiteral("司机"), QStringLiteral("欧阳长春秋司机"));
     last.insert(QStringLiteral("结款方式"), QStringLiteral("月底统一结算方式"));
