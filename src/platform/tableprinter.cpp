@@ -2,6 +2,7 @@
 
 #include "platform/gridfile.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -236,9 +237,12 @@ bool printSheet(QPrinter &printer, const TableSheet &sheet, const QString &docum
     const int pageCount = int(layout.pages.size());
     for (int page = 0; page < pageCount; ++page) {
         if (progress && !progress(page, pageCount)) {
-            // Stopped: the job is withdrawn where the printer allows it.
+            // Stopped: the job is withdrawn where the printer allows it; a
+            // file printed to is not left behind with part of the list.
             printer.abort();
             painter.end();
+            if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+                QFile::remove(printer.outputFileName());
             return false;
         }
         if (page > 0)

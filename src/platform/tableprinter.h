@@ -23,7 +23,8 @@ void prepareSheetPrinter(QPrinter &printer, const TableSheet &sheet, const QStri
 // on the printer.
 bool printSheet(QPrinter &printer, const TableSheet &sheet, const QString &documentTitle);
 // As above, told (pages done, pages) before each page is painted. When it
-// gives false the print job is stopped there and the result is false.
+// gives false the print job is stopped there (a PDF file printed to is
+// removed) and the result is false.
 bool printSheet(QPrinter &printer, const TableSheet &sheet, const QString &documentTitle,
                 const std::function<bool(int, int)> &progress);
 

@@ -484,6 +484,8 @@ void TestAdvancedGrid::printReportsPagesAndStops()
     QCOMPARE(told.size(), stopAt < 0 ? pages : stopAt + 1);
     for (int i = 0; i < told.size(); ++i)
         QCOMPARE(told.at(i), qMakePair(i, pages));
+    // A print stopped leaves no file with part of the list.
+    QCOMPARE(QFile::exists(pdf), stopAt < 0);
     if (stopAt < 0) {
         const QString text = pdfText(pdf);
         QVERIFY(text.contains(QStringLiteral("客户2000号公司")));

@@ -81,10 +81,16 @@ void ComplaintQueryPage::QueryComplaints()
 void ComplaintQueryPage::PrintComplaintResults()
 {
     // A list of thousands of rows takes a while: its pages are counted off
-    // and the print can be stopped, as a query can.
-    platform::WorkProgress progress(QStringLiteral("正在打印..."), 0, this);
-    resultGrid()->print(QStringLiteral("客户投诉查询"), progress.reporter());
-    progress.finish();
+    // and the print can be stopped, as a query can. The progress starts
+    // with the first page, once the printer has been chosen.
+    std::unique_ptr<platform::WorkProgress> progress;
+    resultGrid()->print(QStringLiteral("客户投诉查询"), [&](int done, int total) {
+        if (!progress)
+            progress = std::make_unique<platform::WorkProgress>(QStringLiteral("正在打印..."), total, this);
+        return progress->step(done);
+    });
+    if (progress)
+        progress->finish();
 }
 
 void OpenComplaintQuery(appshell::MainWindow &main)
