@@ -100,13 +100,13 @@ private slots:
     void lookupWithoutMatchClearsShownComplaint();
     void queryTakesPercentAndUnderscoreAsTyped_data();
     void queryTakesPercentAndUnderscoreAsTyped();
+    void printAfterEmptyQueryShowsNoEarlierRows_data();
     void printAfterEmptyQueryShowsNoEarlierRows();
     void fixedChoicesCannotBeTyped();
     void queryWalkReportsProgress_data();
     void queryWalkReportsProgress();
     void queryIgnoresCaseOfEveryLetter_data();
     void queryIgnoresCaseOfEveryLetter();
-    void failedQueryEmptiesTheGrid();
     void printLongList();
 };
 
@@ -439,17 +439,30 @@ void TestComplaints::queryTakesPercentAndUnderscoreAsTyped()
     QCOMPARE(fx.dialogs().count(), 0);
 }
 
+void TestComplaints::printAfterEmptyQueryShowsNoEarlierRows_data()
+{
+    QTest::addColumn<bool>("queryFails");   // the second query cannot be run at all
+    QTest::newRow("nothing found") << false;
+    QTest::newRow("the query fails") << true;
+}
+
 void TestComplaints::printAfterEmptyQueryShowsNoEarlierRows()
 {
+    QFETCH(bool, queryFails);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(addComplaint(QStringLiteral("华联超市"), QStringLiteral("投诉者甲"), QStringLiteral("已经退款")));
     QueryWindow q = openQuery();
     QVERIFY(q.grid);
-    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("华联")));
+    QCOMPARE(queryNames(q, QStringLiteral("华联")), QStringList{QStringLiteral("华联超市")});
+    if (queryFails)
+        QVERIFY(execute(kFile, QStringLiteral("alter table 客户投诉 rename to 客户投诉_别处")));
+    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), queryFails ? QStringLiteral("华联") : QStringLiteral("百货")));
     QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
-    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("百货")));
-    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
+    // Either way the user is told, and only the header row is left.
+    QCOMPARE(fx.dialogs().messages().size(), 1);
+    QCOMPARE(q.grid->rowCount(), 1);
+    QCOMPARE(q.grid->cellValue(0, 0).toString(), QStringLiteral("客户名称"));
 
     const QString pdf = fx.path(QStringLiteral("empty.pdf"));
     fx.dialogs().printNext(pdf);
@@ -557,33 +570,6 @@ void TestComplaints::queryIgnoresCaseOfEveryLetter()
     QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_客户名称"), typed));
     QVERIFY(click(w, QStringLiteral("按钮_客户投诉_客户名称")));
     QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_客户名称")), found.first());
-}
-
-// A query that cannot be run leaves no rows of an earlier one to print.
-void TestComplaints::failedQueryEmptiesTheGrid()
-{
-    ProgramFolderFixture fx;
-    QVERIFY(fx.isValid());
-    QVERIFY(addComplaint(QStringLiteral("华联超市"), QStringLiteral("投诉者甲"), QStringLiteral("已经退款")));
-    QueryWindow q = openQuery();
-    QVERIFY(q.grid);
-    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("华联")));
-    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
-    QCOMPARE(q.grid->rowCount(), 2);
-
-    QVERIFY(execute(kFile, QStringLiteral("alter table 客户投诉 rename to 客户投诉_别处")));
-    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
-    QVERIFY(!fx.dialogs().messages().isEmpty());   // the failure is reported
-    QCOMPARE(q.grid->rowCount(), 1);
-    QCOMPARE(q.grid->cellValue(0, 0).toString(), QStringLiteral("客户名称"));
-
-    const QString pdf = fx.path(QStringLiteral("after-failure.pdf"));
-    fx.dialogs().printNext(pdf);
-    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_打印")));
-    QVERIFY(QFile::exists(pdf));
-    const QString printed = pdfText(pdf).remove(QLatin1Char(' '));
-    for (const char *earlier : {"华联超市", "投诉者甲", "已经退款"})
-        QVERIFY2(!printed.contains(QString::fromUtf8(earlier)), earlier);
 }
 
 // A list of thousands of complaints prints whole, on many pages.
