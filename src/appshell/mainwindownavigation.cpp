@@ -125,7 +125,11 @@ void MainWindow::runModal(ChildWindow *window)
     QEventLoop loop;
     connect(window, &ChildWindow::aboutToBeDestroyed, &loop, &QEventLoop::quit);
     window->setWindowModality(Qt::ApplicationModal);
+    // In the middle of the screen, as a child window opens: a modal window
+    // that opened off screen could be neither used nor closed.
+    centreOnScreen(window);
     window->show();
+    centreOnScreen(window);
     loop.exec();
 }
 
@@ -135,8 +139,11 @@ void MainWindow::openSettings(int page, const QString &caption, const QString &s
     connect(window, &ChildWindow::aboutToBeDestroyed, this,
             [this, window]() { RestoreMainWindow(window, false); });
     m_openChild = window;
-    // The settings window stands where it is placed at its design size.
+    // The settings window keeps its design size, in the middle of the
+    // screen so that the whole of it can be reached.
+    centreOnScreen(window);
     window->show();
+    centreOnScreen(window);
     window->setWindowTitle(caption);
     if (QTabWidget *tabs = window->pageTabs())
         tabs->setCurrentIndex(page);

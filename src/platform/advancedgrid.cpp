@@ -441,12 +441,17 @@ bool AdvancedGrid::printTo(QPrinter &printer, const QString &documentTitle) cons
 
 bool AdvancedGrid::print(const QString &documentTitle)
 {
+    return print(documentTitle, {});
+}
+
+bool AdvancedGrid::print(const QString &documentTitle, const std::function<bool(int, int)> &progress)
+{
     const TableSheet sheet = toSheet();
     QPrinter printer(QPrinter::HighResolution);
     prepareSheetPrinter(printer, sheet, documentTitle);
     if (!dialogs().choosePrinter(printer, documentTitle))
         return false;
-    return printSheet(printer, sheet, documentTitle);
+    return printSheet(printer, sheet, documentTitle, progress);
 }
 
 } // namespace platform

@@ -21,6 +21,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -93,6 +94,9 @@ public:
     // printTo() prints on a printer set up by the caller (as the table
     // control's printTo).
     bool print(const QString &documentTitle = QString());
+    // As print(), told (pages done, pages) before each page; false from it
+    // stops the print, which then gives false.
+    bool print(const QString &documentTitle, const std::function<bool(int, int)> &progress);
     bool printTo(QPrinter &printer, const QString &documentTitle = QString()) const;
     // The grid as a table sheet (title row first), as it prints.
     TableSheet toSheet() const;

@@ -2,6 +2,7 @@
 
 #include "platform/gridfile.h"
 
+#include <QFile>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -220,6 +221,12 @@ int sheetPageCount(QPrinter &printer, const TableSheet &sheet)
 
 bool printSheet(QPrinter &printer, const TableSheet &sheet, const QString &documentTitle)
 {
+    return printSheet(printer, sheet, documentTitle, {});
+}
+
+bool printSheet(QPrinter &printer, const TableSheet &sheet, const QString &documentTitle,
+                const std::function<bool(int, int)> &progress)
+{
     if (!printer.paintingActive() && !documentTitle.isEmpty())
         printer.setDocName(documentTitle);
     QPainter painter;
@@ -229,6 +236,15 @@ bool printSheet(QPrinter &printer, const TableSheet &sheet, const QString &docum
     const Layout layout = makeLayout(printer, sheet);
     const int pageCount = int(layout.pages.size());
     for (int page = 0; page < pageCount; ++page) {
+        if (progress && !progress(page, pageCount)) {
+            // Stopped: the job is withdrawn where the printer allows it; a
+            // file printed to is not left behind with part of the list.
+            printer.abort();
+            painter.end();
+            if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+                QFile::remove(printer.outputFileName());
+            return false;
+        }
         if (page > 0)
             printer.newPage();
         drawPage(painter, sheet, layout, layout.pages[page], res);

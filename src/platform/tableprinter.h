@@ -5,6 +5,7 @@
 // continue on further pages; the sheet's header rows are printed again at the
 // top of each further page. Every page carries "第 n 页 / 共 m 页" at its foot.
 #include <QList>
+#include <functional>
 #include <QString>
 
 class QPrinter;
@@ -21,6 +22,11 @@ void prepareSheetPrinter(QPrinter &printer, const TableSheet &sheet, const QStri
 // Prints on the printer as it is set up. False when nothing could be painted
 // on the printer.
 bool printSheet(QPrinter &printer, const TableSheet &sheet, const QString &documentTitle);
+// As above, told (pages done, pages) before each page is painted. When it
+// gives false the print job is stopped there (a PDF file printed to is
+// removed) and the result is false.
+bool printSheet(QPrinter &printer, const TableSheet &sheet, const QString &documentTitle,
+                const std::function<bool(int, int)> &progress);
 
 // Number of pages printSheet prints on this printer.
 int sheetPageCount(QPrinter &printer, const TableSheet &sheet);

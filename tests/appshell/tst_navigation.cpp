@@ -207,6 +207,10 @@ void TestNavigation::settingsOpenings()
     QCOMPARE(child->pageTabs()->currentIndex(), page);
     QCOMPARE(main->statusPartText(7), status);
     QVERIFY(!main->isEnabled());
+    // The whole window lies on the screen, in its middle.
+    const QRect screen = child->screen()->availableGeometry();
+    QVERIFY(screen.contains(child->frameGeometry()));
+    QVERIFY(qAbs(child->frameGeometry().center().x() - screen.center().x()) <= 1);
     child->close();
     QTRY_VERIFY(child.isNull());
     QVERIFY(main->isEnabled());
@@ -279,8 +283,12 @@ void TestNavigation::equipmentIsModalAndStatusFollowsItsClosing()
         auto *window = findTopLevel<appshell::EquipmentWindow>();
         if (!window)
             return;
+        // Open in the middle of the screen, the whole of it on the screen.
+        const QRect screen = window->screen()->availableGeometry();
         seen = window->isVisible() && window->isModal()
-            && window->windowTitle() == QStringLiteral("电器设备管理");
+            && window->windowTitle() == QStringLiteral("电器设备管理")
+            && screen.contains(window->frameGeometry())
+            && qAbs(window->frameGeometry().center().x() - screen.center().x()) <= 1;
         statusWhileOpen = main->statusPartText(7);
         window->close();
     });

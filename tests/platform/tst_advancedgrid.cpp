@@ -77,6 +77,8 @@ private slots:
     void layoutAfterLoad();
     void printToPdf();
     void printThroughDialogs();
+    void printReportsPagesAndStops_data();
+    void printReportsPagesAndStops();
     void shownRows_data();
     void shownRows();
     void shownRowsEnd_data();
@@ -442,6 +444,53 @@ void TestAdvancedGrid::printThroughDialogs()
     QVERIFY(text.contains(QStringLiteral("JH000042")));
     QVERIFY(text.contains(QStringLiteral("已入库")));
     QVERIFY(text.contains(QStringLiteral("√")));
+}
+
+void TestAdvancedGrid::printReportsPagesAndStops_data()
+{
+    QTest::addColumn<int>("stopAt");   // the page before which the print is stopped; -1: never
+    QTest::newRow("whole print") << -1;
+    QTest::newRow("stopped before the first page") << 0;
+    QTest::newRow("stopped on the way") << 2;
+}
+
+// A long list tells its pages as they print, and stops when told to.
+void TestAdvancedGrid::printReportsPagesAndStops()
+{
+    QFETCH(int, stopAt);
+    auto service = std::make_unique<testsupport::ScriptedDialogs>();
+    testsupport::ScriptedDialogs *dialogs = service.get();
+    platform::setDialogService(std::move(service));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    AdvancedGrid grid;
+    QVERIFY(grid.loadTemplate(grdFolder() + QStringLiteral("sc_khts_adv.efs")));
+    auto rows = std::make_shared<platform::TextRows>(grid.columnCount());
+    for (int k = 1; k <= 2000; ++k)
+        rows->appendRow({QStringLiteral("客户%1号公司").arg(k)});
+    grid.showRows(rows);
+
+    const QString pdf = dir.filePath(QStringLiteral("long.pdf"));
+    dialogs->printNext(pdf);
+    QList<QPair<int, int>> told;
+    const bool printed = grid.print(QStringLiteral("客户投诉查询"), [&](int done, int total) {
+        told.append({done, total});
+        return done != stopAt;
+    });
+    QCOMPARE(printed, stopAt < 0);
+    QVERIFY(!told.isEmpty());
+    const int pages = told.first().second;
+    QVERIFY2(pages > 10, qPrintable(QString::number(pages)));
+    QCOMPARE(told.size(), stopAt < 0 ? pages : stopAt + 1);
+    for (int i = 0; i < told.size(); ++i)
+        QCOMPARE(told.at(i), qMakePair(i, pages));
+    // A print stopped leaves no file with part of the list.
+    QCOMPARE(QFile::exists(pdf), stopAt < 0);
+    if (stopAt < 0) {
+        const QString text = pdfText(pdf);
+        QVERIFY(text.contains(QStringLiteral("客户2000号公司")));
+        QVERIFY(text.contains(QStringLiteral("共 %1 页").arg(pages)));
+    }
 }
 
 void TestAdvancedGrid::shownRows_data()

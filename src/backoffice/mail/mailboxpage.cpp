@@ -1,5 +1,6 @@
 #include "backoffice/mail/mailboxpage.h"
 
+#include "platform/columnwidths.h"
 #include "platform/dialogs.h"
 
 #include <QFrame>
@@ -32,6 +33,8 @@ void MailboxPage::fillList(const QString &criteria, const QVariantList &values)
         item->setText(3, row.flag);
         rowPositions.append(row.position);
     }
+    // The time column shows every row's time whole.
+    platform::fitColumnToAllRows(list, 1);
 }
 
 int MailboxPage::selectedRow() const

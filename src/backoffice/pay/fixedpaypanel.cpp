@@ -124,6 +124,12 @@ void FixedPayPanel::UpdateFixedSalary()
     forgetFoundRow();
 }
 
+void FixedPayPanel::endChangeMode()
+{
+    forgetFoundRow();
+    setBoxTexts(QStringList());
+}
+
 QStringList FixedPayPanel::boxTexts() const
 {
     return appshell::boxTexts(this, kBoxPrefix, fixedPayColumns());

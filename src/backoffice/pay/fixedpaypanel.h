@@ -22,6 +22,9 @@ public:
     void SaveFixedSalary();
     void FindFixedSalaryByName();
     void UpdateFixedSalary();
+    // The salary page was left: the row found before is forgotten and the
+    // twelve boxes are emptied, so that nothing of it is stored again.
+    void endChangeMode();
 
 signals:
     // 按钮_工资表_固定信息退出 was clicked.

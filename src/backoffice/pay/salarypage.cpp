@@ -119,6 +119,9 @@ void SalaryPage::OpenSalary(appshell::MainWindow &main)
     ui->编辑框_工资表_四金说明->setPlainText(readFundsText());
     ui->编辑框_工资表_发放日期->setText(platform::dateToText(platform::today()));
     ResetSalaryForm();
+    // Coming back to the page, the fixed pay found on an earlier visit can
+    // no longer be changed.
+    m_fixedPay->endChangeMode();
 }
 
 void SalaryPage::ResetSalaryForm()
@@ -178,9 +181,20 @@ void SalaryPage::SaveSalary()
     QDateTime payDate;
     if (!appshell::readDateBox(ui->编辑框_工资表_发放日期, QStringLiteral("发放日期"), payDate))
         return;
-    if (main && appendSalary(main->数据库连接_主界面, main->记录集_主界面, salaryValues(boxTexts()))) {
+    // The totals are worked out again from the items; the two boxes show
+    // them, so that what the page shows is what it stores.
+    const QVariantList values = salaryValues(boxTexts());
+    const QString gross = values.value(salaryColumns().indexOf(QStringLiteral("应发工资"))).toString();
+    const QString net = values.value(salaryColumns().indexOf(QStringLiteral("实发工资"))).toString();
+    ui->编辑框_工资表_应发工资->setText(gross);
+    ui->编辑框_工资表_实发工资->setText(net);
+    if (main && appendSalary(main->数据库连接_主界面, main->记录集_主界面, values)) {
         platform::showMessage(QStringLiteral("保存成功!"));
         ResetSalaryForm();
+        // The form is ready for the next employee; the totals boxes go on
+        // showing the totals just stored until they are worked out anew.
+        ui->编辑框_工资表_应发工资->setText(gross);
+        ui->编辑框_工资表_实发工资->setText(net);
     } else {
         // The form keeps what was typed, so the save can be tried again.
         platform::showMessage(QStringLiteral("保存失败!"));

@@ -134,6 +134,7 @@ void PersonnelPage::OpenPersonnel(appshell::MainWindow &main)
     }
     appshell::state().EmployeePositions->clear();
     ResetEmployeeForm();
+    forgetShownEmployeePhoto();
 }
 
 void PersonnelPage::endChangeMode()
@@ -294,6 +295,7 @@ void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
     state.ShownEmployeePhoto = photo;
     state.ChosenEmployeePhoto = photo;
     showPicture(readWholeFile(photo));
+    photoOfShownEmployee = true;
     state.ShownEmployeeRow = row;
 }
 
@@ -306,6 +308,8 @@ void PersonnelPage::SaveEmployee()
         return;
     if (!main)
         return;
+    // A new employee never takes the photo of the one shown before.
+    forgetShownEmployeePhoto();
     const EmployeeResult result =
         appendEmployee(main->数据库连接_主界面, main->记录集_主界面, formFields());
     if (!reportTableOpening(result, QStringLiteral("打开数据库失败!")))
@@ -338,21 +342,42 @@ void PersonnelPage::PickEmployeePhoto()
         return;
     showPicture(readWholeFile(path));
     appshell::state().ChosenEmployeePhoto = QFileInfo(path).absoluteFilePath();
+    photoOfShownEmployee = false;
 }
+
+namespace {
+
+// The default picture for the sex text, empty for a text other than 男 or 女.
+QString defaultPhotoPath(const QString &sex)
+{
+    if (sex == QStringLiteral("男"))
+        return platform::programPath(QStringLiteral("pic/空头像/男.jpg"));
+    if (sex == QStringLiteral("女"))
+        return platform::programPath(QStringLiteral("pic/空头像/女.jpg"));
+    return QString();
+}
+
+} // namespace
 
 void PersonnelPage::ShowDefaultEmployeePhoto()
 {
-    const QString sex = ui->编辑框_职员信息_性别->text();
-    QString picture;
-    if (sex == QStringLiteral("男"))
-        picture = QStringLiteral("pic/空头像/男.jpg");
-    else if (sex == QStringLiteral("女"))
-        picture = QStringLiteral("pic/空头像/女.jpg");
-    else
+    const QString path = defaultPhotoPath(ui->编辑框_职员信息_性别->text());
+    if (path.isEmpty())
         return;
-    const QString path = platform::programPath(picture);
     showPicture(readWholeFile(path));
     appshell::state().ChosenEmployeePhoto = path;
+    photoOfShownEmployee = false;
+}
+
+void PersonnelPage::forgetShownEmployeePhoto()
+{
+    if (!photoOfShownEmployee)
+        return;
+    // The default picture for the sex the form holds, or none.
+    const QString path = defaultPhotoPath(ui->编辑框_职员信息_性别->text());
+    showPicture(readWholeFile(path));
+    appshell::state().ChosenEmployeePhoto = path;
+    photoOfShownEmployee = false;
 }
 
 void PersonnelPage::PrintEmployeeSheet()

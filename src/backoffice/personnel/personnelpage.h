@@ -46,6 +46,10 @@ private:
     void updateShownEmployee();
     // Query mode again: caption "开始查询", save enabled, no row shown.
     void endChangeMode();
+    // When the photo kept for the form is still that of the employee shown
+    // from the list: the default picture for the form's sex (none for a text
+    // other than 男 or 女) takes its place.
+    void forgetShownEmployeePhoto();
     // False, after a message naming the box, when 出生日期 or 入司日期 holds
     // a text that names no date.
     bool datesReadable();
@@ -59,6 +63,9 @@ private:
     QString columnText(const QString &column) const;
 
     std::unique_ptr<Ui::PersonnelPage> ui;
+    // ChosenEmployeePhoto came from the employee shown, not from a pick or
+    // the default of the typed sex.
+    bool photoOfShownEmployee = false;
 };
 
 } // namespace backoffice

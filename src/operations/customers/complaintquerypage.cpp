@@ -54,9 +54,13 @@ void ComplaintQueryPage::QueryComplaints()
     const auto step = progress.reporter();
     const bool queried = queryComplaints(marketingPair(this), name, rows.get(), step);
     progress.finish();
-    if (!queried)
-        return;   // the query failed; DbAccess has said why
     platform::AdvancedGrid *grid = resultGrid();
+    if (!queried) {
+        // The query failed (DbAccess has said why): the rows of an earlier
+        // query go, so that they are not printed as the result of this one.
+        grid->setRowCount(1);
+        return;
+    }
     if (progress.wasCancelled()) {
         // A query stopped by the user shows nothing, not part of a result.
         grid->setRowCount(1);
@@ -76,7 +80,17 @@ void ComplaintQueryPage::QueryComplaints()
 
 void ComplaintQueryPage::PrintComplaintResults()
 {
-    resultGrid()->print(QStringLiteral("客户投诉查询"));
+    // A list of thousands of rows takes a while: its pages are counted off
+    // and the print can be stopped, as a query can. The progress starts
+    // with the first page, once the printer has been chosen.
+    std::unique_ptr<platform::WorkProgress> progress;
+    resultGrid()->print(QStringLiteral("客户投诉查询"), [&](int done, int total) {
+        if (!progress)
+            progress = std::make_unique<platform::WorkProgress>(QStringLiteral("正在打印..."), total, this);
+        return progress->step(done);
+    });
+    if (progress)
+        progress->finish();
 }
 
 void OpenComplaintQuery(appshell::MainWindow &main)

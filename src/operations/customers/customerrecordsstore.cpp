@@ -189,18 +189,16 @@ bool queryComplaints(const DbPair &pair, const QString &customerName, platform::
     platform::RecordSet &rs = pair.recordSet;
     const QStringList columns = complaintGridColumns();
     rows->reset(int(columns.size()));
-    // The name anywhere in the field; like compares letters without case.
-    // "%" and "_" typed by the user stand for themselves.
-    QString pattern = customerName;
-    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
-        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
-        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    const bool opened =
-        pair.db.open(pair.connection, rs, kCustomerRecordsFile, QString(), 0,
-                     QStringLiteral("select * from 客户投诉 where 客户名称 like ? escape '\\'"),
-                     platform::OpenSql, {QStringLiteral("%") + pattern + QStringLiteral("%")});
+    // The name anywhere in the field, letters compared without case as the
+    // complaint page's lookup compares them (every letter, not only ASCII);
+    // "%", "_" and "\\" typed by the user stand for themselves.
+    const bool opened = pair.db.open(pair.connection, rs, kCustomerRecordsFile, QString(), 0,
+                                     QStringLiteral("select * from 客户投诉"), platform::OpenSql);
     if (opened) {
         walkRecordsInto(rs, *rows, progress, [&](qint64) {
+            if (!matches(rs.readText(QStringLiteral("客户名称")), customerName,
+                         TextMatch::ContainsIgnoringCase))
+                return;
             rows->beginRow();
             for (const QString &column : columns)
                 rows->addCell(fieldText(rs, column));

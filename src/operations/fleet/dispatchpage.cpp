@@ -18,6 +18,10 @@ namespace operations {
 namespace {
 
 const QString kTable = QStringLiteral("调度记录");
+// The save button's caption tells whether it appends a new dispatch or
+// writes the changes back into the one looked up.
+const QString kSaveCaption = QStringLiteral("保  存");
+const QString kChangeCaption = QStringLiteral("保存修改");
 
 QString nowText()
 {
@@ -165,9 +169,11 @@ void DispatchPage::FindDispatchByNumber()
         return;
     }
     showDispatch(r);
-    // A save now writes the changes back into this row.
+    // A save now writes the changes back into this row, and the save
+    // button says so.
     m_shownPosition = position;
     m_shownNumber = number;
+    showChangeMode();
 }
 
 void DispatchPage::showDispatch(const QHash<QString, QString> &r)
@@ -188,6 +194,15 @@ void DispatchPage::forgetShownDispatch()
 {
     m_shownPosition = 0;
     m_shownNumber.clear();
+    showChangeMode();
+}
+
+void DispatchPage::showChangeMode()
+{
+    QPushButton *save = ui->按钮_车辆调度_保存;
+    const bool changing = m_shownPosition > 0;
+    save->setText(changing ? kChangeCaption : kSaveCaption);
+    save->setToolTip(changing ? QStringLiteral("保存对调度单%1的修改").arg(m_shownNumber) : QString());
 }
 
 void DispatchPage::numberEdited(const QString &text)

@@ -47,6 +47,9 @@ private:
     void showDispatch(const QHash<QString, QString> &record);
     // The form no longer stands for a stored dispatch: a save appends.
     void forgetShownDispatch();
+    // The save button's caption and tip after the mode: "保存修改" while a
+    // save writes back into the dispatch looked up, "保  存" otherwise.
+    void showChangeMode();
     void numberEdited(const QString &text);
 
     // The row of the dispatch that the last lookup showed (0: none) and its

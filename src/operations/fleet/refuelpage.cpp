@@ -7,6 +7,7 @@
 #include "operations/fleet/fleetstore.h"
 #include "operations/choicebox.h"
 #include "operations/recordforms.h"
+#include "platform/columnwidths.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/workprogress.h"
@@ -190,8 +191,9 @@ void RefuelPage::listRefuellings()
     QTreeView *view = ui->超级列表框_加油_查询结果;
     m_filling = true;
     m_rows.setRows(kListTitles, std::move(shown));
-    for (int column = 0; column < m_rows.columnCount(); ++column)
-        view->resizeColumnToContents(column);
+    // Every column as wide as its longest text, wherever it stands in
+    // the list.
+    platform::fitColumnsToAllRows(view);
     m_filling = false;
 
     ui->按钮_加油_查询->setText(kCloseQueryCaption);

@@ -18,6 +18,7 @@ namespace {
 const QString kTable = QStringLiteral("车辆信息");
 const QString kQueryCaption = QStringLiteral("查  询");
 const QString kModifyCaption = QStringLiteral("修  改");
+const QString kOutsideVehicle = QStringLiteral("外部车辆");
 
 // The insurance kinds in the fixed order in which the boxes are taken.
 const QStringList &insuranceKinds()
@@ -146,7 +147,7 @@ fleet::Values VehiclePage::formValues(bool newVehicle, const QDateTime &purchase
         values.append({QStringLiteral("购入日期"), purchaseDate});
     values += fleet::Values{
         {QStringLiteral("新旧程度"), ui->组合框_车辆管理_新旧程度->currentText()},
-        {QStringLiteral("外部车辆联系人"), ui->编辑框_车辆管理_外部车辆联系人->text()},
+        {QStringLiteral("外部车辆联系人"), contactText()},
         {QStringLiteral("年检记录"), ui->编辑框_车辆管理_年检记录->toPlainText()},
         {QStringLiteral("保险种类"), insuranceText()},
         {QStringLiteral("行驶公里数"), platform::textToInteger(ui->编辑框_车辆管理_行驶公里数->text())},
@@ -200,9 +201,25 @@ void VehiclePage::ToggleExternalVehicleContact(int index)
 {
     // Only an outside vehicle (the second item) has a contact person; a
     // vehicle that is no longer an outside one keeps none.
-    ui->编辑框_车辆管理_外部车辆联系人->setEnabled(index == 1);
-    if (index != 1)
+    setContactAllowed(index == 1);
+}
+
+void VehiclePage::setContactAllowed(bool allowed)
+{
+    ui->编辑框_车辆管理_外部车辆联系人->setEnabled(allowed);
+    if (!allowed)
         ui->编辑框_车辆管理_外部车辆联系人->clear();
+}
+
+QString VehiclePage::contactText() const
+{
+    // A vehicle whose 产权 names an owner other than 外部车辆 is stored
+    // without a contact, whatever the box holds. With no 产权 chosen yet the
+    // box is open, as when the window opens.
+    const QString ownership = ui->组合框_车辆管理_产权->currentText();
+    if (!ownership.isEmpty() && ownership != kOutsideVehicle)
+        return QString();
+    return ui->编辑框_车辆管理_外部车辆联系人->text();
 }
 
 void VehiclePage::showVehicle(const QHash<QString, QString> &r)
@@ -220,7 +237,11 @@ void VehiclePage::showVehicle(const QHash<QString, QString> &r)
     setComboText(ui->组合框_车辆管理_产权, r.value(QStringLiteral("产权")));
     ui->编辑框_车辆管理_购入日期->setText(r.value(QStringLiteral("购入日期")));
     setComboText(ui->组合框_车辆管理_新旧程度, r.value(QStringLiteral("新旧程度")));
-    ui->编辑框_车辆管理_外部车辆联系人->setText(r.value(QStringLiteral("外部车辆联系人")));
+    // The contact box follows the vehicle shown: open and filled for an
+    // outside vehicle only. An emptied form opens it as the window does.
+    const bool outside = r.value(QStringLiteral("产权")) == kOutsideVehicle;
+    setContactAllowed(outside || r.isEmpty());
+    ui->编辑框_车辆管理_外部车辆联系人->setText(outside ? r.value(QStringLiteral("外部车辆联系人")) : QString());
     ui->编辑框_车辆管理_年检记录->setPlainText(r.value(QStringLiteral("年检记录")));
     // Exactly the boxes of the kinds named in the stored text are ticked.
     const QString insurance = r.value(QStringLiteral("保险种类"));

@@ -39,6 +39,10 @@ private:
     void queryVehicle(const QString &column, const QString &value);
     void modifyVehicle();
     void showVehicle(const QHash<QString, QString> &record);
+    // Opens the contact box, or closes and empties it.
+    void setContactAllowed(bool allowed);
+    // The contact to store: none for a vehicle owned by other than 外部车辆.
+    QString contactText() const;
     // The five insurance boxes in the fixed order of the kinds.
     QList<QCheckBox *> insuranceBoxes() const;
     // The insurance kinds of the boxes: every ticked one followed by "&",

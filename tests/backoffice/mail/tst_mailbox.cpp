@@ -109,6 +109,7 @@ private slots:
     void nothingChosenChangesNothing();
     void failedSendsAreReported();
     void titleHoldsFiftyGbkBytes();
+    void timeColumnShowsWholeTimes();
 
 private:
     appshell::MainWindow *m_main = nullptr;
@@ -558,6 +559,42 @@ void TestMailbox::titleHoldsFiftyGbkBytes()
     QVERIFY(w);
     type(w, QStringLiteral("编辑框_发信_信件标题"), QString(26, QChar(0x4E00)));
     QCOMPARE(text(w, QStringLiteral("编辑框_发信_信件标题")), QString(25, QChar(0x4E00)));
+}
+
+// The time column of both lists is wide enough for every row's time, the
+// longest included.
+void TestMailbox::timeColumnShowsWholeTimes()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addLetter(QStringLiteral("张三"), QStringLiteral("总经理"), QStringLiteral("一号"), QStringLiteral("x")));
+    QVERIFY(appshelltest::execute(kDb, QStringLiteral("update 发信记录 set 发信时间 = '2026-12-31 23:59:59'")));
+    QVERIFY(addLetter(QStringLiteral("李四"), QStringLiteral("总经理"), QStringLiteral("二号"), QStringLiteral("y")));
+    QVERIFY(addReply(QStringLiteral("张三"), QStringLiteral("总经理"), QStringLiteral("回复"), QStringLiteral("z")));
+    QVERIFY(appshelltest::execute(kDb, QStringLiteral("update 回信记录 set 回信时间 = '2026-11-28 22:58:58'")));
+    auto *main = mainWindow();
+
+    auto *owner = openMailbox(main, QStringLiteral("管理员"), QStringLiteral("老板"), QStringLiteral("总经理"));
+    QVERIFY(owner);
+    TS_FIND(QTreeWidget, letters, owner, "超级列表框_回信_来信列表");
+    QVERIFY(click(owner, QStringLiteral("按钮_回信_查看来信")));
+    QCOMPARE(letters->topLevelItemCount(), 2);
+    QCOMPARE(letters->topLevelItem(0)->text(1), QStringLiteral("2026年12月31日23时59分59秒"));
+    for (int r = 0; r < 2; ++r) {
+        const QString time = letters->topLevelItem(r)->text(1);
+        QVERIFY2(letters->columnWidth(1) > letters->fontMetrics().horizontalAdvance(time), qPrintable(time));
+    }
+    owner->close();
+    QTRY_VERIFY(main->isEnabled());
+
+    auto *writer = openMailbox(main, QStringLiteral("岗位操作员"), QStringLiteral("张三"), QStringLiteral("总经理"));
+    QVERIFY(writer);
+    TS_FIND(QTreeWidget, replies, writer, "超级列表框_写信_回信列表");
+    QVERIFY(click(writer, QStringLiteral("按钮_写信_查看回复")));
+    QCOMPARE(replies->topLevelItemCount(), 1);
+    const QString time = replies->topLevelItem(0)->text(1);
+    QCOMPARE(time, QStringLiteral("2026年11月28日22时58分58秒"));
+    QVERIFY2(replies->columnWidth(1) > replies->fontMetrics().horizontalAdvance(time), qPrintable(time));
 }
 
 QTEST_MAIN(TestMailbox)

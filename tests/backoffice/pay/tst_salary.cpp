@@ -230,12 +230,14 @@ void TestSalary::saveStoresTheRowAndKeepsPayItems()
     QCOMPARE(row.value(22).toLongLong(), qint64(300));
     QCOMPARE(row.value(23).toLongLong(), qint64(150));
 
-    // Name, department, post, deductions, funds and totals are emptied; the
-    // pay items, deposits and date stay for the next employee.
-    for (const QString &column : QStringList{QStringLiteral("姓名"), QStringLiteral("部门"), QStringLiteral("职务"),
-                                             QStringLiteral("应发工资"), QStringLiteral("实发工资")}
+    // Name, department, post, deductions and funds are emptied; the pay
+    // items, deposits and date stay for the next employee, and the totals
+    // boxes show the totals stored, not those typed over.
+    for (const QString &column : QStringList{QStringLiteral("姓名"), QStringLiteral("部门"), QStringLiteral("职务")}
              + kDeductions + kFunds)
         QVERIFY2(box(page, column)->text().isEmpty(), qPrintable(column));
+    QCOMPARE(box(page, QStringLiteral("应发工资"))->text(), QStringLiteral("2800"));
+    QCOMPARE(box(page, QStringLiteral("实发工资"))->text(), QStringLiteral("-2200"));
     QCOMPARE(box(page, QStringLiteral("标准工资"))->text(), QStringLiteral("100"));
     QCOMPARE(box(page, QStringLiteral("误餐补贴"))->text(), QStringLiteral("700"));
     QCOMPARE(box(page, QStringLiteral("岗位压金"))->text(), QStringLiteral("300"));
@@ -336,6 +338,10 @@ void TestSalary::storedSalaryAddsUp()
     QCOMPARE(row.value(19).toLongLong(), items);
     QCOMPARE(row.value(20).toLongLong(), items - taken);
     QCOMPARE(row.value(15).toLongLong(), qint64(77));
+    // The totals boxes show what was stored, stale or typed-over totals
+    // replaced.
+    QCOMPARE(box(page, QStringLiteral("应发工资"))->text(), QString::number(gross));
+    QCOMPARE(box(page, QStringLiteral("实发工资"))->text(), QString::number(net));
 
     // The boxes work the totals out by the same rules.
     for (int i = 0; i < kPayItems.size(); ++i)
@@ -595,6 +601,8 @@ void TestSalary::fixedChangeNeedsTheFoundEmployee_data()
     QTest::newRow("a save") << QStringLiteral("save") << QStringLiteral("请先按姓名查找要修改的职员!");
     QTest::newRow("the name emptied") << QStringLiteral("empty name") << QStringLiteral("姓名不能为空!");
     QTest::newRow("no lookup") << QStringLiteral("no lookup") << QStringLiteral("请先按姓名查找要修改的职员!");
+    QTest::newRow("leaving the page") << QStringLiteral("leave page")
+                                      << QStringLiteral("请先按姓名查找要修改的职员!");
 }
 
 void TestSalary::fixedChangeNeedsTheFoundEmployee()
@@ -626,6 +634,22 @@ void TestSalary::fixedChangeNeedsTheFoundEmployee()
         fx.dialogs().clear();
     } else if (before == QStringLiteral("empty name")) {
         QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息姓名"), QString()));
+    } else if (before == QStringLiteral("leave page")) {
+        // Out of the frame and the page, and back: the mode has ended, and
+        // nothing of the found row is left to be saved as a new one.
+        QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息退出")));
+        QVERIFY(click(page, QStringLiteral("按钮_工资表_退出")));
+        QCOMPARE(main->functionTabs()->currentIndex(), int(MainWindow::Page主功能界面));
+        QCOMPARE(openPage(main), page);
+        QCOMPARE(openFixedPayFrame(page), frame);
+        QVERIFY(!changeButton->isVisible());
+        QCOMPARE(appshell::state().FixedPayRecordPosition, qint64(0));
+        for (const QString &column : {QStringLiteral("姓名"), QStringLiteral("部门"), QStringLiteral("标准工资"),
+                                      QStringLiteral("工作服压金")})
+            QVERIFY2(text(frame, QStringLiteral("编辑框_工资表_固定信息") + column).isEmpty(), qPrintable(column));
+        QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息保存")));
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("姓名不能为空!")});
+        fx.dialogs().clear();
     }
     // Whether or not the button can be reached, the change stores nothing.
     page->fixedPayPanel()->UpdateFixedSalary();

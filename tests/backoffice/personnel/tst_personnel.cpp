@@ -6,6 +6,7 @@
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -85,6 +86,8 @@ private slots:
     void changeModeEndsWithTheShownEmployee();
     void shownEmployeeKeepsOwnPhoto_data();
     void shownEmployeeKeepsOwnPhoto();
+    void newEmployeeTakesNoShownPhoto_data();
+    void newEmployeeTakesNoShownPhoto();
     void idCardTakesEighteenCharacters();
     void sexShowsDefaultPhoto_data();
     void sexShowsDefaultPhoto();
@@ -580,6 +583,74 @@ void TestPersonnel::shownEmployeeKeepsOwnPhoto()
     QCOMPARE(stored.value(0).value(1).toString(), photo);
     QCOMPARE(stored.value(1).value(0).toString(), QStringLiteral("无照片"));
     QCOMPARE(stored.value(1).value(1).toString(), QString());
+}
+
+void TestPersonnel::newEmployeeTakesNoShownPhoto_data()
+{
+    QTest::addColumn<QString>("shownSex");   // of the employee shown, who has a photo
+    QTest::addColumn<QString>("between");    // what happens before the new one is typed
+    QTest::addColumn<QString>("stored");     // 男 / 女: that default; "picked"; empty: none
+    QTest::newRow("leaving the page, 男") << QStringLiteral("男") << QStringLiteral("leave") << QStringLiteral("男");
+    QTest::newRow("leaving the page, 女") << QStringLiteral("女") << QStringLiteral("leave") << QStringLiteral("女");
+    QTest::newRow("leaving the page, other sex text")
+        << QStringLiteral("未知") << QStringLiteral("leave") << QString();
+    QTest::newRow("after a change, in the list") << QStringLiteral("女") << QStringLiteral("change")
+                                                 << QStringLiteral("女");
+    QTest::newRow("a photo picked on coming back") << QStringLiteral("男") << QStringLiteral("pick")
+                                                   << QStringLiteral("picked");
+}
+
+void TestPersonnel::newEmployeeTakesNoShownPhoto()
+{
+    QFETCH(QString, shownSex);
+    QFETCH(QString, between);
+    QFETCH(QString, stored);
+    ProgramFolderFixture fx;
+    QTemporaryDir dir;
+    const QString own = dir.filePath(QStringLiteral("一号.jpg"));
+    const QString picked = dir.filePath(QStringLiteral("picked.jpg"));
+    QVERIFY(QFile::copy(defaultPhoto(QStringLiteral("女")), own));
+    QVERIFY(QFile::copy(defaultPhoto(QStringLiteral("男")), picked));
+    QVERIFY(insertEmployee({QStringLiteral("一号"), shownSex, {}, QStringLiteral("业务部"), QStringLiteral("业务员"),
+                            {}, {}, {}, {}, own}));
+    MainWindow *main = personneltest::openMainWindow();
+    PersonnelPage *page = openPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
+    selectRow(page, 0);
+    QCOMPARE(appshell::state().ChosenEmployeePhoto, own);
+
+    if (between == QStringLiteral("leave")) {
+        main->ReturnToMainPanel();
+        QCOMPARE(openPage(main), page);
+    } else if (between == QStringLiteral("change")) {
+        QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改成功!")});
+        fx.dialogs().clear();
+        selectRow(page, -1);
+        selectRow(page, 0);   // shown again, the page in query mode
+    } else if (between == QStringLiteral("pick")) {
+        // Back on the page, a photo is picked for the new one.
+        main->ReturnToMainPanel();
+        QCOMPARE(openPage(main), page);
+        fx.dialogs().fileNext(picked);
+        QTest::mouseDClick(find<QLabel>(page, QStringLiteral("图片框_职员信息_照片")), Qt::LeftButton);
+    }
+    QCOMPARE(text(page, QStringLiteral("按钮_职员信息_开始查询")), QStringLiteral("开始查询"));
+
+    // The new employee is typed over the name of the one shown.
+    QVERIFY(type(page, QStringLiteral("编辑框_职员信息_姓名"), QStringLiteral("新员工")));
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    const QList<QVariantList> rows =
+        personneltest::rows(QStringLiteral("select 姓名, 照片 from 职员表 order by rowid"));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).value(1).toString(), own);
+    QCOMPARE(rows.at(1).value(0).toString(), QStringLiteral("新员工"));
+    const QString expected = stored == QStringLiteral("picked") ? QFileInfo(picked).absoluteFilePath()
+        : stored.isEmpty()                                      ? QString()
+                                                                : defaultPhoto(stored);
+    QCOMPARE(rows.at(1).value(1).toString(), expected);
 }
 
 void TestPersonnel::idCardTakesEighteenCharacters()

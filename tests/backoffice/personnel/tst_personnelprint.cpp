@@ -51,6 +51,8 @@ private slots:
     void sheetPrintsWhatTheFormShows();
     void sheetPhotoIsThatOfTheEmployeeInTheForm();
     void sheetTemplateHasEveryCell();
+    void sheetPrintsTheIdNumberOnOneLine_data();
+    void sheetPrintsTheIdNumberOnOneLine();
     void applicationFormPrintsTheCopiesAskedFor_data();
     void applicationFormPrintsTheCopiesAskedFor();
 };
@@ -87,6 +89,39 @@ void TestPersonnelPrint::sheetPrintsWhatTheFormShows()
           platform::dateToText(platform::today())})
         QVERIFY2(printed.contains(expected), qPrintable(expected));
     QVERIFY(!printed.contains(QStringLiteral("{{")));
+}
+
+void TestPersonnelPrint::sheetPrintsTheIdNumberOnOneLine_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("beside");   // 籍贯 and 兴趣爱好, the texts around it
+    QTest::newRow("digits") << QStringLiteral("330102199005061234") << QStringLiteral("浙江");
+    QTest::newRow("ending in X, long neighbours")
+        << QStringLiteral("11010519491231002X") << QStringLiteral("内蒙古自治区呼和浩特市新城区");
+}
+
+// The ID number is printed whole on one line, not wrapped in its cell.
+void TestPersonnelPrint::sheetPrintsTheIdNumberOnOneLine()
+{
+    QFETCH(QString, id);
+    QFETCH(QString, beside);
+    ProgramFolderFixture fx;
+    MainWindow *main = personneltest::openMainWindow();
+    PersonnelPage *page = openPage(main);
+    QVERIFY(page);
+    QVERIFY(type(page, QStringLiteral("编辑框_职员信息_姓名"), QStringLiteral("欧阳长春")));
+    QVERIFY(type(page, QStringLiteral("编辑框_职员信息_身份证号"), id));
+    QVERIFY(type(page, QStringLiteral("编辑框_职员信息_籍贯"), beside));
+    QVERIFY(type(page, QStringLiteral("编辑框_职员信息_兴趣爱好"), beside));
+    QVERIFY(type(page, QStringLiteral("编辑框_职员信息_电话"), QStringLiteral("13912345678")));
+    const QString pdf = fx.dialogs().tempPath(QStringLiteral("id.pdf"));
+    fx.dialogs().printNext(pdf);
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_打印员工信息")));
+    const QString printed = personneltest::pdfText(pdf);
+    bool whole = false;
+    for (const QString &line : printed.split(QLatin1Char('\n')))
+        whole = whole || line.contains(id);
+    QVERIFY2(whole, qPrintable(printed));
 }
 
 void TestPersonnelPrint::sheetPhotoIsThatOfTheEmployeeInTheForm()

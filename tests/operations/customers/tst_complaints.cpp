@@ -68,6 +68,18 @@ QStringList gridRow(platform::AdvancedGrid *grid, int row)
     return cells;
 }
 
+// Queries the typed name and gives the customer names the grid lists.
+QStringList queryNames(const QueryWindow &q, const QString &typed)
+{
+    QStringList listed;
+    if (!type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), typed)
+        || !click(q.window, QStringLiteral("按钮_客户投诉查询_查询")))
+        return {QStringLiteral("<query not run>")};
+    for (int row = 1; row < q.grid->rowCount(); ++row)
+        listed << q.grid->cellValue(row, 0).toString();
+    return listed;
+}
+
 } // namespace
 
 class TestComplaints : public QObject {
@@ -88,10 +100,14 @@ private slots:
     void lookupWithoutMatchClearsShownComplaint();
     void queryTakesPercentAndUnderscoreAsTyped_data();
     void queryTakesPercentAndUnderscoreAsTyped();
+    void printAfterEmptyQueryShowsNoEarlierRows_data();
     void printAfterEmptyQueryShowsNoEarlierRows();
     void fixedChoicesCannotBeTyped();
     void queryWalkReportsProgress_data();
     void queryWalkReportsProgress();
+    void queryIgnoresCaseOfEveryLetter_data();
+    void queryIgnoresCaseOfEveryLetter();
+    void printLongList();
 };
 
 void TestComplaints::cleanup()
@@ -419,26 +435,34 @@ void TestComplaints::queryTakesPercentAndUnderscoreAsTyped()
         QVERIFY(addComplaint(QString::fromUtf8(name), QStringLiteral("甲"), QStringLiteral("一")));
     QueryWindow q = openQuery();
     QVERIFY(q.grid);
-    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), typed));
-    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
+    QCOMPARE(queryNames(q, typed), found);
     QCOMPARE(fx.dialogs().count(), 0);
-    QStringList listed;
-    for (int row = 1; row < q.grid->rowCount(); ++row)
-        listed << q.grid->cellValue(row, 0).toString();
-    QCOMPARE(listed, found);
+}
+
+void TestComplaints::printAfterEmptyQueryShowsNoEarlierRows_data()
+{
+    QTest::addColumn<bool>("queryFails");   // the second query cannot be run at all
+    QTest::newRow("nothing found") << false;
+    QTest::newRow("the query fails") << true;
 }
 
 void TestComplaints::printAfterEmptyQueryShowsNoEarlierRows()
 {
+    QFETCH(bool, queryFails);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(addComplaint(QStringLiteral("华联超市"), QStringLiteral("投诉者甲"), QStringLiteral("已经退款")));
     QueryWindow q = openQuery();
     QVERIFY(q.grid);
-    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("华联")));
+    QCOMPARE(queryNames(q, QStringLiteral("华联")), QStringList{QStringLiteral("华联超市")});
+    if (queryFails)
+        QVERIFY(execute(kFile, QStringLiteral("alter table 客户投诉 rename to 客户投诉_别处")));
+    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), queryFails ? QStringLiteral("华联") : QStringLiteral("百货")));
     QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
-    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("百货")));
-    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
+    // Either way the user is told, and only the header row is left.
+    QCOMPARE(fx.dialogs().messages().size(), 1);
+    QCOMPARE(q.grid->rowCount(), 1);
+    QCOMPARE(q.grid->cellValue(0, 0).toString(), QStringLiteral("客户名称"));
 
     const QString pdf = fx.path(QStringLiteral("empty.pdf"));
     fx.dialogs().printNext(pdf);
@@ -471,7 +495,7 @@ void TestComplaints::queryWalkReportsProgress_data()
 {
     QTest::addColumn<int>("stopAt");     // the step at which the walk is stopped; -1: never
     QTest::addColumn<int>("rowsGiven");
-    QTest::newRow("whole walk") << -1 << 3;
+    QTest::newRow("whole walk") << -1 << 3;   // of the four records walked
     QTest::newRow("stopped at the start") << 0 << 0;
     QTest::newRow("stopped halfway") << 2 << 0;
 }
@@ -500,13 +524,77 @@ void TestComplaints::queryWalkReportsProgress()
     QVERIFY(ran);
     QCOMPARE(rows.rowCount(), rowsGiven);
     QCOMPARE(rows.columnCount(), 10);
-    const int steps = stopAt < 0 ? 3 : stopAt + 1;
+    // Every complaint is walked and compared, the ones that do not match
+    // included.
+    const int steps = stopAt < 0 ? 4 : stopAt + 1;
     QCOMPARE(told.size(), steps);
     for (int i = 0; i < steps; ++i)
-        QCOMPARE(told.at(i), qMakePair(i, 3));
+        QCOMPARE(told.at(i), qMakePair(i, 4));
     if (rowsGiven > 0)
         QCOMPARE(rows.cell(2, 0), QStringLiteral("华联超市分店"));
     QCOMPARE(fx.dialogs().count(), 0);
+}
+
+void TestComplaints::queryIgnoresCaseOfEveryLetter_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("found");
+    const QStringList umlaut{QStringLiteral("ünter klein"), QStringLiteral("Ünter GmbH"), QStringLiteral("ÜNTER AG")};
+    QTest::newRow("ü finds Ü") << QStringLiteral("ünter") << umlaut;
+    QTest::newRow("Ü finds ü") << QStringLiteral("ÜNTER") << umlaut;
+    QTest::newRow("Greek") << QStringLiteral("αθηνα") << QStringList{QStringLiteral("ΑΘΗΝΑ貿易")};
+    QTest::newRow("Cyrillic") << QStringLiteral("МОСКВА") << QStringList{QStringLiteral("москва物流")};
+    QTest::newRow("full-width letters") << QStringLiteral("ａｂｃ") << QStringList{QStringLiteral("ＡＢＣ商行")};
+    QTest::newRow("ASCII") << QStringLiteral("huA") << QStringList{QStringLiteral("HUA联")};
+}
+
+// The query compares letters without case as the entry page's lookup does,
+// every letter alike.
+void TestComplaints::queryIgnoresCaseOfEveryLetter()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, found);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    for (const char *name : {"ünter klein", "Ünter GmbH", "ΑΘΗΝΑ貿易", "москва物流", "ÜNTER AG", "ＡＢＣ商行",
+                             "HUA联", "unter"})
+        QVERIFY(addComplaint(QString::fromUtf8(name), QStringLiteral("甲"), QStringLiteral("一")));
+    QueryWindow q = openQuery();
+    QVERIFY(q.grid);
+    QCOMPARE(queryNames(q, typed), found);
+    QCOMPARE(fx.dialogs().count(), 0);
+
+    // The entry page's lookup finds the first of them.
+    auto *w = openCustomerRecords(4);
+    QVERIFY(w);
+    QVERIFY(type(w, QStringLiteral("编辑框_客户投诉_客户名称"), typed));
+    QVERIFY(click(w, QStringLiteral("按钮_客户投诉_客户名称")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户投诉_客户名称")), found.first());
+}
+
+// A list of thousands of complaints prints whole, on many pages.
+void TestComplaints::printLongList()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    constexpr int kCount = 2500;
+    QVERIFY(execute(kFile, QStringLiteral("insert into 客户投诉 (客户名称, 投诉人, 处理结果) "
+                                          "with recursive n(k) as (select 1 union all select k + 1 from n "
+                                          "where k < ?) select '华联' || k || '号店', '甲', '一' from n"),
+                    {kCount}));
+    QueryWindow q = openQuery();
+    QVERIFY(q.grid);
+    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("华联")));
+    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
+    QCOMPARE(q.grid->rowCount(), kCount + 1);
+
+    const QString pdf = fx.path(QStringLiteral("long.pdf"));
+    fx.dialogs().printNext(pdf);
+    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_打印")));
+    QCOMPARE(fx.dialogs().messages(), QStringList());
+    const QString printed = pdfText(pdf).remove(QLatin1Char(' '));
+    QVERIFY(printed.contains(QStringLiteral("华联1号店")));
+    QVERIFY(printed.contains(QStringLiteral("华联%1号店").arg(kCount)));
 }
 
 QTEST_MAIN(TestComplaints)

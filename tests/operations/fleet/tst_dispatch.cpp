@@ -6,6 +6,8 @@
 #include "fleettestsupport.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QPlainTextEdit>
 #include <QToolBar>
 #include <QtTest>
@@ -80,6 +82,8 @@ private slots:
     void lookedUpDispatchSaveFailureKeepsIt();
     void anotherNumberAfterLookupIsNew();
     void unreadableTimeStoresNothing();
+    void saveButtonShowsTheChangeMode_data();
+    void saveButtonShowsTheChangeMode();
 };
 
 void TestDispatch::openingProposesNumberAndTimes()
@@ -486,6 +490,68 @@ void TestDispatch::unreadableTimeStoresNothing()
     QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 0);
     QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD2600000"));
     QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_车牌号")), QStringLiteral("京C77"));
+}
+
+void TestDispatch::saveButtonShowsTheChangeMode_data()
+{
+    QTest::addColumn<QString>("then");       // what follows the lookup
+    QTest::addColumn<bool>("stillChanging");
+    QTest::newRow("to the next page and back by Ctrl+Tab") << QStringLiteral("ctrl+tab") << true;
+    QTest::newRow("another number typed") << QStringLiteral("number") << false;
+    QTest::newRow("a lookup that finds nothing") << QStringLiteral("failed lookup") << false;
+    QTest::newRow("the save") << QStringLiteral("save") << false;
+}
+
+// After a lookup the save button says that it writes the changes back into
+// the dispatch looked up; when the form stands for a new dispatch again, it
+// says 保  存 again.
+void TestDispatch::saveButtonShowsTheChangeMode()
+{
+    QFETCH(QString, then);
+    QFETCH(bool, stillChanging);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kTable, dispatchRow(QStringLiteral("DD2500001"), QStringLiteral("沪A1"))));
+    auto *w = openFleet(kMenu);
+    QVERIFY(w);
+    auto *save = find<QPushButton>(w, QStringLiteral("按钮_车辆调度_保存"));
+    QCOMPARE(save->text(), QStringLiteral("保  存"));
+    type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("DD2500001"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_调度单号")));
+    QCOMPARE(save->text(), QStringLiteral("保存修改"));
+    QVERIFY(save->toolTip().contains(QStringLiteral("DD2500001")));
+
+    if (then == QStringLiteral("ctrl+tab")) {
+        QTabWidget *tabs = w->pageTabs();
+        QCOMPARE(tabs->currentIndex(), 3);
+        QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+        QCOMPARE(tabs->currentIndex(), 4);
+        QTest::keyClick(tabs, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(tabs->currentIndex(), 3);
+    } else if (then == QStringLiteral("number")) {
+        type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("DD2500009"));
+    } else if (then == QStringLiteral("failed lookup")) {
+        type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("DD2599999"));
+        QVERIFY(click(w, QStringLiteral("按钮_车辆调度_调度单号")));
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("该调度信息不存在!")});
+        fx.dialogs().clear();
+        type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("DD2500005"));
+    } else if (then == QStringLiteral("save")) {
+        QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+        fx.dialogs().clear();
+    }
+    QCOMPARE(save->text(), stillChanging ? QStringLiteral("保存修改") : QStringLiteral("保  存"));
+    QCOMPARE(save->toolTip().isEmpty(), !stillChanging);
+
+    // What the button says is what the save does.
+    type(w, QStringLiteral("编辑框_车辆调度_车牌号"), QStringLiteral("京C9"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    const QList<QVariantMap> after = rows(kTable);
+    QCOMPARE(after.size(), stillChanging ? 1 : 2);
+    QCOMPARE(after.last().value(QStringLiteral("车牌号")).toString(), QStringLiteral("京C9"));
+    QCOMPARE(save->text(), QStringLiteral("保  存"));
 }
 
 QTEST_MAIN(TestDispatch)

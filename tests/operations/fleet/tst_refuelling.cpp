@@ -112,6 +112,7 @@ private slots:
     void emptyRangeLeavesListAndCaption();
     void emptySelection();
     void listColumnsShowTheirTexts();
+    void longestTextBelowTheFirstScreenIsShownWhole();
     void unreadableBoundIsNamed();
     void queryWalkReportsProgress_data();
     void queryWalkReportsProgress();
@@ -360,6 +361,38 @@ void TestRefuelling::listColumnsShowTheirTexts()
         QVERIFY2(view->columnWidth(c) >= view->header()->sectionSizeHint(c), qPrintable(titles.at(c)));
         const QString cell = cellText(view, 0, c);
         QVERIFY2(view->columnWidth(c) > view->fontMetrics().horizontalAdvance(cell), qPrintable(cell));
+    }
+}
+
+// The columns are sized from every row of the list, not only from the rows
+// on the first screen.
+void TestRefuelling::longestTextBelowTheFirstScreenIsShownWhole()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    // More rows than a view measures beyond those it shows.
+    constexpr int kRows = 1500;
+    QVERIFY(execute(QStringLiteral("insert into 加油记录 (车牌号, 司机, 日期, 加油站, 加油类型, 加油量, 单价, 合计费用, "
+                                   "结款方式, 核批人) with recursive n(k) as (select 1 union all select k + 1 from n "
+                                   "where k < ?) select '京E' || k, '司机', '2026-03-05 08:00:00', '站', '0#柴油', 10, 7, "
+                                   "70, '现金', '核批' from n"),
+                    {kRows - 1}));
+    QVariantMap last = refuelling(QStringLiteral("京E12345678"), QStringLiteral("2026-03-06 08:00:00"), 123456.75, 17.35);
+    last.insert(QStringLiteral("司机"), QStringLiteral("欧阳长春秋司机"));
+    last.insert(QStringLiteral("结款方式"), QStringLiteral("月底统一结算方式"));
+    last.insert(QStringLiteral("核批人"), QStringLiteral("欧阳经理助理副手"));
+    QVERIFY(insert(kTable, last));
+    QWidget *w = nullptr;
+    FLEET_CHECK(openOnMarch(w));
+    QTreeView *view = resultView(w);
+    QCOMPARE(listRows(view), kRows);
+    // The last row lies below the first screen of the list.
+    QVERIFY(view->visualRect(view->model()->index(kRows - 1, 0)).top() > view->viewport()->height());
+    for (int c = 0; c < listColumns(view); ++c) {
+        const QString cell = cellText(view, kRows - 1, c);
+        QVERIFY2(view->columnWidth(c) > view->fontMetrics().horizontalAdvance(cell), qPrintable(cell));
+        QVERIFY2(view->columnWidth(c) >= view->sizeHintForIndex(view->model()->index(kRows - 1, c)).width(),
+                 qPrintable(cell));
     }
 }
 

@@ -104,6 +104,8 @@ private slots:
     void contactEditFollowsOwnership_data();
     void contactEditFollowsOwnership();
     void leavingOutsideVehicleClearsContact();
+    void shownVehicleSetsContactBox_data();
+    void shownVehicleSetsContactBox();
     void fixedChoicesCannotBeTyped_data();
     void fixedChoicesCannotBeTyped();
     void clickOnChoiceTextOpensItsList();
@@ -600,6 +602,46 @@ void TestVehicles::leavingOutsideVehicleClearsContact()
     QCOMPARE(all.size(), 1);
     QCOMPARE(all.first().value(QStringLiteral("产权")).toString(), QStringLiteral("股东A"));
     QCOMPARE(all.first().value(QStringLiteral("外部车辆联系人")).toString(), QString());
+}
+
+void TestVehicles::shownVehicleSetsContactBox_data()
+{
+    QTest::addColumn<QString>("chosenBefore");   // 产权 chosen before the query
+    QTest::addColumn<QString>("ownership");      // of the vehicle shown
+    QTest::newRow("公司资产 after 外部车辆") << QStringLiteral("外部车辆") << QStringLiteral("公司资产");
+    QTest::newRow("股东B after 外部车辆") << QStringLiteral("外部车辆") << QStringLiteral("股东B");
+    QTest::newRow("外部车辆 after 公司资产") << QStringLiteral("公司资产") << QStringLiteral("外部车辆");
+    QTest::newRow("外部车辆 after 外部车辆") << QStringLiteral("外部车辆") << QStringLiteral("外部车辆");
+}
+
+void TestVehicles::shownVehicleSetsContactBox()
+{
+    QFETCH(QString, chosenBefore);
+    QFETCH(QString, ownership);
+    const bool outside = ownership == QStringLiteral("外部车辆");
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    // A stored contact beside a company vehicle (older data) is not shown.
+    QVariantMap stored = vehicle(QStringLiteral("京B1"), QStringLiteral("赵六"));
+    stored.insert(QStringLiteral("产权"), ownership);
+    QVERIFY(insert(kTable, stored));
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    QVERIFY(choose(w, QStringLiteral("组合框_车辆管理_产权"), chosenBefore));
+    queryPlate(w, QStringLiteral("京B1"));
+    QCOMPARE(text(w, QStringLiteral("按钮_车辆管理_查询")), QStringLiteral("修  改"));
+    QCOMPARE(text(w, QStringLiteral("组合框_车辆管理_产权")), ownership);
+    QCOMPARE(isEnabled(w, QStringLiteral("编辑框_车辆管理_外部车辆联系人")), outside);
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆管理_外部车辆联系人")), outside ? QStringLiteral("赵六") : QString());
+
+    // Whatever reaches the box, a company vehicle is stored without a contact.
+    find<QLineEdit>(w, QStringLiteral("编辑框_车辆管理_外部车辆联系人"))->setText(QStringLiteral("钱七"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆管理_查询")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改成功!")});
+    const QList<QVariantMap> all = rows(kTable);
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(all.first().value(QStringLiteral("产权")).toString(), ownership);
+    QCOMPARE(all.first().value(QStringLiteral("外部车辆联系人")).toString(), outside ? QStringLiteral("钱七") : QString());
 }
 
 void TestVehicles::fixedChoicesCannotBeTyped_data()
