@@ -65,6 +65,8 @@ void CustomerPage::SaveCustomer()
     QDateTime lastShipped;
     if (!appshell::readDateBox(ui->编辑框_客户信息_最后发货日期, QStringLiteral("最后发货日期"), lastShipped))
         return;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_客户信息_累计发货次数, QStringLiteral("累计发货次数"), platform::NumberRange::SmallInteger}}))
+        return;
     const ColumnValues values = {
         {QStringLiteral("单位名称"), ui->编辑框_客户信息_单位名称->text()},
         {QStringLiteral("联系人"), ui->编辑框_客户信息_联系人->text()},
