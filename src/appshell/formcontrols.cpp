@@ -228,4 +228,15 @@ bool checkNumberBoxes(std::initializer_list<NumberBox> boxes)
     return true;
 }
 
+bool checkNumberColumns(const QWidget *form, const QString &namePrefix, const QStringList &columns,
+                        platform::NumberRange range)
+{
+    for (const QString &column : columns) {
+        auto *box = form->findChild<QLineEdit *>(namePrefix + column);
+        if (box && !checkNumberText(box->text(), column, range, box))
+            return false;
+    }
+    return true;
+}
+
 } // namespace appshell

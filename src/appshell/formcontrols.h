@@ -135,5 +135,10 @@ struct NumberBox {
 };
 // checkNumberText for each box in turn; false at the first one refused.
 bool checkNumberBoxes(std::initializer_list<NumberBox> boxes);
+// The same for the line edits of the form named namePrefix + column, each
+// named by its column, for the columns given (a column that has no such box
+// is passed over).
+bool checkNumberColumns(const QWidget *form, const QString &namePrefix, const QStringList &columns,
+                        platform::NumberRange range = platform::NumberRange::Integer);
 
 } // namespace appshell

@@ -178,7 +178,21 @@ void SalaryPage::SaveSalary()
     QDateTime payDate;
     if (!appshell::readDateBox(ui->编辑框_工资表_发放日期, QStringLiteral("发放日期"), payDate))
         return;
-    if (main && appendSalary(main->数据库连接_主界面, main->记录集_主界面, salaryValues(boxTexts()))) {
+    // Each amount typed, and the two totals the save works out from them,
+    // within their columns.
+    QStringList amounts = salaryColumns().mid(3);
+    for (const QString &column : {QStringLiteral("应发工资"), QStringLiteral("实发工资"), QStringLiteral("发放日期")})
+        amounts.removeAll(column);
+    const QVariantList values = salaryValues(boxTexts());
+    const int gross = int(salaryColumns().indexOf(QStringLiteral("应发工资")));
+    const int net = int(salaryColumns().indexOf(QStringLiteral("实发工资")));
+    if (!appshell::checkNumberColumns(this, kBoxPrefix, amounts)
+        || !appshell::checkNumberText(values.value(gross).toString(), QStringLiteral("应发工资"),
+                                      platform::NumberRange::Integer, ui->编辑框_工资表_应发工资)
+        || !appshell::checkNumberText(values.value(net).toString(), QStringLiteral("实发工资"),
+                                      platform::NumberRange::Integer, ui->编辑框_工资表_实发工资))
+        return;
+    if (main && appendSalary(main->数据库连接_主界面, main->记录集_主界面, values)) {
         platform::showMessage(QStringLiteral("保存成功!"));
         ResetSalaryForm();
     } else {
