@@ -11,12 +11,15 @@
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
 #include "platform/programfolder.h"
+#include "platform/tablecontrol.h"
+#include "platform/tableprinter.h"
 #include "ui_orderentrypage.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QPrinter>
 #include <QTimer>
 #include <QTreeWidgetItem>
 
@@ -611,7 +614,18 @@ void OrderEntryPage::PrintOrder()
     };
     for (const auto &cell : cells)
         table->setCellText(cell.row, cell.col, cell.text);
-    table->printPreview(QStringLiteral("业务单"));
+    // The whole note and the whole fee print in their cells' type: their
+    // rows grow where needed, and a note longer than a page goes on below.
+    const QString title = QStringLiteral("业务单");
+    platform::TableSheet sheet = table->dataSource()->sheet();
+    QPrinter printer(QPrinter::HighResolution);
+    platform::prepareSheetPrinter(printer, sheet, title);
+    bool grown = false;
+    for (const auto &[row, col] : {std::pair{15, 3}, std::pair{13, 7}, std::pair{13, 10}})
+        grown = platform::makeRoomForCellText(printer, sheet, row, col) || grown;
+    if (grown)
+        table->dataSource()->setSheet(sheet);
+    table->printPreview(title);
 }
 
 } // namespace operations

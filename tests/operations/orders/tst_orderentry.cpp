@@ -132,6 +132,8 @@ private slots:
     void printOrder();
     void printAfterSaveShowsTheNextNumber();
     void printedCellsHoldTheirValues();
+    void wholeNoteAndFeePrint_data();
+    void wholeNoteAndFeePrint();
 
 private:
     ScriptedDialogs &dialogs() { return m_fx->dialogs(); }
@@ -1352,9 +1354,53 @@ void TestOrderEntry::printedCellsHoldTheirValues()
         for (int c = 1; c <= sheet.columnCount(); ++c)
             sheet.setCellFormat(r, c, sheet.cellFormat(r, c) & ~platform::CellFormat::Fit);
     }
+    // The notes' row grew for them: they show whole in their own type.
     const QList<platform::CellPosition> cut = platform::clippedCells(printer, sheet);
     QVERIFY(cut.contains(platform::CellPosition{3, 11}));
-    QVERIFY(cut.contains(platform::CellPosition{15, 3}));
+    QVERIFY(!cut.contains(platform::CellPosition{15, 3}));
+}
+
+void TestOrderEntry::wholeNoteAndFeePrint_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("fee");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("45 lines") << 45 << "12345678901234567.89" << 2;
+    QTest::newRow("120 lines: more than a page") << 120 << "520.5" << 4;
+    QTest::newRow("3 lines stay on one sheet") << 3 << "99.995" << 1;
+}
+
+void TestOrderEntry::wholeNoteAndFeePrint()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, fee);
+    QFETCH(int, pages);
+    openPage();
+    fillForm();
+    QString notes;
+    for (int i = 1; i <= lines; ++i)
+        notes += QStringLiteral("第%1条注意事项\n").arg(i, 3, 10, QLatin1Char('0'));
+    notes.chop(1);
+    control<QPlainTextEdit>("超级编辑框_受理_重要提示")->setPlainText(notes);
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_实收费用"), fee));
+    const QString capitals = text(m_page, QStringLiteral("编辑框_受理_实收费用大写"));
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_打印")));
+    QCOMPARE(dialogs().last()->kind, DialogKind::Preview);
+    const QString printed = pdfText(dialogs().lastPreviewPdf());
+    // Every line of the note, the fee and its capitals, each whole. In the
+    // order the page draws them a cell's lines follow each other.
+    QString flat = testsupport::pdfToText(dialogs().lastPreviewPdf(), {QStringLiteral("-raw")});
+    flat.remove(QLatin1Char('\n')).remove(QLatin1Char(' ')).remove(QChar(0x0C));
+    for (int i = 1; i <= lines; ++i) {
+        const QString line = QStringLiteral("第%1条注意事项").arg(i, 3, 10, QLatin1Char('0'));
+        QVERIFY2(printed.contains(line), qPrintable(line));
+    }
+    QVERIFY2(flat.contains(fee), qPrintable(fee));
+    QVERIFY2(flat.contains(capitals), qPrintable(capitals));
+    QVERIFY2(flat.contains(QStringLiteral("共%1页").arg(pages)), qPrintable(flat.right(40)));
+    // The operator and the rest of the sheet still print.
+    QVERIFY(printed.contains(kOperator));
+    QVERIFY(printed.contains(QStringLiteral("YW2600000")));
 }
 
 QTEST_MAIN(TestOrderEntry)
