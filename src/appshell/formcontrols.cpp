@@ -204,4 +204,39 @@ bool readFilterDate(const QString &text, const QString &boxName, QDateTime &valu
     return readTypedDate(text, boxName, QStringLiteral("%1不能为空").arg(boxName), value, box);
 }
 
+QString numberOutOfRangeMessage(const QString &boxName, const QString &text)
+{
+    return QStringLiteral("%1超出范围: %2").arg(boxName, text);
+}
+
+bool checkNumberText(const QString &text, const QString &boxName, platform::NumberRange range, QWidget *box)
+{
+    if (platform::numberInRange(text, range))
+        return true;
+    platform::showMessage(numberOutOfRangeMessage(boxName, text.trimmed()));
+    if (box)
+        box->setFocus();
+    return false;
+}
+
+bool checkNumberBoxes(std::initializer_list<NumberBox> boxes)
+{
+    for (const NumberBox &b : boxes) {
+        if (!checkNumberText(b.box->text(), b.boxName, b.range, b.box))
+            return false;
+    }
+    return true;
+}
+
+bool checkNumberColumns(const QWidget *form, const QString &namePrefix, const QStringList &columns,
+                        platform::NumberRange range)
+{
+    for (const QString &column : columns) {
+        auto *box = form->findChild<QLineEdit *>(namePrefix + column);
+        if (box && !checkNumberText(box->text(), column, range, box))
+            return false;
+    }
+    return true;
+}
+
 } // namespace appshell

@@ -1,5 +1,7 @@
 #pragma once
 // Routines for form controls shared by the pages of every subsystem.
+#include "platform/convert.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -112,5 +114,31 @@ bool readDateBox(QLineEdit *edit, const QString &boxName, QDateTime &value);
 // box: "<boxName>不能为空" for an empty one, unreadableDateMessage otherwise.
 bool readFilterDate(const QString &text, const QString &boxName, QDateTime &value,
                     QWidget *box = nullptr);
+
+// The message for a typed number its column cannot hold:
+// "<boxName>超出范围: <text>".
+QString numberOutOfRangeMessage(const QString &boxName, const QString &text);
+
+// Checks a typed number a save is about to store. A number within the
+// range of its column gives true. One beyond it (never cut to fit) shows
+// numberOutOfRangeMessage, puts the focus on the box (when given) and gives
+// false: the save then stores nothing.
+bool checkNumberText(const QString &text, const QString &boxName, platform::NumberRange range,
+                     QWidget *box = nullptr);
+
+// A box whose number a save stores: the line edit, the name the messages
+// give it and the range of its column.
+struct NumberBox {
+    QLineEdit *box;
+    QString boxName;
+    platform::NumberRange range = platform::NumberRange::Integer;
+};
+// checkNumberText for each box in turn; false at the first one refused.
+bool checkNumberBoxes(std::initializer_list<NumberBox> boxes);
+// The same for the line edits of the form named namePrefix + column, each
+// named by its column, for the columns given (a column that has no such box
+// is passed over).
+bool checkNumberColumns(const QWidget *form, const QString &namePrefix, const QStringList &columns,
+                        platform::NumberRange range = platform::NumberRange::Integer);
 
 } // namespace appshell

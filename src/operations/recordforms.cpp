@@ -1,5 +1,7 @@
 #include "operations/recordforms.h"
 
+#include "platform/convert.h"
+
 #include "appshell/dbaccess.h"
 #include "appshell/mainwindow.h"
 #include "platform/recordset.h"
@@ -68,6 +70,15 @@ bool walkRecordsInto(platform::RecordSet &recordSet, platform::TextRows &rows, c
 void closePair(platform::DbConnection &connection, platform::RecordSet &recordSet)
 {
     appshell::DbAccess().close(connection, recordSet);
+}
+
+QString dayOrMomentText(const QDateTime &moment)
+{
+    if (!moment.isValid())
+        return QString();
+    if (moment.time() == QTime(0, 0))
+        return platform::dateToText(moment.date());
+    return platform::dateTimeToText(moment);
 }
 
 } // namespace operations

@@ -6,6 +6,7 @@
 // are the shell's, in appshell/formcontrols.h.
 #include "appshell/formcontrols.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -59,6 +60,10 @@ using WalkProgress = std::function<bool(int, int)>;
 // stopped walk shows nothing. False when stopped.
 bool walkRecordsInto(platform::RecordSet &recordSet, platform::TextRows &rows, const WalkProgress &progress,
                      const std::function<void(qint64 number)> &readRow);
+// A date without time of day shows as a date text, any other date-time in
+// full; none as the empty text.
+QString dayOrMomentText(const QDateTime &moment);
+
 // Closes the record set, then its connection (either may not be open).
 void closePair(platform::DbConnection &connection, platform::RecordSet &recordSet);
 

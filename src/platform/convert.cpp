@@ -67,6 +67,37 @@ QTime makeTime(const QRegularExpressionMatch &m)
     return time.isValid() ? time : QTime();
 }
 
+// The number a plain number text shows: 0 for text that is no number,
+// infinite for a number beyond what a double holds ("1e400").
+double readNumber(const QString &plain)
+{
+    if (plain.isEmpty())
+        return 0.0;
+    bool ok = false;
+    const double value = plain.toDouble(&ok);   // C locale, no group separators
+    if (ok && std::isfinite(value))
+        return value;
+    // toDouble refuses a number it cannot hold; the same digits with a
+    // small exponent tell whether the text is a number at all.
+    static const QRegularExpression number(
+        QStringLiteral("^([+-]?)(\\d+\\.?\\d*|\\.\\d+)(?:[eE][+-]?\\d+)?$"));
+    const QRegularExpressionMatch m = number.match(plain);
+    if (!m.hasMatch())
+        return 0.0;
+    const double digits = m.captured(2).toDouble(&ok);
+    if (!ok || digits == 0.0)
+        return 0.0;
+    // Non-zero digits that do not fit: too large, or too small to be told
+    // from 0.
+    const bool tooSmall = plain.contains(QStringLiteral("e-"), Qt::CaseInsensitive);
+    if (tooSmall)
+        return 0.0;
+    const double inf = std::numeric_limits<double>::infinity();
+    return m.captured(1) == QStringLiteral("-") ? -inf : inf;
+}
+
+} // namespace
+
 // A number as people type it: full-width digits, signs and point
 // ("１２００", "－５") become their ASCII forms, a leading currency sign
 // ("￥300", "¥300") is dropped, and thousands separators ("1,234",
@@ -103,8 +134,6 @@ QString plainNumberText(const QString &text)
         t.remove(QLatin1Char(','));
     return negative ? QLatin1Char('-') + t : t;
 }
-
-} // namespace
 
 QString dateToText(const QDate &date)
 {
@@ -185,30 +214,66 @@ QDateTime fromStoredDateTime(const QString &text)
 
 double textToNumber(const QString &text)
 {
-    const QString t = plainNumberText(text);
-    if (t.isEmpty())
-        return 0.0;
-    bool ok = false;
-    const double value = t.toDouble(&ok);   // C locale, no group separators
-    if (!ok || !std::isfinite(value))
-        return 0.0;
-    return value;
+    const double value = readNumber(plainNumberText(text));
+    return std::isfinite(value) ? value : 0.0;
 }
 
 qint64 textToInteger(const QString &text)
 {
+    return textToInteger(text, nullptr);
+}
+
+qint64 textToInteger(const QString &text, bool *overflow)
+{
+    if (overflow)
+        *overflow = false;
     const QString t = plainNumberText(text);
     bool ok = false;
     // Whole numbers are read exactly, beyond what a double holds.
     const qint64 exact = t.toLongLong(&ok, 10);
     if (ok)
         return exact;
-    const double value = std::trunc(textToNumber(t));
-    if (value >= 9223372036854775807.0)
+    const double value = std::trunc(readNumber(t));
+    if (std::isnan(value))
+        return 0;
+    if (value >= 9223372036854775807.0) {
+        if (overflow)
+            *overflow = true;
         return std::numeric_limits<qint64>::max();
-    if (value <= -9223372036854775808.0)
+    }
+    if (value < -9223372036854775808.0) {
+        if (overflow)
+            *overflow = true;
         return std::numeric_limits<qint64>::min();
+    }
     return static_cast<qint64>(value);
+}
+
+bool numberInRange(const QString &text, NumberRange range)
+{
+    const QString t = plainNumberText(text);
+    bool ok = false;
+    const qint64 exact = t.toLongLong(&ok, 10);
+    if (ok)
+        return numberInRange(double(exact), range);
+    const double value = readNumber(t);
+    return !std::isnan(value) && numberInRange(value, range);
+}
+
+bool numberInRange(double value, NumberRange range)
+{
+    if (!std::isfinite(value))
+        return false;
+    const double whole = std::trunc(value);
+    switch (range) {
+    case NumberRange::SmallInteger:
+        return whole >= -32768.0 && whole <= 32767.0;
+    case NumberRange::Integer:
+        return whole >= -2147483648.0 && whole <= 2147483647.0;
+    case NumberRange::Real:
+        return true;
+    }
+    return true;
 }
 
 QString numberToText(double value)

@@ -32,8 +32,28 @@ QDateTime fromStoredDateTime(const QString &text);
 // separators ("1,234") and a leading "￥" are read as the number they show;
 // empty or other non-numeric text gives 0.
 double textToNumber(const QString &text);
+// The typed number in plain ASCII form, as textToNumber reads it: full-width
+// characters made ASCII, blanks, a leading "￥" and thousands separators
+// removed ("￥１，２００.５" gives "1200.5"). Other text is left as it is.
+QString plainNumberText(const QString &text);
 // As textToNumber, cut toward zero.
 qint64 textToInteger(const QString &text);
+// The same, telling in *overflow whether the number lies beyond what a
+// 64-bit integer holds (the result is then the nearest one it holds).
+qint64 textToInteger(const QString &text, bool *overflow);
+
+// The ranges of the stored numbers: a small integer (type code 2, 16 bits),
+// an integer (type code 3, 32 bits) and a real number (type code 5, any
+// finite double).
+enum class NumberRange { SmallInteger, Integer, Real };
+// Whether the number a text shows lies within the range: read as
+// textToNumber reads it, and for the integer ranges cut toward zero. A
+// number too large for a double ("1e400") lies within none. Text that is no
+// number reads as 0 and lies within every range.
+bool numberInRange(const QString &text, NumberRange range);
+// Whether a value lies within the range (a whole number for the integer
+// ranges; a real number is cut toward zero first).
+bool numberInRange(double value, NumberRange range);
 QString numberToText(double value);
 QString integerToText(qint64 value);
 

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <sqlite3.h>
 
 namespace platform {
@@ -341,8 +342,12 @@ QVariant storedFormFor(int type, const QVariant &value)
             return QVariant(qint64(value.toBool() ? 1 : 0));
         return QVariant(value.toLongLong());
     case FieldDouble:
+        // A number beyond what a double holds stays infinite, so that the
+        // store refuses it rather than writing 0.
         if (isText)
-            return QVariant(textToNumber(value.toString()));
+            return numberInRange(value.toString(), NumberRange::Real)
+                       ? QVariant(textToNumber(value.toString()))
+                       : QVariant(std::numeric_limits<double>::infinity());
         return QVariant(value.toDouble());
     case FieldDateTime: {
         QDateTime dt;
@@ -1464,6 +1469,24 @@ void RecordSet::write(const QString &name, const QVariant &value)
     write(fieldIndex(name), value);
 }
 
+// Whether a value in its stored form lies within the range of its column's
+// type: a number that does not is refused, never cut to fit.
+static bool storedValueFits(int type, const QVariant &stored)
+{
+    if (!stored.isValid() || stored.isNull())
+        return true;
+    switch (type) {
+    case FieldSmallInt:
+        return numberInRange(double(stored.toLongLong()), NumberRange::SmallInteger);
+    case FieldInteger:
+        return numberInRange(double(stored.toLongLong()), NumberRange::Integer);
+    case FieldDouble:
+        return std::isfinite(stored.toDouble());
+    default:
+        return true;
+    }
+}
+
 // Stores the pending values of the current record.
 bool RecordSet::flushPending()
 {
@@ -1471,6 +1494,16 @@ bool RecordSet::flushPending()
         return true;
     if (!usable() || m_table.isEmpty())
         return false;
+    for (const auto &p : m_pending) {
+        const Column &c = m_columns[size_t(p.first)];
+        if (c.typeKnown && !storedValueFits(c.type, p.second)) {
+            // The record is dropped as it stands: nothing of it is stored.
+            const QString name = c.name;
+            m_pending.clear();
+            m_appending = false;
+            return setFailed(QStringLiteral("数值超出字段范围: ") + name);
+        }
+    }
     sqlite3 *db = m_conn->m_db;
     if (m_appending) {
         QStringList names, marks;

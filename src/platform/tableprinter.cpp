@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QVector>
 
+#include <cmath>
+
 namespace platform {
 
 namespace {
@@ -283,6 +285,85 @@ QList<CellPosition> clippedCells(QPrinter &printer, const TableSheet &sheet)
         }
     }
     return clipped;
+}
+
+bool makeRoomForCellText(QPrinter &printer, TableSheet &sheet, int row, int col)
+{
+    if (!sheet.isCell(row, col))
+        return false;
+    const std::optional<CellRange> merged = sheet.mergeAt(row, col);
+    const CellRange cell = merged ? *merged : CellRange{row, col, 1, 1};
+    const int format = sheet.cellFormat(cell.row, cell.col);
+    const QString text = shownText(sheet.cellText(cell.row, cell.col), format);
+    if (text.isEmpty())
+        return false;
+
+    const double res = printer.resolution();
+    const Layout l = makeLayout(printer, sheet);
+    const QFont font = cellFont(res, l.scale, format);
+    const int flags = textFlags(format);
+    const QRectF wide = textArea(QRectF(0, 0, l.colX[cell.lastCol() + 1] - l.colX[cell.col], 1e7), res, l.scale);
+    const double padding = 1e7 - wide.height();
+    // Printer pixels a text needs in the cell, padding included.
+    auto needed = [&](const QString &t) {
+        return QFontMetricsF(font, &printer).boundingRect(wide, flags, t).height() + padding + 1.0;
+    };
+    double height = 0;
+    for (int r = cell.row; r <= cell.lastRow(); ++r)
+        height += l.rowH[r];
+    if (needed(text) <= height + 0.5)
+        return false;
+
+    // What one page holds below the header rows printed again on it.
+    double header = 0;
+    for (int r = 1; r <= qMin(sheet.headerRows(), sheet.rowCount()); ++r)
+        header += l.rowH[r];
+    const double page = (header < l.area.height() / 2 ? l.area.height() - header : l.area.height()) - 2.0;
+
+    // The lines of the text, in parts that each fit on a page.
+    QStringList parts;
+    if (needed(text) <= page || !(format & CellFormat::Lines)) {
+        parts << text;
+    } else {
+        QString part;
+        bool started = false;
+        for (const QString &line : text.split(QLatin1Char('\n'))) {
+            const QString longer = started ? part + QLatin1Char('\n') + line : line;
+            if (started && needed(longer) > page) {
+                parts << part;
+                part = line;
+            } else {
+                part = longer;
+            }
+            started = true;
+        }
+        parts << part;
+    }
+
+    auto tenths = [&](double pixels) { return int(std::ceil(pixels / l.unit)); };
+    // The cell keeps the first part; its last row grows by what is missing.
+    const double first = qMin(needed(parts.first()), page);
+    if (first > height) {
+        const int last = cell.lastRow();
+        sheet.setRowHeight(last, sheet.rowHeight(last) + tenths(first - height));
+    }
+    if (parts.size() > 1)
+        sheet.setCellText(cell.row, cell.col, parts.first());
+    // Each further part in a row of its own below the cell, laid out as the
+    // cell's first row.
+    int at = cell.lastRow();
+    for (int i = 1; i < parts.size(); ++i) {
+        sheet.insertRows(++at, 1);
+        for (int c = 1; c <= sheet.columnCount(); ++c)
+            sheet.setCellFormat(at, c, sheet.cellFormat(cell.row, c));
+        for (const CellRange &m : QList<CellRange>(sheet.merges())) {
+            if (m.row == cell.row && m.rows == cell.rows)
+                sheet.merge(CellRange{at, m.col, 1, m.cols});
+        }
+        sheet.setRowHeight(at, qMax(sheet.rowHeight(cell.row), tenths(qMin(needed(parts.at(i)), page))));
+        sheet.setCellText(at, cell.col, parts.at(i));
+    }
+    return true;
 }
 
 } // namespace platform

@@ -42,4 +42,13 @@ struct CellPosition {
 };
 QList<CellPosition> clippedCells(QPrinter &printer, const TableSheet &sheet);
 
+// Makes room on the sheet for the whole text of a cell (row and column from
+// 1, the first cell of a merge) in the cell's own type, unshrunk, as
+// printSheet prints it on this printer. Where the cell is too low its last
+// row grows, up to what a page holds; a text with line breaks that needs
+// more than a page goes on in rows inserted below the cell, each at most a
+// page high, laid out as the cell's first row (merges and formats) and
+// holding the following lines. False when the text fitted already.
+bool makeRoomForCellText(QPrinter &printer, TableSheet &sheet, int row, int col);
+
 } // namespace platform

@@ -19,6 +19,8 @@ private slots:
     void textToNumber();
     void textToInteger_data();
     void textToInteger();
+    void numberRange_data();
+    void numberRange();
     void numberToText_data();
     void numberToText();
     void dateArithmetic_data();
@@ -234,6 +236,53 @@ void TestConvert::textToInteger()
     QFETCH(QString, text);
     QFETCH(qint64, expected);
     QCOMPARE(platform::textToInteger(text), expected);
+}
+
+void TestConvert::numberRange_data()
+{
+    using platform::NumberRange;
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("range");
+    QTest::addColumn<bool>("inRange");
+    QTest::addColumn<bool>("overflow");   // beyond a 64-bit integer
+    const int small = int(NumberRange::SmallInteger);
+    const int integer = int(NumberRange::Integer);
+    const int real = int(NumberRange::Real);
+
+    QTest::newRow("small: top") << "32767" << small << true << false;
+    QTest::newRow("small: one above") << "32768" << small << false << false;
+    QTest::newRow("small: bottom") << "-32768" << small << true << false;
+    QTest::newRow("small: one below") << "-32769" << small << false << false;
+    QTest::newRow("integer: top") << "2147483647" << integer << true << false;
+    QTest::newRow("integer: top with fraction") << "2147483647.9" << integer << true << false;
+    QTest::newRow("integer: one above") << "2147483648" << integer << false << false;
+    QTest::newRow("integer: bottom") << "-2147483648" << integer << true << false;
+    QTest::newRow("integer: one below") << "-2147483649" << integer << false << false;
+    QTest::newRow("integer: full-width, grouped") << "２，１４７，４８３，６４８" << integer << false << false;
+    QTest::newRow("integer: twenty nines") << "99999999999999999999" << integer << false << true;
+    QTest::newRow("integer: negative twenty nines") << "-99999999999999999999" << integer << false << true;
+    QTest::newRow("integer: exponent") << "1e16" << integer << false << false;
+    QTest::newRow("real: twenty nines") << "99999999999999999999" << real << true << true;
+    QTest::newRow("real: beyond a double") << "1e400" << real << false << true;
+    QTest::newRow("real: negative beyond a double") << "-1e400" << real << false << true;
+    QTest::newRow("real: too small to tell from 0") << "1e-400" << real << true << false;
+    QTest::newRow("no number") << "三百" << integer << true << false;
+    QTest::newRow("infinity spelt out") << "inf" << real << true << false;
+    QTest::newRow("empty") << "" << small << true << false;
+}
+
+void TestConvert::numberRange()
+{
+    QFETCH(QString, text);
+    QFETCH(int, range);
+    QFETCH(bool, inRange);
+    QFETCH(bool, overflow);
+    QCOMPARE(platform::numberInRange(text, platform::NumberRange(range)), inRange);
+    bool over = !overflow;
+    const qint64 value = platform::textToInteger(text, &over);
+    QCOMPARE(over, overflow);
+    // Without the report the conversion is unchanged.
+    QCOMPARE(platform::textToInteger(text), value);
 }
 
 void TestConvert::numberToText_data()

@@ -92,6 +92,47 @@ private slots:
         m_conn.close();
     }
 
+    // A number beyond its column's range is refused by the store, whatever
+    // form it comes in; nothing of the record is stored.
+    void numbersBeyondTheirColumnAreRefused_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("integer: text of twenty nines") << "次数" << QVariant(QStringLiteral("99999999999999999999"))
+                                                       << false;
+        QTest::newRow("integer: beyond 32 bits") << "次数" << QVariant(qint64(2147483648LL)) << false;
+        QTest::newRow("integer: top") << "次数" << QVariant(QStringLiteral("2147483647")) << true;
+        QTest::newRow("integer: real beyond") << "次数" << QVariant(1e12) << false;
+        QTest::newRow("small integer: beyond") << "级别" << QVariant(QStringLiteral("32768")) << false;
+        QTest::newRow("small integer: bottom") << "级别" << QVariant(qint64(-32768)) << true;
+        QTest::newRow("double: text beyond a double") << "运费金额" << QVariant(QStringLiteral("1e400")) << false;
+        QTest::newRow("double: infinite") << "运费金额" << QVariant(std::numeric_limits<double>::infinity())
+                                          << false;
+        QTest::newRow("double: large") << "运费金额" << QVariant(QStringLiteral("99999999999999999999")) << true;
+    }
+    void numbersBeyondTheirColumnAreRefused()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(bool, stored);
+        QVERIFY(m_rs.open(QStringLiteral("客户"), OpenTable));
+        QVERIFY(m_rs.append());
+        m_rs.write(QStringLiteral("单位名称"), QStringLiteral("戊公司"));
+        m_rs.write(column, value);
+        QCOMPARE(m_rs.update(), stored);
+        m_rs.close();
+        QVERIFY(m_rs.open(QStringLiteral("select * from 客户 where 单位名称 = ?"), OpenSql,
+                          {QStringLiteral("戊公司")}));
+        QCOMPARE(m_rs.recordCount(), stored ? 1 : 0);
+        // A refused record leaves the set usable.
+        m_rs.close();
+        QVERIFY(m_rs.open(QStringLiteral("客户"), OpenTable));
+        QVERIFY(m_rs.append());
+        m_rs.write(QStringLiteral("单位名称"), QStringLiteral("己公司"));
+        QVERIFY(m_rs.update());
+    }
+
     void connectMissingFileFailsWithoutCreatingIt()
     {
         DbConnection c;

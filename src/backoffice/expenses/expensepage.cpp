@@ -106,6 +106,10 @@ void ExpensePage::SaveSuppliesPurchase()
     QVariant date;
     if (!readDate(ui->编辑框_办公用品采购_购入日期, QStringLiteral("购入日期"), date))
         return;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_办公用品采购_单价, QStringLiteral("单价")},
+                                     {ui->编辑框_办公用品采购_数量, QStringLiteral("数量")},
+                                     {ui->编辑框_办公用品采购_金额, QStringLiteral("金额")}}))
+        return;
     reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("办公用品采购"), {
         {QStringLiteral("物品名称"), ui->编辑框_办公用品采购_物品名称->text()},
         {QStringLiteral("型号"), ui->编辑框_办公用品采购_型号->text()},
@@ -125,6 +129,8 @@ void ExpensePage::SaveSuppliesIssue()
     QVariant date;
     if (!readDate(ui->编辑框_办公用品领取_领取日期, QStringLiteral("领取日期"), date))
         return;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_办公用品领取_数量, QStringLiteral("数量")}}))
+        return;
     reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("办公用品分发"), {
         {QStringLiteral("物品名称"), ui->编辑框_办公用品领取_物品名称->text()},
         {QStringLiteral("型号"), ui->编辑框_办公用品领取_型号->text()},
@@ -141,6 +147,11 @@ void ExpensePage::SaveCateringExpense()
         return;
     QVariant date;
     if (!readDate(ui->编辑框_餐饮开支_购入日期, QStringLiteral("购入日期"), date))
+        return;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_餐饮开支_单价, QStringLiteral("单价")},
+                                     {ui->编辑框_餐饮开支_数量, QStringLiteral("数量")},
+                                     {ui->编辑框_餐饮开支_金额, QStringLiteral("金额")},
+                                     {ui->编辑框_餐饮开支_消耗周期, QStringLiteral("消耗周期")}}))
         return;
     reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("餐饮"), {
         {QStringLiteral("物品名称"), ui->组合框_餐饮开支_物品名称->currentText()},
@@ -160,6 +171,8 @@ void ExpensePage::SaveEntertainmentExpense()
         return;
     QVariant date;
     if (!readDate(ui->编辑框_应酬费用_招待日期, QStringLiteral("招待日期"), date))
+        return;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_应酬费用_招待费用, QStringLiteral("招待费用")}}))
         return;
     reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("招待费"), {
         {QStringLiteral("招待对象"), ui->编辑框_应酬费用_招待对象->text()},
@@ -181,6 +194,8 @@ void ExpensePage::SaveRentAndUtilities()
         return;
     QVariant date;
     if (!readDate(ui->编辑框_房租水电通讯费_缴费时间, QStringLiteral("缴费时间"), date))
+        return;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_房租水电通讯费_缴费金额, QStringLiteral("缴费金额")}}))
         return;
     reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("房租水电通讯费"), {
         {QStringLiteral("费用名称"), ui->组合框_房租水电通讯费_费用名称->currentText()},

@@ -54,6 +54,11 @@ void CommissionPage::SaveCommission()
     if (!appshell::readDateBox(ui->编辑框_业绩提成_发货日期, QStringLiteral("发货日期"), shipped)
         || !appshell::readDateBox(ui->编辑框_业绩提成_提成截止日期, QStringLiteral("提成截止日期"), until))
         return;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_业绩提成_运费金额, QStringLiteral("运费金额")},
+                                     {ui->编辑框_业绩提成_已提成月数, QStringLiteral("已提成月数")},
+                                     {ui->编辑框_业绩提成_提成比例, QStringLiteral("提成比例")},
+                                     {ui->编辑框_业绩提成_提成金额, QStringLiteral("提成金额")}}))
+        return;
     using platform::textToInteger;
     const FieldValues values = {
         {QStringLiteral("姓名"), ui->编辑框_业绩提成_姓名->text()},

@@ -59,6 +59,10 @@ void VisitPage::SaveCustomerVisit()
         || !appshell::readDateBox(ui->编辑框_客户拜访_到访时间, QStringLiteral("到访时间"), arrived)
         || !appshell::readDateBox(ui->编辑框_客户拜访_结束时间, QStringLiteral("结束时间"), ended))
         return;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_客户拜访_车费开支, QStringLiteral("车费开支")},
+                                     {ui->编辑框_客户拜访_礼品开支, QStringLiteral("礼品开支")},
+                                     {ui->编辑框_客户拜访_宴请开支, QStringLiteral("宴请开支")}}))
+        return;
     using platform::textToInteger;
     const FieldValues values = {
         {QStringLiteral("客户名称"), ui->编辑框_客户拜访_客户名称->text()},

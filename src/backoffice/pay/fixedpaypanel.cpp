@@ -53,7 +53,7 @@ void FixedPayPanel::SaveFixedSalary()
     appshell::MainWindow *main = appshell::MainWindow::instance();
     if (!appshell::requireText(ui->编辑框_工资表_固定信息姓名, QStringLiteral("姓名不能为空!")))
         return;
-    if (!main)
+    if (!main || !amountsFit())
         return;
     const FixedPayResult result =
         appendFixedPay(main->数据库连接_主界面, main->记录集_主界面, fixedPayValues(boxTexts()));
@@ -109,7 +109,7 @@ void FixedPayPanel::UpdateFixedSalary()
         forgetFoundRow();
         return;
     }
-    if (!appshell::requireText(ui->编辑框_工资表_固定信息姓名, QStringLiteral("姓名不能为空!")))
+    if (!appshell::requireText(ui->编辑框_工资表_固定信息姓名, QStringLiteral("姓名不能为空!")) || !amountsFit())
         return;
     const bool changed = main
         && updateFixedPay(main->数据库连接_主界面, main->记录集_主界面,
@@ -128,6 +128,12 @@ void FixedPayPanel::endChangeMode()
 {
     forgetFoundRow();
     setBoxTexts(QStringList());
+}
+
+bool FixedPayPanel::amountsFit() const
+{
+    // The amounts follow the name, department and post.
+    return appshell::checkNumberColumns(this, kBoxPrefix, fixedPayColumns().mid(3));
 }
 
 QStringList FixedPayPanel::boxTexts() const

@@ -33,6 +33,9 @@ signals:
 private:
     // The twelve boxes' texts in column order.
     QStringList boxTexts() const;
+    // The typed amounts within their columns; otherwise a message names the
+    // first box that is not.
+    bool amountsFit() const;
     void setBoxTexts(const QStringList &texts);
     // No found row any more: the modify button hidden, its position 0.
     void forgetFoundRow();

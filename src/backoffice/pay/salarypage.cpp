@@ -181,20 +181,31 @@ void SalaryPage::SaveSalary()
     QDateTime payDate;
     if (!appshell::readDateBox(ui->编辑框_工资表_发放日期, QStringLiteral("发放日期"), payDate))
         return;
-    // The totals are worked out again from the items; the two boxes show
-    // them, so that what the page shows is what it stores.
+    // Each amount typed, and the two totals the save works out from them,
+    // within their columns.
+    QStringList amounts = salaryColumns().mid(3);
+    for (const QString &column : {QStringLiteral("应发工资"), QStringLiteral("实发工资"), QStringLiteral("发放日期")})
+        amounts.removeAll(column);
     const QVariantList values = salaryValues(boxTexts());
-    const QString gross = values.value(salaryColumns().indexOf(QStringLiteral("应发工资"))).toString();
-    const QString net = values.value(salaryColumns().indexOf(QStringLiteral("实发工资"))).toString();
-    ui->编辑框_工资表_应发工资->setText(gross);
-    ui->编辑框_工资表_实发工资->setText(net);
+    const int gross = int(salaryColumns().indexOf(QStringLiteral("应发工资")));
+    const int net = int(salaryColumns().indexOf(QStringLiteral("实发工资")));
+    if (!appshell::checkNumberColumns(this, kBoxPrefix, amounts)
+        || !appshell::checkNumberText(values.value(gross).toString(), QStringLiteral("应发工资"),
+                                      platform::NumberRange::Integer, ui->编辑框_工资表_应发工资)
+        || !appshell::checkNumberText(values.value(net).toString(), QStringLiteral("实发工资"),
+                                      platform::NumberRange::Integer, ui->编辑框_工资表_实发工资))
+        return;
+    // The two boxes show the totals worked out again from the items, so
+    // that what the page shows is what it stores.
+    ui->编辑框_工资表_应发工资->setText(values.value(gross).toString());
+    ui->编辑框_工资表_实发工资->setText(values.value(net).toString());
     if (main && appendSalary(main->数据库连接_主界面, main->记录集_主界面, values)) {
         platform::showMessage(QStringLiteral("保存成功!"));
         ResetSalaryForm();
         // The form is ready for the next employee; the totals boxes go on
         // showing the totals just stored until they are worked out anew.
-        ui->编辑框_工资表_应发工资->setText(gross);
-        ui->编辑框_工资表_实发工资->setText(net);
+        ui->编辑框_工资表_应发工资->setText(values.value(gross).toString());
+        ui->编辑框_工资表_实发工资->setText(values.value(net).toString());
     } else {
         // The form keeps what was typed, so the save can be tried again.
         platform::showMessage(QStringLiteral("保存失败!"));

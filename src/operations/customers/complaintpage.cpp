@@ -68,6 +68,8 @@ void ComplaintPage::SaveComplaint()
     if (!appshell::readDateBox(ui->编辑框_客户投诉_投诉时间, QStringLiteral("投诉时间"), complaintTime)
         || !appshell::readDateBox(ui->编辑框_客户投诉_最后投诉日期, QStringLiteral("最后投诉日期"), lastComplaint))
         return;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_客户投诉_投诉次数, QStringLiteral("投诉次数")}}))
+        return;
     const ColumnValues values = {
         {QStringLiteral("客户名称"), ui->编辑框_客户投诉_客户名称->text()},
         {QStringLiteral("投诉人"), ui->编辑框_客户投诉_投诉人->text()},

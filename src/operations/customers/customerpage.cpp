@@ -65,6 +65,8 @@ void CustomerPage::SaveCustomer()
     QDateTime lastShipped;
     if (!appshell::readDateBox(ui->编辑框_客户信息_最后发货日期, QStringLiteral("最后发货日期"), lastShipped))
         return;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_客户信息_累计发货次数, QStringLiteral("累计发货次数"), platform::NumberRange::SmallInteger}}))
+        return;
     const ColumnValues values = {
         {QStringLiteral("单位名称"), ui->编辑框_客户信息_单位名称->text()},
         {QStringLiteral("联系人"), ui->编辑框_客户信息_联系人->text()},
@@ -84,6 +86,7 @@ void CustomerPage::SaveCustomer()
 
 void CustomerPage::ResetCustomerForm()
 {
+    m_shownTexts.clear();
     appshell::clearBoxes({ui->编辑框_客户信息_单位名称, ui->编辑框_客户信息_联系人,
                           ui->编辑框_客户信息_单位地址, ui->编辑框_客户信息_座机号,
                           ui->编辑框_客户信息_手机号, ui->编辑框_客户信息_小灵通号,
@@ -104,9 +107,9 @@ void CustomerPage::FindCustomerByCompany()
         showCustomer(*found, true);
         return;
     }
-    // Nothing of a customer shown before stays beside the new name.
-    ResetCustomerForm();
-    ui->编辑框_客户信息_单位名称->setText(typed);
+    // Nothing of a customer shown before stays beside the new text; what
+    // was typed does.
+    forgetShownCustomer();
 }
 
 void CustomerPage::FindCustomerByContact()
@@ -121,25 +124,47 @@ void CustomerPage::FindCustomerByContact()
         showCustomer(*found, false);
         return;
     }
-    // Nothing of a customer shown before stays beside the new contact.
-    ResetCustomerForm();
-    ui->编辑框_客户信息_联系人->setText(typed);
+    // Nothing of a customer shown before stays beside the new text; what
+    // was typed does.
+    forgetShownCustomer();
+}
+
+void CustomerPage::forgetShownCustomer()
+{
+    for (auto it = m_shownTexts.cbegin(); it != m_shownTexts.cend(); ++it) {
+        QLineEdit *box = it.key();
+        if (box->text() != it.value())
+            continue;   // typed since
+        if (box == ui->编辑框_客户信息_最后发货日期)
+            box->setText(platform::dateToText(platform::today()));
+        else
+            box->clear();
+    }
+    m_shownTexts.clear();
 }
 
 void CustomerPage::showCustomer(const QHash<QString, QString> &texts, bool withContact)
 {
-    ui->编辑框_客户信息_单位名称->setText(texts.value(QStringLiteral("单位名称")));
+    m_shownTexts.clear();
+    auto show = [this](QLineEdit *box, const QString &text) {
+        box->setText(text);
+        m_shownTexts.insert(box, text);
+    };
+    show(ui->编辑框_客户信息_单位名称, texts.value(QStringLiteral("单位名称")));
     if (withContact)
-        ui->编辑框_客户信息_联系人->setText(texts.value(QStringLiteral("联系人")));
-    ui->编辑框_客户信息_单位地址->setText(texts.value(QStringLiteral("地址")));
-    ui->编辑框_客户信息_座机号->setText(texts.value(QStringLiteral("座机号")));
-    ui->编辑框_客户信息_手机号->setText(texts.value(QStringLiteral("手机号")));
-    ui->编辑框_客户信息_小灵通号->setText(texts.value(QStringLiteral("小灵通号")));
-    ui->编辑框_客户信息_货物种类->setText(texts.value(QStringLiteral("主要货物种类")));
-    ui->编辑框_客户信息_发货目的地->setText(texts.value(QStringLiteral("发货目的地")));
-    ui->编辑框_客户信息_货物特点->setText(texts.value(QStringLiteral("货物特点")));
-    ui->编辑框_客户信息_累计发货次数->setText(texts.value(QStringLiteral("累计发货次数")));
-    ui->编辑框_客户信息_最后发货日期->setText(texts.value(QStringLiteral("最后发货日期")));
+        show(ui->编辑框_客户信息_联系人, texts.value(QStringLiteral("联系人")));
+    show(ui->编辑框_客户信息_单位地址, texts.value(QStringLiteral("地址")));
+    show(ui->编辑框_客户信息_座机号, texts.value(QStringLiteral("座机号")));
+    show(ui->编辑框_客户信息_手机号, texts.value(QStringLiteral("手机号")));
+    show(ui->编辑框_客户信息_小灵通号, texts.value(QStringLiteral("小灵通号")));
+    show(ui->编辑框_客户信息_货物种类, texts.value(QStringLiteral("主要货物种类")));
+    show(ui->编辑框_客户信息_发货目的地, texts.value(QStringLiteral("发货目的地")));
+    show(ui->编辑框_客户信息_货物特点, texts.value(QStringLiteral("货物特点")));
+    show(ui->编辑框_客户信息_累计发货次数, texts.value(QStringLiteral("累计发货次数")));
+    // A date without time of day, in the form the reset and the customer
+    // query show it.
+    show(ui->编辑框_客户信息_最后发货日期,
+         dayOrMomentText(platform::textToDateTime(texts.value(QStringLiteral("最后发货日期")))));
 }
 
 void InitCustomerRecordsWindow(QWidget *window)

@@ -6,6 +6,8 @@
 
 #include <memory>
 
+class QLineEdit;
+
 namespace Ui {
 class CustomerPage;
 }
@@ -25,9 +27,15 @@ public:
     void FindCustomerByContact();
 
 private:
+    // What the last search that found a customer put into each box.
+    QHash<QLineEdit *, QString> m_shownTexts;
     // Fills the page from a found customer; the contact search keeps the
     // typed contact.
     void showCustomer(const QHash<QString, QString> &texts, bool withContact);
+    // After a search that found nothing: the boxes that still show what the
+    // last search found are emptied (the date goes back to today's); what
+    // the user typed stays, the search box's text too.
+    void forgetShownCustomer();
 
     std::unique_ptr<Ui::CustomerPage> ui;
 };

@@ -52,6 +52,8 @@ void PartnerPage::SavePartnerCompany()
     QDateTime lastJob;
     if (!appshell::readDateBox(ui->编辑框_外部合作公司_最后合作日期, QStringLiteral("最后合作日期"), lastJob))
         return;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_外部合作公司_累计合作次数, QStringLiteral("累计合作次数")}}))
+        return;
     ColumnValues values;
     for (const QString &column : textColumns()) {
         auto *edit = findChild<QLineEdit *>(QStringLiteral("编辑框_外部合作公司_") + column);

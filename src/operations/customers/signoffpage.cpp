@@ -27,6 +27,8 @@ QString notRecentOrderMessage()
 bool readAmount(QLineEdit *box, const QString &boxName, qint64 &amount)
 {
     const QString typed = box->text().trimmed();
+    if (!appshell::checkNumberText(typed, boxName, platform::NumberRange::Integer, box))
+        return false;
     amount = platform::textToInteger(typed);
     if (typed.isEmpty() || amount != 0 || platform::textToNumber(typed) != 0)
         return true;
@@ -88,9 +90,9 @@ void SignOffPage::SaveSignOff()
     entry.签收录入人 = appshell::state().OperatorSession.姓名;
     entry.签收人 = ui->编辑框_签收录入_签收人->text();
     entry.结款否 = ui->编辑框_签收录入_结款否->text();
-    if (!appshell::readDateBox(ui->编辑框_签收录入_签收时间, QStringLiteral("签收时间"), entry.签收时间)
+    if (!readSignOffDate(ui->编辑框_签收录入_签收时间, QStringLiteral("签收时间"), entry.签收时间)
         || !readAmount(ui->编辑框_签收录入_结款金额, QStringLiteral("结款金额"), entry.结款金额)
-        || !appshell::readDateBox(ui->编辑框_签收录入_结款时间, QStringLiteral("结款时间"), entry.结款时间))
+        || !readSignOffDate(ui->编辑框_签收录入_结款时间, QStringLiteral("结款时间"), entry.结款时间))
         return;
     entry.签收录入时间 = platform::now();
     switch (saveSignOff(customerRecordsPair(this), ui->编辑框_签收录入_业务单号->text(), entry)) {
@@ -117,8 +119,20 @@ void SignOffPage::ResetSignOffForm()
     ui->编辑框_签收录入_录入时间->setText(platform::dateTimeToText(current));
     ui->编辑框_签收录入_签收时间->setText(month);
     ui->编辑框_签收录入_结款时间->setText(month);
+    m_unfinishedMonth = month;
     appshell::clearBoxes({ui->编辑框_签收录入_签收人, ui->编辑框_签收录入_结款否,
                           ui->编辑框_签收录入_结款金额});
+}
+
+bool SignOffPage::readSignOffDate(QLineEdit *box, const QString &boxName, QDateTime &value) const
+{
+    // A box still holding the year and month of the reset was not filled
+    // in: the next sign-off stores no date there, as for an empty box.
+    if (!m_unfinishedMonth.isEmpty() && box->text().trimmed() == m_unfinishedMonth) {
+        value = QDateTime();
+        return true;
+    }
+    return appshell::readDateBox(box, boxName, value);
 }
 
 APPSHELL_REGISTER_PAGE("CustomerRecordsWindow", 1, SignOffPage);

@@ -2,9 +2,12 @@
 // Page 1 "签收录入" of the customer-records window: the consignee's
 // signature and the payment of a recent order, written into the order's
 // own row of 业务单.
+#include <QDateTime>
 #include <QWidget>
 
 #include <memory>
+
+class QLineEdit;
 
 namespace Ui {
 class SignOffPage;
@@ -24,7 +27,13 @@ public:
     void ResetSignOffForm();
 
 private:
+    // Reads a sign-off date box for a save; the year and month the page put
+    // there for the user to complete, left as they are, are no date yet.
+    bool readSignOffDate(QLineEdit *box, const QString &boxName, QDateTime &value) const;
+
     std::unique_ptr<Ui::SignOffPage> ui;
+    // The year and month the last reset put into the date boxes.
+    QString m_unfinishedMonth;
 };
 
 } // namespace operations

@@ -75,6 +75,8 @@ void MaintenancePage::SaveMaintenance()
     QDateTime date;
     if (!appshell::readDateBox(ui->编辑框_维修保养_日期, QStringLiteral("日期"), date))
         return;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_维修保养_费用, QStringLiteral("费用")}}))
+        return;
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;

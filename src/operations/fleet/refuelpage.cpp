@@ -99,6 +99,10 @@ void RefuelPage::SaveRefuelling()
     QDateTime date;
     if (!appshell::readDateBox(ui->编辑框_加油_日期, QStringLiteral("日期"), date))
         return;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_加油_加油量, QStringLiteral("加油量"), platform::NumberRange::Real},
+                                     {ui->编辑框_加油_单价, QStringLiteral("单价"), platform::NumberRange::Real},
+                                     {ui->编辑框_加油_合计费用, QStringLiteral("合计费用"), platform::NumberRange::Real}}))
+        return;
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;

@@ -159,10 +159,18 @@ fleet::Values VehiclePage::formValues(bool newVehicle, const QDateTime &purchase
     return values;
 }
 
+bool VehiclePage::numbersFit()
+{
+    return appshell::checkNumberBoxes({{ui->编辑框_车辆管理_行驶公里数, QStringLiteral("行驶公里数")},
+                                       {ui->编辑框_车辆管理_月耗油量, QStringLiteral("月耗油量")},
+                                       {ui->编辑框_车辆管理_事故次数, QStringLiteral("事故次数")},
+                                       {ui->编辑框_车辆管理_大修次数, QStringLiteral("大修次数")}});
+}
+
 void VehiclePage::modifyVehicle()
 {
     appshell::FleetWindow *window = fleetWindow();
-    if (!window)
+    if (!window || !numbersFit())
         return;
     // 车型, 发动机号, 底盘号 and 购入日期 are not changed by a modification.
     const fleet::Values values = formValues(false);
@@ -182,6 +190,8 @@ void VehiclePage::SaveVehicle()
         return;
     QDateTime purchaseDate;
     if (!appshell::readDateBox(ui->编辑框_车辆管理_购入日期, QStringLiteral("购入日期"), purchaseDate))
+        return;
+    if (!numbersFit())
         return;
     const fleet::Values values = formValues(true, purchaseDate);
     const fleet::Result result = fleet::appendRecord(*window, kTable, values, QStringLiteral("车牌号"));

@@ -38,6 +38,9 @@ public:
 private:
     void queryVehicle(const QString &column, const QString &value);
     void modifyVehicle();
+    // The typed whole numbers within their columns; otherwise a message
+    // names the first box that is not.
+    bool numbersFit();
     void showVehicle(const QHash<QString, QString> &record);
     // Opens the contact box, or closes and empties it.
     void setContactAllowed(bool allowed);

@@ -1,6 +1,8 @@
 #include "operations/orders/capitalamount.h"
 
-#include <cmath>
+#include "platform/convert.h"
+
+#include <QRegularExpression>
 
 namespace operations {
 
@@ -8,14 +10,23 @@ namespace {
 
 const QString kDigits = QStringLiteral("零壹贰叁肆伍陆柒捌玖");
 const QString kPlaceUnits[4] = {QString(), QStringLiteral("拾"), QStringLiteral("佰"), QStringLiteral("仟")};
-const QString kGroupUnits[4] = {QString(), QStringLiteral("万"), QStringLiteral("亿"), QStringLiteral("万亿")};
 
-// The integral part: digits grouped by four from the right; one 零 stands
-// for any run of zeros between two non-zero digits, except where the run
-// ends a group that has a group unit written after it.
-QString integralText(qint64 value)
+// The unit written after the group of four digits that starts at 10^(4·group):
+// 万, 亿, 万亿, 亿亿, 万亿亿 ...
+QString groupUnit(int group)
 {
-    const QString digits = QString::number(value);
+    QString unit = group % 2 ? QStringLiteral("万") : QString();
+    for (int i = 0; i < group / 2; ++i)
+        unit += QStringLiteral("亿");
+    return unit;
+}
+
+// The integral part, given as decimal digits without leading zeros: digits
+// grouped by four from the right; one 零 stands for any run of zeros between
+// two non-zero digits, except where the run ends a group that has a group
+// unit written after it.
+QString integralText(const QString &digits)
+{
     QString text;
     bool zeroPending = false;
     bool groupHasDigit = false;
@@ -37,7 +48,7 @@ QString integralText(qint64 value)
         if (place % 4 == 0) {
             const int group = place / 4;
             if (group > 0 && groupHasDigit) {
-                text += kGroupUnits[group < 4 ? group : 3];
+                text += groupUnit(group);
                 zeroPending = false;
             }
             groupHasDigit = false;
@@ -46,41 +57,78 @@ QString integralText(qint64 value)
     return text;
 }
 
-} // namespace
-
-QString capitalAmountText(double amount)
+// Adds one to a string of decimal digits.
+QString incremented(QString digits)
 {
-    if (!std::isfinite(amount))
-        amount = 0;
-    // Amounts beyond what fen can count exactly are cut to that range.
-    const double limit = 9.0e15;
-    if (amount > limit)
-        amount = limit;
-    if (amount < -limit)
-        amount = -limit;
-    qint64 fen = qint64(std::llround(amount * 100.0));
-    QString text;
-    if (fen < 0) {
-        text = QStringLiteral("负");
-        fen = -fen;
+    int i = int(digits.size()) - 1;
+    for (; i >= 0; --i) {
+        if (digits.at(i) == QLatin1Char('9')) {
+            digits[i] = QLatin1Char('0');
+        } else {
+            digits[i] = QChar(digits.at(i).unicode() + 1);
+            break;
+        }
     }
-    const qint64 yuan = fen / 100;
-    const int jiao = int((fen / 10) % 10);
-    const int fenDigit = int(fen % 10);
+    if (i < 0)
+        digits.prepend(QLatin1Char('1'));
+    return digits;
+}
 
-    if (yuan == 0 && jiao == 0 && fenDigit == 0)
+// The capital text of a plain decimal: an optional sign, digits, and
+// optionally a point and more digits.
+QString capitalOfDecimal(const QString &sign, QString whole, QString fraction)
+{
+    // Rounded to the fen, half up, on the decimal digits themselves.
+    fraction = fraction.leftJustified(3, QLatin1Char('0'));
+    QString fen = whole + fraction.left(2);
+    if (fraction.at(2) >= QLatin1Char('5'))
+        fen = incremented(fen);
+    while (fen.size() > 1 && fen.startsWith(QLatin1Char('0')))
+        fen.remove(0, 1);
+    fen = fen.rightJustified(3, QLatin1Char('0'));
+
+    const QString yuan = fen.left(fen.size() - 2);
+    const int jiao = fen.at(fen.size() - 2).digitValue();
+    const int fenDigit = fen.at(fen.size() - 1).digitValue();
+    const bool hasYuan = yuan != QStringLiteral("0");
+
+    if (!hasYuan && jiao == 0 && fenDigit == 0)
         return QStringLiteral("零元整");
-    if (yuan > 0)
+    QString text = sign == QStringLiteral("-") ? QStringLiteral("负") : QString();
+    if (hasYuan)
         text += integralText(yuan) + QStringLiteral("元");
     if (jiao == 0 && fenDigit == 0)
         return text + QStringLiteral("整");
     if (jiao > 0)
         text += kDigits.at(jiao) + QStringLiteral("角");
-    else if (yuan > 0)
+    else if (hasYuan)
         text += kDigits.at(0);
     if (fenDigit > 0)
         text += kDigits.at(fenDigit) + QStringLiteral("分");
     return text;
+}
+
+} // namespace
+
+QString capitalAmountText(const QString &amountText)
+{
+    static const QRegularExpression decimal(QStringLiteral("^([+-]?)(\\d*)(?:\\.(\\d*))?$"));
+    QRegularExpressionMatch m = decimal.match(platform::plainNumberText(amountText));
+    if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) {
+        // An exponent form, or text that is no number (read as 0): the
+        // number's shortest decimal form.
+        m = decimal.match(platform::numberToText(platform::textToNumber(amountText)));
+        if (!m.hasMatch())
+            return QStringLiteral("零元整");
+    }
+    const QString whole = m.captured(2).isEmpty() ? QStringLiteral("0") : m.captured(2);
+    return capitalOfDecimal(m.captured(1), whole, m.captured(3));
+}
+
+QString capitalAmountText(double amount)
+{
+    // The decimal the amount shows, without the binary noise of a double.
+    return capitalAmountText(platform::numberToText(amount));
 }
 
 } // namespace operations

@@ -11,14 +11,19 @@
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
 #include "platform/programfolder.h"
+#include "platform/tablecontrol.h"
+#include "platform/tableprinter.h"
 #include "ui_orderentrypage.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QPrinter>
 #include <QTimer>
 #include <QTreeWidgetItem>
+
+#include <algorithm>
 
 namespace operations {
 
@@ -239,6 +244,13 @@ void OrderEntryPage::TakePendingInspection()
     RefreshPendingInspections();
 }
 
+void OrderEntryPage::forgetTakenInspection(qint64 position)
+{
+    m_taken.erase(std::remove_if(m_taken.begin(), m_taken.end(),
+                                 [position](const TakenInspection &t) { return t.position == position; }),
+                  m_taken.end());
+}
+
 bool OrderEntryPage::isTaken(qint64 position) const
 {
     for (const TakenInspection &taken : m_taken) {
@@ -309,8 +321,7 @@ void OrderEntryPage::ValidateConsigneeAddress()
 
 void OrderEntryPage::ShowFeeInCapitals()
 {
-    const double fee = platform::textToNumber(ui->编辑框_受理_实收费用->text());
-    ui->编辑框_受理_实收费用大写->setText(capitalAmountText(fee));
+    ui->编辑框_受理_实收费用大写->setText(capitalAmountText(ui->编辑框_受理_实收费用->text()));
 }
 
 void OrderEntryPage::showConsignor(const QString &company, const QString &contact, const QString &address,
@@ -428,6 +439,20 @@ void OrderEntryPage::SaveOrder()
     QDateTime expected;
     if (!appshell::readDateBox(ui->编辑框_受理_希望到达时间, QStringLiteral("希望到达时间"), expected))
         return;
+    // The whole numbers of the order are refused beyond their columns' range.
+    const std::pair<const char *, QLineEdit *> numbers[] = {
+        {"预计件数", ui->编辑框_受理_预计件数}, {"实际件数", ui->编辑框_受理_实际件数},
+        {"预计重量", ui->编辑框_受理_预计重量}, {"实际重量", ui->编辑框_受理_实际重量},
+        {"预计体积", ui->编辑框_受理_预计体积}, {"实际体积", ui->编辑框_受理_实际体积},
+        {"计泡重量", ui->编辑框_受理_计泡重量}, {"中转费", ui->编辑框_受理_中转费},
+        {"派送费", ui->编辑框_受理_派送费},     {"保险率", ui->编辑框_受理_保险率},
+        {"保险费", ui->编辑框_受理_保险费},     {"合作公司费用", ui->编辑框_受理_合作公司费用},
+        {"实收费用", ui->编辑框_受理_实收费用}, {"运费", ui->编辑框_受理_运费},
+    };
+    for (const auto &[name, edit] : numbers) {
+        if (!appshell::checkNumberText(edit->text(), QString::fromUtf8(name), platform::NumberRange::Integer, edit))
+            return;
+    }
     const OrderForm form = orderForm();
     const QString number = form.texts.value(QStringLiteral("业务单号"));
 
@@ -472,6 +497,16 @@ void OrderEntryPage::SaveOrder()
     case SaveOrderOutcome::Refused:
         platform::showMessage(result.reason.isEmpty() ? QStringLiteral("保存失败!")
                                                       : QStringLiteral("保存失败!\n") + result.reason);
+        return;
+    case SaveOrderOutcome::InspectionGone:
+        // Nothing is stored. The order stays as typed, no longer linked to
+        // that inspection, so that the next save can store it.
+        forgetTakenInspection(result.goneInspection.position);
+        platform::showMessage(
+            QStringLiteral("检货号为%1的检货信息已不在待处理的检货信息中(可能已被其他业务单取用),"
+                           "本业务单不再与它关联.\n请核对货物信息后再次保存.")
+                .arg(result.goneInspection.检货号));
+        RefreshPendingInspections();
         return;
     case SaveOrderOutcome::Saved:
         break;
@@ -579,7 +614,18 @@ void OrderEntryPage::PrintOrder()
     };
     for (const auto &cell : cells)
         table->setCellText(cell.row, cell.col, cell.text);
-    table->printPreview(QStringLiteral("业务单"));
+    // The whole note and the whole fee print in their cells' type: their
+    // rows grow where needed, and a note longer than a page goes on below.
+    const QString title = QStringLiteral("业务单");
+    platform::TableSheet sheet = table->dataSource()->sheet();
+    QPrinter printer(QPrinter::HighResolution);
+    platform::prepareSheetPrinter(printer, sheet, title);
+    bool grown = false;
+    for (const auto &[row, col] : {std::pair{15, 3}, std::pair{13, 7}, std::pair{13, 10}})
+        grown = platform::makeRoomForCellText(printer, sheet, row, col) || grown;
+    if (grown)
+        table->dataSource()->setSheet(sheet);
+    table->printPreview(title);
 }
 
 } // namespace operations

@@ -67,6 +67,8 @@ private:
     platform::RecordSet &mainRecordSet();
     void fillConsignorList();
     bool isTaken(qint64 position) const;
+    // Drops the taken inspection at that queue position from the order.
+    void forgetTakenInspection(qint64 position);
     // The order form as the save stores it.
     OrderForm orderForm() const;
     // Leaving a required edit empty: the message, and the focus back in it

@@ -237,10 +237,12 @@ bool appendOrderRow(platform::RecordSet &recordSet, const OrderForm &form, QStri
 }
 
 // Gives the inspection's 检货及仓库 rows the order number and deletes its
-// queue record, which must still be the inspection's.
+// queue record, which must still be the inspection's. *gone tells a queue
+// record that is no longer there (or no longer the inspection's).
 bool takeInspection(platform::RecordSet &recordSet, const TakenInspection &taken, const QString &orderNumber,
-                    QString *reason)
+                    QString *reason, bool *gone)
 {
+    *gone = false;
     const QString number = QStringLiteral("检货号");
     if (!recordSet.open(QStringLiteral("select * from 检货及仓库 where 检货号 = ?"), platform::OpenSql,
                         {taken.检货号})) {
@@ -256,8 +258,9 @@ bool takeInspection(platform::RecordSet &recordSet, const TakenInspection &taken
         }
     }
     recordSet.close();
-    const bool removed = recordSet.open(kPending, platform::OpenTable) && recordSet.gotoPosition(taken.position)
-        && recordSet.readText(number) == taken.检货号 && recordSet.remove(platform::DeleteCurrent);
+    const bool opened = recordSet.open(kPending, platform::OpenTable);
+    *gone = opened && !(recordSet.gotoPosition(taken.position) && recordSet.readText(number) == taken.检货号);
+    const bool removed = opened && !*gone && recordSet.remove(platform::DeleteCurrent);
     recordSet.close();
     if (!removed)
         *reason = QStringLiteral("删除检货临时库中与被双击列表行相关的记录失败!");
@@ -316,8 +319,12 @@ SaveOrderResult storeOrder(platform::DbConnection &connection, platform::RecordS
     recordSet.close();
 
     for (const TakenInspection &inspection : taken) {
-        if (!takeInspection(recordSet, inspection, number, &reason))
-            return fail(SaveOrderOutcome::Refused, reason);
+        bool gone = false;
+        if (!takeInspection(recordSet, inspection, number, &reason, &gone)) {
+            if (gone)
+                result.goneInspection = inspection;
+            return fail(gone ? SaveOrderOutcome::InspectionGone : SaveOrderOutcome::Refused, reason);
+        }
     }
 
     if (issueNumber && !issueNumber(&reason))

@@ -96,11 +96,14 @@ struct OrderForm {
 const QStringList &orderFormColumns();
 const QStringList &orderOptionColumns();
 
-enum class SaveOrderOutcome { Saved, NoDatabase, NoTable, Duplicate, Refused };
+enum class SaveOrderOutcome { Saved, NoDatabase, NoTable, Duplicate, Refused, InspectionGone };
 
 struct SaveOrderResult {
     SaveOrderOutcome outcome = SaveOrderOutcome::Refused;
     QString reason;   // why a Refused save was refused (may be empty)
+    // InspectionGone: the taken inspection whose 检货临时库 record is no
+    // longer there (a restored older backup, another desk took it).
+    TakenInspection goneInspection;
 };
 
 // Stores an order in one transaction on main.mdb (the pair is connected to
@@ -112,7 +115,8 @@ struct SaveOrderResult {
 //  - appends its 业务状态 row with 已受理 = "是" (the other stages keep the
 //    table's default);
 //  - gives every taken inspection's 检货及仓库 rows the order number and
-//    deletes its 检货临时库 record;
+//    deletes its 检货临时库 record (InspectionGone when that record is no
+//    longer there);
 //  - runs issueNumber (it advances the order counter and writes it back;
 //    false, with a reason, refuses the save) and then commits. When the
 //    commit fails, withdrawNumber runs.

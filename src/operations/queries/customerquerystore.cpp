@@ -2,6 +2,7 @@
 
 #include "appshell/dbaccess.h"
 #include "appshell/programstate.h"
+#include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/spreadsheetexport.h"
@@ -19,17 +20,6 @@ constexpr int kExportColumns = 11;
 appshell::DbAccess &queryDb()
 {
     return *appshell::state().QueryDb;
-}
-
-// A date without time of day shows as a date text, any other date-time in
-// full; none as the empty text.
-QString dayOrMomentText(const QDateTime &moment)
-{
-    if (!moment.isValid())
-        return QString();
-    if (moment.time() == QTime(0, 0))
-        return platform::dateToText(moment.date());
-    return platform::dateTimeToText(moment);
 }
 
 QStringList customerTexts(platform::RecordSet &records)

@@ -54,7 +54,7 @@ void OrderQueryDetailPage::showOrder(const QStringList &texts)
             ui->超级编辑框_受理查询_重要提示->setPlainText(text);
         }
         if (column == QStringLiteral("实收费用"))
-            ui->编辑框_受理查询_实收费用大写->setText(capitalAmountText(platform::textToNumber(text)));
+            ui->编辑框_受理查询_实收费用大写->setText(capitalAmountText(text));
     }
 }
 

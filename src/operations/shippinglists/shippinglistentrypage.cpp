@@ -309,6 +309,12 @@ void ShippingListEntryPage::SaveShippingList()
     // The stored totals and the sheet's header are those of the list as it
     // stands.
     TotalShippingListColumns();
+    if (!appshell::checkNumberBoxes({{ui->编辑框_发货清单_司机运费, QStringLiteral("司机运费")},
+                                     {ui->编辑框_发货清单_总计件数, QStringLiteral("总计件数")},
+                                     {ui->编辑框_发货清单_总计截留件数, QStringLiteral("总计截留件数")},
+                                     {ui->编辑框_发货清单_总计重量, QStringLiteral("总计重量")},
+                                     {ui->编辑框_发货清单_总计体积, QStringLiteral("总计体积")}}))
+        return;
     writeHeaderRow();
 
     const QString folder = shippingListTableFolder();

@@ -96,6 +96,10 @@ bool OtherCityGoodsPage::readForm(OtherCityGoods &g)
     if (!appshell::readDateBox(ui->编辑框_外地入埠_到达日期, QStringLiteral("到达日期"), g.到达日期)
         || !appshell::readDateBox(ui->编辑框_外地入埠_提货日期, QStringLiteral("提货日期"), g.提货日期))
         return false;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_外地入埠_件数, QStringLiteral("件数")},
+                                     {ui->编辑框_外地入埠_重量, QStringLiteral("重量")},
+                                     {ui->编辑框_外地入埠_体积, QStringLiteral("体积")}}))
+        return false;
     g.品名 = ui->编辑框_外地入埠_品名->text();
     g.始发地 = ui->编辑框_外地入埠_始发地->text();
     g.入库人 = ui->编辑框_外地入埠_入库人->text();

@@ -1,5 +1,6 @@
 #include "operations/warehouse/warehouseexitpage.h"
 
+#include "appshell/formcontrols.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
 #include "appshell/warehousewindow.h"
@@ -81,6 +82,13 @@ void WarehouseExitPage::SaveWarehouseExit()
         QStringLiteral("写入出库信息失败!"), ui->按钮_出库_保存出库信息,
         [this, grid](int row, QList<std::pair<QString, QVariant>> &values, QList<OutgoingGoods> &outgoing) {
             const QString order = cellText(grid, row, Col业务单号);
+            for (const auto &[col, name] : {std::pair{Col实发件数, QStringLiteral("实发件数")},
+                                            std::pair{Col截留件数, QStringLiteral("截留件数")},
+                                            std::pair{Col实际重量, QStringLiteral("实际重量")},
+                                            std::pair{Col实际体积, QStringLiteral("实际体积")}}) {
+                if (!appshell::checkNumberText(cellText(grid, row, col), name, platform::NumberRange::Integer))
+                    return false;
+            }
             // A count typed below zero is refused before it is cut to a whole
             // number ("-0.5" as "-1"); a fraction is cut toward zero.
             const double typedShipped = platform::textToNumber(cellText(grid, row, Col实发件数));

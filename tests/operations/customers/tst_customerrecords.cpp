@@ -287,10 +287,11 @@ void TestCustomerRecords::companySearch()
     QVERIFY(click(w, QStringLiteral("按钮_客户信息_单位名称")));
     QCOMPARE(fx.dialogs().count(), 0);
     if (found.isEmpty()) {
-        // The typed name stays; nothing else typed or shown before does.
+        // Nothing is shown and the page keeps what was typed.
         QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_单位名称")), typed);
-        QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_联系人")), QString());
+        QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_联系人")), QStringLiteral("旧联系人"));
         QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_单位地址")), QString());
+        QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_最后发货日期")), platform::dateToText(platform::today()));
         return;
     }
     QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_单位名称")), found);
@@ -305,8 +306,8 @@ void TestCustomerRecords::companySearch()
     QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_发货目的地")), QStringLiteral("广州"));
     QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_货物特点")), QStringLiteral("轻泡"));
     QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_累计发货次数")), QStringLiteral("12"));
-    QCOMPARE(platform::textToDateTime(text(w, QStringLiteral("编辑框_客户信息_最后发货日期"))),
-             QDateTime(QDate(2026, 2, 1), QTime(0, 0)));
+    // A date without time of day, in the form of the reset and the query.
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_最后发货日期")), QStringLiteral("2026年2月1日"));
 }
 
 void TestCustomerRecords::contactSearch_data()
@@ -334,7 +335,8 @@ void TestCustomerRecords::contactSearch()
     QVERIFY(type(w, QStringLiteral("编辑框_客户信息_联系人"), typed));
     QVERIFY(click(w, QStringLiteral("按钮_客户信息_联系人")));
     QCOMPARE(fx.dialogs().count(), 0);
-    QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_单位名称")), company);
+    // Finding nothing shows nothing: the page keeps what was typed.
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_单位名称")), company.isEmpty() ? QStringLiteral("打字的") : company);
     // The typed contact stays as typed.
     QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_联系人")), typed);
     QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_货物种类")), company.isEmpty() ? QString() : QStringLiteral("服装"));
@@ -362,13 +364,28 @@ void TestCustomerRecords::failedSearchKeepsNothingOfTheShownCustomer()
     QVERIFY(click(w, QStringLiteral("按钮_客户信息_联系人")));
     QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_单位地址")), QStringLiteral("李氏物流路1号"));
 
+    QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_最后发货日期")), QStringLiteral("2026年2月1日"));
+    // The user changes one shown box before the next search.
+    QVERIFY(type(w, QStringLiteral("编辑框_客户信息_货物特点"), QStringLiteral("易碎")));
+
     QVERIFY(type(w, box, typed));
     QVERIFY(click(w, button));
     QCOMPARE(fx.dialogs().count(), 0);
     QCOMPARE(text(w, box), typed);
+    // What was typed stays (the contact typed for the first search, the
+    // changed box); nothing the first search showed does.
+    const bool byCompany = box.endsWith(QStringLiteral("单位名称"));
+    const QString contact = byCompany ? QStringLiteral("li") : typed;
     for (const char *edit : kEdits) {
-        if (QString::fromUtf8(edit) != box)
-            QCOMPARE(text(w, QString::fromUtf8(edit)), QString());
+        const QString name = QString::fromUtf8(edit);
+        if (name == box)
+            continue;
+        if (name == QStringLiteral("编辑框_客户信息_联系人"))
+            QCOMPARE(text(w, name), contact);
+        else if (name == QStringLiteral("编辑框_客户信息_货物特点"))
+            QCOMPARE(text(w, name), QStringLiteral("易碎"));
+        else
+            QCOMPARE(text(w, name), QString());
     }
     // A fresh page for a new customer: today's date.
     QCOMPARE(text(w, QStringLiteral("编辑框_客户信息_最后发货日期")), platform::dateToText(platform::today()));
@@ -378,10 +395,10 @@ void TestCustomerRecords::failedSearchKeepsNothingOfTheShownCustomer()
     const QList<QVariantMap> stored = rows(kFile, kTable);
     QCOMPARE(stored.size(), 2);
     const QVariantMap &r = stored.at(1);
-    const bool byCompany = box.endsWith(QStringLiteral("单位名称"));
     QCOMPARE(r.value(QStringLiteral("单位名称")).toString(), byCompany ? typed : QString());
-    QCOMPARE(r.value(QStringLiteral("联系人")).toString(), byCompany ? QString() : typed);
-    for (const char *column : {"地址", "座机号", "手机号", "小灵通号", "主要货物种类", "发货目的地", "货物特点"})
+    QCOMPARE(r.value(QStringLiteral("联系人")).toString(), contact);
+    QCOMPARE(r.value(QStringLiteral("货物特点")).toString(), QStringLiteral("易碎"));
+    for (const char *column : {"地址", "座机号", "手机号", "小灵通号", "主要货物种类", "发货目的地"})
         QCOMPARE(r.value(QString::fromUtf8(column)).toString(), QString());
     QCOMPARE(r.value(QStringLiteral("累计发货次数")).toLongLong(), 0);
 }

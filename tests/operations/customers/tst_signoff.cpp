@@ -63,6 +63,10 @@ private slots:
     void findingNothingClearsTheShownOrder_data();
     void findingNothingClearsTheShownOrder();
     void failedSaveKeepsThePage();
+    void amountBeyondItsColumnIsRefused_data();
+    void amountBeyondItsColumnIsRefused();
+    void twoSavesInARow_data();
+    void twoSavesInARow();
 };
 
 void TestSignOff::cleanup()
@@ -401,6 +405,100 @@ void TestSignOff::failedSaveKeepsThePage()
     auto *cw = qobject_cast<appshell::CustomerRecordsWindow *>(w);
     QVERIFY(!cw->记录集_受理窗口.isOpen());
     QVERIFY(!cw->数据库连接_受理窗口.isConnected());
+}
+
+void TestSignOff::amountBeyondItsColumnIsRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");   // empty: stored
+    QTest::addColumn<qint64>("stored");
+    QTest::newRow("twenty nines") << "99999999999999999999" << "结款金额超出范围: 99999999999999999999"
+                                  << qint64(0);
+    QTest::newRow("one above the column") << "2147483648" << "结款金额超出范围: 2147483648" << qint64(0);
+    QTest::newRow("one below the column") << "-2147483649" << "结款金额超出范围: -2147483649" << qint64(0);
+    QTest::newRow("exponent") << "1e16" << "结款金额超出范围: 1e16" << qint64(0);
+    QTest::newRow("the column's top") << "2147483647" << "" << qint64(2147483647);
+}
+
+void TestSignOff::amountBeyondItsColumnIsRefused()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(qint64, stored);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOrder(QStringLiteral("YW0000011"), platform::now().addDays(-1)));
+    auto *w = openCustomerRecords(1);
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000011")));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收人"), QStringLiteral("丁")));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_结款金额"), typed));
+    QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
+    const QVariantMap row = order(QStringLiteral("YW0000011"));
+    if (message.isEmpty()) {
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+        QCOMPARE(row.value(QStringLiteral("结款金额")).toLongLong(), stored);
+        return;
+    }
+    // Refused, never clamped: nothing is written and the page keeps it all.
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
+    QVERIFY(row.value(QStringLiteral("签收人")).isNull());
+    QVERIFY(row.value(QStringLiteral("结款金额")).isNull());
+    QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_结款金额")), typed);
+    QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_签收人")), QStringLiteral("丁"));
+    TS_FIND(QLineEdit, amount, w, "编辑框_签收录入_结款金额");
+    QVERIFY(amount->hasFocus() || !w->isActiveWindow());
+}
+
+void TestSignOff::twoSavesInARow_data()
+{
+    // What the second save finds in the date boxes the first one left:
+    // untouched, completed with a day, or emptied.
+    QTest::addColumn<QString>("signedDay");   // appended to the box's text; "-": box emptied
+    QTest::addColumn<QString>("storedSigned");
+    QTest::newRow("left as the reset left them") << "" << "";
+    QTest::newRow("day completed") << "5日" << "05";
+    QTest::newRow("emptied") << "-" << "";
+}
+
+void TestSignOff::twoSavesInARow()
+{
+    QFETCH(QString, signedDay);
+    QFETCH(QString, storedSigned);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOrder(QStringLiteral("YW0000012"), platform::now().addDays(-1)));
+    QVERIFY(addOrder(QStringLiteral("YW0000013"), platform::now().addDays(-1)));
+    auto *w = openCustomerRecords(1);
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000012")));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收人"), QStringLiteral("甲")));
+    QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_签收时间")), monthText());
+    QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_结款时间")), monthText());
+
+    // The next order, typed on the page as the first save left it.
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000013")));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收人"), QStringLiteral("乙")));
+    if (signedDay == QStringLiteral("-"))
+        QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收时间"), QString()));
+    else if (!signedDay.isEmpty())
+        QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收时间"), monthText() + signedDay));
+    QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList({QStringLiteral("保存成功!"), QStringLiteral("保存成功!")}));
+
+    const QVariantMap row = order(QStringLiteral("YW0000013"));
+    QCOMPARE(row.value(QStringLiteral("签收人")).toString(), QStringLiteral("乙"));
+    if (storedSigned.isEmpty()) {
+        QVERIFY(row.value(QStringLiteral("签收时间")).isNull());
+    } else {
+        const QDate d = platform::today();
+        QCOMPARE(row.value(QStringLiteral("签收时间")).toString(),
+                 QStringLiteral("%1-%2-%3 00:00:00").arg(d.year()).arg(d.month(), 2, 10, QLatin1Char('0')).arg(storedSigned));
+    }
+    QVERIFY(row.value(QStringLiteral("结款时间")).isNull());
+    // A month typed by the user is still no date.
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收时间"), QStringLiteral("2020年1月")));
+    QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("签收时间无法识别: 2020年1月"));
 }
 
 QTEST_MAIN(TestSignOff)

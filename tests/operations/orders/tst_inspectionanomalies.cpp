@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -141,10 +142,16 @@ void TestInspectionAnomalies::pageStartsEmpty()
     QCOMPARE(window->pageTabs()->currentIndex(), 3);
     QCOMPARE(window->windowTitle(), QStringLiteral("检货异常信息录入"));
 
-    for (const char *name : {"编辑框_检货异常_检货号", "编辑框_检货异常_操作员", "编辑框_检货异常_情况描述",
-                             "编辑框_检货异常_处理结果", "编辑框_检货异常_从日期", "编辑框_检货异常_到日期"})
+    for (const char *name : {"编辑框_检货异常_检货号", "编辑框_检货异常_情况描述", "编辑框_检货异常_处理结果",
+                             "编辑框_检货异常_从日期", "编辑框_检货异常_到日期"})
         QCOMPARE(text(window, QString::fromUtf8(name)), QString());
-    // The first anomaly is dated like every later one: the time of opening.
+    // Who records and when are the program's: the logged-in operator and,
+    // until the save, the time of opening; neither can be typed into.
+    QCOMPARE(text(window, QStringLiteral("编辑框_检货异常_操作员")), QStringLiteral("张三"));
+    TS_FIND(QLineEdit, recorder, window, "编辑框_检货异常_操作员");
+    TS_FIND(QLineEdit, recorded, window, "编辑框_检货异常_记录时间");
+    QVERIFY(recorder->isReadOnly());
+    QVERIFY(recorded->isReadOnly());
     const QDateTime shown = platform::textToDateTime(text(window, QStringLiteral("编辑框_检货异常_记录时间")));
     QVERIFY(shown.isValid());
     QVERIFY(qAbs(shown.secsTo(QDateTime::currentDateTime())) < 60);
@@ -166,7 +173,6 @@ void TestInspectionAnomalies::saveNeedsTheInspectionNumber()
     QVERIFY(fx.isValid());
     startSession(QStringLiteral("管理员"));
     InspectionWindow *window = openAnomalyPage();
-    QVERIFY(type(window, QStringLiteral("编辑框_检货异常_操作员"), QStringLiteral("赵六")));
     QVERIFY(click(window, QStringLiteral("按钮_检货异常_保存")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("检货号必须填写!")});
     QVERIFY(storedAnomalies().isEmpty());
@@ -180,8 +186,6 @@ void TestInspectionAnomalies::saveStoresTheAnomalyAndClearsTheForm()
     InspectionWindow *window = openAnomalyPage();
     // Any number is accepted; it is not looked up among the inspections.
     QVERIFY(type(window, QStringLiteral("编辑框_检货异常_检货号"), QStringLiteral("JH9999999")));
-    QVERIFY(type(window, QStringLiteral("编辑框_检货异常_操作员"), QStringLiteral("赵六")));
-    QVERIFY(type(window, QStringLiteral("编辑框_检货异常_记录时间"), QStringLiteral("2026年3月4日9时5分0秒")));
     QVERIFY(type(window, QStringLiteral("组合框_检货异常_异常情况类型"), QStringLiteral("包装渗漏")));
     QVERIFY(type(window, QStringLiteral("编辑框_检货异常_情况描述"), QStringLiteral("少两件\n一件外箱破")));
     QVERIFY(type(window, QStringLiteral("编辑框_检货异常_处理结果"), QStringLiteral("已拍照,通知客户")));
@@ -191,14 +195,15 @@ void TestInspectionAnomalies::saveStoresTheAnomalyAndClearsTheForm()
     const QList<StoredAnomaly> rows = storedAnomalies();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().检货号, QStringLiteral("JH9999999"));
-    QCOMPARE(rows.first().操作员, QStringLiteral("赵六"));
-    QCOMPARE(rows.first().记录时间, QStringLiteral("2026年3月4日9时5分0秒"));
+    QCOMPARE(rows.first().操作员, QStringLiteral("张三"));
+    const QDateTime at = platform::textToDateTime(rows.first().记录时间);
+    QVERIFY(qAbs(at.secsTo(QDateTime::currentDateTime())) < 60);
     QCOMPARE(rows.first().异常情况类型, QStringLiteral("包装渗漏"));
     QCOMPARE(rows.first().异常情况描述, QStringLiteral("少两件\n一件外箱破"));
     QCOMPARE(rows.first().处理结果, QStringLiteral("已拍照,通知客户"));
 
     QCOMPARE(text(window, QStringLiteral("编辑框_检货异常_检货号")), QString());
-    QCOMPARE(text(window, QStringLiteral("编辑框_检货异常_操作员")), QStringLiteral("赵六"));
+    QCOMPARE(text(window, QStringLiteral("编辑框_检货异常_操作员")), QStringLiteral("张三"));
     const QDateTime shown = platform::textToDateTime(text(window, QStringLiteral("编辑框_检货异常_记录时间")));
     QVERIFY(shown.isValid());
     QVERIFY(qAbs(shown.secsTo(QDateTime::currentDateTime())) < 60);
@@ -259,45 +264,41 @@ void TestInspectionAnomalies::firstAnomalyIsDatedAndExported()
 
 void TestInspectionAnomalies::recordTime_data()
 {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("message");   // empty: stored
-    QTest::addColumn<QString>("stored");    // empty: the time of the save
-    QTest::newRow("typed date-time") << "2026年3月4日9时5分0秒" << "" << "2026年3月4日9时5分0秒";
-    QTest::newRow("ISO form") << "2026-03-04 09:05:00" << "" << "2026年3月4日9时5分0秒";
-    QTest::newRow("emptied: the time of the save") << "" << "" << "";
-    QTest::newRow("no such day") << "2026-02-30" << "记录时间无法识别: 2026-02-30" << "";
-    QTest::newRow("words") << "昨天下午" << "记录时间无法识别: 昨天下午" << "";
+    // Texts put into the read-only boxes behind the page's back (another
+    // program writing into the window, say): none of them is stored.
+    QTest::addColumn<QString>("operatorText");
+    QTest::addColumn<QString>("timeText");
+    QTest::newRow("old time, no operator") << "" << "2020-01-01 00:00:00";
+    QTest::newRow("other operator, future time") << "赵六" << "2030年1月1日0时0分0秒";
+    QTest::newRow("unreadable time") << "李四" << "昨天下午";
+    QTest::newRow("both emptied") << "" << "";
 }
 
 void TestInspectionAnomalies::recordTime()
 {
-    QFETCH(QString, typed);
-    QFETCH(QString, message);
-    QFETCH(QString, stored);
+    QFETCH(QString, operatorText);
+    QFETCH(QString, timeText);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     startSession(QStringLiteral("管理员"));
     InspectionWindow *window = openAnomalyPage();
     QVERIFY(type(window, QStringLiteral("编辑框_检货异常_检货号"), QStringLiteral("JH0000008")));
-    QVERIFY(type(window, QStringLiteral("编辑框_检货异常_记录时间"), typed));
+    QVERIFY(!type(window, QStringLiteral("编辑框_检货异常_记录时间"), timeText));
+    QVERIFY(!type(window, QStringLiteral("编辑框_检货异常_操作员"), operatorText));
+    TS_FIND(QLineEdit, recorder, window, "编辑框_检货异常_操作员");
+    TS_FIND(QLineEdit, recorded, window, "编辑框_检货异常_记录时间");
+    recorder->setText(operatorText);
+    recorded->setText(timeText);
     QVERIFY(click(window, QStringLiteral("按钮_检货异常_保存")));
-    const QList<StoredAnomaly> rows = storedAnomalies();
-    if (!message.isEmpty()) {
-        QCOMPARE(fx.dialogs().messages(), QStringList{message});
-        QVERIFY(rows.isEmpty());
-        QCOMPARE(text(window, QStringLiteral("编辑框_检货异常_检货号")), QStringLiteral("JH0000008"));
-        QCOMPARE(text(window, QStringLiteral("编辑框_检货异常_记录时间")), typed);
-        return;
-    }
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    const QList<StoredAnomaly> rows = storedAnomalies();
     QCOMPARE(rows.size(), 1);
-    if (stored.isEmpty()) {
-        const QDateTime at = platform::textToDateTime(rows.first().记录时间);
-        QVERIFY(at.isValid());
-        QVERIFY(qAbs(at.secsTo(QDateTime::currentDateTime())) < 60);
-    } else {
-        QCOMPARE(rows.first().记录时间, stored);
-    }
+    QCOMPARE(rows.first().操作员, QStringLiteral("张三"));
+    const QDateTime at = platform::textToDateTime(rows.first().记录时间);
+    QVERIFY(at.isValid());
+    QVERIFY(qAbs(at.secsTo(QDateTime::currentDateTime())) < 60);
+    // The page shows again who records the next anomaly.
+    QCOMPARE(text(window, QStringLiteral("编辑框_检货异常_操作员")), QStringLiteral("张三"));
 }
 
 void TestInspectionAnomalies::exportAddsTheExtension()

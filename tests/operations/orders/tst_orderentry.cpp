@@ -100,6 +100,7 @@ private slots:
     void takePendingInspection();
     void takeTwoInspections();
     void takeFromEmptyList();
+    void takeWhenTheRecordIsGone_data();
     void takeWhenTheRecordIsGone();
     void takenInspectionLeavesOnlyWithItsOrder_data();
     void takenInspectionLeavesOnlyWithItsOrder();
@@ -131,6 +132,8 @@ private slots:
     void printOrder();
     void printAfterSaveShowsTheNextNumber();
     void printedCellsHoldTheirValues();
+    void wholeNoteAndFeePrint_data();
+    void wholeNoteAndFeePrint();
 
 private:
     ScriptedDialogs &dialogs() { return m_fx->dialogs(); }
@@ -213,28 +216,48 @@ void TestOrderEntry::doubleClickRow(int row)
 
 void TestOrderEntry::capitalAmount_data()
 {
-    QTest::addColumn<double>("amount");
+    // The fee as typed; rounded to the fen, half up, on its decimal digits.
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("text");
-    QTest::newRow("zero") << 0.0 << QStringLiteral("零元整");
-    QTest::newRow("units") << 7.0 << QStringLiteral("柒元整");
-    QTest::newRow("inner zero") << 1005.0 << QStringLiteral("壹仟零伍元整");
-    QTest::newRow("ten thousands") << 100000.0 << QStringLiteral("壹拾万元整");
-    QTest::newRow("zero after wan") << 100001.0 << QStringLiteral("壹拾万零壹元整");
-    QTest::newRow("no zero after full group") << 101000.0 << QStringLiteral("壹拾万壹仟元整");
-    QTest::newRow("empty wan group") << 100010000.0 << QStringLiteral("壹亿零壹万元整");
-    QTest::newRow("jiao") << 1234.5 << QStringLiteral("壹仟贰佰叁拾肆元伍角");
-    QTest::newRow("fen only") << 0.05 << QStringLiteral("伍分");
-    QTest::newRow("zero jiao") << 10.05 << QStringLiteral("壹拾元零伍分");
-    QTest::newRow("jiao and fen") << 3.21 << QStringLiteral("叁元贰角壹分");
-    QTest::newRow("rounded to fen") << 2.999 << QStringLiteral("叁元整");
-    QTest::newRow("negative") << -20.0 << QStringLiteral("负贰拾元整");
+    QTest::newRow("zero") << "0" << QStringLiteral("零元整");
+    QTest::newRow("empty") << "" << QStringLiteral("零元整");
+    QTest::newRow("no number") << "三百" << QStringLiteral("零元整");
+    QTest::newRow("units") << "7" << QStringLiteral("柒元整");
+    QTest::newRow("inner zero") << "1005" << QStringLiteral("壹仟零伍元整");
+    QTest::newRow("ten thousands") << "100000" << QStringLiteral("壹拾万元整");
+    QTest::newRow("zero after wan") << "100001" << QStringLiteral("壹拾万零壹元整");
+    QTest::newRow("no zero after full group") << "101000" << QStringLiteral("壹拾万壹仟元整");
+    QTest::newRow("empty wan group") << "100010000" << QStringLiteral("壹亿零壹万元整");
+    QTest::newRow("jiao") << "1234.5" << QStringLiteral("壹仟贰佰叁拾肆元伍角");
+    QTest::newRow("fen only") << "0.05" << QStringLiteral("伍分");
+    QTest::newRow("zero jiao") << "10.05" << QStringLiteral("壹拾元零伍分");
+    QTest::newRow("jiao and fen") << "3.21" << QStringLiteral("叁元贰角壹分");
+    QTest::newRow("rounded to fen") << "2.999" << QStringLiteral("叁元整");
+    QTest::newRow("half a fen up: 0.285") << "0.285" << QStringLiteral("贰角玖分");
+    QTest::newRow("half a fen up: 0.005") << "0.005" << QStringLiteral("壹分");
+    QTest::newRow("below half a fen") << "0.0049999" << QStringLiteral("零元整");
+    QTest::newRow("half a fen up: 1.015") << "1.015" << QStringLiteral("壹元零贰分");
+    QTest::newRow("carried into the yuan") << "99.995" << QStringLiteral("壹佰元整");
+    QTest::newRow("negative") << "-20" << QStringLiteral("负贰拾元整");
+    QTest::newRow("negative half up") << "-0.285" << QStringLiteral("负贰角玖分");
+    QTest::newRow("full-width, grouped, yuan sign") << "￥１，２００.５" << QStringLiteral("壹仟贰佰元伍角");
+    QTest::newRow("9e15 written out") << "9000000000000000" << QStringLiteral("玖仟万亿元整");
+    QTest::newRow("1e16") << "1e16" << QStringLiteral("壹亿亿元整");
+    QTest::newRow("seventeen digits and fen")
+        << "12345678901234567.895"
+        << QStringLiteral("壹亿亿贰仟叁佰肆拾伍万亿陆仟柒佰捌拾玖亿零壹佰贰拾叁万肆仟伍佰陆拾柒元玖角");
 }
 
 void TestOrderEntry::capitalAmount()
 {
-    QFETCH(double, amount);
+    QFETCH(QString, typed);
     QFETCH(QString, text);
-    QCOMPARE(operations::capitalAmountText(amount), text);
+    QCOMPARE(operations::capitalAmountText(typed), text);
+    // A number is taken as the decimal it shows.
+    bool isNumber = false;
+    const double value = typed.toDouble(&isNumber);
+    if (isNumber && qAbs(value) < 1e15)
+        QCOMPARE(operations::capitalAmountText(value), text);
 }
 
 // -------------------------------------------------------------- entering
@@ -476,24 +499,50 @@ void TestOrderEntry::takeFromEmptyList()
     QCOMPARE(dialogs().messages(), QStringList{kPendingEmpty});
 }
 
+void TestOrderEntry::takeWhenTheRecordIsGone_data()
+{
+    // How the taken inspection's queue record went: another desk took it,
+    // or an older backup was restored and the place holds another one.
+    QTest::addColumn<QString>("change");
+    QTest::newRow("record deleted") << "delete from 检货临时库 where 检货号 = 'JH2600001'";
+    QTest::newRow("place holds another inspection")
+        << "update 检货临时库 set 检货号 = 'JH2500077' where 检货号 = 'JH2600001'";
+}
+
 void TestOrderEntry::takeWhenTheRecordIsGone()
 {
+    QFETCH(QString, change);
     QVERIFY(addPending(QStringLiteral("JH2600001"), QStringLiteral("甲货"), 1, 1, 1, QStringLiteral("否"), 0));
     QVERIFY(addPending(QStringLiteral("JH2600002"), QStringLiteral("乙货"), 2, 2, 2, QStringLiteral("否"), 0));
     openPage();
-    // The first inspection left the queue meanwhile: the save must not
-    // delete the record that now comes first, nor store the order.
-    QVERIFY(execute(kMain, QStringLiteral("delete from 检货临时库 where 检货号 = 'JH2600001'")));
     doubleClickRow(0);
     QCOMPARE(dialogs().count(), 0);
+    // The first inspection's queue record goes meanwhile: the save must not
+    // delete the record that now stands there or comes first, nor store the
+    // order linked to an inspection it no longer holds.
+    QVERIFY(execute(kMain, change));
     QVERIFY(type(m_page, QStringLiteral("编辑框_受理_收货地址"), QStringLiteral("春熙路8号")));
     QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
     QCOMPARE(dialogs().messages(),
-             QStringList{QStringLiteral("保存失败!\n删除检货临时库中与被双击列表行相关的记录失败!")});
-    QCOMPARE(queuedInspections(), QStringList{QStringLiteral("JH2600002")});
-    QCOMPARE(linkedOrders(), QStringList(2));
+             QStringList{QStringLiteral("检货号为JH2600001的检货信息已不在待处理的检货信息中(可能已被其他业务单取用),"
+                                        "本业务单不再与它关联.\n请核对货物信息后再次保存.")});
     QCOMPARE(query(kMain, QStringLiteral("select * from 业务单")).size(), 0);
+    QCOMPARE(linkedOrders(), QStringList(2));
     QCOMPARE(appshell::nextSerialNumber(appshell::SerialKind::Order), QStringLiteral("YW2600000"));
+    // The order stays as typed.
+    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_收货地址")), QStringLiteral("春熙路8号"));
+    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_货物名称")), QStringLiteral("甲货"));
+
+    // The user goes on: the next save stores the order, linked to nothing.
+    dialogs().clear();
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
+    const QList<QVariantList> orders = query(kMain, QStringLiteral("select 收货地址, 货物名称 from 业务单"));
+    QCOMPARE(orders.size(), 1);
+    QCOMPARE(orders.first().value(0).toString(), QStringLiteral("春熙路8号"));
+    QCOMPARE(orders.first().value(1).toString(), QStringLiteral("甲货"));
+    QCOMPARE(linkedOrders(), QStringList(2));
+    QVERIFY(queuedInspections().contains(QStringLiteral("JH2600002")));
 }
 
 void TestOrderEntry::takenInspectionLeavesOnlyWithItsOrder_data()
@@ -1305,9 +1354,53 @@ void TestOrderEntry::printedCellsHoldTheirValues()
         for (int c = 1; c <= sheet.columnCount(); ++c)
             sheet.setCellFormat(r, c, sheet.cellFormat(r, c) & ~platform::CellFormat::Fit);
     }
+    // The notes' row grew for them: they show whole in their own type.
     const QList<platform::CellPosition> cut = platform::clippedCells(printer, sheet);
     QVERIFY(cut.contains(platform::CellPosition{3, 11}));
-    QVERIFY(cut.contains(platform::CellPosition{15, 3}));
+    QVERIFY(!cut.contains(platform::CellPosition{15, 3}));
+}
+
+void TestOrderEntry::wholeNoteAndFeePrint_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("fee");
+    QTest::addColumn<int>("pages");
+    QTest::newRow("45 lines") << 45 << "12345678901234567.89" << 2;
+    QTest::newRow("120 lines: more than a page") << 120 << "520.5" << 4;
+    QTest::newRow("3 lines stay on one sheet") << 3 << "99.995" << 1;
+}
+
+void TestOrderEntry::wholeNoteAndFeePrint()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, fee);
+    QFETCH(int, pages);
+    openPage();
+    fillForm();
+    QString notes;
+    for (int i = 1; i <= lines; ++i)
+        notes += QStringLiteral("第%1条注意事项\n").arg(i, 3, 10, QLatin1Char('0'));
+    notes.chop(1);
+    control<QPlainTextEdit>("超级编辑框_受理_重要提示")->setPlainText(notes);
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_实收费用"), fee));
+    const QString capitals = text(m_page, QStringLiteral("编辑框_受理_实收费用大写"));
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_打印")));
+    QCOMPARE(dialogs().last()->kind, DialogKind::Preview);
+    const QString printed = pdfText(dialogs().lastPreviewPdf());
+    // Every line of the note, the fee and its capitals, each whole. In the
+    // order the page draws them a cell's lines follow each other.
+    QString flat = testsupport::pdfToText(dialogs().lastPreviewPdf(), {QStringLiteral("-raw")});
+    flat.remove(QLatin1Char('\n')).remove(QLatin1Char(' ')).remove(QChar(0x0C));
+    for (int i = 1; i <= lines; ++i) {
+        const QString line = QStringLiteral("第%1条注意事项").arg(i, 3, 10, QLatin1Char('0'));
+        QVERIFY2(printed.contains(line), qPrintable(line));
+    }
+    QVERIFY2(flat.contains(fee), qPrintable(fee));
+    QVERIFY2(flat.contains(capitals), qPrintable(capitals));
+    QVERIFY2(flat.contains(QStringLiteral("共%1页").arg(pages)), qPrintable(flat.right(40)));
+    // The operator and the rest of the sheet still print.
+    QVERIFY(printed.contains(kOperator));
+    QVERIFY(printed.contains(QStringLiteral("YW2600000")));
 }
 
 QTEST_MAIN(TestOrderEntry)
