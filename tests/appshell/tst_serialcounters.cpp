@@ -355,13 +355,15 @@ void TestSerialCounters::startValuesTakeEffect_data()
     QTest::addColumn<QList<qint64>>("expectedCounts");
     const QStringList start = {QStringLiteral("YW2700000"), QStringLiteral("JH2700000"), QStringLiteral("FH2700000"),
                                QStringLiteral("DD2700000")};
-    QTest::newRow("exit at once") << 0 << 1 << start << QList<qint64>{0, 0, 0, 0};
+    // Each count continues from its start value's own last digits.
+    const qint64 c = 2700000;
+    QTest::newRow("exit at once") << 0 << 1 << start << QList<qint64>{c, c, c, c};
     QTest::newRow("one order, exit button")
         << 1 << 0
-        << QStringList{QStringLiteral("YW2700001"), start.at(1), start.at(2), start.at(3)} << QList<qint64>{1, 0, 0, 0};
+        << QStringList{QStringLiteral("YW2700001"), start.at(1), start.at(2), start.at(3)} << QList<qint64>{c + 1, c, c, c};
     QTest::newRow("three orders, close box")
         << 3 << 2
-        << QStringList{QStringLiteral("YW2700003"), start.at(1), start.at(2), start.at(3)} << QList<qint64>{3, 0, 0, 0};
+        << QStringList{QStringLiteral("YW2700003"), start.at(1), start.at(2), start.at(3)} << QList<qint64>{c + 3, c, c, c};
 }
 
 void TestSerialCounters::startValuesTakeEffect()
@@ -393,7 +395,7 @@ void TestSerialCounters::startValuesTakeEffect()
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功.")});
     // The running program proposes the new numbers at once.
     QCOMPARE(appshell::nextSerialNumber(SerialKind::Order), start.at(0));
-    QCOMPARE(appshell::serialCount(SerialKind::Order), qint64(0));
+    QCOMPARE(appshell::serialCount(SerialKind::Order), qint64(2700000));
     QCOMPARE(appshell::nextSerialNumber(SerialKind::Dispatch), start.at(3));
     window->close();
     QTRY_VERIFY(main->isEnabled());

@@ -2,6 +2,7 @@
 
 #include "appshell/dbaccess.h"
 #include "appshell/programstate.h"
+#include "appshell/serialcounters.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/inifile.h"
@@ -199,13 +200,22 @@ QList<std::optional<ShippingListCells>> lookUpRecentOrders(platform::DbConnectio
 SaveOutcome saveShippingListRecord(platform::DbConnection &connection,
                                    platform::RecordSet &recordSet,
                                    const ShippingListForm &form, const platform::TableData &sheet,
-                                   const QString &folder)
+                                   const QString &folder,
+                                   const std::function<bool(QString *reason)> &beforeCommit)
 {
     SaveOutcome outcome;
     bool ok = appshell::DbAccess::openPair(connection, recordSet, kRecordsDatabase, QStringLiteral("发货清单"),
                                            platform::OpenTable, appshell::OpenMessages::quiet())
             == appshell::OpenResult::Opened
-        && recordSet.append();
+        && connection.begin();
+    const bool inTransaction = ok;
+    if (ok) {
+        // No two lists under one number.
+        bool readFailed = false;
+        outcome.duplicate = appshell::serialNumberStored(connection, appshell::SerialKind::ShippingList,
+                                                         form.number, &readFailed);
+        ok = !outcome.duplicate && !readFailed && recordSet.append();
+    }
     if (ok) {
         // The table file first: a list is stored only together with its sheet,
         // under a name of its own (a second list of the same hour gets "(2)").
@@ -230,6 +240,11 @@ SaveOutcome saveShippingListRecord(platform::DbConnection &connection,
         recordSet.write(QStringLiteral("业务单号"), form.orderNumbers.join(QLatin1Char('&')));
         ok = recordSet.update();
     }
+    recordSet.close();
+    ok = ok && (!beforeCommit || beforeCommit(&outcome.reason));
+    ok = ok && connection.commit();
+    if (!ok && inTransaction)
+        connection.rollback();
     outcome.saved = ok;
     closePair(connection, recordSet);
     return outcome;

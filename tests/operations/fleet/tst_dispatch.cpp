@@ -232,15 +232,20 @@ void TestDispatch::saveStoresTheTypedNumber()
         type(w, QStringLiteral("编辑框_车辆调度_车牌号"), QStringLiteral("车") + QString::number(i));
         QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
     }
-    QCOMPARE(fx.dialogs().messages(), (QStringList{QStringLiteral("保存成功!"), QStringLiteral("保存成功!")}));
+    // The second dispatch under the number is refused.
+    QCOMPARE(fx.dialogs().messages(),
+             (QStringList{QStringLiteral("保存成功!"), QStringLiteral("调度单号DD0000077已经存在!请换一个调度单号.")}));
     const QList<QVariantMap> all = rows(kTable);
-    QCOMPARE(all.size(), 2);
+    QCOMPARE(all.size(), 1);
     QCOMPARE(all.at(0).value(QStringLiteral("调度单号")).toString(), QStringLiteral("DD0000077"));
-    QCOMPARE(all.at(1).value(QStringLiteral("调度单号")).toString(), QStringLiteral("DD0000077"));
-    // The counter advanced from its own next number.
-    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD2600002"));
+    // The form keeps the refused dispatch; the counter's own number was not
+    // used up by the hand-typed one.
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD0000077"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_车牌号")), QStringLiteral("车1"));
+    QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 0);
+    QCOMPARE(appshelltest::storedCounters().numbers.value(3), QStringLiteral("DD2600000"));
 
-    // The lookup shows the first of the two.
+    // The lookup shows the stored one.
     type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("DD0000077"));
     QVERIFY(click(w, QStringLiteral("按钮_车辆调度_调度单号")));
     QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_车牌号")), QStringLiteral("车0"));
@@ -250,16 +255,22 @@ void TestDispatch::saveFailureKeepsNumberAndTyping_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("tables");
-    QTest::newRow("dispatch not written") << kFleetFile << QStringList{kTable};
+    QTest::addColumn<QString>("message");
+    QTest::newRow("dispatch not written") << kFleetFile << QStringList{kTable} << QStringLiteral("保存失败!");
     // The row is not kept when the counters cannot be written back.
     QTest::newRow("counters not written back")
-        << QStringLiteral("system.mdb") << QStringList{QStringLiteral("累加单号值"), QStringLiteral("开单次数")};
+        << QStringLiteral("system.mdb") << QStringList{QStringLiteral("累加单号值"), QStringLiteral("开单次数")}
+        << QStringLiteral("保存失败!\n调度单号无法写回系统数据库.");
+    QTest::newRow("count not written back")
+        << QStringLiteral("system.mdb") << QStringList{QStringLiteral("开单次数")}
+        << QStringLiteral("保存失败!\n调度单号无法写回系统数据库.");
 }
 
 void TestDispatch::saveFailureKeepsNumberAndTyping()
 {
     QFETCH(QString, file);
     QFETCH(QStringList, tables);
+    QFETCH(QString, message);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     for (const QString &table : tables)
@@ -268,7 +279,7 @@ void TestDispatch::saveFailureKeepsNumberAndTyping()
     QVERIFY(w);
     fillForm(w);
     QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存失败!")});
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
     QVERIFY(rows(kTable).isEmpty());
     // No number is used up by a dispatch that was not stored.
     QCOMPARE(appshell::nextSerialNumber(appshell::SerialKind::Dispatch), QStringLiteral("DD2600000"));
@@ -469,7 +480,9 @@ void TestDispatch::anotherNumberAfterLookupIsNew()
     QCOMPARE(after.at(0), before.at(0));
     QCOMPARE(after.at(1).value(QStringLiteral("调度单号")).toString(), QStringLiteral("DD2500009"));
     QCOMPARE(after.at(1).value(QStringLiteral("车牌号")).toString(), QStringLiteral("沪A1"));
-    QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 1);
+    // A hand-typed number leaves the counter's own number free.
+    QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 0);
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD2600000"));
 }
 
 void TestDispatch::unreadableTimeStoresNothing()

@@ -1102,11 +1102,12 @@ void TestOrderEntry::saveOrderWithoutCustomerTable()
     QVERIFY(execute(kCustomers, QStringLiteral("drop table 客户信息")));
     QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
     // The order stands and its number is issued; the failed customer table
-    // is reported by the record-set access, and the status row still follows.
+    // is reported by the record-set access (the count is tried before the
+    // order is reported saved), and the status row still follows.
     const QStringList shown = dialogs().messages();
     QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown.at(0), QStringLiteral("业务单保存成功!"));
-    QVERIFY2(shown.at(1).startsWith(QStringLiteral("查询失败!")), qPrintable(shown.at(1)));
+    QVERIFY2(shown.at(0).startsWith(QStringLiteral("查询失败!")), qPrintable(shown.at(0)));
+    QCOMPARE(shown.at(1), QStringLiteral("业务单保存成功!"));
     QCOMPARE(query(kMain, QStringLiteral("select 业务单号 from 业务单")).size(), 1);
     QCOMPARE(query(kMain, QStringLiteral("select 业务单号 from 业务状态")).value(0).value(0).toString(),
              QStringLiteral("YW2600000"));
@@ -1160,7 +1161,11 @@ void TestOrderEntry::saveOrderRefusesADuplicateNumber()
     QVERIFY(execute(kMain, QStringLiteral("insert into 业务单 (业务单号, 货物名称) values ('YW2600000', '旧货')")));
     QVERIFY(addCustomer(QStringLiteral("南京商贸"), QStringLiteral("赵六"), {}, {}, {}, 3));
     openPage();
+    // The counter's next number is stored already: the form proposes the
+    // next free one.
+    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_业务单号")), QStringLiteral("YW2600042"));
     fillForm();
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_业务单号"), QStringLiteral("YW2600000")));
     QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
     QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单号YW2600000已经存在!请换一个业务单号.")});
     QCOMPARE(query(kMain, QStringLiteral("select 货物名称 from 业务单")).size(), 1);
@@ -1170,12 +1175,14 @@ void TestOrderEntry::saveOrderRefusesADuplicateNumber()
     QCOMPARE(storedCounters().counts.value(0), 41);
     QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_货物名称")), QStringLiteral("瓷器"));
 
-    // Another number goes through.
+    // The proposed number goes through, and the counter moves past both.
     dialogs().clear();
-    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_业务单号"), QStringLiteral("YW2600001")));
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_业务单号"), QStringLiteral("YW2600042")));
     QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
     QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
     QCOMPARE(query(kMain, QStringLiteral("select * from 业务单")).size(), 2);
+    QCOMPARE(storedCounters().numbers.value(0), QStringLiteral("YW2600043"));
+    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_业务单号")), QStringLiteral("YW2600043"));
 }
 
 void TestOrderEntry::noConsignorChosenForTheUser_data()

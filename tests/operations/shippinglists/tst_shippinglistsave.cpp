@@ -210,8 +210,9 @@ void TestShippingListSave::storedValuesFromTheEdits()
     QCOMPARE(lists.first().value("重量").toString(), QStringLiteral("0"));
     QCOMPARE(!lists.first().value("制单日期").toString().isEmpty(), dateStored);
     QVERIFY(QFileInfo::exists(lists.first().value("表格文件路径").toString()));
-    // One number issued, whatever number was stored.
-    QCOMPARE(storedListNumber(), QStringLiteral("FH2600001"));
+    // The counter's number is used up only by a list stored under it; a
+    // hand-typed number leaves it free.
+    QCOMPARE(storedListNumber(), number.isEmpty() ? QStringLiteral("FH2600001") : QStringLiteral("FH2600000"));
 }
 
 void TestShippingListSave::tableFileFolder_data()
