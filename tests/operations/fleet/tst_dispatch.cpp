@@ -78,6 +78,9 @@ private slots:
     void lookupWithoutNumber();
     void lookedUpDispatchSavedIntoItsRow();
     void lookedUpDispatchSaveFailureKeepsIt();
+    void lookedUpNumberEditedBackIsTheSameDispatch_data();
+    void lookedUpNumberEditedBackIsTheSameDispatch();
+    void emptyCounterSaysWhy();
     void anotherNumberAfterLookupIsNew();
     void unreadableTimeStoresNothing();
 };
@@ -439,6 +442,82 @@ void TestDispatch::lookedUpDispatchSavedIntoItsRow()
     QCOMPARE(rows(kTable).size(), 3);
     QCOMPARE(rows(kTable).at(2).value(QStringLiteral("调度单号")).toString(), QStringLiteral("DD2600000"));
     QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 1);
+}
+
+void TestDispatch::lookedUpNumberEditedBackIsTheSameDispatch_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("last digit deleted and typed again") << "retype last";
+    QTest::newRow("whole number typed again") << "retype all";
+    QTest::newRow("deletion undone") << "undo";
+    QTest::newRow("another number and back") << "other and back";
+}
+
+void TestDispatch::lookedUpNumberEditedBackIsTheSameDispatch()
+{
+    QFETCH(QString, edit);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kTable, dispatchRow(QStringLiteral("DD2500001"), QStringLiteral("沪A1"))));
+    QVERIFY(insert(kTable, dispatchRow(QStringLiteral("DD2500002"), QStringLiteral("沪A2"))));
+    const QList<QVariantMap> before = rows(kTable);
+    const appshelltest::StoredCounters counters = appshelltest::storedCounters();
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    const QString number = QStringLiteral("DD2500002");
+    type(w, QStringLiteral("编辑框_车辆调度_调度单号"), number);
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_调度单号")));
+    auto *box = w->findChild<QLineEdit *>(QStringLiteral("编辑框_车辆调度_调度单号"));
+    QVERIFY(box);
+    box->setFocus();
+    box->end(false);
+    if (edit == QLatin1String("retype last")) {
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_2);
+    } else if (edit == QLatin1String("retype all")) {
+        box->selectAll();
+        QTest::keyClicks(box, number);
+    } else if (edit == QLatin1String("undo")) {
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_9);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_2);
+    }
+    QCOMPARE(box->text(), number);
+    type(w, QStringLiteral("编辑框_车辆调度_司机电话"), QStringLiteral("13911111111"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+
+    // Written into its own row; no number of the counter is used up.
+    const QList<QVariantMap> after = rows(kTable);
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(after.at(0), before.at(0));
+    QCOMPARE(after.at(1).value(QStringLiteral("#position")), before.at(1).value(QStringLiteral("#position")));
+    QCOMPARE(after.at(1).value(QStringLiteral("调度单号")).toString(), number);
+    QCOMPARE(after.at(1).value(QStringLiteral("司机电话")).toString(), QStringLiteral("13911111111"));
+    const appshelltest::StoredCounters stored = appshelltest::storedCounters();
+    QCOMPARE(stored.numbers, counters.numbers);
+    QCOMPARE(stored.counts, counters.counts);
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD2600000"));
+}
+
+void TestDispatch::emptyCounterSaysWhy()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(testsupport::executeSql(QStringLiteral("system.mdb"), QStringLiteral("update 累加单号值 set 调度单号 = ''")));
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    fillForm(w);
+    type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("DD0000077"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{appshell::serialCounterUnavailableMessage(appshell::SerialKind::Dispatch)});
+    QVERIFY(fx.dialogs().messages().first().contains(QStringLiteral("调度单号的计数器为空或无法读取")));
+    QVERIFY(rows(kTable).isEmpty());
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD0000077"));
 }
 
 void TestDispatch::lookedUpDispatchSaveFailureKeepsIt()
