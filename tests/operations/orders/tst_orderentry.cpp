@@ -124,6 +124,8 @@ private slots:
     void saveOrderChecksItsFields_data();
     void saveOrderChecksItsFields();
     void saveOrderRefusesADuplicateNumber();
+    void shipmentCountedBeforeTheMessage_data();
+    void shipmentCountedBeforeTheMessage();
     void noConsignorChosenForTheUser_data();
     void noConsignorChosenForTheUser();
     void clearOrderEntry();
@@ -1154,6 +1156,49 @@ void TestOrderEntry::saveOrderChecksItsFields()
     QCOMPARE(query(kMain, QStringLiteral("select * from 业务状态")).size(), 0);
     QCOMPARE(storedCounters().counts.value(0), 41);
     QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_货物名称")), QStringLiteral("瓷器"));
+}
+
+void TestOrderEntry::shipmentCountedBeforeTheMessage_data()
+{
+    QTest::addColumn<QString>("consignor");
+    QTest::addColumn<QList<qint64>>("counts");   // 累计发货次数 of 南京商贸 (two rows) and 北京物流
+    QTest::newRow("company of two rows") << "南京商贸" << QList<qint64>{4, 1, 7};
+    QTest::newRow("company of one row") << "北京物流" << QList<qint64>{3, 0, 8};
+    QTest::newRow("no consignor") << "" << QList<qint64>{3, 0, 7};
+}
+
+void TestOrderEntry::shipmentCountedBeforeTheMessage()
+{
+    QFETCH(QString, consignor);
+    QFETCH(QList<qint64>, counts);
+    QVERIFY(addCustomer(QStringLiteral("南京商贸"), QStringLiteral("赵六"), {}, {}, {}, 3));
+    QVERIFY(addCustomer(QStringLiteral("南京商贸"), QStringLiteral("钱七")));
+    QVERIFY(addCustomer(QStringLiteral("北京物流"), QStringLiteral("王五"), {}, {}, {}, 7));
+    openPage();
+    fillForm();
+    auto *combo = find<QComboBox>(m_page, QStringLiteral("组合框_受理_委托单位"));
+    combo->setCurrentIndex(-1);
+    combo->setEditText(consignor);
+    // What is stored while "业务单保存成功!" is on screen: a program ended
+    // then keeps the order, its number and the count.
+    QList<qint64> shownCounts;
+    int shownOrders = -1;
+    QString shownNext;
+    dialogs().whileMessageShown([&](const QString &text) {
+        if (text != QStringLiteral("业务单保存成功!"))
+            return;
+        for (const QList<QVariant> &row :
+             query(kCustomers, QStringLiteral("select 累计发货次数 from 客户信息 order by rowid")))
+            shownCounts << row.value(0).toLongLong();
+        shownOrders = int(query(kMain, QStringLiteral("select * from 业务单")).size());
+        shownNext = storedCounters().numbers.value(0);
+    });
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    dialogs().whileMessageShown({});
+    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
+    QCOMPARE(shownCounts, counts);
+    QCOMPARE(shownOrders, 1);
+    QCOMPARE(shownNext, QStringLiteral("YW2600042"));
 }
 
 void TestOrderEntry::saveOrderRefusesADuplicateNumber()
