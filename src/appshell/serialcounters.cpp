@@ -301,26 +301,20 @@ bool StoreSerialCounters(platform::DbConnection &connection, platform::RecordSet
     if (!kinds.isEmpty()) {
         // Both tables change together or not at all.
         stored = connection.execute(QStringLiteral("begin immediate"));
-        if (stored && !g_numbersLoadFailed) {
-            bool ok = recordSet.open(kNumberTable, platform::OpenTable) && recordSet.first();
+        auto writeTable = [&](const QString &table, auto value) {
+            bool ok = recordSet.open(table, platform::OpenTable) && recordSet.first();
             if (ok) {
                 for (SerialKind kind : kinds)
-                    recordSet.write(serialKindName(kind), numberOf(c, kind));
+                    recordSet.write(serialKindName(kind), value(kind));
                 ok = recordSet.update();
             }
             recordSet.close();
-            stored = ok;
-        }
-        if (stored && !g_countsLoadFailed) {
-            bool ok = recordSet.open(kCountTable, platform::OpenTable) && recordSet.first();
-            if (ok) {
-                for (SerialKind kind : kinds)
-                    recordSet.write(serialKindName(kind), countOf(c, kind));
-                ok = recordSet.update();
-            }
-            recordSet.close();
-            stored = ok;
-        }
+            return ok;
+        };
+        if (stored && !g_numbersLoadFailed)
+            stored = writeTable(kNumberTable, [&](SerialKind kind) { return QVariant(numberOf(c, kind)); });
+        if (stored && !g_countsLoadFailed)
+            stored = writeTable(kCountTable, [&](SerialKind kind) { return QVariant(countOf(c, kind)); });
         stored = stored && connection.commit();
         if (!stored)
             connection.rollback();

@@ -63,6 +63,19 @@ QString saveDocument(SerialKind kind, bool commitDocument = true)
     return number;
 }
 
+// Counters YW2600007/7, JH2600002/2, FH2600003/3, DD2600004/4 stored and
+// loaded into a new program state.
+bool startWithCounters()
+{
+    if (!setStoredCounters({QStringLiteral("YW2600007"), QStringLiteral("JH2600002"), QStringLiteral("FH2600003"),
+                            QStringLiteral("DD2600004")},
+                           {7, 2, 3, 4}))
+        return false;
+    appshell::InitProgramState();
+    loadCounters();
+    return true;
+}
+
 } // namespace
 
 class TestSerialCounters : public QObject {
@@ -522,11 +535,7 @@ void TestSerialCounters::counterTablesChangeTogether()
     QFETCH(QString, way);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(setStoredCounters({QStringLiteral("YW2600007"), QStringLiteral("JH2600002"), QStringLiteral("FH2600003"),
-                               QStringLiteral("DD2600004")},
-                              {7, 2, 3, 4}));
-    appshell::InitProgramState();
-    loadCounters();
+    QVERIFY(startWithCounters());
     const StoredCounters before = storedCounters();
     if (!refused.isEmpty())
         QVERIFY(testsupport::refuseWrites(QStringLiteral("system.mdb"), refused));
@@ -573,11 +582,7 @@ void TestSerialCounters::anotherCopyIsNeverSetBack()
     QFETCH(QString, proposed);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(setStoredCounters({QStringLiteral("YW2600007"), QStringLiteral("JH2600002"), QStringLiteral("FH2600003"),
-                               QStringLiteral("DD2600004")},
-                              {7, 2, 3, 4}));
-    appshell::InitProgramState();
-    loadCounters();
+    QVERIFY(startWithCounters());
     // Another copy on the same folder saves two inspections meanwhile.
     QVERIFY(storeDocumentRow(SerialKind::Inspection, QStringLiteral("JH2600002")));
     QVERIFY(storeDocumentRow(SerialKind::Inspection, QStringLiteral("JH2600003")));
