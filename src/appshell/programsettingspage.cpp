@@ -278,9 +278,18 @@ void ProgramSettingsPage::SaveSerialStartValues()
     DbAccess::connectPair(connection, recordSet, QStringLiteral("system.mdb"), OpenMessages::quiet());
     // The start values, the next numbers and the counts are written
     // together or not at all.
-    bool saved = connection.begin() && recordSet.open(QStringLiteral("单号起始值"), platform::OpenTable);
+    bool saved = connection.execute(QStringLiteral("begin immediate"))
+        && recordSet.open(QStringLiteral("单号起始值"), platform::OpenTable);
+    // A start value saved again unchanged leaves its counter alone: the
+    // counter has gone on from it since.
+    QList<bool> changed = {true, true, true, true};
     if (saved) {
-        saved = recordSet.recordCount() > 0 ? recordSet.first() : recordSet.append();
+        const bool hadRow = recordSet.recordCount() > 0;
+        saved = hadRow ? recordSet.first() : recordSet.append();
+        if (saved && hadRow) {
+            for (int i = 0; i < 4; ++i)
+                changed[i] = recordSet.readText(i + 1) != values.at(i);
+        }
         if (saved) {
             for (int i = 0; i < 4; ++i)
                 recordSet.write(i + 1, values.at(i));
@@ -293,7 +302,7 @@ void ProgramSettingsPage::SaveSerialStartValues()
     recordSet.close();
 
     QString failedTable;
-    bool countersWritten = saved && writeSerialStartNumbers(recordSet, values, &failedTable);
+    bool countersWritten = saved && writeSerialStartNumbers(recordSet, values, &failedTable, changed);
     if (saved && !countersWritten) {
         error = recordSet.lastError();
         if (error.isEmpty())
@@ -312,7 +321,7 @@ void ProgramSettingsPage::SaveSerialStartValues()
     }
     connection.close();
     // The running program numbers its next documents from the new values.
-    applySerialStartNumbers(values);
+    applySerialStartNumbers(values, changed);
     platform::showMessage(QStringLiteral("保存成功."));
 }
 

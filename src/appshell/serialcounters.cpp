@@ -2,6 +2,7 @@
 
 #include "appshell/dbaccess.h"
 #include "appshell/programstate.h"
+#include "platform/programfolder.h"
 
 namespace appshell {
 
@@ -105,6 +106,13 @@ bool isWellFormedSerialNumber(const QString &text)
 
 namespace {
 
+const QString kNumberTable = QStringLiteral("累加单号值");
+const QString kCountTable = QStringLiteral("开单次数");
+
+// What memory held when the counters were last read from or written to
+// system.mdb: the exit writes only what differs from it.
+SerialCountersData g_lastStored;
+
 // Writes the values into the first row of a table, adding the row when the
 // table has none.
 template <class Write>
@@ -122,58 +130,132 @@ bool writeFirstRow(platform::RecordSet &recordSet, const QString &table, Write w
     return ok;
 }
 
+bool changedAt(const QList<bool> &changed, int i)
+{
+    return changed.isEmpty() || changed.value(i);
+}
+
+bool connectSystem(platform::DbConnection &system)
+{
+    return system.connect(platform::dataPath(QStringLiteral("system.mdb")));
+}
+
+// The kind's counter as stored in the first rows of both tables. False when
+// either table or its first row cannot be read.
+bool readStoredCounter(platform::DbConnection &system, SerialKind kind, SerialCounterValue *value)
+{
+    platform::RecordSet recordSet;
+    recordSet.bind(&system);
+    bool ok = recordSet.open(kNumberTable, platform::OpenTable) && recordSet.first() && !recordSet.isEof();
+    if (ok)
+        value->number = recordSet.readText(serialKindName(kind));
+    recordSet.close();
+    ok = ok && recordSet.open(kCountTable, platform::OpenTable) && recordSet.first() && !recordSet.isEof();
+    if (ok)
+        value->count = recordSet.readInt(serialKindName(kind));
+    recordSet.close();
+    return ok;
+}
+
+bool writeStoredCounter(platform::DbConnection &system, SerialKind kind, const SerialCounterValue &value)
+{
+    platform::RecordSet recordSet;
+    recordSet.bind(&system);
+    const QString column = serialKindName(kind);
+    bool ok = recordSet.open(kNumberTable, platform::OpenTable) && recordSet.first();
+    if (ok) {
+        recordSet.write(column, value.number);
+        ok = recordSet.update();
+    }
+    recordSet.close();
+    ok = ok && recordSet.open(kCountTable, platform::OpenTable) && recordSet.first();
+    if (ok) {
+        recordSet.write(column, value.count);
+        ok = recordSet.update();
+    }
+    recordSet.close();
+    return ok;
+}
+
+// Memory (and what it was last synchronised with) takes the stored value.
+void rememberStored(SerialKind kind, const SerialCounterValue &value)
+{
+    if (!hasProgramState())
+        return;
+    numberOf(state().SerialCounters, kind) = value.number;
+    countOf(state().SerialCounters, kind) = value.count;
+    numberOf(g_lastStored, kind) = value.number;
+    countOf(g_lastStored, kind) = value.count;
+}
+
+constexpr int kSkipLimit = 1000000;
+
 } // namespace
 
 bool writeSerialStartNumbers(platform::RecordSet &recordSet, const QStringList &numbers,
-                             QString *failedTable)
+                             QString *failedTable, const QList<bool> &changed)
 {
-    const QString numberTable = QStringLiteral("累加单号值");
-    const QString countTable = QStringLiteral("开单次数");
-    if (!writeFirstRow(recordSet, numberTable, [&]() {
-            for (int i = 0; i < 4; ++i)
-                recordSet.write(i, numbers.value(i));
+    if (!writeFirstRow(recordSet, kNumberTable, [&]() {
+            for (int i = 0; i < 4; ++i) {
+                if (changedAt(changed, i))
+                    recordSet.write(i, numbers.value(i));
+            }
         })) {
         if (failedTable)
-            *failedTable = numberTable;
+            *failedTable = kNumberTable;
         return false;
     }
-    if (!writeFirstRow(recordSet, countTable, [&]() {
-            for (SerialKind kind : kAllKinds)
-                recordSet.write(serialKindName(kind), qint64(0));
+    if (!writeFirstRow(recordSet, kCountTable, [&]() {
+            int i = 0;
+            for (SerialKind kind : kAllKinds) {
+                if (changedAt(changed, i))
+                    recordSet.write(serialKindName(kind), serialStartCount(numbers.value(i)));
+                ++i;
+            }
         })) {
         if (failedTable)
-            *failedTable = countTable;
+            *failedTable = kCountTable;
         return false;
     }
     return true;
 }
 
-void applySerialStartNumbers(const QStringList &numbers)
+void applySerialStartNumbers(const QStringList &numbers, const QList<bool> &changed)
 {
     if (!hasProgramState())
         return;
-    SerialCountersData &c = state().SerialCounters;
     int i = 0;
     for (SerialKind kind : kAllKinds) {
-        numberOf(c, kind) = numbers.value(i++);
-        countOf(c, kind) = 0;
+        if (changedAt(changed, i))
+            rememberStored(kind, {numbers.value(i), serialStartCount(numbers.value(i))});
+        ++i;
     }
     // Memory now holds what the tables hold.
     g_numbersLoadFailed = false;
     g_countsLoadFailed = false;
 }
 
+qint64 serialStartCount(const QString &number)
+{
+    int first = number.size();
+    while (first > 0 && number.at(first - 1).unicode() >= u'0' && number.at(first - 1).unicode() <= u'9')
+        --first;
+    // A 9-character number has at most 9 digits: the value fits.
+    return number.mid(first).right(kSerialLength).toLongLong();
+}
+
 void resetSerialCounterLoadState()
 {
     g_numbersLoadFailed = false;
     g_countsLoadFailed = false;
+    g_lastStored = SerialCountersData();
 }
 
 void LoadSerialCounters(platform::DbConnection &connection, platform::RecordSet &recordSet)
 {
     SerialCountersData &c = state().SerialCounters;
     const OpenResult opened = DbAccess::openPair(
-        connection, recordSet, QStringLiteral("system.mdb"), QStringLiteral("累加单号值"), platform::OpenTable,
+        connection, recordSet, QStringLiteral("system.mdb"), kNumberTable, platform::OpenTable,
         OpenMessages::given(
             QStringLiteral("系统数据库连接失败!在录入各类单据的时候你得手动输入单号值了."),
             QStringLiteral("打开累加单号值表失败!在录入各类单据的时候你得手动输入单号值了.")));
@@ -193,7 +275,7 @@ void LoadSerialCounters(platform::DbConnection &connection, platform::RecordSet 
     }
     recordSet.close();
 
-    if (recordSet.open(QStringLiteral("开单次数"), platform::OpenTable) && recordSet.first()) {
+    if (recordSet.open(kCountTable, platform::OpenTable) && recordSet.first()) {
         for (SerialKind kind : kAllKinds)
             countOf(c, kind) = recordSet.readInt(serialKindName(kind));
         g_countsLoadFailed = false;
@@ -202,6 +284,7 @@ void LoadSerialCounters(platform::DbConnection &connection, platform::RecordSet 
     }
     recordSet.close();
     connection.close();
+    g_lastStored = c;
 }
 
 bool StoreSerialCounters(platform::DbConnection &connection, platform::RecordSet &recordSet)
@@ -209,26 +292,34 @@ bool StoreSerialCounters(platform::DbConnection &connection, platform::RecordSet
     SerialCountersData &c = state().SerialCounters;
     if (!DbAccess::connectPair(connection, recordSet, QStringLiteral("system.mdb"), OpenMessages::quiet()))
         return false;
-    bool stored = true;
-    if (!g_numbersLoadFailed) {
-        bool ok = recordSet.open(QStringLiteral("累加单号值"), platform::OpenTable) && recordSet.first();
-        if (ok) {
-            for (SerialKind kind : kAllKinds)
-                recordSet.write(serialKindName(kind), numberOf(c, kind));
-            ok = recordSet.update();
-        }
-        recordSet.close();
-        stored = stored && ok;
+    QList<SerialKind> kinds;
+    for (SerialKind kind : kAllKinds) {
+        if (numberOf(c, kind) != numberOf(g_lastStored, kind) || countOf(c, kind) != countOf(g_lastStored, kind))
+            kinds << kind;
     }
-    if (!g_countsLoadFailed) {
-        bool ok = recordSet.open(QStringLiteral("开单次数"), platform::OpenTable) && recordSet.first();
-        if (ok) {
-            for (SerialKind kind : kAllKinds)
-                recordSet.write(serialKindName(kind), countOf(c, kind));
-            ok = recordSet.update();
-        }
-        recordSet.close();
-        stored = stored && ok;
+    bool stored = true;
+    if (!kinds.isEmpty()) {
+        // Both tables change together or not at all.
+        stored = connection.execute(QStringLiteral("begin immediate"));
+        auto writeTable = [&](const QString &table, auto value) {
+            bool ok = recordSet.open(table, platform::OpenTable) && recordSet.first();
+            if (ok) {
+                for (SerialKind kind : kinds)
+                    recordSet.write(serialKindName(kind), value(kind));
+                ok = recordSet.update();
+            }
+            recordSet.close();
+            return ok;
+        };
+        if (stored && !g_numbersLoadFailed)
+            stored = writeTable(kNumberTable, [&](SerialKind kind) { return QVariant(numberOf(c, kind)); });
+        if (stored && !g_countsLoadFailed)
+            stored = writeTable(kCountTable, [&](SerialKind kind) { return QVariant(countOf(c, kind)); });
+        stored = stored && connection.commit();
+        if (!stored)
+            connection.rollback();
+        else
+            g_lastStored = c;
     }
     connection.close();
     return stored;
@@ -239,21 +330,155 @@ bool AdvanceSerialNumber(SerialKind kind)
     // An empty or unread counter issues nothing: the document is refused.
     if (!serialCounterReady(kind))
         return false;
-    SerialCountersData &c = state().SerialCounters;
-    qint64 &count = countOf(c, kind);
-    QString &number = numberOf(c, kind);
-    const qint64 oldCount = count;
-    const QString oldNumber = number;
-    ++count;
-    number = advancedSerialNumber(number, count);
+    platform::DbConnection system;
+    if (!connectSystem(system) || !system.execute(QStringLiteral("begin immediate")))
+        return false;
+    SerialCounterValue value;
+    bool ok = readStoredCounter(system, kind, &value) && !value.number.trimmed().isEmpty();
+    if (ok) {
+        ++value.count;
+        value.number = advancedSerialNumber(value.number, value.count);
+        ok = writeStoredCounter(system, kind, value) && system.commit();
+    }
+    if (!ok) {
+        system.rollback();
+        return false;
+    }
+    rememberStored(kind, value);
+    return true;
+}
 
-    platform::DbConnection connection;
+SerialDocumentTable serialDocumentTable(SerialKind kind)
+{
+    switch (kind) {
+    case SerialKind::Order:
+        return {QStringLiteral("main.mdb"), QStringLiteral("业务单"), QStringLiteral("业务单号")};
+    case SerialKind::Inspection:
+        return {QStringLiteral("main.mdb"), QStringLiteral("检货及仓库"), QStringLiteral("检货号")};
+    case SerialKind::ShippingList:
+        return {QStringLiteral("ywzhxx.mdb"), QStringLiteral("发货清单"), QStringLiteral("发货清单号")};
+    case SerialKind::Dispatch:
+        return {QStringLiteral("ddxx.mdb"), QStringLiteral("调度记录"), QStringLiteral("调度单号")};
+    }
+    return {};
+}
+
+bool serialNumberStored(platform::DbConnection &documents, SerialKind kind, const QString &number,
+                        bool *readFailed)
+{
+    const SerialDocumentTable where = serialDocumentTable(kind);
     platform::RecordSet recordSet;
-    if (StoreSerialCounters(connection, recordSet))
-        return true;
-    count = oldCount;
-    number = oldNumber;
-    return false;
+    recordSet.bind(&documents);
+    const bool read = recordSet.open(QStringLiteral("select count(*) from %1 where %2 = ?").arg(where.table, where.column),
+                                     platform::OpenSql, {number})
+        && recordSet.first();
+    const bool stored = read && recordSet.readInt(0) > 0;
+    recordSet.close();
+    if (readFailed)
+        *readFailed = !read;
+    return stored;
+}
+
+QString serialNumberTakenMessage(SerialKind kind, const QString &number)
+{
+    return serialKindName(kind) + number + QStringLiteral("已经存在!请换一个") + serialKindName(kind)
+        + QLatin1Char('.');
+}
+
+SerialCounterValue skipStoredSerialNumbers(SerialCounterValue value,
+                                           const std::function<bool(const QString &)> &stored)
+{
+    for (int i = 0; i < kSkipLimit && !value.number.isEmpty() && stored(value.number); ++i) {
+        ++value.count;
+        value.number = advancedSerialNumber(value.number, value.count);
+    }
+    return value;
+}
+
+QString proposedSerialNumber(SerialKind kind)
+{
+    const QString inMemory = nextSerialNumber(kind);
+    if (!serialCounterReady(kind))
+        return inMemory;
+    SerialCounterValue value;
+    {
+        platform::DbConnection system;
+        if (!connectSystem(system) || !readStoredCounter(system, kind, &value))
+            return inMemory;
+    }
+    rememberStored(kind, value);
+    platform::DbConnection documents;
+    if (!documents.connect(platform::dataPath(serialDocumentTable(kind).database)))
+        return value.number;
+    return skipStoredSerialNumbers(value, [&](const QString &number) {
+               bool failed = false;
+               return serialNumberStored(documents, kind, number, &failed) && !failed;
+           }).number;
+}
+
+SerialNumberIssue::SerialNumberIssue(SerialKind kind) : m_kind(kind) {}
+
+SerialNumberIssue::~SerialNumberIssue()
+{
+    rollback();
+}
+
+bool SerialNumberIssue::prepare(platform::DbConnection &documents, QString *reason)
+{
+    rollback();
+    const QString unavailable = serialCounterUnavailableMessage(m_kind);
+    if (!serialCounterReady(m_kind)) {
+        *reason = unavailable;
+        return false;
+    }
+    m_system = std::make_unique<platform::DbConnection>();
+    // The counters are held from here to the document's commit: another
+    // copy of the program waits for them.
+    const QString unwritable = serialKindName(m_kind) + QStringLiteral("无法写回系统数据库.");
+    if (!connectSystem(*m_system) || !m_system->execute(QStringLiteral("begin immediate"))) {
+        *reason = unwritable;
+        m_system.reset();
+        return false;
+    }
+    m_prepared = true;
+    if (!readStoredCounter(*m_system, m_kind, &m_value) || m_value.number.trimmed().isEmpty()) {
+        *reason = unavailable;
+        rollback();
+        return false;
+    }
+    bool readFailed = false;
+    m_value = skipStoredSerialNumbers(m_value, [&](const QString &number) {
+        const bool stored = serialNumberStored(documents, m_kind, number, &readFailed);
+        return stored && !readFailed;
+    });
+    if (readFailed || !writeStoredCounter(*m_system, m_kind, m_value)) {
+        *reason = readFailed ? documents.lastError() : unwritable;
+        rollback();
+        return false;
+    }
+    return true;
+}
+
+bool SerialNumberIssue::commit()
+{
+    if (!m_prepared)
+        return false;
+    const bool committed = m_system->commit();
+    if (committed)
+        rememberStored(m_kind, m_value);
+    else
+        m_system->rollback();
+    m_prepared = false;
+    m_system.reset();
+    return committed;
+}
+
+void SerialNumberIssue::rollback()
+{
+    if (m_prepared)
+        m_system->rollback();
+    m_prepared = false;
+    m_system.reset();
 }
 
 } // namespace appshell

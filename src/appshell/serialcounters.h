@@ -6,6 +6,8 @@
 #include "platform/recordset.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace appshell {
 
@@ -31,17 +33,21 @@ QString serialCounterUnavailableMessage(SerialKind kind);
 // True when text is a well-formed serial number: 9 digits or Latin letters.
 bool isWellFormedSerialNumber(const QString &text);
 
-// Makes the four start numbers (业务单号, 检货号, 发货清单号, 调度单号 in this
-// order) the next numbers with counts of 0: writes them into the first rows
-// of 累加单号值 and 开单次数 through the given connected pair (a row is added
-// to a table that has none), then, only when both were written, puts them
-// into the counters in memory. The caller runs it inside its transaction and
-// calls applySerialStartNumbers after the commit. False when a table could
-// not be opened or written; *failedTable then names it.
+// Makes the changed ones of the four start numbers (业务单号, 检货号,
+// 发货清单号, 调度单号 in this order) the next numbers, each with the count
+// of serialStartCount, so that it continues from its own last digits: writes
+// them into the first rows of 累加单号值 and 开单次数 through the given
+// connected pair (a row is added to a table that has none); a start number
+// that is not changed leaves its counter alone. changed holds one flag per
+// kind; an empty list changes all four. The caller runs it inside its
+// transaction and calls applySerialStartNumbers with the same flags after
+// the commit. False when a table could not be opened or written;
+// *failedTable then names it.
 bool writeSerialStartNumbers(platform::RecordSet &recordSet, const QStringList &numbers,
-                             QString *failedTable = nullptr);
-// Puts the start numbers into the counters in memory with counts of 0.
-void applySerialStartNumbers(const QStringList &numbers);
+                             QString *failedTable = nullptr, const QList<bool> &changed = {});
+// Puts the changed start numbers into the counters in memory, with their
+// counts (as writeSerialStartNumbers stores them).
+void applySerialStartNumbers(const QStringList &numbers, const QList<bool> &changed = {});
 
 // Reads the counters from system.mdb through the given pair (the login
 // window's). Shows the standard messages when the database or 累加单号值
@@ -49,16 +55,94 @@ void applySerialStartNumbers(const QStringList &numbers);
 void LoadSerialCounters(platform::DbConnection &connection, platform::RecordSet &recordSet);
 
 // Counts one more document of the kind and writes the count's digits over
-// the end of the kind's next number; then writes the counters back to
-// system.mdb at once, so that a number is never issued twice. False, with the
-// counters as they were, when the counter is not ready (see
-// serialCounterReady) or could not be written back.
+// the end of the kind's next number. The advance starts from the counters as
+// stored in system.mdb (read in the advance's own transaction, so another
+// copy of the program working on the same folder is taken into account) and
+// writes 累加单号值 and 开单次数 together in that transaction; memory then
+// holds what is stored. False, with the counters as they were, when the
+// counter is not ready (see serialCounterReady) or could not be written.
 bool AdvanceSerialNumber(SerialKind kind);
 
+// Where the documents of a kind are stored: the database file of data/, the
+// table and its number column.
+struct SerialDocumentTable {
+    QString database;
+    QString table;
+    QString column;
+};
+SerialDocumentTable serialDocumentTable(SerialKind kind);
+
+// True when a stored document of the kind holds the number, read through the
+// connection (connected to the kind's database; inside the caller's
+// transaction when it has one). *readFailed is set when the table could not
+// be read.
+bool serialNumberStored(platform::DbConnection &documents, SerialKind kind, const QString &number,
+                        bool *readFailed = nullptr);
+
+// The message a saver shows when it refuses a number its table already holds.
+QString serialNumberTakenMessage(SerialKind kind, const QString &number);
+
+// The counter moved on past every stored number: while the next number is
+// held by a stored document, the count goes up by one and its digits are
+// written over the end of the number (as an advance does).
+struct SerialCounterValue {
+    QString number;
+    qint64 count = 0;
+};
+SerialCounterValue skipStoredSerialNumbers(SerialCounterValue value,
+                                           const std::function<bool(const QString &)> &stored);
+
+// The number a form proposes for a new document of the kind: the counter's
+// next number as stored in system.mdb, moved on past every number that a
+// stored document of the kind holds, so that the proposal is always free.
+// The counter in memory is brought to what is stored. Without a readable
+// counter, the number in memory.
+QString proposedSerialNumber(SerialKind kind);
+
+// The count that lets a start value continue from its own last digits: the
+// value of the digits it ends with (YW2799005 gives 2799005, so that the
+// next numbers are YW2799006, YW2799007 ...); 0 when it ends in a letter.
+qint64 serialStartCount(const QString &number);
+
+// The counter's part in the save of one document. The saver writes its rows
+// in a transaction on the kind's database, then calls prepare through that
+// connection: it opens system.mdb in a transaction of its own (waiting for
+// another copy of the program that holds it), reads both counter tables as
+// stored, moves the counter past every number now stored (the document's
+// own number included, when it is the counter's next number) and writes
+// both tables. The saver then commits its document and calls commit; when
+// the document is not stored, rollback (the counters stay as they were).
+// Dropping the object without commit rolls back.
+class SerialNumberIssue {
+public:
+    explicit SerialNumberIssue(SerialKind kind);
+    ~SerialNumberIssue();
+    SerialNumberIssue(const SerialNumberIssue &) = delete;
+    SerialNumberIssue &operator=(const SerialNumberIssue &) = delete;
+
+    // False, with the reason a saver shows, when the counter is empty or
+    // could not be read or written; the saver then stores nothing.
+    bool prepare(platform::DbConnection &documents, QString *reason);
+    // Keeps the counters written by prepare (after the document's commit).
+    // A failure here leaves the stored counter behind; the next proposal
+    // still skips the stored document.
+    bool commit();
+    void rollback();
+
+private:
+    SerialKind m_kind;
+    std::unique_ptr<platform::DbConnection> m_system;
+    SerialCounterValue m_value;
+    bool m_prepared = false;
+};
+
 // Writes the counters back to the first rows of 累加单号值 and 开单次数
-// through the given pair. A table whose values could not be loaded at start
-// is left as it is. Nothing is shown; false when a table that was loaded
-// could not be written.
+// through the given pair, both in one transaction. Only a counter that
+// memory holds otherwise than it was last read from or written to
+// system.mdb is written, so a copy of the program that ends never sets back
+// what another copy stored. A table whose values could not be loaded at
+// start is left as it is. Nothing is shown; false when a table that was
+// loaded could not be written.
 bool StoreSerialCounters(platform::DbConnection &connection, platform::RecordSet &recordSet);
 
 // The number after an advance: the decimal digits of count written over the

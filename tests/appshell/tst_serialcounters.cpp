@@ -7,6 +7,8 @@
 #include "appshell/serialcounters.h"
 #include "appshell/settingswindow.h"
 #include "platform/programend.h"
+#include "platform/programfolder.h"
+#include "dbrows.h"
 #include "testsupport.h"
 
 #include <QtTest>
@@ -28,6 +30,51 @@ void loadCounters()
 
 const QString kQuestion = QStringLiteral("你果真要把【Telmoran】物流公司信息系统关闭掉吗？");
 const QString kQuestionTitle = QStringLiteral("当真要关闭？");
+
+// A document of the kind stored under the number, straight into its table.
+bool storeDocumentRow(SerialKind kind, const QString &number)
+{
+    const appshell::SerialDocumentTable where = appshell::serialDocumentTable(kind);
+    return execute(where.database, QStringLiteral("insert into \"%1\" (\"%2\") values (?)").arg(where.table, where.column),
+                   {number});
+}
+
+// Saves a document of the kind as a desk does: its row under the proposed
+// number in a transaction on its database, the counter's part before the
+// commit. Gives the number stored, or an empty text.
+QString saveDocument(SerialKind kind, bool commitDocument = true)
+{
+    const QString number = appshell::proposedSerialNumber(kind);
+    const appshell::SerialDocumentTable where = appshell::serialDocumentTable(kind);
+    platform::DbConnection documents;
+    if (!documents.connect(platform::dataPath(where.database)) || !documents.begin())
+        return QString();
+    appshell::SerialNumberIssue issue(kind);
+    QString reason;
+    bool ok = documents.execute(
+                  QStringLiteral("insert into \"%1\" (\"%2\") values (?)").arg(where.table, where.column), {number})
+        && issue.prepare(documents, &reason) && commitDocument && documents.commit();
+    if (!ok) {
+        documents.rollback();
+        issue.rollback();
+        return QString();
+    }
+    issue.commit();
+    return number;
+}
+
+// Counters YW2600007/7, JH2600002/2, FH2600003/3, DD2600004/4 stored and
+// loaded into a new program state.
+bool startWithCounters()
+{
+    if (!setStoredCounters({QStringLiteral("YW2600007"), QStringLiteral("JH2600002"), QStringLiteral("FH2600003"),
+                            QStringLiteral("DD2600004")},
+                           {7, 2, 3, 4}))
+        return false;
+    appshell::InitProgramState();
+    loadCounters();
+    return true;
+}
 
 } // namespace
 
@@ -51,6 +98,14 @@ private slots:
     void emptyCounterIssuesNothing();
     void startValuesTakeEffect_data();
     void startValuesTakeEffect();
+    void storedNumbersAreSkipped_data();
+    void storedNumbersAreSkipped();
+    void counterTablesChangeTogether_data();
+    void counterTablesChangeTogether();
+    void anotherCopyIsNeverSetBack_data();
+    void anotherCopyIsNeverSetBack();
+    void startValuesNumberForward_data();
+    void startValuesNumberForward();
 };
 
 void TestSerialCounters::cleanup()
@@ -355,13 +410,15 @@ void TestSerialCounters::startValuesTakeEffect_data()
     QTest::addColumn<QList<qint64>>("expectedCounts");
     const QStringList start = {QStringLiteral("YW2700000"), QStringLiteral("JH2700000"), QStringLiteral("FH2700000"),
                                QStringLiteral("DD2700000")};
-    QTest::newRow("exit at once") << 0 << 1 << start << QList<qint64>{0, 0, 0, 0};
+    // Each count continues from its start value's own last digits.
+    const qint64 c = 2700000;
+    QTest::newRow("exit at once") << 0 << 1 << start << QList<qint64>{c, c, c, c};
     QTest::newRow("one order, exit button")
         << 1 << 0
-        << QStringList{QStringLiteral("YW2700001"), start.at(1), start.at(2), start.at(3)} << QList<qint64>{1, 0, 0, 0};
+        << QStringList{QStringLiteral("YW2700001"), start.at(1), start.at(2), start.at(3)} << QList<qint64>{c + 1, c, c, c};
     QTest::newRow("three orders, close box")
         << 3 << 2
-        << QStringList{QStringLiteral("YW2700003"), start.at(1), start.at(2), start.at(3)} << QList<qint64>{3, 0, 0, 0};
+        << QStringList{QStringLiteral("YW2700003"), start.at(1), start.at(2), start.at(3)} << QList<qint64>{c + 3, c, c, c};
 }
 
 void TestSerialCounters::startValuesTakeEffect()
@@ -393,7 +450,7 @@ void TestSerialCounters::startValuesTakeEffect()
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功.")});
     // The running program proposes the new numbers at once.
     QCOMPARE(appshell::nextSerialNumber(SerialKind::Order), start.at(0));
-    QCOMPARE(appshell::serialCount(SerialKind::Order), qint64(0));
+    QCOMPARE(appshell::serialCount(SerialKind::Order), qint64(2700000));
     QCOMPARE(appshell::nextSerialNumber(SerialKind::Dispatch), start.at(3));
     window->close();
     QTRY_VERIFY(main->isEnabled());
@@ -414,6 +471,210 @@ void TestSerialCounters::startValuesTakeEffect()
     const StoredCounters stored = storedCounters();
     QCOMPARE(stored.numbers, expected);
     QCOMPARE(stored.counts, expectedCounts);
+}
+
+void TestSerialCounters::storedNumbersAreSkipped_data()
+{
+    QTest::addColumn<SerialKind>("kind");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QStringList>("stored");    // documents stored before
+    QTest::addColumn<QStringList>("expected");  // the numbers of the next three documents
+    QTest::newRow("order typed by hand ahead")
+        << SerialKind::Order << 0 << QStringList{"YW2600005"}
+        << QStringList{"YW2600004", "YW2600006", "YW2600007"};
+    QTest::newRow("inspection restored from a backup")
+        << SerialKind::Inspection << 1 << QStringList{"JH2600002", "JH2600003"}
+        << QStringList{"JH2600004", "JH2600005", "JH2600006"};
+    QTest::newRow("shipping list at and after the next")
+        << SerialKind::ShippingList << 2 << QStringList{"FH2600002", "FH2600004"}
+        << QStringList{"FH2600003", "FH2600005", "FH2600006"};
+    QTest::newRow("dispatch far ahead only") << SerialKind::Dispatch << 3 << QStringList{"DD2600099"}
+                                             << QStringList{"DD2600002", "DD2600003", "DD2600004"};
+}
+
+void TestSerialCounters::storedNumbersAreSkipped()
+{
+    QFETCH(SerialKind, kind);
+    QFETCH(int, position);
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, expected);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QStringList numbers = {QStringLiteral("YW2600004"), QStringLiteral("JH2600002"), QStringLiteral("FH2600002"),
+                           QStringLiteral("DD2600002")};
+    QVERIFY(setStoredCounters(numbers, {4, 2, 2, 2}));
+    for (const QString &number : stored)
+        QVERIFY(storeDocumentRow(kind, number));
+    appshell::InitProgramState();
+    loadCounters();
+    QStringList issued;
+    for (int i = 0; i < 3; ++i)
+        issued << saveDocument(kind);
+    QCOMPARE(issued, expected);
+    // A number stored is never proposed again; the counter stands on the
+    // next free number.
+    const QString next = appshell::proposedSerialNumber(kind);
+    QVERIFY(!stored.contains(next) && !issued.contains(next));
+    QCOMPARE(storedCounters().numbers.value(position), next);
+}
+
+void TestSerialCounters::counterTablesChangeTogether_data()
+{
+    QTest::addColumn<QString>("refused");   // the table that refuses writes; empty: none
+    QTest::addColumn<QString>("way");       // advance, save, save rolled back, exit
+    for (const char *table : {"开单次数", "累加单号值"}) {
+        for (const char *way : {"advance", "save", "exit"})
+            QTest::addRow("%s refuses, %s", table, way) << QString::fromUtf8(table) << QString::fromLatin1(way);
+    }
+    QTest::newRow("document commit fails") << QString() << QStringLiteral("save rolled back");
+}
+
+void TestSerialCounters::counterTablesChangeTogether()
+{
+    QFETCH(QString, refused);
+    QFETCH(QString, way);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(startWithCounters());
+    const StoredCounters before = storedCounters();
+    if (!refused.isEmpty())
+        QVERIFY(testsupport::refuseWrites(QStringLiteral("system.mdb"), refused));
+    if (way == QLatin1String("advance")) {
+        QVERIFY(!appshell::AdvanceSerialNumber(SerialKind::Dispatch));
+    } else if (way == QLatin1String("save")) {
+        QCOMPARE(saveDocument(SerialKind::Dispatch), QString());
+    } else if (way == QLatin1String("save rolled back")) {
+        QCOMPARE(saveDocument(SerialKind::Dispatch, false), QString());
+    } else {
+        appshell::state().SerialCounters.调度单号 = QStringLiteral("DD2600005");
+        appshell::state().SerialCounters.调度单号次数 = 5;
+        platform::DbConnection connection;
+        platform::RecordSet recordSet;
+        QVERIFY(!appshell::StoreSerialCounters(connection, recordSet));
+    }
+    const StoredCounters after = storedCounters();
+    QCOMPARE(after.numbers, before.numbers);
+    QCOMPARE(after.counts, before.counts);
+    if (way != QLatin1String("exit")) {
+        QCOMPARE(appshell::nextSerialNumber(SerialKind::Dispatch), QStringLiteral("DD2600004"));
+        QCOMPARE(appshell::serialCount(SerialKind::Dispatch), qint64(4));
+        QVERIFY(readRows(QStringLiteral("ddxx.mdb"), QStringLiteral("调度记录")).isEmpty());
+    }
+}
+
+void TestSerialCounters::anotherCopyIsNeverSetBack_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("expectedNumber");   // stored afterwards
+    QTest::addColumn<qint64>("expectedCount");
+    QTest::addColumn<QString>("proposed");         // proposed afterwards
+    QTest::newRow("advance") << "advance" << "JH2600005" << qint64(5) << "JH2600005";
+    QTest::newRow("save") << "save" << "JH2600005" << qint64(5) << "JH2600005";
+    QTest::newRow("exit") << "exit" << "JH2600004" << qint64(4) << "JH2600004";
+    QTest::newRow("proposal") << "proposal" << "JH2600004" << qint64(4) << "JH2600004";
+}
+
+void TestSerialCounters::anotherCopyIsNeverSetBack()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, expectedNumber);
+    QFETCH(qint64, expectedCount);
+    QFETCH(QString, proposed);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(startWithCounters());
+    // Another copy on the same folder saves two inspections meanwhile.
+    QVERIFY(storeDocumentRow(SerialKind::Inspection, QStringLiteral("JH2600002")));
+    QVERIFY(storeDocumentRow(SerialKind::Inspection, QStringLiteral("JH2600003")));
+    QVERIFY(execute(QStringLiteral("system.mdb"), QStringLiteral("update 累加单号值 set 检货号 = 'JH2600004'")));
+    QVERIFY(execute(QStringLiteral("system.mdb"), QStringLiteral("update 开单次数 set 检货号 = 4")));
+    QCOMPARE(appshell::nextSerialNumber(SerialKind::Inspection), QStringLiteral("JH2600002"));
+
+    if (way == QLatin1String("advance")) {
+        QVERIFY(appshell::AdvanceSerialNumber(SerialKind::Inspection));
+    } else if (way == QLatin1String("save")) {
+        QCOMPARE(saveDocument(SerialKind::Inspection), QStringLiteral("JH2600004"));
+    } else if (way == QLatin1String("exit")) {
+        platform::DbConnection connection;
+        platform::RecordSet recordSet;
+        QVERIFY(appshell::StoreSerialCounters(connection, recordSet));
+    }
+    const StoredCounters stored = storedCounters();
+    QCOMPARE(stored.numbers.value(1), expectedNumber);
+    QCOMPARE(stored.counts.value(1), expectedCount);
+    QCOMPARE(appshell::proposedSerialNumber(SerialKind::Inspection), proposed);
+    // The other kinds are as they were.
+    QCOMPARE(stored.numbers.value(0), QStringLiteral("YW2600007"));
+    QCOMPARE(stored.counts.value(3), qint64(4));
+}
+
+void TestSerialCounters::startValuesNumberForward_data()
+{
+    QTest::addColumn<QString>("held");       // an order stored before; empty: none
+    QTest::addColumn<QString>("first");      // start value saved first
+    QTest::addColumn<int>("used");           // orders saved after it
+    QTest::addColumn<QString>("second");     // start value saved then; empty: none
+    QTest::addColumn<QStringList>("expected");   // the numbers of the next three orders
+    QTest::newRow("start value ending in 005")
+        << "" << "YW2799005" << 0 << "" << QStringList{"YW2799005", "YW2799006", "YW2799007"};
+    QTest::newRow("unchanged page saved again")
+        << "" << "YW2799000" << 2 << "YW2799000" << QStringList{"YW2799002", "YW2799003", "YW2799004"};
+    QTest::newRow("start value an order holds")
+        << "YW2799005" << "YW2799005" << 0 << "" << QStringList{"YW2799006", "YW2799007", "YW2799008"};
+    QTest::newRow("changed again after use")
+        << "" << "YW2799000" << 2 << "YW2799100" << QStringList{"YW2799100", "YW2799101", "YW2799102"};
+    QTest::newRow("start value ending in a letter")
+        << "" << "YW279900A" << 0 << "" << QStringList{"YW279900A", "YW2799001", "YW2799002"};
+}
+
+void TestSerialCounters::startValuesNumberForward()
+{
+    QFETCH(QString, held);
+    QFETCH(QString, first);
+    QFETCH(int, used);
+    QFETCH(QString, second);
+    QFETCH(QStringList, expected);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(setStoredCounters({QStringLiteral("YW2600041"), QStringLiteral("JH2600002"), QStringLiteral("FH2600003"),
+                               QStringLiteral("DD2600004")},
+                              {41, 2, 3, 4}));
+    if (!held.isEmpty())
+        QVERIFY(storeDocumentRow(SerialKind::Order, held));
+    startSession(QStringLiteral("管理员"));
+    loadCounters();
+    auto *main = new appshell::MainWindow;
+    main->show();
+    auto saveStart = [&](const QString &value) {
+        main->OpenProgramSettings();
+        auto *window = qobject_cast<appshell::SettingsWindow *>(main->openSecondaryWindow());
+        QVERIFY(window);
+        QVERIFY(type(window, QStringLiteral("编辑框_单号起始值_业务单号"), value));
+        for (const char *box : {"检货单号", "发货清单号", "调度单号"}) {
+            const QString name = QStringLiteral("编辑框_单号起始值_") + QString::fromUtf8(box);
+            if (text(window, name).isEmpty())
+                QVERIFY(type(window, name, QStringLiteral("XX2700000")));
+        }
+        QVERIFY(click(window, QStringLiteral("按钮_单号起始值_保存")));
+        QCOMPARE(fx.dialogs().lastText(), QStringLiteral("保存成功."));
+        window->close();
+        QTRY_VERIFY(main->isEnabled());
+    };
+    saveStart(first);
+    for (int i = 0; i < used; ++i)
+        QVERIFY(!saveDocument(SerialKind::Order).isEmpty());
+    const StoredCounters inspections = storedCounters();
+    if (!second.isEmpty())
+        saveStart(second);
+    QStringList issued;
+    for (int i = 0; i < 3; ++i)
+        issued << saveDocument(SerialKind::Order);
+    QCOMPARE(issued, expected);
+    // The other kinds' start values were saved unchanged the second time.
+    if (!second.isEmpty()) {
+        QCOMPARE(storedCounters().numbers.mid(1), inspections.numbers.mid(1));
+        QCOMPARE(storedCounters().counts.mid(1), inspections.counts.mid(1));
+    }
 }
 
 QTEST_MAIN(TestSerialCounters)

@@ -359,10 +359,12 @@ void TestSettings::serialStartValuesShownAndSaved()
     QCOMPARE(firstRow(fx, QStringLiteral("累加单号值"), 4),
              (QStringList{QStringLiteral("YW2026000"), QStringLiteral("JH2026000"), QStringLiteral("FH2026000"),
                           QStringLiteral("DD2026000")}));
-    // The counts start again, so the suffix follows the new start values.
+    // The counts continue from the start values' own last digits, so the
+    // numbers go on forward from them.
     QCOMPARE(countsBefore.size(), 4);
     QCOMPARE(firstRow(fx, QStringLiteral("开单次数"), 4),
-             (QStringList{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")}));
+             (QStringList{QStringLiteral("2026000"), QStringLiteral("2026000"), QStringLiteral("2026000"),
+                          QStringLiteral("2026000")}));
 }
 
 void TestSettings::serialStartValuesIntoEmptyTable()

@@ -113,6 +113,8 @@ void ScriptedDialogs::failUnexpected(const ShownDialog &dialog)
 platform::Answer ScriptedDialogs::message(const QString &text, const QString &title,
                                           platform::Buttons buttons, platform::Icon icon)
 {
+    if (m_messageProbe)
+        m_messageProbe(text);
     ShownDialog d;
     d.kind = DialogKind::Message;
     d.text = text;

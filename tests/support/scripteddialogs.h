@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,6 +61,9 @@ public:
     void cancelPrintNext() { printNext(QString()); }
     // Answers still queued (all kinds).
     int pendingAnswers() const;
+    // Runs with the text of each message while it is on screen (before it
+    // is answered): what the program has stored by then.
+    void whileMessageShown(std::function<void(const QString &)> probe) { m_messageProbe = std::move(probe); }
 
     // --- What was shown.
     const QList<ShownDialog> &shown() const { return m_shown; }
@@ -95,6 +99,7 @@ private:
     QString fileDialog(DialogKind kind, const platform::FileDialogRequest &request);
 
     QList<ShownDialog> m_shown;
+    std::function<void(const QString &)> m_messageProbe;
     std::deque<platform::Answer> m_answers;
     std::deque<std::optional<QString>> m_inputs;
     std::deque<QString> m_files;

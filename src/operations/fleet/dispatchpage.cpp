@@ -74,7 +74,7 @@ bool DispatchPage::eventFilter(QObject *watched, QEvent *event)
 
 void DispatchPage::showNextDispatchNumber()
 {
-    ui->编辑框_车辆调度_调度单号->setText(appshell::nextSerialNumber(appshell::SerialKind::Dispatch));
+    ui->编辑框_车辆调度_调度单号->setText(appshell::proposedSerialNumber(appshell::SerialKind::Dispatch));
 }
 
 void DispatchPage::prepareDispatchEntry()
@@ -117,17 +117,39 @@ void DispatchPage::SaveDispatch()
                                       .notOpened = QStringLiteral("打开数据表失败!"),
                                       .failed = QStringLiteral("保存失败!")};
     fleet::Result result;
-    if (m_shownPosition > 0) {
-        // A looked-up dispatch is written back into its own row; it has its
+    if (m_shownPosition > 0 && number == m_shownNumber) {
+        // A looked-up dispatch is written back into its own row while the box
+        // holds its number (also typed again after an edit); it has its
         // number already.
         result = fleet::updateRecord(*window, kTable, m_shownPosition, values, fleet::Opening::Direct);
     } else {
-        // A new dispatch uses up the next number only when it is stored:
-        // the row is kept only once the counters are advanced and written
-        // back.
-        result = fleet::appendRecord(*window, kTable, values, QString(), [] {
-            return appshell::AdvanceSerialNumber(appshell::SerialKind::Dispatch);
-        });
+        // Without a counter the next dispatch would be proposed the same
+        // number.
+        if (!appshell::serialCounterReady(appshell::SerialKind::Dispatch)) {
+            platform::showMessage(appshell::serialCounterUnavailableMessage(appshell::SerialKind::Dispatch));
+            return;
+        }
+        // A new dispatch under a number no dispatch holds. The counter moves
+        // on only past numbers that are stored, in the same transaction: a
+        // hand-typed number leaves the counter's own number free.
+        appshell::SerialNumberIssue issue(appshell::SerialKind::Dispatch);
+        QString reason;
+        result = fleet::appendRecord(*window, kTable, values, QStringLiteral("调度单号"),
+                                     [&] { return issue.prepare(window->数据库连接_调度, &reason); });
+        if (!result.ok()) {
+            issue.rollback();
+            if (result.outcome == fleet::Outcome::Duplicate) {
+                platform::showMessage(appshell::serialNumberTakenMessage(appshell::SerialKind::Dispatch, number));
+                ui->编辑框_车辆调度_调度单号->setFocus();
+                return;
+            }
+            if (!reason.isEmpty()) {
+                platform::showMessage(QStringLiteral("保存失败!\n") + reason);
+                return;
+            }
+        } else {
+            issue.commit();
+        }
     }
     // When nothing was stored the form keeps what was typed, and the
     // number it shows is still free.
@@ -200,17 +222,20 @@ void DispatchPage::forgetShownDispatch()
 void DispatchPage::showChangeMode()
 {
     QPushButton *save = ui->按钮_车辆调度_保存;
-    const bool changing = m_shownPosition > 0;
+    // The save changes the shown dispatch only while the box holds its number.
+    const bool changing = m_shownPosition > 0 && ui->编辑框_车辆调度_调度单号->text() == m_shownNumber;
     save->setText(changing ? kChangeCaption : kSaveCaption);
     save->setToolTip(changing ? QStringLiteral("保存对调度单%1的修改").arg(m_shownNumber) : QString());
 }
 
 void DispatchPage::numberEdited(const QString &text)
 {
-    // Another number is a new dispatch (or the next lookup), not the one
-    // shown.
-    if (m_shownPosition > 0 && text != m_shownNumber)
-        forgetShownDispatch();
+    // The shown dispatch stays known while its number is edited: the save
+    // decides by the number the box holds then (another number is a new
+    // dispatch, the same number again is the shown one); the save button
+    // tells which it will be.
+    Q_UNUSED(text);
+    showChangeMode();
 }
 
 void DispatchPage::ComposeDispatchRoute()

@@ -151,18 +151,22 @@ Result appendRecord(appshell::FleetWindow &window, const QString &table, const V
                     const QString &uniqueColumn, const std::function<bool()> &beforeCommit)
 {
     return onTable(window, Opening::Direct, table, [&](platform::RecordSet &recordSet) -> Result {
+        platform::DbConnection &connection = window.数据库连接_调度;
+        // With a transaction, the unique value is looked for inside it.
+        if (beforeCommit && !connection.begin())
+            return {Outcome::NotWritten, connection.lastError()};
         if (!uniqueColumn.isEmpty()) {
             QString stored;
             for (const auto &[column, value] : values) {
                 if (column == uniqueColumn)
                     stored = value.toString();
             }
-            if (recordSet.first() && recordSet.find(uniqueColumn + QStringLiteral(" = ?"), {stored}))
+            if (recordSet.first() && recordSet.find(uniqueColumn + QStringLiteral(" = ?"), {stored})) {
+                if (beforeCommit)
+                    connection.rollback();
                 return {Outcome::Duplicate, QString()};
+            }
         }
-        platform::DbConnection &connection = window.数据库连接_调度;
-        if (beforeCommit && !connection.begin())
-            return {Outcome::NotWritten, connection.lastError()};
         Result result;
         if (!recordSet.append())
             result = {Outcome::NotAppended, errorOf(recordSet)};

@@ -35,7 +35,7 @@ void InspectionEntryPage::prepareEntry(const QString &inspector)
 
 void InspectionEntryPage::InitInspectionWindow()
 {
-    ui->编辑框_检货信息_检货号->setText(appshell::nextSerialNumber(SerialKind::Inspection));
+    ui->编辑框_检货信息_检货号->setText(appshell::proposedSerialNumber(SerialKind::Inspection));
 }
 
 InspectionForm InspectionEntryPage::form() const
@@ -76,18 +76,30 @@ void InspectionEntryPage::SaveInspection()
         return;
     }
     // The number is used up only together with the stored rows.
-    if (!storeInspection(db(), form(), [] { return appshell::AdvanceSerialNumber(SerialKind::Inspection); })) {
+    appshell::SerialNumberIssue issue(SerialKind::Inspection);
+    QString reason;
+    bool duplicate = false;
+    const InspectionForm typed = form();
+    if (!storeInspection(db(), typed, [&] { return issue.prepare(db().connection, &reason); }, &duplicate)) {
         // The number is not used up and the form keeps what was typed.
-        platform::showMessage(QStringLiteral("保存失败!"));
+        issue.rollback();
+        if (duplicate) {
+            platform::showMessage(appshell::serialNumberTakenMessage(SerialKind::Inspection, typed.检货号));
+            ui->编辑框_检货信息_检货号->setFocus();
+        } else {
+            platform::showMessage(reason.isEmpty() ? QStringLiteral("保存失败!")
+                                                   : QStringLiteral("保存失败!\n") + reason);
+        }
         return;
     }
+    issue.commit();
     platform::showMessage(QStringLiteral("保存成功!"));
     ResetInspectionForm();
 }
 
 void InspectionEntryPage::ResetInspectionForm()
 {
-    ui->编辑框_检货信息_检货号->setText(appshell::nextSerialNumber(SerialKind::Inspection));
+    ui->编辑框_检货信息_检货号->setText(appshell::proposedSerialNumber(SerialKind::Inspection));
     ui->编辑框_检货信息_检货时间->setText(platform::dateTimeToText(platform::now()));
     appshell::clearBoxes({ui->编辑框_检货信息_货物名称, ui->编辑框_检货信息_实际件数,
                           ui->编辑框_检货信息_实际重量, ui->编辑框_检货信息_实际体积});

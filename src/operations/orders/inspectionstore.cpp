@@ -1,5 +1,6 @@
 #include "operations/orders/inspectionstore.h"
 
+#include "appshell/serialcounters.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
@@ -40,8 +41,10 @@ bool appendInspection(platform::RecordSet &rs, const InspectionForm &form)
 } // namespace
 
 bool storeInspection(const InspectionDbPair &db, const InspectionForm &form,
-                     const std::function<bool()> &beforeCommit)
+                     const std::function<bool()> &beforeCommit, bool *duplicate)
 {
+    if (duplicate)
+        *duplicate = false;
     if (!db.access.open(db.connection, db.recordSet, kMainDb, QString(), 0,
                         QStringLiteral("检货及仓库"), OpenTable)) {
         db.access.close(db.connection, db.recordSet);
@@ -50,6 +53,15 @@ bool storeInspection(const InspectionDbPair &db, const InspectionForm &form,
     // The permanent row and the queue row go in together: an inspection
     // stored without its queue row would never reach the order desk.
     bool stored = db.connection.begin();
+    // No two inspections under one number.
+    bool readFailed = false;
+    if (stored && appshell::serialNumberStored(db.connection, appshell::SerialKind::Inspection, form.检货号,
+                                               &readFailed)) {
+        stored = false;
+        if (duplicate)
+            *duplicate = true;
+    }
+    stored = stored && !readFailed;
     stored = stored && appendInspection(db.recordSet, form);
     db.recordSet.close();
     stored = stored && db.recordSet.open(QStringLiteral("检货临时库"), OpenTable);

@@ -41,10 +41,11 @@ struct InspectionForm {
 // are written in one transaction: true only when both are stored, and when
 // either write fails neither row remains. beforeCommit, when given, runs
 // once both rows are written (the serial number's advance): when it gives
-// false nothing is kept. A database that cannot be opened is reported by
-// DbAccess.
+// false nothing is kept. A number that 检货及仓库 already holds is refused
+// in the same transaction, before anything is written (*duplicate set when
+// given). A database that cannot be opened is reported by DbAccess.
 bool storeInspection(const InspectionDbPair &db, const InspectionForm &form,
-                     const std::function<bool()> &beforeCommit = {});
+                     const std::function<bool()> &beforeCommit = {}, bool *duplicate = nullptr);
 
 // A row of 检货及仓库 as the query page shows it.
 struct InspectionRecord {

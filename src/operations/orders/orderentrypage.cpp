@@ -162,7 +162,7 @@ void OrderEntryPage::OpenOrderEntry(appshell::MainWindow &main)
 {
     showDepartmentPage(main, appshell::MainWindow::Page业务单录入, QStringLiteral("外形框_受理_底框"));
     ui->编辑框_受理_希望到达时间->setText(platform::dateToText(platform::today()));
-    ui->编辑框_受理_业务单号->setText(appshell::nextSerialNumber(appshell::SerialKind::Order));
+    ui->编辑框_受理_业务单号->setText(appshell::proposedSerialNumber(appshell::SerialKind::Order));
     fillConsignorList();
     enterDepartmentPage(main, QStringLiteral("正在进行业务单录入..."));
     RefreshPendingInspections();
@@ -456,30 +456,12 @@ void OrderEntryPage::SaveOrder()
     const OrderForm form = orderForm();
     const QString number = form.texts.value(QStringLiteral("业务单号"));
 
-    // The number is advanced and written back inside the order's transaction;
-    // when the commit fails after all, the old values go back to system.mdb.
+    // The counter is moved on inside the order's transaction and kept only
+    // when the order is stored.
     const bool counted = appshell::hasProgramState();
-    appshell::SerialCountersData before;
-    if (counted)
-        before = appshell::state().SerialCounters;
-    auto issueNumber = [counted](QString *reason) {
-        if (!counted || appshell::AdvanceSerialNumber(appshell::SerialKind::Order))
-            return true;
-        *reason = appshell::serialCounterReady(appshell::SerialKind::Order)
-                      ? QStringLiteral("业务单号无法写回系统数据库.")
-                      : appshell::serialCounterUnavailableMessage(appshell::SerialKind::Order);
-        return false;
-    };
-    auto withdrawNumber = [counted, &before] {
-        if (!counted)
-            return;
-        appshell::SerialCountersData &now = appshell::state().SerialCounters;
-        now.业务单号 = before.业务单号;
-        now.业务单号次数 = before.业务单号次数;
-        platform::DbConnection connection;
-        platform::RecordSet recordSet;
-        appshell::StoreSerialCounters(connection, recordSet);
-    };
+    appshell::SerialNumberIssue issue(appshell::SerialKind::Order);
+    auto issueNumber = [&](QString *reason) { return !counted || issue.prepare(mainConnection(), reason); };
+    auto withdrawNumber = [&issue] { issue.rollback(); };
 
     const SaveOrderResult result =
         storeOrder(mainConnection(), mainRecordSet(), form, m_taken, issueNumber, withdrawNumber);
@@ -491,7 +473,7 @@ void OrderEntryPage::SaveOrder()
         platform::showMessage(QStringLiteral("打开业务单表失败!"));
         return;
     case SaveOrderOutcome::Duplicate:
-        platform::showMessage(QStringLiteral("业务单号%1已经存在!请换一个业务单号.").arg(number));
+        platform::showMessage(appshell::serialNumberTakenMessage(appshell::SerialKind::Order, number));
         ui->编辑框_受理_业务单号->setFocus();
         return;
     case SaveOrderOutcome::Refused:
@@ -511,18 +493,22 @@ void OrderEntryPage::SaveOrder()
     case SaveOrderOutcome::Saved:
         break;
     }
+    if (counted)
+        issue.commit();
     const bool tookInspections = !m_taken.isEmpty();
     m_taken.clear();
-    platform::showMessage(QStringLiteral("业务单保存成功!"));
 
-    // The shipment counts for the consignor chosen or typed; none, none.
+    // The shipment counts for the consignor chosen or typed; none, none. It
+    // is stored before the order is reported saved (the customers live in
+    // another file than the orders).
     const QString consignor = form.texts.value(QStringLiteral("委托单位"));
-    if (!consignor.isEmpty()) {
-        QString reason;
-        if (countCustomerShipment(mainConnection(), mainRecordSet(), consignor, platform::today(), &reason)
-            == CountShipmentOutcome::NotStored)
-            platform::showMessage(QStringLiteral("客户信息的累计发货次数未能更新!\n") + reason);
-    }
+    QString countReason;
+    const bool countFailed = !consignor.isEmpty()
+        && countCustomerShipment(mainConnection(), mainRecordSet(), consignor, platform::today(), &countReason)
+            == CountShipmentOutcome::NotStored;
+    platform::showMessage(QStringLiteral("业务单保存成功!"));
+    if (countFailed)
+        platform::showMessage(QStringLiteral("客户信息的累计发货次数未能更新!\n") + countReason);
     ResetOrderForm();
     if (tookInspections)
         RefreshPendingInspections();
@@ -530,7 +516,7 @@ void OrderEntryPage::SaveOrder()
 
 void OrderEntryPage::ResetOrderForm()
 {
-    ui->编辑框_受理_业务单号->setText(appshell::nextSerialNumber(appshell::SerialKind::Order));
+    ui->编辑框_受理_业务单号->setText(appshell::proposedSerialNumber(appshell::SerialKind::Order));
     for (QComboBox *combo : {ui->组合框_受理_发货方式, ui->组合框_受理_发货类型, ui->组合框_受理_结算方式})
         combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
     // No consignor is chosen for the user: a shipment counts only for the

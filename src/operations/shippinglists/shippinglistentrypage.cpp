@@ -97,7 +97,7 @@ void ShippingListEntryPage::OpenShippingListEntry(appshell::MainWindow &main)
     rowCounter() = t->rowCount();
     handAddedRows() = 0;
     m_rowSources.clear();
-    ui->编辑框_发货清单_发货清单号->setText(appshell::nextSerialNumber(appshell::SerialKind::ShippingList));
+    ui->编辑框_发货清单_发货清单号->setText(appshell::proposedSerialNumber(appshell::SerialKind::ShippingList));
     ui->编辑框_发货清单_制单日期->setText(shippingListDateText(platform::now()));
     enterDepartmentPage(main, QStringLiteral("发货清单录入..."));
 }
@@ -332,17 +332,25 @@ void ShippingListEntryPage::SaveShippingList()
     const QList<OutgoingGoodsSource> loadedGoods = loadedGoodsOnList();
     const QStringList handAddedNumbers = handAddedOrderNumbersOnList();
 
-    const SaveOutcome outcome = saveShippingListRecord(main->数据库连接_主界面, main->记录集_主界面,
-                                                       form, *table()->dataSource(), folder);
+    // The number is used up only together with the stored list.
+    appshell::SerialNumberIssue issue(appshell::SerialKind::ShippingList);
+    platform::DbConnection &connection = main->数据库连接_主界面;
+    const SaveOutcome outcome = saveShippingListRecord(
+        connection, main->记录集_主界面, form, *table()->dataSource(), folder,
+        [&](QString *reason) { return issue.prepare(connection, reason); });
     if (!outcome.saved) {
-        platform::showMessage(QStringLiteral("保存失败!"));
+        issue.rollback();
+        if (outcome.duplicate) {
+            platform::showMessage(appshell::serialNumberTakenMessage(appshell::SerialKind::ShippingList, form.number));
+            ui->编辑框_发货清单_发货清单号->setFocus();
+        } else {
+            platform::showMessage(outcome.reason.isEmpty() ? QStringLiteral("保存失败!")
+                                                           : QStringLiteral("保存失败!\n") + outcome.reason);
+        }
         return;
     }
-    if (appshell::AdvanceSerialNumber(appshell::SerialKind::ShippingList))
-        platform::showMessage(QStringLiteral("保存成功!"));
-    else
-        platform::showMessage(QStringLiteral("保存成功!但下一个发货清单号未能写入系统数据库, "
-                                             "保存下一张清单前请核对发货清单号."));
+    issue.commit();
+    platform::showMessage(QStringLiteral("保存成功!"));
     markOrdersShipped(main->数据库连接_主界面, main->记录集_主界面, form.orderNumbers);
     ResetShippingListForm();
     // The goods on this list leave 出库临时表 row by row; goods booked out
@@ -352,7 +360,7 @@ void ShippingListEntryPage::SaveShippingList()
 
 void ShippingListEntryPage::ResetShippingListForm()
 {
-    ui->编辑框_发货清单_发货清单号->setText(appshell::nextSerialNumber(appshell::SerialKind::ShippingList));
+    ui->编辑框_发货清单_发货清单号->setText(appshell::proposedSerialNumber(appshell::SerialKind::ShippingList));
     appshell::clearBoxes({ui->编辑框_发货清单_司机姓名, ui->编辑框_发货清单_司机运费,
                           ui->编辑框_发货清单_车牌号, ui->编辑框_发货清单_总计件数,
                           ui->编辑框_发货清单_总计截留件数, ui->编辑框_发货清单_总计重量,

@@ -2,6 +2,7 @@
 
 #include "appshell/dbaccess.h"
 #include "appshell/programstate.h"
+#include "appshell/serialcounters.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
 #include "platform/inifile.h"
@@ -218,15 +219,25 @@ QList<std::optional<ShippingListCells>> lookUpRecentOrders(platform::DbConnectio
 SaveOutcome saveShippingListRecord(platform::DbConnection &connection,
                                    platform::RecordSet &recordSet,
                                    const ShippingListForm &form, const platform::TableData &sheet,
-                                   const QString &folder)
+                                   const QString &folder,
+                                   const std::function<bool(QString *reason)> &beforeCommit)
 {
     SaveOutcome outcome;
     bool ok = appshell::DbAccess::openPair(connection, recordSet, kRecordsDatabase, QStringLiteral("发货清单"),
                                            platform::OpenTable, appshell::OpenMessages::quiet())
-        == appshell::OpenResult::Opened;
+            == appshell::OpenResult::Opened
+        && connection.begin();
+    const bool inTransaction = ok;
     // The files the stored lists name, also those gone from the folder: a new
     // list never takes a name an older record still shows its sheet by.
     QSet<QString> storedPaths;
+    if (ok) {
+        // No two lists under one number.
+        bool readFailed = false;
+        outcome.duplicate = appshell::serialNumberStored(connection, appshell::SerialKind::ShippingList,
+                                                         form.number, &readFailed);
+        ok = !outcome.duplicate && !readFailed;
+    }
     if (ok) {
         for (bool more = recordSet.first(); more && !recordSet.isEof(); more = recordSet.next()) {
             const QString stored = recordSet.readText(QStringLiteral("表格文件路径"));
@@ -259,6 +270,16 @@ SaveOutcome saveShippingListRecord(platform::DbConnection &connection,
         recordSet.write(QStringLiteral("表格文件路径"), outcome.tablePath);
         recordSet.write(QStringLiteral("业务单号"), form.orderNumbers.join(QLatin1Char('&')));
         ok = recordSet.update();
+    }
+    recordSet.close();
+    ok = ok && (!beforeCommit || beforeCommit(&outcome.reason));
+    ok = ok && connection.commit();
+    if (!ok && inTransaction)
+        connection.rollback();
+    if (!ok && !outcome.tablePath.isEmpty()) {
+        // No sheet stays behind without the list that names it.
+        QFile::remove(outcome.tablePath);
+        outcome.tablePath.clear();
     }
     outcome.saved = ok;
     closePair(connection, recordSet);

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -128,16 +129,22 @@ struct ShippingListForm {
 
 struct SaveOutcome {
     bool saved = false;
+    bool duplicate = false;  // 发货清单 holds the number already: nothing written
+    QString reason;          // why beforeCommit refused the list (may be empty)
     QString tablePath;       // the table file written (also when the store failed)
 };
 
 // Writes the table file under the folder (file name from the date text, made
-// safe and free) and appends the 发货清单 row through the pair (ywzhxx.mdb).
-// The row is stored only when the file could be written. Closes the pair.
+// safe and free) and appends the 发货清单 row through the pair (ywzhxx.mdb),
+// in one transaction. A number that 发货清单 already holds is refused in
+// that transaction before anything is written. The row is stored only when
+// the file could be written and beforeCommit, when given, ran after it and
+// gave true (the serial number's part; it may give a reason). Closes the pair.
 SaveOutcome saveShippingListRecord(platform::DbConnection &connection,
                                    platform::RecordSet &recordSet,
                                    const ShippingListForm &form, const platform::TableData &sheet,
-                                   const QString &folder);
+                                   const QString &folder,
+                                   const std::function<bool(QString *reason)> &beforeCommit = {});
 
 // Sets 已物流 = "是" in the first 业务状态 row of each order number (exact
 // comparison; empty numbers and numbers without a row change nothing),

@@ -80,6 +80,9 @@ private slots:
     void lookupWithoutNumber();
     void lookedUpDispatchSavedIntoItsRow();
     void lookedUpDispatchSaveFailureKeepsIt();
+    void lookedUpNumberEditedBackIsTheSameDispatch_data();
+    void lookedUpNumberEditedBackIsTheSameDispatch();
+    void emptyCounterSaysWhy();
     void anotherNumberAfterLookupIsNew();
     void unreadableTimeStoresNothing();
     void saveButtonShowsTheChangeMode_data();
@@ -236,15 +239,20 @@ void TestDispatch::saveStoresTheTypedNumber()
         type(w, QStringLiteral("编辑框_车辆调度_车牌号"), QStringLiteral("车") + QString::number(i));
         QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
     }
-    QCOMPARE(fx.dialogs().messages(), (QStringList{QStringLiteral("保存成功!"), QStringLiteral("保存成功!")}));
+    // The second dispatch under the number is refused.
+    QCOMPARE(fx.dialogs().messages(),
+             (QStringList{QStringLiteral("保存成功!"), QStringLiteral("调度单号DD0000077已经存在!请换一个调度单号.")}));
     const QList<QVariantMap> all = rows(kTable);
-    QCOMPARE(all.size(), 2);
+    QCOMPARE(all.size(), 1);
     QCOMPARE(all.at(0).value(QStringLiteral("调度单号")).toString(), QStringLiteral("DD0000077"));
-    QCOMPARE(all.at(1).value(QStringLiteral("调度单号")).toString(), QStringLiteral("DD0000077"));
-    // The counter advanced from its own next number.
-    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD2600002"));
+    // The form keeps the refused dispatch; the counter's own number was not
+    // used up by the hand-typed one.
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD0000077"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_车牌号")), QStringLiteral("车1"));
+    QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 0);
+    QCOMPARE(appshelltest::storedCounters().numbers.value(3), QStringLiteral("DD2600000"));
 
-    // The lookup shows the first of the two.
+    // The lookup shows the stored one.
     type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("DD0000077"));
     QVERIFY(click(w, QStringLiteral("按钮_车辆调度_调度单号")));
     QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_车牌号")), QStringLiteral("车0"));
@@ -254,16 +262,22 @@ void TestDispatch::saveFailureKeepsNumberAndTyping_data()
 {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QStringList>("tables");
-    QTest::newRow("dispatch not written") << kFleetFile << QStringList{kTable};
+    QTest::addColumn<QString>("message");
+    QTest::newRow("dispatch not written") << kFleetFile << QStringList{kTable} << QStringLiteral("保存失败!");
     // The row is not kept when the counters cannot be written back.
     QTest::newRow("counters not written back")
-        << QStringLiteral("system.mdb") << QStringList{QStringLiteral("累加单号值"), QStringLiteral("开单次数")};
+        << QStringLiteral("system.mdb") << QStringList{QStringLiteral("累加单号值"), QStringLiteral("开单次数")}
+        << QStringLiteral("保存失败!\n调度单号无法写回系统数据库.");
+    QTest::newRow("count not written back")
+        << QStringLiteral("system.mdb") << QStringList{QStringLiteral("开单次数")}
+        << QStringLiteral("保存失败!\n调度单号无法写回系统数据库.");
 }
 
 void TestDispatch::saveFailureKeepsNumberAndTyping()
 {
     QFETCH(QString, file);
     QFETCH(QStringList, tables);
+    QFETCH(QString, message);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     for (const QString &table : tables)
@@ -272,7 +286,7 @@ void TestDispatch::saveFailureKeepsNumberAndTyping()
     QVERIFY(w);
     fillForm(w);
     QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存失败!")});
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
     QVERIFY(rows(kTable).isEmpty());
     // No number is used up by a dispatch that was not stored.
     QCOMPARE(appshell::nextSerialNumber(appshell::SerialKind::Dispatch), QStringLiteral("DD2600000"));
@@ -434,6 +448,82 @@ void TestDispatch::lookedUpDispatchSavedIntoItsRow()
     QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 1);
 }
 
+void TestDispatch::lookedUpNumberEditedBackIsTheSameDispatch_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::newRow("last digit deleted and typed again") << "retype last";
+    QTest::newRow("whole number typed again") << "retype all";
+    QTest::newRow("deletion undone") << "undo";
+    QTest::newRow("another number and back") << "other and back";
+}
+
+void TestDispatch::lookedUpNumberEditedBackIsTheSameDispatch()
+{
+    QFETCH(QString, edit);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kTable, dispatchRow(QStringLiteral("DD2500001"), QStringLiteral("沪A1"))));
+    QVERIFY(insert(kTable, dispatchRow(QStringLiteral("DD2500002"), QStringLiteral("沪A2"))));
+    const QList<QVariantMap> before = rows(kTable);
+    const appshelltest::StoredCounters counters = appshelltest::storedCounters();
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    const QString number = QStringLiteral("DD2500002");
+    type(w, QStringLiteral("编辑框_车辆调度_调度单号"), number);
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_调度单号")));
+    auto *box = w->findChild<QLineEdit *>(QStringLiteral("编辑框_车辆调度_调度单号"));
+    QVERIFY(box);
+    box->setFocus();
+    box->end(false);
+    if (edit == QLatin1String("retype last")) {
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_2);
+    } else if (edit == QLatin1String("retype all")) {
+        box->selectAll();
+        QTest::keyClicks(box, number);
+    } else if (edit == QLatin1String("undo")) {
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_9);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, Qt::Key_2);
+    }
+    QCOMPARE(box->text(), number);
+    type(w, QStringLiteral("编辑框_车辆调度_司机电话"), QStringLiteral("13911111111"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+
+    // Written into its own row; no number of the counter is used up.
+    const QList<QVariantMap> after = rows(kTable);
+    QCOMPARE(after.size(), 2);
+    QCOMPARE(after.at(0), before.at(0));
+    QCOMPARE(after.at(1).value(QStringLiteral("#position")), before.at(1).value(QStringLiteral("#position")));
+    QCOMPARE(after.at(1).value(QStringLiteral("调度单号")).toString(), number);
+    QCOMPARE(after.at(1).value(QStringLiteral("司机电话")).toString(), QStringLiteral("13911111111"));
+    const appshelltest::StoredCounters stored = appshelltest::storedCounters();
+    QCOMPARE(stored.numbers, counters.numbers);
+    QCOMPARE(stored.counts, counters.counts);
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD2600000"));
+}
+
+void TestDispatch::emptyCounterSaysWhy()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(testsupport::executeSql(QStringLiteral("system.mdb"), QStringLiteral("update 累加单号值 set 调度单号 = ''")));
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    fillForm(w);
+    type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("DD0000077"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{appshell::serialCounterUnavailableMessage(appshell::SerialKind::Dispatch)});
+    QVERIFY(fx.dialogs().messages().first().contains(QStringLiteral("调度单号的计数器为空或无法读取")));
+    QVERIFY(rows(kTable).isEmpty());
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD0000077"));
+}
+
 void TestDispatch::lookedUpDispatchSaveFailureKeepsIt()
 {
     ProgramFolderFixture fx;
@@ -473,7 +563,9 @@ void TestDispatch::anotherNumberAfterLookupIsNew()
     QCOMPARE(after.at(0), before.at(0));
     QCOMPARE(after.at(1).value(QStringLiteral("调度单号")).toString(), QStringLiteral("DD2500009"));
     QCOMPARE(after.at(1).value(QStringLiteral("车牌号")).toString(), QStringLiteral("沪A1"));
-    QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 1);
+    // A hand-typed number leaves the counter's own number free.
+    QCOMPARE(appshell::serialCount(appshell::SerialKind::Dispatch), 0);
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD2600000"));
 }
 
 void TestDispatch::unreadableTimeStoresNothing()

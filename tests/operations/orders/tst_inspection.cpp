@@ -119,6 +119,8 @@ private slots:
     void failedSaveKeepsFormAndNumber();
     void unreadableTimeIsRefused_data();
     void unreadableTimeIsRefused();
+    void storedNumberIsRefusedAndSkipped_data();
+    void storedNumberIsRefusedAndSkipped();
 
     void findInputMessages_data();
     void findInputMessages();
@@ -335,21 +337,37 @@ void TestInspection::saveStoresBothRowsAndAdvancesTheNumber()
 
 void TestInspection::failedSaveKeepsFormAndNumber_data()
 {
-    QTest::addColumn<QString>("blockedTable");
+    QTest::addColumn<QString>("file");           // where the write is refused
+    QTest::addColumn<QString>("blockedTable");   // empty: the commit is refused
+    QTest::addColumn<QString>("message");
     // Either write failing leaves neither row: an inspection kept without
     // its queue row would never reach the order desk.
-    QTest::newRow("检货及仓库 refuses") << "检货及仓库";
-    QTest::newRow("检货临时库 refuses") << "检货临时库";
+    QTest::newRow("检货及仓库 refuses") << kMain << "检货及仓库" << "保存失败!";
+    QTest::newRow("检货临时库 refuses") << kMain << "检货临时库" << "保存失败!";
+    // Nor is a number used up by an inspection that was not stored.
+    QTest::newRow("commit refused") << kMain << "" << "保存失败!";
+    QTest::newRow("count not written") << "system.mdb" << "开单次数" << "保存失败!\n检货号无法写回系统数据库.";
+    QTest::newRow("number not written") << "system.mdb" << "累加单号值" << "保存失败!\n检货号无法写回系统数据库.";
 }
 
 void TestInspection::failedSaveKeepsFormAndNumber()
 {
+    QFETCH(QString, file);
     QFETCH(QString, blockedTable);
+    QFETCH(QString, message);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(execute(kMain, QStringLiteral("create trigger 拒收 before insert on \"%1\" "
-                                          "begin select raise(abort, '磁盘已满'); end")
-                               .arg(blockedTable)));
+    const StoredCounters before = storedCounters();
+    // A reader of main.mdb from elsewhere: the save's commit cannot take the
+    // file while it reads.
+    platform::DbConnection reader;
+    if (blockedTable.isEmpty()) {
+        QVERIFY(reader.connect(platform::dataPath(file)));
+        QVERIFY(reader.begin());
+        QVERIFY(reader.execute(QStringLiteral("select count(*) from 检货及仓库")));
+    } else {
+        QVERIFY(refuseWrites(file, blockedTable));
+    }
     startInspectorSession();
     auto *window = openWindow(1);
     window->page<operations::InspectionEntryPage>(1)->prepareEntry(QStringLiteral("李检"));
@@ -361,11 +379,18 @@ void TestInspection::failedSaveKeepsFormAndNumber()
     QVERIFY(type(window, QStringLiteral("编辑框_检货信息_计泡重量"), QStringLiteral("60")));
     QVERIFY(click(window, QStringLiteral("按钮_检货信息_保存")));
 
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存失败!")});
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
+    if (reader.isConnected()) {
+        QVERIFY(reader.rollback());
+        reader.close();
+    }
     QVERIFY(storedRows(QStringLiteral("检货及仓库")).isEmpty());
     QVERIFY(storedRows(QStringLiteral("检货临时库")).isEmpty());
     QCOMPARE(appshell::nextSerialNumber(appshell::SerialKind::Inspection), kFirstNumber);
-    QCOMPARE(storedCounters().counts.value(1), qint64(0));
+    // Both counter tables as they were.
+    const StoredCounters after = storedCounters();
+    QCOMPARE(after.numbers, before.numbers);
+    QCOMPARE(after.counts, before.counts);
     QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_检货号")), kFirstNumber);
     QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_货物名称")), QStringLiteral("陶瓷"));
     QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_实际件数")), QStringLiteral("5"));
@@ -373,6 +398,60 @@ void TestInspection::failedSaveKeepsFormAndNumber()
     QVERIFY(isEnabled(window, QStringLiteral("编辑框_检货信息_计泡重量")));
     // The pair is closed again: the file can be written by others.
     QVERIFY(!window->数据库连接_检货菜单.isConnected());
+}
+
+void TestInspection::storedNumberIsRefusedAndSkipped_data()
+{
+    QTest::addColumn<QStringList>("stored");     // inspections stored before
+    QTest::addColumn<QString>("proposed");       // the form's number
+    QTest::addColumn<QString>("typed");          // the number saved; empty: the proposed one
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("nextNumber");     // the counter's next number afterwards
+    QTest::newRow("the counter's number typed by hand earlier")
+        << QStringList{kFirstNumber} << "JH2600001" << "" << false << "JH2600002";
+    QTest::newRow("two in a row stored") << QStringList{kFirstNumber, QStringLiteral("JH2600001")} << "JH2600002"
+                                         << "" << false << "JH2600003";
+    QTest::newRow("a stored number typed") << QStringList{kFirstNumber} << "JH2600001" << kFirstNumber << true
+                                           << kFirstNumber;
+    QTest::newRow("a later stored number typed") << QStringList{QStringLiteral("JH2600005")} << kFirstNumber
+                                                 << "JH2600005" << true << kFirstNumber;
+}
+
+void TestInspection::storedNumberIsRefusedAndSkipped()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, proposed);
+    QFETCH(QString, typed);
+    QFETCH(bool, refused);
+    QFETCH(QString, nextNumber);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    for (const QString &number : stored)
+        QVERIFY(addInspectionRow(number, QString(), QStringLiteral("旧货"), 1, QStringLiteral("否"), 0));
+    startInspectorSession();
+    auto *window = openWindow(1);
+    window->page<operations::InspectionEntryPage>(1)->prepareEntry(QStringLiteral("李检"));
+    QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_检货号")), proposed);
+    if (!typed.isEmpty())
+        QVERIFY(type(window, QStringLiteral("编辑框_检货信息_检货号"), typed));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际件数"), QStringLiteral("5")));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际重量"), QStringLiteral("50")));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际体积"), QStringLiteral("6")));
+    QVERIFY(click(window, QStringLiteral("按钮_检货信息_保存")));
+    const QString saved = typed.isEmpty() ? proposed : typed;
+    QCOMPARE(fx.dialogs().messages(),
+             QStringList{refused ? QStringLiteral("检货号%1已经存在!请换一个检货号.").arg(saved)
+                                 : QStringLiteral("保存成功!")});
+    // One inspection per number, in both tables.
+    QCOMPARE(storedRows(QStringLiteral("检货及仓库")).size(), stored.size() + (refused ? 0 : 1));
+    QCOMPARE(storedRows(QStringLiteral("检货临时库")).size(), refused ? 0 : 1);
+    QCOMPARE(storedCounters().numbers.value(1), nextNumber);
+    if (refused) {
+        QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_检货号")), saved);
+        QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_实际件数")), QStringLiteral("5"));
+    } else {
+        QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_检货号")), nextNumber);
+    }
 }
 
 void TestInspection::unreadableTimeIsRefused_data()

@@ -125,6 +125,8 @@ private slots:
     void saveOrderChecksItsFields_data();
     void saveOrderChecksItsFields();
     void saveOrderRefusesADuplicateNumber();
+    void shipmentCountedBeforeTheMessage_data();
+    void shipmentCountedBeforeTheMessage();
     void noConsignorChosenForTheUser_data();
     void noConsignorChosenForTheUser();
     void clearOrderEntry();
@@ -1151,11 +1153,12 @@ void TestOrderEntry::saveOrderWithoutCustomerTable()
     QVERIFY(execute(kCustomers, QStringLiteral("drop table 客户信息")));
     QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
     // The order stands and its number is issued; the failed customer table
-    // is reported by the record-set access, and the status row still follows.
+    // is reported by the record-set access (the count is tried before the
+    // order is reported saved), and the status row still follows.
     const QStringList shown = dialogs().messages();
     QCOMPARE(shown.size(), 2);
-    QCOMPARE(shown.at(0), QStringLiteral("业务单保存成功!"));
-    QVERIFY2(shown.at(1).startsWith(QStringLiteral("查询失败!")), qPrintable(shown.at(1)));
+    QVERIFY2(shown.at(0).startsWith(QStringLiteral("查询失败!")), qPrintable(shown.at(0)));
+    QCOMPARE(shown.at(1), QStringLiteral("业务单保存成功!"));
     QCOMPARE(query(kMain, QStringLiteral("select 业务单号 from 业务单")).size(), 1);
     QCOMPARE(query(kMain, QStringLiteral("select 业务单号 from 业务状态")).value(0).value(0).toString(),
              QStringLiteral("YW2600000"));
@@ -1204,12 +1207,59 @@ void TestOrderEntry::saveOrderChecksItsFields()
     QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_货物名称")), QStringLiteral("瓷器"));
 }
 
+void TestOrderEntry::shipmentCountedBeforeTheMessage_data()
+{
+    QTest::addColumn<QString>("consignor");
+    QTest::addColumn<QList<qint64>>("counts");   // 累计发货次数 of 南京商贸 (two rows) and 北京物流
+    QTest::newRow("company of two rows") << "南京商贸" << QList<qint64>{4, 1, 7};
+    QTest::newRow("company of one row") << "北京物流" << QList<qint64>{3, 0, 8};
+    QTest::newRow("no consignor") << "" << QList<qint64>{3, 0, 7};
+}
+
+void TestOrderEntry::shipmentCountedBeforeTheMessage()
+{
+    QFETCH(QString, consignor);
+    QFETCH(QList<qint64>, counts);
+    QVERIFY(addCustomer(QStringLiteral("南京商贸"), QStringLiteral("赵六"), {}, {}, {}, 3));
+    QVERIFY(addCustomer(QStringLiteral("南京商贸"), QStringLiteral("钱七")));
+    QVERIFY(addCustomer(QStringLiteral("北京物流"), QStringLiteral("王五"), {}, {}, {}, 7));
+    openPage();
+    fillForm();
+    auto *combo = find<QComboBox>(m_page, QStringLiteral("组合框_受理_委托单位"));
+    combo->setCurrentIndex(-1);
+    combo->setEditText(consignor);
+    // What is stored while "业务单保存成功!" is on screen: a program ended
+    // then keeps the order, its number and the count.
+    QList<qint64> shownCounts;
+    int shownOrders = -1;
+    QString shownNext;
+    dialogs().whileMessageShown([&](const QString &text) {
+        if (text != QStringLiteral("业务单保存成功!"))
+            return;
+        for (const QList<QVariant> &row :
+             query(kCustomers, QStringLiteral("select 累计发货次数 from 客户信息 order by rowid")))
+            shownCounts << row.value(0).toLongLong();
+        shownOrders = int(query(kMain, QStringLiteral("select * from 业务单")).size());
+        shownNext = storedCounters().numbers.value(0);
+    });
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    dialogs().whileMessageShown({});
+    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
+    QCOMPARE(shownCounts, counts);
+    QCOMPARE(shownOrders, 1);
+    QCOMPARE(shownNext, QStringLiteral("YW2600042"));
+}
+
 void TestOrderEntry::saveOrderRefusesADuplicateNumber()
 {
     QVERIFY(execute(kMain, QStringLiteral("insert into 业务单 (业务单号, 货物名称) values ('YW2600000', '旧货')")));
     QVERIFY(addCustomer(QStringLiteral("南京商贸"), QStringLiteral("赵六"), {}, {}, {}, 3));
     openPage();
+    // The counter's next number is stored already: the form proposes the
+    // next free one.
+    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_业务单号")), QStringLiteral("YW2600042"));
     fillForm();
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_业务单号"), QStringLiteral("YW2600000")));
     QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
     QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单号YW2600000已经存在!请换一个业务单号.")});
     QCOMPARE(query(kMain, QStringLiteral("select 货物名称 from 业务单")).size(), 1);
@@ -1219,12 +1269,14 @@ void TestOrderEntry::saveOrderRefusesADuplicateNumber()
     QCOMPARE(storedCounters().counts.value(0), 41);
     QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_货物名称")), QStringLiteral("瓷器"));
 
-    // Another number goes through.
+    // The proposed number goes through, and the counter moves past both.
     dialogs().clear();
-    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_业务单号"), QStringLiteral("YW2600001")));
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_业务单号"), QStringLiteral("YW2600042")));
     QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
     QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
     QCOMPARE(query(kMain, QStringLiteral("select * from 业务单")).size(), 2);
+    QCOMPARE(storedCounters().numbers.value(0), QStringLiteral("YW2600043"));
+    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_业务单号")), QStringLiteral("YW2600043"));
 }
 
 void TestOrderEntry::noConsignorChosenForTheUser_data()

@@ -61,6 +61,7 @@ private slots:
     void secondListOfTheHourKeepsTheFirstFile();
     void storedFileNameIsNeverTakenAgain_data();
     void storedFileNameIsNeverTakenAgain();
+    void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
     void unusableDateTextIsRefused_data();
     void unusableDateTextIsRefused();
@@ -214,8 +215,9 @@ void TestShippingListSave::storedValuesFromTheEdits()
     QCOMPARE(lists.first().value("重量").toString(), QStringLiteral("0"));
     QCOMPARE(!lists.first().value("制单日期").toString().isEmpty(), dateStored);
     QVERIFY(QFileInfo::exists(lists.first().value("表格文件路径").toString()));
-    // One number issued, whatever number was stored.
-    QCOMPARE(storedListNumber(), QStringLiteral("FH2600001"));
+    // The counter's number is used up only by a list stored under it; a
+    // hand-typed number leaves it free.
+    QCOMPARE(storedListNumber(), number.isEmpty() ? QStringLiteral("FH2600001") : QStringLiteral("FH2600000"));
 }
 
 void TestShippingListSave::tableFileFolder_data()
@@ -534,29 +536,57 @@ void TestShippingListSave::sheetAndRecordOfAListBuiltByHand()
     QCOMPARE(first.cellText(2, 5), QStringLiteral("赵六"));
 }
 
+void TestShippingListSave::failedSaveChangesNothing_data()
+{
+    QTest::addColumn<QString>("breakage");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("list table refuses") << "table" << "保存失败!";
+    QTest::newRow("count not written") << "count" << "保存失败!\n发货清单号无法写回系统数据库.";
+    QTest::newRow("number not written") << "number" << "保存失败!\n发货清单号无法写回系统数据库.";
+    QTest::newRow("number stored already") << "stored" << "发货清单号FH2600000已经存在!请换一个发货清单号.";
+}
+
 void TestShippingListSave::failedSaveChangesNothing()
 {
+    QFETCH(QString, breakage);
+    QFETCH(QString, message);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(addOutgoing(QStringLiteral("YW2600011"), QStringLiteral("电视机"), 5, 1, 30, 2));
     QVERIFY(addStatus(QStringLiteral("YW2600011")));
+    const QString records = QStringLiteral("ywzhxx.mdb");
+    const QString system = QStringLiteral("system.mdb");
+    const bool stored = breakage == QLatin1String("stored");
+    if (stored)
+        QVERIFY(testsupport::insertRow(records, QStringLiteral("发货清单"),
+                                       {{QStringLiteral("发货清单号"), QStringLiteral("FH2600000")}}));
+    const int listsBefore = stored ? 1 : 0;
+    const QList<QVariantMap> countsBefore = rows(system, QStringLiteral("开单次数"));
     MainWindow *main = openMainWindow();
     ShippingListEntryPage *page = openEntryPage(main);
     QVERIFY(page);
+    // A stored number is not proposed.
+    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单_发货清单号")),
+             stored ? QStringLiteral("FH2600001") : QStringLiteral("FH2600000"));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_发货清单号"), QStringLiteral("FH2600000")));
     QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("赵六")));
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_统计")));
-    // The table cannot take the row.
-    QVERIFY(execute(QStringLiteral("ywzhxx.mdb"),
-                    QStringLiteral("create trigger refuse before insert on 发货清单 "
-                                   "begin select raise(abort, 'refused'); end")));
+    if (breakage == QLatin1String("table"))
+        QVERIFY(testsupport::refuseWrites(records, QStringLiteral("发货清单")));
+    else if (breakage == QLatin1String("count"))
+        QVERIFY(testsupport::refuseWrites(system, QStringLiteral("开单次数")));
+    else if (breakage == QLatin1String("number"))
+        QVERIFY(testsupport::refuseWrites(system, QStringLiteral("累加单号值")));
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
 
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存失败!")});
-    QCOMPARE(savedLists().size(), 0);
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
+    QCOMPARE(savedLists().size(), listsBefore);
     QCOMPARE(shippedStages(), QStringList{QStringLiteral("YW2600011:否")});
     QCOMPARE(outgoingCount(), 1);
+    // Both counter tables as they were.
     QCOMPARE(storedListNumber(), QStringLiteral("FH2600000"));
+    QCOMPARE(rows(system, QStringLiteral("开单次数")), countsBefore);
     // The page keeps what was typed and built.
     QCOMPARE(text(page, QStringLiteral("编辑框_发货清单_发货清单号")), QStringLiteral("FH2600000"));
     QCOMPARE(text(page, QStringLiteral("编辑框_发货清单_司机姓名")), QStringLiteral("赵六"));
@@ -565,12 +595,20 @@ void TestShippingListSave::failedSaveChangesNothing()
     QCOMPARE(page->table()->cellText(4, 1), QStringLiteral("YW2600011"));
     QVERIFY(!main->数据库连接_主界面.isConnected());
 
-    // Saving again once the table takes rows works.
-    QVERIFY(execute(QStringLiteral("ywzhxx.mdb"), QStringLiteral("drop trigger refuse")));
+    // Saving again once the cause is gone works.
+    for (const QString &file : {records, system}) {
+        for (const QString &table : {QStringLiteral("发货清单"), QStringLiteral("开单次数"), QStringLiteral("累加单号值")}) {
+            execute(file, QStringLiteral("drop trigger if exists \"refuse_insert_%1\"").arg(table));
+            execute(file, QStringLiteral("drop trigger if exists \"refuse_update_%1\"").arg(table));
+        }
+    }
+    if (stored)
+        QVERIFY(type(page, QStringLiteral("编辑框_发货清单_发货清单号"), QStringLiteral("FH2600001")));
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
     QCOMPARE(fx.dialogs().lastText(), QStringLiteral("保存成功!"));
-    QCOMPARE(savedLists().size(), 1);
+    QCOMPARE(savedLists().size(), listsBefore + 1);
     QCOMPARE(shippedStages(), QStringList{QStringLiteral("YW2600011:是")});
+    QCOMPARE(storedListNumber(), stored ? QStringLiteral("FH2600002") : QStringLiteral("FH2600001"));
 }
 
 QTEST_MAIN(TestShippingListSave)
