@@ -313,7 +313,7 @@ void ProgramSettingsPage::SaveSerialStartValues()
             error = connection.lastError();
         connection.rollback();
         connection.close();
-        if (failedTable == QLatin1String("累加单号值"))
+        if (failedTable == QStringLiteral("累加单号值"))
             platform::showMessage(QStringLiteral("在打开累加单号值表时出现意外错误!请联系管理员解决此问题!"));
         else
             platform::showMessage(QStringLiteral("保存失败!") + error);

@@ -106,6 +106,8 @@ private slots:
     void startPageShowsTheNumbersInUse();
     void malformedStartValueRefused_data();
     void malformedStartValueRefused();
+    void counterTableThatCannotBeWritten_data();
+    void counterTableThatCannotBeWritten();
 };
 
 void TestSettings::firstAndSecondOpeningDefaults()
@@ -443,6 +445,40 @@ void TestSettings::malformedStartValueRefused()
     QCOMPARE(firstRow(fx, QStringLiteral("单号起始值"), 5), startBefore);
     QCOMPARE(firstRow(fx, QStringLiteral("累加单号值"), 4), numbersBefore);
     QCOMPARE(firstRow(fx, QStringLiteral("开单次数"), 4), countsBefore);
+}
+
+void TestSettings::counterTableThatCannotBeWritten_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("message");   // its start
+    QTest::newRow("累加单号值") << QStringLiteral("累加单号值")
+                               << QStringLiteral("在打开累加单号值表时出现意外错误!请联系管理员解决此问题!");
+    QTest::newRow("开单次数") << QStringLiteral("开单次数") << QStringLiteral("保存失败!");
+}
+
+// A counter table that refuses the write is named when it is the numbers'
+// table, and nothing of the page is stored.
+void TestSettings::counterTableThatCannotBeWritten()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, message);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    for (const char *when : {"update", "insert"}) {
+        QVERIFY(execute(fx, QStringLiteral("create trigger refuse_%1 before %1 on %2 begin "
+                                           "select raise(abort, 'refused'); end")
+                                .arg(QString::fromLatin1(when), table)));
+    }
+    const QStringList startBefore = firstRow(fx, QStringLiteral("单号起始值"), 5);
+    const QStringList numbersBefore = firstRow(fx, QStringLiteral("累加单号值"), 4);
+    appshell::SettingsWindow window;
+    window.show();
+    QVERIFY(type(&window, QStringLiteral("编辑框_单号起始值_业务单号"), QStringLiteral("YW2799005")));
+    QVERIFY(click(&window, QStringLiteral("按钮_单号起始值_保存")));
+    QCOMPARE(fx.dialogs().messages().size(), 1);
+    QVERIFY2(fx.dialogs().lastText().startsWith(message), qPrintable(fx.dialogs().lastText()));
+    QCOMPARE(firstRow(fx, QStringLiteral("单号起始值"), 5), startBefore);
+    QCOMPARE(firstRow(fx, QStringLiteral("累加单号值"), 4), numbersBefore);
 }
 
 QTEST_MAIN(TestSettings)
