@@ -14,6 +14,8 @@ constexpr int kShowAfterMs = 500;
 // The bar moves in this many steps at most, so a long walk spends its time
 // walking, not painting.
 constexpr int kBarSteps = 200;
+// Between two looks at the window while the work gives no steps.
+constexpr int kIdleLookMs = 40;
 
 } // namespace
 
@@ -33,6 +35,7 @@ WorkProgress::WorkProgress(const QString &label, int total, QWidget *over)
     m_dialog->setValue(0);
     m_dialog->hide();
     m_clock.start();
+    m_idleClock.start();
 }
 
 WorkProgress::~WorkProgress() = default;
@@ -64,6 +67,24 @@ bool WorkProgress::step(int done)
         m_shownStep = bar;
         m_dialog->setValue(qBound(1, done, qMax(1, m_total)));
     }
+    return !m_dialog->wasCanceled();
+}
+
+bool WorkProgress::idle()
+{
+    if (!m_dialog)
+        return !m_cancelled;
+    if (m_clock.elapsed() < kShowAfterMs || m_idleClock.elapsed() < kIdleLookMs)
+        return !m_dialog->wasCanceled();
+    m_idleClock.restart();
+    if (!m_shown) {
+        m_shown = true;
+        m_dialog->setMinimumDuration(0);
+        m_shownStep = -1;
+    }
+    if (!m_dialog->isVisible())
+        m_dialog->show();
+    QCoreApplication::processEvents();
     return !m_dialog->wasCanceled();
 }
 

@@ -19,8 +19,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <limits>
 #include <sys/stat.h>
 #include <vector>
 #include <zip.h>
@@ -133,9 +135,50 @@ bool isInside(const QString &path, const QString &folder)
     return path.startsWith(folder + u'/');
 }
 
+// The unpacked size the archive's directory declares for an entry; -1 when
+// it declares none.
+qint64 declaredSize(zip_t *za, zip_uint64_t index)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
+        || st.size > zip_uint64_t(std::numeric_limits<qint64>::max()))
+        return -1;
+    return qint64(st.size);
+}
+
+// Why a write into folder failed: a full disk says so.
+QString writeFailure(const QString &folder, const QString &deviceError)
+{
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() < 64 * 1024)
+        return QStringLiteral("磁盘空间不足");
+    return deviceError;
+}
+
+// libzip's progress and cancel calls during zip_close.
+struct CloseProgress {
+    const ArchiveProgress *report;
+    qint64 total;
+    bool stopped = false;
+};
+
+void closeProgressCallback(zip_t *, double done, void *state)
+{
+    auto *p = static_cast<CloseProgress *>(state);
+    if (!p->stopped && !(*p->report)(qint64(done * double(p->total)), p->total))
+        p->stopped = true;
+}
+
+int closeCancelCallback(zip_t *, void *state)
+{
+    return static_cast<CloseProgress *>(state)->stopped ? 1 : 0;
+}
+
 } // namespace
 
-int compressFolder(const QString &folder, const QString &archivePath, QString *error)
+int compressFolder(const QString &folder, const QString &archivePath, QString *error,
+                   const ArchiveProgress &progress)
 {
     if (folder.trimmed().isEmpty() || archivePath.trimmed().isEmpty())
         return badArguments(error, QStringLiteral("没有给出要压缩的文件夹或压缩文件的路径"));
@@ -165,6 +208,9 @@ int compressFolder(const QString &folder, const QString &archivePath, QString *e
     if (tmpPath.isEmpty())
         return fail(error, QStringLiteral("无法写入压缩文件\"%1\":%2").arg(native(archivePath), why));
 
+    CloseProgress closing{&progress, 0};
+    for (const QFileInfo &f : files)
+        closing.total += f.size();
     {
         int code = 0;
         zip_t *za = zip_open(QFile::encodeName(tmpPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -187,8 +233,12 @@ int compressFolder(const QString &folder, const QString &archivePath, QString *e
                                        .arg(native(f.absoluteFilePath()), why));
             }
         }
+        if (progress) {
+            zip_register_progress_callback_with_state(za, 0.001, closeProgressCallback, nullptr, &closing);
+            zip_register_cancel_callback_with_state(za, closeCancelCallback, nullptr, &closing);
+        }
         if (zip_close(za) != 0) {
-            why = zipErrorText(zip_get_error(za));
+            why = closing.stopped ? QStringLiteral("已取消") : zipErrorText(zip_get_error(za));
             zip_discard(za);
             QFile::remove(tmpPath);
             return fail(error, QStringLiteral("无法写入压缩文件\"%1\":%2").arg(native(archivePath), why));
@@ -204,7 +254,8 @@ int compressFolder(const QString &folder, const QString &archivePath, QString *e
     return 1;
 }
 
-int extractArchive(const QString &archivePath, const QString &targetFolder, QString *error)
+int extractArchive(const QString &archivePath, const QString &targetFolder, QString *error,
+                   const ArchiveProgress &progress)
 {
     if (archivePath.trimmed().isEmpty() || targetFolder.trimmed().isEmpty())
         return badArguments(error, QStringLiteral("没有给出压缩文件或解压到的文件夹的路径"));
@@ -231,6 +282,7 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
         QStringList parts;
         bool folder;
         QString temp;
+        qint64 size;        // declared unpacked size
     };
     std::vector<Entry> entries;
 
@@ -272,8 +324,12 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
             return fail(error, QStringLiteral("压缩文件\"%1\"中的\"%2\"无法解压到\"%3\"")
                                    .arg(native(archivePath), name, native(dest)));
         }
-        entries.push_back({zip_uint64_t(i), dest, parts, isFolder, QString()});
+        entries.push_back({zip_uint64_t(i), dest, parts, isFolder, QString(), declaredSize(za, zip_uint64_t(i))});
     }
+    qint64 totalBytes = 0;
+    for (const Entry &e : entries)
+        totalBytes += e.folder ? 0 : qMax<qint64>(0, e.size);
+    qint64 doneBytes = 0;
 
     // 2. Write every file in full to a temporary file beside its destination.
     QStringList createdFolders;
@@ -341,12 +397,27 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
             }
             if (n == 0)
                 break;
+            // More data than the directory declares: a forged entry that
+            // would fill the disk. Nothing beyond the declared size is written.
+            if ((st.valid & ZIP_STAT_SIZE) && total + zip_uint64_t(n) > st.size) {
+                ok = false;
+                failure = QStringLiteral("压缩文件\"%1\"已损坏:文件\"%2\"比目录中记载的大")
+                              .arg(native(archivePath), e.parts.join(u'/'));
+                break;
+            }
             if (out.write(buffer.constData(), n) != n) {
                 ok = false;
-                failure = QStringLiteral("无法写入文件\"%1\":%2").arg(native(e.path), out.errorString());
+                failure = QStringLiteral("无法写入文件\"%1\":%2")
+                              .arg(native(e.path), writeFailure(QFileInfo(e.temp).absolutePath(), out.errorString()));
                 break;
             }
             total += zip_uint64_t(n);
+            doneBytes += n;
+            if (progress && !progress(doneBytes, totalBytes)) {
+                ok = false;
+                failure = QStringLiteral("已取消");
+                break;
+            }
         }
         zip_fclose(zf);
         if (ok && (st.valid & ZIP_STAT_SIZE) && total != st.size) {
@@ -355,7 +426,8 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
         }
         if (ok && !out.flush()) {
             ok = false;
-            failure = QStringLiteral("无法写入文件\"%1\":%2").arg(native(e.path), out.errorString());
+            failure = QStringLiteral("无法写入文件\"%1\":%2")
+                          .arg(native(e.path), writeFailure(QFileInfo(e.temp).absolutePath(), out.errorString()));
         }
         out.close();
         if (!ok) {
@@ -406,6 +478,7 @@ bool listArchive(const QString &archivePath, QList<ArchiveEntry> *entries, QStri
         entry.name = raw ? QString::fromUtf8(raw) : QString();
         entry.isFolder = entry.name.endsWith(u'/') || entry.name.endsWith(u'\\');
         entry.isLink = isLinkEntry(za, zip_uint64_t(i));
+        entry.size = declaredSize(za, zip_uint64_t(i));
         entries->append(entry);
     }
     zip_discard(za);
