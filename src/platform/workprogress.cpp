@@ -1,5 +1,7 @@
 #include "platform/workprogress.h"
 
+#include "platform/pendingevents.h"
+
 #include <QApplication>
 #include <QProgressDialog>
 
@@ -34,11 +36,15 @@ WorkProgress::WorkProgress(const QString &label, int total, QWidget *over)
     m_dialog->setAutoReset(false);
     m_dialog->setValue(0);
     m_dialog->hide();
+    m_guard = std::make_unique<InputGuard>(m_dialog.get());
     m_clock.start();
     m_idleClock.start();
 }
 
-WorkProgress::~WorkProgress() = default;
+WorkProgress::~WorkProgress()
+{
+    finish();
+}
 
 void WorkProgress::setTotal(int total)
 {
@@ -105,7 +111,11 @@ void WorkProgress::finish()
 {
     if (!m_dialog)
         return;
+    // Input that arrived while the window was busy goes now, unhandled.
+    if (m_shown)
+        QCoreApplication::processEvents();
     m_cancelled = m_dialog->wasCanceled();
+    m_guard.reset();
     m_dialog.reset();
 }
 

@@ -15,6 +15,11 @@ class QWidget;
 
 namespace platform {
 
+class InputGuard;
+
+// While the work runs, user input goes only to the progress dialog: clicks
+// on the window's buttons are dropped, so a query clicked three times runs
+// once.
 class WorkProgress {
 public:
     // total: the number of steps (records, rows) the work takes.
@@ -42,6 +47,7 @@ public:
 
 private:
     std::unique_ptr<QProgressDialog> m_dialog;
+    std::unique_ptr<InputGuard> m_guard;
     QElapsedTimer m_clock;
     QElapsedTimer m_idleClock;
     int m_total = 0;
