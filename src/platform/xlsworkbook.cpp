@@ -869,25 +869,14 @@ bool XlsWorkbook::save(const QString &path, QString *error)
 
     // The workbook goes to a temporary file beside the target, which takes
     // the target's place only once it is complete.
-    QTemporaryFile temp(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
-    temp.setAutoRemove(false);
-    if (!temp.open())
-        return fail(QStringLiteral("无法写入文件\"%1\":%2").arg(target, temp.errorString()));
-    const QString tempName = temp.fileName();
+    WholeFileWriter file(path);
+    if (!file.isReady())
+        return fail(file.failure());
     QString why;
-    bool written = writeStream(temp, &why);
-    if (written && !temp.flush()) {
-        written = false;
-        why = temp.errorString();
-    }
-    temp.close();
-    if (!written) {
-        QFile::remove(tempName);
-        return fail(QStringLiteral("无法写入文件\"%1\":%2").arg(target, why));
-    }
-    QFile::setPermissions(tempName, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                        | QFileDevice::ReadOther);
-    if (!replaceWithCompleteFile(tempName, path, &why))
+    if (!writeStream(file, &why))
+        return fail(file.failure().isEmpty() ? QStringLiteral("无法写入文件\"%1\":%2").arg(target, why)
+                                             : file.failure());
+    if (!file.commit(&why))
         return fail(why);
     m_lastError.clear();
     if (error)
