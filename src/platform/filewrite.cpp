@@ -64,6 +64,19 @@ bool syncFile(const QByteArray &name)
     return ok;
 }
 
+// The new file gets the old one's permissions, or those of a new file.
+void givePermissions(int fd, const QString &target)
+{
+    struct stat old;
+    if (::stat(QFile::encodeName(target).constData(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+}
+
 } // namespace
 
 void failWritesAtStepForTesting(WriteStep step)
@@ -102,15 +115,7 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
         return fail(error, path, code);
     };
 
-    // The new file gets the old one's permissions, or those of a new file.
-    struct stat old;
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
+    givePermissions(fd, target);
 
     const char *data = bytes.constData();
     qint64 left = bytes.size();
@@ -184,14 +189,7 @@ WholeFileWriter::WholeFileWriter(const QString &path)
         return;
     }
     ::fcntl(m_fd, F_SETFD, FD_CLOEXEC);
-    struct stat old;
-    if (::stat(QFile::encodeName(m_target).constData(), &old) == 0) {
-        ::fchmod(m_fd, old.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(m_fd, 0666 & ~mask);
-    }
+    givePermissions(m_fd, m_target);
     QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
 }
 
