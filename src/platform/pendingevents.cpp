@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform {
 
@@ -41,6 +42,11 @@ public:
     {
         if (!isInput(event))
             return QObject::eventFilter(watched, event);
+        // The window system's input reaches a window before its widgets.
+        if (auto *window = qobject_cast<QWindow *>(watched)) {
+            auto *widget = qobject_cast<QWidget *>(open.data());
+            return !(widget && widget->window()->windowHandle() == window);
+        }
         for (QObject *o = watched; o && open; o = o->parent())
             if (o == open)
                 return QObject::eventFilter(watched, event);

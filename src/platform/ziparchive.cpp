@@ -156,23 +156,89 @@ QString writeFailure(const QString &folder, const QString &deviceError)
     return deviceError;
 }
 
-// libzip's progress and cancel calls during zip_close.
+// The progress of a compression: libzip reads each file through a
+// ReportingFile, which tells the bytes read so far and stops the reading
+// (and with it zip_close) once the report gives false.
 struct CloseProgress {
     const ArchiveProgress *report;
     qint64 total;
+    qint64 done = 0;
     bool stopped = false;
 };
 
-void closeProgressCallback(zip_t *, double done, void *state)
+struct ReportingFile {
+    QFile file;
+    CloseProgress *progress;
+    zip_error_t error;
+};
+
+zip_int64_t reportingFileCallback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t cmd)
 {
-    auto *p = static_cast<CloseProgress *>(state);
-    if (!p->stopped && !(*p->report)(qint64(done * double(p->total)), p->total))
-        p->stopped = true;
+    auto *f = static_cast<ReportingFile *>(state);
+    switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+        if (!f->file.open(QIODevice::ReadOnly)) {
+            zip_error_set(&f->error, ZIP_ER_OPEN, 0);
+            return -1;
+        }
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const qint64 n = f->file.read(static_cast<char *>(data), qint64(length));
+        if (n < 0) {
+            zip_error_set(&f->error, ZIP_ER_READ, 0);
+            return -1;
+        }
+        CloseProgress *p = f->progress;
+        p->done += n;
+        if (p->stopped || !(*p->report)(p->done, p->total)) {
+            p->stopped = true;
+            zip_error_set(&f->error, ZIP_ER_CANCELLED, 0);
+            return -1;
+        }
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        f->file.close();
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto *st = static_cast<zip_stat_t *>(data);
+        zip_stat_init(st);
+        const QFileInfo info(f->file.fileName());
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        st->size = zip_uint64_t(info.size());
+        st->mtime = time_t(info.lastModified().toSecsSinceEpoch());
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&f->error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&f->error);
+        delete f;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&f->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
 }
 
-int closeCancelCallback(zip_t *, void *state)
+// A source for a file to compress: libzip's own, or one that reports.
+zip_source_t *fileSource(zip_t *za, const QString &path, CloseProgress *progress)
 {
-    return static_cast<CloseProgress *>(state)->stopped ? 1 : 0;
+    if (!*progress->report)
+        return zip_source_file(za, QFile::encodeName(path).constData(), 0, WholeFile);
+    auto *f = new ReportingFile;
+    f->file.setFileName(path);
+    f->progress = progress;
+    zip_error_init(&f->error);
+    zip_source_t *src = zip_source_function(za, reportingFileCallback, f);
+    if (!src) {
+        zip_error_fini(&f->error);
+        delete f;
+    }
+    return src;
 }
 
 } // namespace
@@ -220,8 +286,7 @@ int compressFolder(const QString &folder, const QString &archivePath, QString *e
                                    .arg(native(archivePath), zipErrorText(code)));
         }
         for (const QFileInfo &f : files) {
-            zip_source_t *src = zip_source_file(za, QFile::encodeName(f.absoluteFilePath()).constData(),
-                                                0, WholeFile);
+            zip_source_t *src = fileSource(za, f.absoluteFilePath(), &closing);
             if (!src || zip_file_add(za, f.fileName().toUtf8().constData(), src,
                                      ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
                 why = zipErrorText(zip_get_error(za));
@@ -232,10 +297,6 @@ int compressFolder(const QString &folder, const QString &archivePath, QString *e
                 return fail(error, QStringLiteral("无法把文件\"%1\"加入压缩文件:%2")
                                        .arg(native(f.absoluteFilePath()), why));
             }
-        }
-        if (progress) {
-            zip_register_progress_callback_with_state(za, 0.001, closeProgressCallback, nullptr, &closing);
-            zip_register_cancel_callback_with_state(za, closeCancelCallback, nullptr, &closing);
         }
         if (zip_close(za) != 0) {
             why = closing.stopped ? QStringLiteral("已取消") : zipErrorText(zip_get_error(za));
