@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,6 +49,8 @@ constexpr int kPerDay = 200;
 // Declared types of 业务单 in column order: T text, I integer, D date-time.
 const char kTypes[kColumns + 1] = "TTTTTTTIIIIIITIDTTTTTTTTTTTTTITIITITTITTIIITDDTTTDTDITD";
 
+// Texts as the company's orders hold them: long Chinese addresses and notes
+// that differ from order to order, names and goods that repeat now and then.
 QString cellValue(int row, int column, const QDateTime &issued)
 {
     switch (kTypes[column]) {
@@ -64,19 +67,34 @@ QString cellValue(int row, int column, const QDateTime &issued)
     case 1:
         return QStringLiteral("班车");
     case 5:
-        return QStringLiteral("五金配件第%1批").arg(row % 97);
+        return QStringLiteral("五金配件第%1批(不锈钢螺栓、轴承及密封圈)").arg(row % 97);
     case 16:
-        return QStringLiteral("易碎物品请轻拿轻放, 到达后电话通知收货人%1").arg(row % 13);
+        return QStringLiteral("易碎物品请轻拿轻放, 到达后电话通知收货人%1; 送货前请先核对收货地址与联系电话, "
+                              "周末及节假日不收货, 如有破损请当场拍照并在回单上注明, 回单原件寄回本公司财务部(单号YW%2)")
+            .arg(row % 13)
+            .arg(row, 7, 10, QLatin1Char('0'));
     case 17:
         return QStringLiteral("南京市");
+    case 18:
+    case 23:
+        return QStringLiteral("苏州%1精密机械制造有限公司第%2分厂").arg(row % 700).arg(row % 9 + 1);
     case 20:
     case 25:
-        return QStringLiteral("江苏省苏州市工业园区星湖街%1号").arg(row % 900);
+        return QStringLiteral("江苏省苏州市工业园区星湖街%1号东方创业园%2幢%3室(近地铁一号线星湖街站%4号出口)")
+            .arg(row % 900)
+            .arg(row % 37 + 1)
+            .arg(row % 1200 + 101)
+            .arg(row % 4 + 1);
     case 21:
     case 22:
     case 26:
     case 27:
         return QStringLiteral("1391234%1").arg(row % 10000, 4, 10, QLatin1Char('0'));
+    case 43:
+        return QStringLiteral("客户要求%1日内送达, 超时按合同第%2条扣减运费; 代收货款%3元, 收款后三个工作日内汇回")
+            .arg(row % 5 + 2)
+            .arg(row % 11 + 3)
+            .arg(row % 50000);
     default:
         return QStringLiteral("值%1-%2").arg(column).arg(row % 500);
     }
@@ -359,6 +377,10 @@ Measure measure(const std::function<void()> &run)
     Measure m;
     m.seconds = 1e9;
     for (int i = 0; i < 3; ++i) {
+        // Memory freed before (the lists of earlier figures) goes back to
+        // the system first, so that the work cannot hide what it adds in
+        // memory the allocator still holds.
+        malloc_trim(0);
         resetPeak();
         const double before = residentMb("VmRSS:");
         QElapsedTimer t;
@@ -507,7 +529,16 @@ int main(int argc, char **argv)
     const Measure exportMeasure = measure([&] {
         XlsWorkbook book;
         const int sheet = book.addSheet(QStringLiteral("业务单查询结果"));
-        exported = writeRowsToSheet(book, sheet, model.headings(), model.rows()) && book.save(xls);
+        // As the order query page exports: number columns as numbers, the
+        // progress told every row.
+        QList<int> fieldTypes;
+        for (const QString &heading : model.headings())
+            fieldTypes << (operations::isOrderNumberColumn(heading) ? FieldDouble : FieldText);
+        QString error;
+        int steps = 0;
+        exported = writeRowsToSheet(book, sheet, model.headings(), model.rows(), &error, fieldTypes,
+                                    [&](int) { return ++steps > 0; })
+                   && book.save(xls);
     });
     std::printf("export: %s, %lld bytes\n", exported ? "written" : "FAILED",
                 static_cast<long long>(QFileInfo(xls).size()));

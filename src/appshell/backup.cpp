@@ -8,13 +8,16 @@
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
+#include "platform/workprogress.h"
 #include "platform/ziparchive.h"
 #include "setup/setup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QSet>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -29,6 +32,84 @@ namespace {
 const QString kSection = QStringLiteral("数据库备份");
 
 int failingRestoreMember = 0;
+qint64 testFreeSpace = -1;
+
+const QString kBackupCancelled = QStringLiteral("用户取消了当前的备份操作!");
+const QString kRestoreCancelled = QStringLiteral("用户取消了当前的恢复操作!");
+
+// The progress of a backup or a restore: one bar over the bytes of all its
+// parts (copies, compression, extraction, checks), the window painted and
+// the cancel button live also inside a long database copy or check.
+class LongWork {
+public:
+    LongWork(const QString &label, qint64 totalBytes)
+        : m_progress(label, kUnits, QApplication::activeWindow()), m_total(qMax<qint64>(1, totalBytes))
+    {
+        platform::setDatabaseWorkPulse([this] { return m_progress.idle(); });
+    }
+    ~LongWork() { finish(); }
+
+    // The report of the next part, which weighs bytes of the total: told
+    // (done, total) of its own, false once cancelled.
+    std::function<bool(qint64, qint64)> part(qint64 bytes)
+    {
+        const qint64 base = m_base;
+        m_base += bytes;
+        return [this, base, bytes](qint64 done, qint64 total) {
+            const qint64 at = base + (total > 0 ? qint64(double(bytes) * double(done) / double(total)) : 0);
+            return m_progress.step(int(qMin(m_total, at) * kUnits / m_total)) && m_progress.idle();
+        };
+    }
+    bool cancelled() const { return m_progress.wasCancelled(); }
+    // The work is over or past the point where it can stop: the dialog goes.
+    void finish()
+    {
+        platform::setDatabaseWorkPulse({});
+        m_progress.finish();
+    }
+
+private:
+    static constexpr int kUnits = 1000;
+    platform::WorkProgress m_progress;
+    qint64 m_total;
+    qint64 m_base = 0;
+};
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024.0 * 1024.0), 'f', 1) + QStringLiteral(" MB");
+}
+
+// Why an archive may not be unpacked into the data folder, from the sizes its
+// directory declares, before anything is written: a member larger than any
+// database of the system can be, or members that need more space than the
+// data folder's disk has free. Empty when it may.
+QString archiveSizeProblem(const QList<platform::ArchiveEntry> &entries, const QString &dataFolder)
+{
+    qint64 needed = 0;
+    for (const platform::ArchiveEntry &entry : entries) {
+        if (entry.size < 0)
+            return QStringLiteral("备份文件中的\"%1\"没有记载大小,没有恢复任何文件.").arg(entry.name);
+        if (entry.size > kLargestRestoredDatabase)
+            return QStringLiteral("备份文件中的\"%1\"解压后有%2,超过了一个数据库可能的大小(%3),没有恢复任何文件.")
+                .arg(entry.name, megabytes(entry.size), megabytes(kLargestRestoredDatabase));
+        needed += entry.size;
+    }
+    const qint64 free = testFreeSpace >= 0 ? testFreeSpace : QStorageInfo(dataFolder).bytesAvailable();
+    if (free >= 0 && needed > free)
+        return QStringLiteral("备份文件中的数据库解压后共有%1,而数据文件夹\"%2\"所在的磁盘只剩%3可用空间,"
+                              "没有恢复任何文件.")
+            .arg(megabytes(needed), QDir::toNativeSeparators(dataFolder), megabytes(free));
+    return QString();
+}
+
+qint64 declaredBytes(const QList<platform::ArchiveEntry> &entries)
+{
+    qint64 total = 0;
+    for (const platform::ArchiveEntry &entry : entries)
+        total += qMax<qint64>(0, entry.size);
+    return total;
+}
 
 void removeWorkingFolder()
 {
@@ -225,6 +306,11 @@ void failRestoreAtMemberForTesting(int member)
     failingRestoreMember = member;
 }
 
+void setDataDiskFreeSpaceForTesting(qint64 bytes)
+{
+    testFreeSpace = bytes;
+}
+
 QStringList backupDatabaseFiles()
 {
     return {QStringLiteral("system.mdb"), QStringLiteral("main.mdb"), QStringLiteral("ywzhxx.mdb"),
@@ -307,14 +393,21 @@ int BackupDatabases(const QStringList &fileNames, const QString &backupFolderTex
     // Each database is copied by SQLite itself, so a crash journal or a
     // writer at work never puts a damaged file into the archive; every copy
     // has passed the integrity check.
+    qint64 bytes = 0;
+    for (const QString &file : fileNames)
+        bytes += QFileInfo(platform::dataPath(file)).size();
+    LongWork progress(QStringLiteral("正在备份数据库..."), 2 * bytes);
     for (const QString &file : fileNames) {
         QString why;
-        if (!platform::copyDatabase(platform::dataPath(file), work + QLatin1Char('/') + file, &why)) {
+        if (!platform::copyDatabase(platform::dataPath(file), work + QLatin1Char('/') + file, &why,
+                                    progress.part(QFileInfo(platform::dataPath(file)).size()))) {
             // An archive without one of the chosen files would pass for a
             // complete backup; refuse it instead.
             removeWorkingFolder();
-            platform::showMessage(QStringLiteral("数据库备份失败!") + file + QStringLiteral(": ") + why);
-            return 0;
+            progress.finish();
+            platform::showMessage(progress.cancelled() ? kBackupCancelled
+                                                       : QStringLiteral("数据库备份失败!") + file + QStringLiteral(": ") + why);
+            return progress.cancelled() ? 2 : 0;
         }
     }
 
@@ -322,7 +415,14 @@ int BackupDatabases(const QStringList &fileNames, const QString &backupFolderTex
         QDir().mkpath(backupFolderText);
 
     QString error;
-    const int result = platform::compressFolder(work, archivePath, &error);
+    const int result = platform::compressFolder(work, archivePath, &error, progress.part(bytes));
+    progress.finish();
+    if (progress.cancelled()) {
+        // The compression stopped before its archive replaced anything.
+        removeWorkingFolder();
+        platform::showMessage(kBackupCancelled);
+        return 2;
+    }
     if (result == 1) {
         platform::showMessage(QStringLiteral("数据库已成功备份到") + backupFolderText);
         removeWorkingFolder();
@@ -405,6 +505,11 @@ int RestoreDatabases()
         platform::showMessage(QStringLiteral("备份文件\"%1\"中没有数据库,没有恢复任何文件.").arg(native(archive)));
         return 0;
     }
+    if (const QString why = archiveSizeProblem(entries, dataFolder); !why.isEmpty()) {
+        platform::showMessage(failed + why);
+        return 0;
+    }
+    LongWork progress(QStringLiteral("正在恢复数据库..."), 2 * declaredBytes(entries));
 
     // 2. All members are staged beside the data files and checked.
     QTemporaryDir staging(dataFolder + QStringLiteral("/.restore-XXXXXX"));
@@ -412,13 +517,15 @@ int RestoreDatabases()
         platform::showMessage(failed + QStringLiteral("无法在\"%1\"中建立临时文件夹").arg(native(dataFolder)));
         return 0;
     }
-    const int extracted = platform::extractArchive(archive, staging.path(), &error);
+    const int extracted = platform::extractArchive(archive, staging.path(), &error,
+                                                   progress.part(declaredBytes(entries)));
     // The staging folder goes before a refusal is shown, so data/ holds
     // nothing of it while the message is open.
     auto refuse = [&](const QString &text) {
         staging.remove();
-        platform::showMessage(text);
-        return 0;
+        progress.finish();
+        platform::showMessage(progress.cancelled() ? kRestoreCancelled : text);
+        return progress.cancelled() ? 2 : 0;
     };
     if (extracted != 1)
         return refuse(failed + error);
@@ -434,7 +541,11 @@ int RestoreDatabases()
             return refuse(failed + QStringLiteral("备份文件中的\"%1\"%2,没有恢复任何文件.").arg(member, why));
     }
 
-    // 3. No connection may keep an old file open while it is replaced.
+    // 3. No connection may keep an old file open while it is replaced; from
+    // here on the restore cannot be cancelled.
+    progress.finish();
+    if (progress.cancelled())
+        return refuse(QString());
     platform::DbConnection::closeAll();
 
     // 4. The set is put in place; the files it replaces, with their stale

@@ -28,6 +28,10 @@ QString backupIniPath();
 // The archive's file name for a day: date text + ".bak".
 QString backupArchiveName(const QDate &date);
 
+// A backup and a restore show their progress in a dialog with a cancel
+// button: a cancelled backup writes no archive, a cancelled restore leaves
+// data/ as it was; both then return 2.
+//
 // Backs up the named files of data/ into the folder text; shows the outcome.
 // Returns the compressor's result: 1 success, 0 failure (also when a file
 // could not be copied), -1 bad arguments (the folder text is no usable
@@ -43,5 +47,11 @@ int RestoreDatabases();
 // Makes the restore fail when it puts the n-th member (from 1) in place;
 // 0 turns this off. For tests of the undo.
 void failRestoreAtMemberForTesting(int member);
+
+// The largest database a restore unpacks; a larger member refuses the archive.
+constexpr qint64 kLargestRestoredDatabase = qint64(1) << 30;
+// Makes the restore see this much free space on the data folder's disk;
+// -1 turns this off. For tests of a full disk.
+void setDataDiskFreeSpaceForTesting(qint64 bytes);
 
 } // namespace appshell

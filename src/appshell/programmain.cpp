@@ -4,6 +4,7 @@
 #include "appshell/programstate.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
+#include "platform/pendingevents.h"
 #include "platform/programend.h"
 
 #include <QApplication>
@@ -66,6 +67,7 @@ bool SetUpProgramTexts(QApplication &app)
     QApplication::setFont(font);
 
     platform::installEditBoxBehaviour();
+    platform::installOneClickOneAction();
 
     // Qt's own Chinese texts for standard buttons and dialogs.
     auto *catalog = new QTranslator(&app);

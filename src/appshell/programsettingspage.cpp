@@ -154,8 +154,30 @@ void ProgramSettingsPage::LoadSettingsPage()
         setEditText(i, platform::readIni(path, u(kKeys[i].section), u(kKeys[i].key)));
 }
 
+bool ProgramSettingsPage::keysFitIni(int from, int to)
+{
+    for (int i = from; i <= to; ++i) {
+        const QString bad = platform::firstNonGbkCharacter(editText(i));
+        if (bad.isEmpty())
+            continue;
+        // The box is named as its label names it.
+        const QString box = i == 0 ? QStringLiteral("主窗口标题设置")
+                            : i == 1 ? QStringLiteral("数据库备份路径设置")
+                                     : u(kKeys[i].key);
+        platform::showMessage(QStringLiteral("\"%1\"中的字符\"%2\"无法写入配置文件,本页的设置没有保存.\n"
+                                             "请去掉这个字符后再保存.")
+                                  .arg(box, bad));
+        if (QWidget *edit = editBox(i))
+            edit->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void ProgramSettingsPage::saveKeys(int from, int to)
 {
+    if (!keysFitIni(from, to))
+        return;
     const QString path = iniPath();
     for (int i = from; i <= to; ++i) {
         // Each key is written whole or not at all; the first that fails is
@@ -169,6 +191,8 @@ void ProgramSettingsPage::saveKeys(int from, int to)
 
 void ProgramSettingsPage::SaveMainWindowSettings()
 {
+    if (!keysFitIni(0, 1))
+        return;
     const QString path = iniPath();
     bool written = platform::writeIni(path, u(kKeys[0].section), u(kKeys[0].key), editText(0));
     if (written)

@@ -57,6 +57,10 @@ public:
 private:
     QWidget *editBox(int keyIndex) const;
     void saveKeys(int from, int to);
+    // False, after naming the box and its character in a message, when a
+    // box of the keys from..to holds a character the INI file's encoding
+    // (GBK) cannot hold; it would be stored as "?".
+    bool keysFitIni(int from, int to);
     int indexOfCurrentTreeItem() const;
 
     std::unique_ptr<Ui::ProgramSettingsPage> ui;

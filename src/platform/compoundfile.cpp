@@ -1,6 +1,7 @@
 #include "platform/compoundfile.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -51,65 +52,48 @@ QByteArray unusedEntry()
 
 } // namespace
 
-QByteArray buildCompoundFile(const QString &streamName, const QByteArray &stream)
-{
-    QByteArray data = stream;
-    if (data.size() < MiniStreamCutoff)
-        data.append(QByteArray(MiniStreamCutoff - data.size(), '\0'));
-    const qint64 streamSize = data.size();
-    const int streamSectors = int((streamSize + SectorSize - 1) / SectorSize);
-    data.append(QByteArray(streamSectors * SectorSize - int(streamSize), '\0'));
+namespace {
 
+// Where everything of a compound file lies, from the stream's size.
+struct Layout {
+    qint64 streamSize;      // as the directory declares it (at least 4096)
+    int streamSectors;
+    int fatSectors;
+    int difatSectors;
+    quint32 directoryStart;
+    quint32 fatStart;
+    quint32 difatStart;
+};
+
+Layout layoutFor(qint64 size)
+{
+    Layout l{};
+    l.streamSize = std::max<qint64>(size, MiniStreamCutoff);
+    l.streamSectors = int((l.streamSize + SectorSize - 1) / SectorSize);
     // Enough FAT sectors to map every sector, including the FAT and DIFAT
     // sectors themselves.
     const int directorySectors = 1;
-    int fatSectors = 1;
-    int difatSectors = 0;
+    l.fatSectors = 1;
     for (;;) {
-        difatSectors = fatSectors > HeaderDifatEntries
-            ? (fatSectors - HeaderDifatEntries + EntriesPerSector - 2) / (EntriesPerSector - 1)
+        l.difatSectors = l.fatSectors > HeaderDifatEntries
+            ? (l.fatSectors - HeaderDifatEntries + EntriesPerSector - 2) / (EntriesPerSector - 1)
             : 0;
-        const qint64 total = qint64(streamSectors) + directorySectors + fatSectors + difatSectors;
-        if (total <= qint64(fatSectors) * EntriesPerSector)
+        const qint64 total = qint64(l.streamSectors) + directorySectors + l.fatSectors + l.difatSectors;
+        if (total <= qint64(l.fatSectors) * EntriesPerSector)
             break;
-        ++fatSectors;
+        ++l.fatSectors;
     }
+    l.directoryStart = quint32(l.streamSectors);
+    l.fatStart = l.directoryStart + directorySectors;
+    l.difatStart = l.fatStart + quint32(l.fatSectors);
+    return l;
+}
 
-    const quint32 directoryStart = quint32(streamSectors);
-    const quint32 fatStart = directoryStart + directorySectors;
-    const quint32 difatStart = fatStart + quint32(fatSectors);
+} // namespace
 
-    // FAT
-    QByteArray fat(fatSectors * SectorSize, '\xFF');
-    auto setFat = [&fat](quint32 sector, quint32 value) { put32(fat, int(sector) * 4, value); };
-    for (int s = 0; s < streamSectors; ++s)
-        setFat(quint32(s), s + 1 < streamSectors ? quint32(s + 1) : EndOfChain);
-    setFat(directoryStart, EndOfChain);
-    for (int i = 0; i < fatSectors; ++i)
-        setFat(fatStart + quint32(i), FatSect);
-    for (int i = 0; i < difatSectors; ++i)
-        setFat(difatStart + quint32(i), DifSect);
-
-    // DIFAT sectors: 127 FAT sector numbers each, then the next DIFAT sector.
-    QByteArray difat(difatSectors * SectorSize, '\xFF');
-    for (int i = HeaderDifatEntries; i < fatSectors; ++i) {
-        const int k = i - HeaderDifatEntries;
-        const int sector = k / (EntriesPerSector - 1);
-        const int slot = k % (EntriesPerSector - 1);
-        put32(difat, sector * SectorSize + slot * 4, fatStart + quint32(i));
-    }
-    for (int d = 0; d < difatSectors; ++d)
-        put32(difat, d * SectorSize + (EntriesPerSector - 1) * 4,
-              d + 1 < difatSectors ? difatStart + quint32(d + 1) : EndOfChain);
-
-    // Directory: root storage, the stream, two unused entries.
-    QByteArray directory;
-    directory += directoryEntry(QStringLiteral("Root Entry"), 5, 1, EndOfChain, 0);
-    directory += directoryEntry(streamName, 2, NoStream, 0, quint64(streamSize));
-    directory += unusedEntry();
-    directory += unusedEntry();
-
-    // Header
+QByteArray compoundFileHeader(qint64 streamSize)
+{
+    const Layout l = layoutFor(streamSize);
     QByteArray header(SectorSize, '\0');
     static const unsigned char signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     for (int i = 0; i < 8; ++i)
@@ -120,25 +104,61 @@ QByteArray buildCompoundFile(const QString &streamName, const QByteArray &stream
     put16(header, 30, 9);               // 512-byte sectors
     put16(header, 32, 6);               // 64-byte mini sectors
     put32(header, 40, 0);               // directory sectors (0 in version 3)
-    put32(header, 44, quint32(fatSectors));
-    put32(header, 48, directoryStart);
+    put32(header, 44, quint32(l.fatSectors));
+    put32(header, 48, l.directoryStart);
     put32(header, 52, 0);               // transaction signature
     put32(header, 56, MiniStreamCutoff);
     put32(header, 60, EndOfChain);      // no mini FAT
     put32(header, 64, 0);
-    put32(header, 68, difatSectors ? difatStart : EndOfChain);
-    put32(header, 72, quint32(difatSectors));
+    put32(header, 68, l.difatSectors ? l.difatStart : EndOfChain);
+    put32(header, 72, quint32(l.difatSectors));
     for (int i = 0; i < HeaderDifatEntries; ++i)
-        put32(header, 76 + i * 4, i < fatSectors ? fatStart + quint32(i) : FreeSect);
+        put32(header, 76 + i * 4, i < l.fatSectors ? l.fatStart + quint32(i) : FreeSect);
+    return header;
+}
 
-    QByteArray file;
-    file.reserve(header.size() + data.size() + directory.size() + fat.size() + difat.size());
-    file += header;
-    file += data;
-    file += directory;
-    file += fat;
-    file += difat;
-    return file;
+QByteArray compoundFileTrailer(const QString &streamName, qint64 streamSize)
+{
+    const Layout l = layoutFor(streamSize);
+    // The stream's padding: up to 4096 bytes, then to a whole sector.
+    QByteArray trailer(int(qint64(l.streamSectors) * SectorSize - streamSize), '\0');
+
+    // Directory: root storage, the stream, two unused entries.
+    trailer += directoryEntry(QStringLiteral("Root Entry"), 5, 1, EndOfChain, 0);
+    trailer += directoryEntry(streamName, 2, NoStream, 0, quint64(l.streamSize));
+    trailer += unusedEntry();
+    trailer += unusedEntry();
+
+    // FAT
+    QByteArray fat(l.fatSectors * SectorSize, '\xFF');
+    auto setFat = [&fat](quint32 sector, quint32 value) { put32(fat, int(sector) * 4, value); };
+    for (int s = 0; s < l.streamSectors; ++s)
+        setFat(quint32(s), s + 1 < l.streamSectors ? quint32(s + 1) : EndOfChain);
+    setFat(l.directoryStart, EndOfChain);
+    for (int i = 0; i < l.fatSectors; ++i)
+        setFat(l.fatStart + quint32(i), FatSect);
+    for (int i = 0; i < l.difatSectors; ++i)
+        setFat(l.difatStart + quint32(i), DifSect);
+    trailer += fat;
+
+    // DIFAT sectors: 127 FAT sector numbers each, then the next DIFAT sector.
+    QByteArray difat(l.difatSectors * SectorSize, '\xFF');
+    for (int i = HeaderDifatEntries; i < l.fatSectors; ++i) {
+        const int k = i - HeaderDifatEntries;
+        const int sector = k / (EntriesPerSector - 1);
+        const int slot = k % (EntriesPerSector - 1);
+        put32(difat, sector * SectorSize + slot * 4, l.fatStart + quint32(i));
+    }
+    for (int d = 0; d < l.difatSectors; ++d)
+        put32(difat, d * SectorSize + (EntriesPerSector - 1) * 4,
+              d + 1 < l.difatSectors ? l.difatStart + quint32(d + 1) : EndOfChain);
+    trailer += difat;
+    return trailer;
+}
+
+QByteArray buildCompoundFile(const QString &streamName, const QByteArray &stream)
+{
+    return compoundFileHeader(stream.size()) + stream + compoundFileTrailer(streamName, stream.size());
 }
 
 } // namespace platform

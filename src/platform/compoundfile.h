@@ -15,4 +15,11 @@ namespace platform {
 // stream with the given name (at most 31 UTF-16 units).
 QByteArray buildCompoundFile(const QString &streamName, const QByteArray &stream);
 
+// The same file written piece by piece, for a stream too large to hold in
+// memory: compoundFileHeader, then the stream's bytes, then
+// compoundFileTrailer (the padding of the stream, the directory and the
+// sector tables). Both take the stream's size in bytes.
+QByteArray compoundFileHeader(qint64 streamSize);
+QByteArray compoundFileTrailer(const QString &streamName, qint64 streamSize);
+
 } // namespace platform

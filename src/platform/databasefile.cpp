@@ -12,6 +12,26 @@ namespace {
 
 // How long a copy or check waits for a lock held by another program.
 constexpr int kBusyMilliseconds = 5000;
+// Pages a backup copies between two reports.
+constexpr int kPagesPerStep = 256;
+// Virtual machine steps of a check between two pulses.
+constexpr int kStepsPerPulse = 100000;
+
+std::function<bool()> &workPulse()
+{
+    static std::function<bool()> pulse;
+    return pulse;
+}
+
+int pulseHandler(void *)
+{
+    return workPulse() && !workPulse()() ? 1 : 0;
+}
+
+bool pulseGoesOn()
+{
+    return !workPulse() || workPulse()();
+}
 
 QString errorOf(sqlite3 *db)
 {
@@ -108,7 +128,13 @@ bool readObjects(sqlite3 *db, QList<SchemaObject> *objects, QString *error)
 
 } // namespace
 
-bool copyDatabase(const QString &from, const QString &to, QString *error)
+void setDatabaseWorkPulse(const std::function<bool()> &pulse)
+{
+    workPulse() = pulse;
+}
+
+bool copyDatabase(const QString &from, const QString &to, QString *error,
+                  const std::function<bool(qint64 done, qint64 total)> &progress)
 {
     if (!QFileInfo(from).isFile())
         return setError(error, QStringLiteral("找不到数据库文件: %1").arg(from));
@@ -132,18 +158,29 @@ bool copyDatabase(const QString &from, const QString &to, QString *error)
     } else {
         int rc;
         int waited = 0;
+        bool stopped = false;
         while (true) {
-            rc = sqlite3_backup_step(backup, -1);
+            rc = sqlite3_backup_step(backup, kPagesPerStep);
             if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited < kBusyMilliseconds) {
                 sqlite3_sleep(50);
                 waited += 50;
+                stopped = !pulseGoesOn();
+                if (stopped)
+                    break;
                 continue;
             }
-            break;
+            if (rc != SQLITE_OK)
+                break;
+            const int total = sqlite3_backup_pagecount(backup);
+            stopped = (progress && !progress(total - sqlite3_backup_remaining(backup), total)) || !pulseGoesOn();
+            if (stopped)
+                break;
         }
         const int finished = sqlite3_backup_finish(backup);
-        ok = rc == SQLITE_DONE && finished == SQLITE_OK;
-        if (!ok)
+        ok = !stopped && rc == SQLITE_DONE && finished == SQLITE_OK;
+        if (stopped)
+            why = QStringLiteral("已取消");
+        else if (!ok)
             why = rc == SQLITE_DONE ? errorOf(target) : QString::fromUtf8(sqlite3_errstr(rc));
     }
     sqlite3_close_v2(source);
@@ -174,6 +211,8 @@ bool checkDatabaseIntegrity(const QString &path, QString *error)
     sqlite3_stmt *st = nullptr;
     bool ok = false;
     QString why;
+    if (workPulse())
+        sqlite3_progress_handler(db, kStepsPerPulse, pulseHandler, nullptr);
     if (sqlite3_prepare_v2(db, "pragma integrity_check", -1, &st, nullptr) != SQLITE_OK) {
         why = errorOf(db);
     } else {
@@ -184,7 +223,7 @@ bool checkDatabaseIntegrity(const QString &path, QString *error)
             if (!ok)
                 why = answer;
         } else {
-            why = errorOf(db);
+            why = rc == SQLITE_INTERRUPT ? QStringLiteral("已取消") : errorOf(db);
         }
     }
     sqlite3_finalize(st);

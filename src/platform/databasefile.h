@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace platform {
 
 // Copies a database with SQLite's online backup into a new file at to (which
@@ -12,7 +14,16 @@ namespace platform {
 // writer in progress is waited for, so the copy is always a consistent
 // database. The copy must then pass the integrity check. False (error set,
 // no file left at to) otherwise.
-bool copyDatabase(const QString &from, const QString &to, QString *error = nullptr);
+// progress, when given, is told the pages copied of the pages to copy; when
+// it gives false the copy stops and fails.
+bool copyDatabase(const QString &from, const QString &to, QString *error = nullptr,
+                  const std::function<bool(qint64 done, qint64 total)> &progress = {});
+
+// A long copy or check calls the pulse now and then, from the thread that
+// runs it, so that a window can paint and offer to cancel; when the pulse
+// gives false the work stops and fails. None while no pulse is set (an
+// empty function removes it).
+void setDatabaseWorkPulse(const std::function<bool()> &pulse);
 
 // Runs PRAGMA integrity_check on a file opened read-only; true when it
 // answers "ok". A file that is no database fails.

@@ -64,6 +64,19 @@ bool syncFile(const QByteArray &name)
     return ok;
 }
 
+// The new file gets the old one's permissions, or those of a new file.
+void givePermissions(int fd, const QString &target)
+{
+    struct stat old;
+    if (::stat(QFile::encodeName(target).constData(), &old) == 0) {
+        ::fchmod(fd, old.st_mode & 07777);
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+    }
+}
+
 } // namespace
 
 void failWritesAtStepForTesting(WriteStep step)
@@ -102,15 +115,7 @@ bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error
         return fail(error, path, code);
     };
 
-    // The new file gets the old one's permissions, or those of a new file.
-    struct stat old;
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0) {
-        ::fchmod(fd, old.st_mode & 07777);
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd, 0666 & ~mask);
-    }
+    givePermissions(fd, target);
 
     const char *data = bytes.constData();
     qint64 left = bytes.size();
@@ -157,6 +162,107 @@ bool replaceWithCompleteFile(const QString &completeFile, const QString &target,
         return fail(error, target, code);
     }
     syncFolderOf(target);
+    if (error)
+        error->clear();
+    return true;
+}
+
+WholeFileWriter::WholeFileWriter(const QString &path)
+    : m_path(path)
+{
+    const QFileInfo info(path);
+    if (path.trimmed().isEmpty()) {
+        m_failure = QStringLiteral("没有给出要写入的文件");
+        return;
+    }
+    if (info.isDir()) {
+        m_failure = QStringLiteral("无法写入文件\"%1\":这是一个文件夹").arg(QDir::toNativeSeparators(path));
+        return;
+    }
+    m_target = info.isSymLink() ? info.symLinkTarget() : info.absoluteFilePath();
+    const QFileInfo targetInfo(m_target);
+    m_temp = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName()
+                               + QStringLiteral(".XXXXXX"));
+    m_fd = injected(WriteStep::Open) ? -1 : ::mkstemp(m_temp.data());
+    if (m_fd < 0) {
+        fail(&m_failure, path, errno);
+        return;
+    }
+    ::fcntl(m_fd, F_SETFD, FD_CLOEXEC);
+    givePermissions(m_fd, m_target);
+    QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+WholeFileWriter::~WholeFileWriter()
+{
+    if (m_fd >= 0)
+        abandon(0);
+}
+
+bool WholeFileWriter::abandon(int code)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    ::unlink(m_temp.constData());
+    QIODevice::close();
+    if (code != 0)
+        fail(&m_failure, m_path, code);
+    setErrorString(m_failure);
+    return false;
+}
+
+qint64 WholeFileWriter::writeData(const char *data, qint64 size)
+{
+    if (m_fd < 0)
+        return -1;
+    qint64 left = size;
+    while (left > 0) {
+        int code = 0;
+        ssize_t n = 0;
+        if (injected(WriteStep::Write)) {
+            code = errno;
+        } else {
+            n = ::write(m_fd, data, size_t(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            code = n < 0 ? errno : n == 0 ? ENOSPC : 0;
+        }
+        if (code != 0) {
+            abandon(code);
+            return -1;
+        }
+        data += n;
+        left -= n;
+    }
+    return size;
+}
+
+bool WholeFileWriter::commit(QString *error)
+{
+    auto failed = [&](int code) {
+        if (code != 0 || m_fd >= 0)
+            abandon(code);
+        if (error)
+            *error = m_failure;
+        return false;
+    };
+    if (m_fd < 0)
+        return failed(0);
+    if (injected(WriteStep::Flush) || ::fsync(m_fd) != 0)
+        return failed(errno);
+    const int closed = ::close(m_fd);
+    m_fd = -1;
+    if (closed != 0)
+        return failed(errno);
+    if (injected(WriteStep::Rename) || ::rename(m_temp.constData(), QFile::encodeName(m_target).constData()) != 0) {
+        const int code = errno;
+        ::unlink(m_temp.constData());
+        fail(&m_failure, m_path, code);
+        return failed(0);
+    }
+    QIODevice::close();
+    syncFolderOf(m_target);
     if (error)
         error->clear();
     return true;

@@ -325,6 +325,19 @@ QString fromGbk(const QByteArray &bytes)
     return decoder.decode(bytes);
 }
 
+QString firstNonGbkCharacter(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype units = text.at(i).isHighSurrogate() && i + 1 < text.size()
+                && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QString one = text.mid(i, units);
+        if (one.at(0).unicode() >= 0x80 && fromGbk(toGbk(one)) != one)
+            return one;
+        i += units - 1;
+    }
+    return QString();
+}
+
 int gbkLength(const QString &text)
 {
     int bytes = 0;

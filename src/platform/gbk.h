@@ -13,6 +13,9 @@ namespace platform {
 QByteArray toGbk(const QString &text);
 QString fromGbk(const QByteArray &bytes);
 int gbkLength(const QString &text);
+// The first character of the text that GBK cannot hold (an emoji, a rare
+// character outside the code page); empty when GBK holds the whole text.
+QString firstNonGbkCharacter(const QString &text);
 // The longest leading part of the text that fits in maxBytes GBK bytes.
 QString truncateToGbk(const QString &text, int maxBytes);
 // Limits what the user can type, paste, drop or undo into the box to

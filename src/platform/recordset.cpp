@@ -1,5 +1,7 @@
 #include "platform/recordset.h"
 
+#include "platform/lockwait.h"
+
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 
@@ -407,8 +409,8 @@ bool DbConnection::connect(const QString &path, const QString &password)
         return false;
     }
     // A lock held for a moment by another program is waited for, from the
-    // first read of the schema on.
-    sqlite3_busy_timeout(db, kBusyTimeoutMilliseconds);
+    // first read of the schema on; a longer wait shows in the window.
+    waitForLocks(db, kBusyTimeoutMilliseconds);
     // Opening is lazy: read the schema now so that a file that is not a
     // database is refused here.
     char *err = nullptr;

@@ -20,6 +20,10 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
+// Rows written are handed to the workbook's files in blocks of this many,
+// so an export holds only the rows it is writing.
+constexpr int kRowsPerBlock = 32;
+
 bool checkRows(const XlsWorkbook &book, int sheet, qint64 dataRows, QString *error)
 {
     if (sheet < 1 || sheet > book.sheetCount()) {
@@ -109,6 +113,10 @@ bool ExportRecordSetToSpreadsheet(XlsWorkbook &book, int sheet, RecordSet &recor
                 break;
             }
         }
+        if (row % kRowsPerBlock == 0 && !book.finishRows(sheet, row + 1)) {
+            setError(error, book.lastError());
+            return false;
+        }
     }
     if (error)
         error->clear();
@@ -149,6 +157,10 @@ bool writeRowsToSheet(XlsWorkbook &book, int sheet, const QStringList &headings,
         const QStringList &cells = rows.at(r);
         for (int c = 0; c < cells.size(); ++c)
             book.setText(sheet, r + 2, c + 1, cells.at(c));
+        if ((r + 2) % kRowsPerBlock == 0 && !book.finishRows(sheet, r + 3)) {
+            setError(error, book.lastError());
+            return false;
+        }
     }
     if (error)
         error->clear();
@@ -187,6 +199,10 @@ bool writeRowsToSheet(XlsWorkbook &book, int sheet, const QStringList &headings,
             }
             text = cell.toString();
             book.setText(sheet, r + 2, c + 1, text);
+        }
+        if ((r + 2) % kRowsPerBlock == 0 && !book.finishRows(sheet, r + 3)) {
+            setError(error, book.lastError());
+            return false;
         }
     }
     if (error)

@@ -1,5 +1,7 @@
 #include "platform/workprogress.h"
 
+#include "platform/pendingevents.h"
+
 #include <QApplication>
 #include <QProgressDialog>
 
@@ -14,6 +16,8 @@ constexpr int kShowAfterMs = 500;
 // The bar moves in this many steps at most, so a long walk spends its time
 // walking, not painting.
 constexpr int kBarSteps = 200;
+// Between two looks at the window while the work gives no steps.
+constexpr int kIdleLookMs = 40;
 
 } // namespace
 
@@ -32,10 +36,15 @@ WorkProgress::WorkProgress(const QString &label, int total, QWidget *over)
     m_dialog->setAutoReset(false);
     m_dialog->setValue(0);
     m_dialog->hide();
+    m_guard = std::make_unique<InputGuard>(m_dialog.get());
     m_clock.start();
+    m_idleClock.start();
 }
 
-WorkProgress::~WorkProgress() = default;
+WorkProgress::~WorkProgress()
+{
+    finish();
+}
 
 void WorkProgress::setTotal(int total)
 {
@@ -67,6 +76,24 @@ bool WorkProgress::step(int done)
     return !m_dialog->wasCanceled();
 }
 
+bool WorkProgress::idle()
+{
+    if (!m_dialog)
+        return !m_cancelled;
+    if (m_clock.elapsed() < kShowAfterMs || m_idleClock.elapsed() < kIdleLookMs)
+        return !m_dialog->wasCanceled();
+    m_idleClock.restart();
+    if (!m_shown) {
+        m_shown = true;
+        m_dialog->setMinimumDuration(0);
+        m_shownStep = -1;
+    }
+    if (!m_dialog->isVisible())
+        m_dialog->show();
+    QCoreApplication::processEvents();
+    return !m_dialog->wasCanceled();
+}
+
 bool WorkProgress::wasCancelled() const
 {
     return m_cancelled || (m_dialog && m_dialog->wasCanceled());
@@ -84,7 +111,11 @@ void WorkProgress::finish()
 {
     if (!m_dialog)
         return;
+    // Input that arrived while the window was busy goes now, unhandled.
+    if (m_shown)
+        QCoreApplication::processEvents();
     m_cancelled = m_dialog->wasCanceled();
+    m_guard.reset();
     m_dialog.reset();
 }
 

@@ -15,6 +15,11 @@ class QWidget;
 
 namespace platform {
 
+class InputGuard;
+
+// While the work runs, user input goes only to the progress dialog: clicks
+// on the window's buttons are dropped, so a query clicked three times runs
+// once.
 class WorkProgress {
 public:
     // total: the number of steps (records, rows) the work takes.
@@ -30,6 +35,10 @@ public:
     // the work (or between two steps) is not joined by it.
     bool step(int done);
     bool wasCancelled() const;
+    // The work goes on without a step to report (one long call): lets the
+    // window paint and the cancel button take a click, at most every few
+    // hundredths of a second. False once the user has cancelled.
+    bool idle();
     // The report of a walk that learns its total as it starts: told (done,
     // total) before each record, false once the user has cancelled.
     std::function<bool(int, int)> reporter();
@@ -38,7 +47,9 @@ public:
 
 private:
     std::unique_ptr<QProgressDialog> m_dialog;
+    std::unique_ptr<InputGuard> m_guard;
     QElapsedTimer m_clock;
+    QElapsedTimer m_idleClock;
     int m_total = 0;
     int m_shownStep = -1;
     bool m_shown = false;

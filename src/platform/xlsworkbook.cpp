@@ -15,7 +15,9 @@
 #include "platform/filewrite.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -149,62 +151,50 @@ void writeXf(Writer &w, bool style)
     w.end(r);
 }
 
-struct Bucket {
-    quint32 streamPos;
-    quint16 recordOffset;
-};
+// Keeps the first texts of at most this many characters in a table, so a
+// text repeated down a column (a city, a kind of goods) is stored once; longer
+// texts, mostly different from row to row, are stored as they come.
+constexpr int kShortText = 24;
+constexpr int kShortTextsKept = 65536;
+// Every eighth shared string is marked for EXTSST.
+constexpr quint32 kMarkEvery = 8;
 
-// Shared-string table: SST record continued in CONTINUE records. A string's
-// length and option byte never straddle records; its characters may, and
-// then the continuing record starts with a fresh option byte. A surrogate
-// pair is never split.
-void writeSst(Writer &w, const QStringList &strings, quint32 totalUses, int bucketSize,
-              std::vector<Bucket> *buckets)
+// A text as a cell holds it: at most MaxTextLength units, a longer one cut
+// so that it ends with the cut mark.
+QString cellText(const QString &text)
 {
-    int rec = w.begin(RecSst);
-    w.u32(totalUses);
-    w.u32(quint32(strings.size()));
-    auto nextRecord = [&]() {
-        w.end(rec);
-        rec = w.begin(RecContinue);
-    };
-    for (int i = 0; i < strings.size(); ++i) {
-        const QString &s = strings.at(i);
-        const int n = int(s.size());
-        if (w.bodyLength(rec) + 3 + (n > 0 ? 2 : 0) > MaxRecordData)
-            nextRecord();
-        if (i % bucketSize == 0)
-            buckets->push_back({quint32(w.data.size()), quint16(w.data.size() - rec)});
-        w.u16(quint16(n));
-        w.u8(0x01);
-        int pos = 0;
-        while (pos < n) {
-            const int avail = (MaxRecordData - w.bodyLength(rec)) / 2;
-            int take = std::min(avail, n - pos);
-            if (take < n - pos && take > 0 && s.at(pos + take - 1).isHighSurrogate())
-                --take;
-            if (take <= 0) {
-                nextRecord();
-                w.u8(0x01);
-                continue;
-            }
-            w.utf16(s.constData() + pos, take);
-            pos += take;
-        }
-    }
-    w.end(rec);
+    if (text.size() <= XlsWorkbook::MaxTextLength)
+        return text;
+    const QString mark = QString::fromUtf16(XlsWorkbook::CutMark);
+    qsizetype keep = XlsWorkbook::MaxTextLength - mark.size();
+    if (text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep) + mark;
 }
 
-void writeExtSst(Writer &w, int bucketSize, const std::vector<Bucket> &buckets)
+// Copies size bytes of a spool file to out, then leaves the spool ready for
+// more records at its end.
+bool copySpool(QFile &spool, qint64 size, QIODevice &out, QString *why)
 {
-    const int r = w.begin(RecExtSst);
-    w.u16(quint16(bucketSize));
-    for (const Bucket &b : buckets) {
-        w.u32(b.streamPos);
-        w.u16(b.recordOffset);
-        w.u16(0);
+    if (!spool.seek(0)) {
+        *why = spool.errorString();
+        return false;
     }
-    w.end(r);
+    QByteArray chunk;
+    qint64 left = size;
+    while (left > 0) {
+        chunk = spool.read(std::min<qint64>(left, 1 << 20));
+        if (chunk.isEmpty()) {
+            *why = spool.errorString();
+            return false;
+        }
+        if (out.write(chunk) != chunk.size()) {
+            *why = out.errorString();
+            return false;
+        }
+        left -= chunk.size();
+    }
+    return spool.seek(size);
 }
 
 } // namespace
@@ -264,6 +254,7 @@ bool parseCellAddress(const QString &address, int *row, int *column)
 // Workbook
 
 XlsWorkbook::XlsWorkbook() = default;
+XlsWorkbook::~XlsWorkbook() = default;
 
 int XlsWorkbook::addSheet(const QString &name)
 {
@@ -364,23 +355,17 @@ bool XlsWorkbook::put(int sheet, int row, int column, Cell cell)
     if (!checkCell(sheet, row, column))
         return false;
     Sheet &s = m_sheets[size_t(sheet - 1)];
+    if (row <= s.finishedRows) {
+        m_lastError = QStringLiteral("工作表\"%1\"的第%2行已经写出,不能再写入").arg(s.name).arg(row);
+        if (m_refused.isEmpty())
+            m_refused = m_lastError;
+        return false;
+    }
     cell.key = (quint32(row - 1) << 8) | quint32(column - 1);
-    cell.order = m_order++;
     if (!s.cells.empty() && s.cells.back().key >= cell.key)
         s.sorted = false;
     s.cells.push_back(cell);
     return true;
-}
-
-quint32 XlsWorkbook::stringIndex(const QString &text)
-{
-    auto it = m_stringIndex.constFind(text);
-    if (it != m_stringIndex.constEnd())
-        return it.value();
-    const quint32 index = quint32(m_strings.size());
-    m_strings.append(text);
-    m_stringIndex.insert(text, index);
-    return index;
 }
 
 bool XlsWorkbook::setText(int sheet, int row, int column, const QString &text)
@@ -389,17 +374,14 @@ bool XlsWorkbook::setText(int sheet, int row, int column, const QString &text)
         return false;
     if (text.isEmpty())
         return clearCell(sheet, row, column);
-    QString t = text;
-    if (t.size() > MaxTextLength) {
-        int n = MaxTextLength;
-        if (t.at(n - 1).isHighSurrogate())
-            --n;
-        t.truncate(n);
-    }
+    Sheet &s = m_sheets[size_t(sheet - 1)];
     Cell c{};
     c.kind = Kind::Text;
-    c.string = stringIndex(t);
-    return put(sheet, row, column, c);
+    c.string = quint32(s.texts.size());
+    if (!put(sheet, row, column, c))
+        return false;
+    s.texts.append(cellText(text));
+    return true;
 }
 
 bool XlsWorkbook::setNumber(int sheet, int row, int column, double value)
@@ -483,7 +465,7 @@ const XlsWorkbook::Cell *XlsWorkbook::find(int sheet, int row, int column) const
 QString XlsWorkbook::text(int sheet, int row, int column) const
 {
     const Cell *c = find(sheet, row, column);
-    return c && c->kind == Kind::Text ? m_strings.at(int(c->string)) : QString();
+    return c && c->kind == Kind::Text ? m_sheets[size_t(sheet - 1)].texts.at(qsizetype(c->string)) : QString();
 }
 
 bool XlsWorkbook::hasNumber(int sheet, int row, int column) const
@@ -502,8 +484,9 @@ int XlsWorkbook::lastRow(int sheet) const
 {
     if (sheet < 1 || sheet > sheetCount())
         return 0;
-    int last = 0;
-    for (const Cell &c : m_sheets[size_t(sheet - 1)].cells)
+    const Sheet &s = m_sheets[size_t(sheet - 1)];
+    int last = int(s.lastRowPlus);
+    for (const Cell &c : s.cells)
         if (c.kind != Kind::Empty)
             last = std::max(last, int(c.key >> 8) + 1);
     return last;
@@ -513,184 +496,356 @@ int XlsWorkbook::lastColumn(int sheet) const
 {
     if (sheet < 1 || sheet > sheetCount())
         return 0;
-    int last = 0;
-    for (const Cell &c : m_sheets[size_t(sheet - 1)].cells)
+    const Sheet &s = m_sheets[size_t(sheet - 1)];
+    int last = int(s.lastColPlus);
+    for (const Cell &c : s.cells)
         if (c.kind != Kind::Empty)
             last = std::max(last, int(c.key & 0xFF) + 1);
     return last;
 }
 
-QByteArray XlsWorkbook::toBytes()
+bool XlsWorkbook::spoolFailed(const QString &why)
 {
-    if (!m_refused.isEmpty()) {
-        m_lastError = m_refused;
-        return QByteArray();
-    }
-    if (m_sheets.empty()) {
-        m_lastError = QStringLiteral("工作簿中没有工作表");
-        return QByteArray();
-    }
+    m_lastError = QStringLiteral("无法写入电子表格的临时文件:%1").arg(why);
+    if (m_refused.isEmpty())
+        m_refused = m_lastError;
+    return false;
+}
 
-    quint32 totalUses = 0;
-    for (Sheet &s : m_sheets) {
-        settle(s);
-        s.cells.erase(std::remove_if(s.cells.begin(), s.cells.end(),
-                                     [](const Cell &c) { return c.kind == Kind::Empty; }),
-                      s.cells.end());
-        for (const Cell &c : s.cells)
-            if (c.kind == Kind::Text)
-                ++totalUses;
-    }
-
-    // Workbook globals.
+// Writes the record being filled to the spool: the first is the SST record,
+// the others its CONTINUE records.
+bool XlsWorkbook::endSstRecord()
+{
     Writer w;
-    writeBof(w, 0x0005);
+    w.u16(m_sstSize == 0 ? RecSst : RecContinue);
+    w.u16(quint16(m_sstRecord.size()));
+    w.data += m_sstRecord;
+    if (m_sst->write(w.data) != w.data.size())
+        return spoolFailed(m_sst->errorString());
+    m_sstSize += w.data.size();
+    m_sstRecord.clear();
+    return true;
+}
+
+// Adds a text to the shared-string table. A string's length and option
+// byte never straddle records; its characters may, and then the continuing
+// record starts with a fresh option byte. A surrogate pair is never split.
+bool XlsWorkbook::addString(const QString &text, quint32 *index)
+{
+    ++m_stringUses;
+    const bool isShort = text.size() <= kShortText;
+    if (isShort) {
+        const auto it = m_shortStrings.constFind(text);
+        if (it != m_shortStrings.constEnd()) {
+            *index = it.value();
+            return true;
+        }
+    }
+    if (!m_sst) {
+        m_sst = std::make_unique<QTemporaryFile>();
+        if (!m_sst->open())
+            return spoolFailed(m_sst->errorString());
+        m_sstRecord = QByteArray(8, '\0');   // total and unique counts, set by save()
+    }
+    *index = m_stringCount++;
+    if (isShort && m_shortStrings.size() < kShortTextsKept)
+        m_shortStrings.insert(text, *index);
+
+    const int n = int(text.size());
+    if (m_sstRecord.size() + 3 + (n > 0 ? 2 : 0) > MaxRecordData && !endSstRecord())
+        return false;
+    if (*index % kMarkEvery == 0)
+        m_stringMarks.push_back({m_sstSize + 4 + m_sstRecord.size(), quint16(4 + m_sstRecord.size())});
+    Writer w;
+    w.data.swap(m_sstRecord);
+    w.u16(quint16(n));
+    w.u8(0x01);
+    int pos = 0;
+    while (pos < n) {
+        const int avail = (MaxRecordData - int(w.data.size())) / 2;
+        int take = std::min(avail, n - pos);
+        if (take < n - pos && take > 0 && text.at(pos + take - 1).isHighSurrogate())
+            --take;
+        if (take <= 0) {
+            w.data.swap(m_sstRecord);
+            if (!endSstRecord())
+                return false;
+            w.data.swap(m_sstRecord);
+            w.u8(0x01);
+            continue;
+        }
+        w.utf16(text.constData() + pos, take);
+        pos += take;
+    }
+    w.data.swap(m_sstRecord);
+    return true;
+}
+
+bool XlsWorkbook::finishRows(int sheet, int beforeRow)
+{
+    if (sheet < 1 || sheet > sheetCount()) {
+        m_lastError = QStringLiteral("没有第%1个工作表").arg(sheet);
+        return false;
+    }
+    Sheet &s = m_sheets[size_t(sheet - 1)];
+    const int upTo = std::min(beforeRow - 1, MaxRows);   // the last row finished
+    if (upTo <= s.finishedRows)
+        return true;
+    settle(s);
+    size_t n = 0;
+    while (n < s.cells.size() && int(s.cells[n].key >> 8) < upTo)
+        ++n;
+    std::vector<Cell> done(s.cells.begin(), s.cells.begin() + qsizetype(n));
+    s.cells.erase(s.cells.begin(), s.cells.begin() + qsizetype(n));
+    done.erase(std::remove_if(done.begin(), done.end(), [](const Cell &c) { return c.kind == Kind::Empty; }),
+               done.end());
+    s.finishedRows = upTo;
+
+    // Blocks of up to 32 rows: the ROW records, then the cells.
+    Writer w;
+    size_t i = 0;
+    while (i < done.size()) {
+        const quint32 blockStart = (done[i].key >> 8) & ~quint32(31);
+        size_t blockEnd = i;
+        while (blockEnd < done.size() && (done[blockEnd].key >> 8) < blockStart + 32)
+            ++blockEnd;
+        size_t j = i;
+        while (j < blockEnd) {
+            const quint32 row = done[j].key >> 8;
+            const quint32 colMic = done[j].key & 0xFF;
+            quint32 colMac = colMic + 1;
+            while (j < blockEnd && (done[j].key >> 8) == row) {
+                colMac = (done[j].key & 0xFF) + 1;
+                ++j;
+            }
+            s.firstRow = std::min(s.firstRow, row);
+            s.lastRowPlus = std::max(s.lastRowPlus, row + 1);
+            s.firstCol = std::min(s.firstCol, colMic);
+            s.lastColPlus = std::max(s.lastColPlus, colMac);
+            const int r = w.begin(RecRow);
+            w.u16(quint16(row));
+            w.u16(quint16(colMic));
+            w.u16(quint16(colMac));
+            w.u16(0x00FF);      // default height
+            w.u16(0);
+            w.u16(0);
+            w.u32(0x00000100);
+            w.end(r);
+        }
+        for (j = i; j < blockEnd; ++j) {
+            const Cell &c = done[j];
+            const quint16 row = quint16(c.key >> 8);
+            const quint16 col = quint16(c.key & 0xFF);
+            int r = 0;
+            switch (c.kind) {
+            case Kind::Text: {
+                quint32 index = 0;
+                if (!addString(s.texts.at(qsizetype(c.string)), &index))
+                    return false;
+                r = w.begin(RecLabelSst);
+                w.u16(row);
+                w.u16(col);
+                w.u16(CellXf);
+                w.u32(index);
+                w.end(r);
+                break;
+            }
+            case Kind::Number:
+                r = w.begin(RecNumber);
+                w.u16(row);
+                w.u16(col);
+                w.u16(CellXf);
+                w.f64(c.value);
+                w.end(r);
+                break;
+            case Kind::Logical:
+                r = w.begin(RecBoolErr);
+                w.u16(row);
+                w.u16(col);
+                w.u16(CellXf);
+                w.u8(c.logical ? 1 : 0);
+                w.u8(0);
+                w.end(r);
+                break;
+            case Kind::Empty:
+                break;
+            }
+        }
+        i = blockEnd;
+    }
+    if (s.cells.empty())
+        s.texts.clear();
+    if (w.data.isEmpty())
+        return true;
+    if (!s.spool) {
+        s.spool = std::make_unique<QTemporaryFile>();
+        if (!s.spool->open())
+            return spoolFailed(s.spool->errorString());
+    }
+    if (s.spool->write(w.data) != w.data.size())
+        return spoolFailed(s.spool->errorString());
+    s.spoolSize += w.data.size();
+    return true;
+}
+
+// The "Workbook" stream in its compound file, written to out: the globals
+// and their shared-string table, then each sheet's finished rows, copied
+// from the spool files.
+bool XlsWorkbook::writeStream(QIODevice &out, QString *why)
+{
+    auto failed = [&](const QString &text) {
+        *why = text;
+        return false;
+    };
+    if (!m_refused.isEmpty())
+        return failed(m_refused);
+    if (m_sheets.empty())
+        return failed(QStringLiteral("工作簿中没有工作表"));
+    for (int i = 1; i <= sheetCount(); ++i)
+        if (!finishRows(i, MaxRows + 1))
+            return failed(m_lastError);
+    if (!m_sst) {
+        m_sst = std::make_unique<QTemporaryFile>();
+        if (!m_sst->open())
+            return failed(m_sst->errorString());
+        m_sstRecord = QByteArray(8, '\0');
+    }
+    if ((!m_sstRecord.isEmpty() || m_sstSize == 0) && !endSstRecord())
+        return failed(m_lastError);
     {
-        int r = w.begin(RecCodePage);
-        w.u16(1200);   // UTF-16
-        w.end(r);
-        r = w.begin(RecWindow1);
-        w.u16(0);      // position
-        w.u16(0);
-        w.u16(0x3A98); // size
-        w.u16(0x2328);
-        w.u16(0x0038); // horizontal and vertical scroll bars, sheet tabs
-        w.u16(0);      // active sheet
-        w.u16(0);      // first visible tab
-        w.u16(1);      // selected sheets
-        w.u16(600);    // tab bar width ratio
-        w.end(r);
-        r = w.begin(RecDateMode);
-        w.u16(0);      // 1900 date system
-        w.end(r);
+        char counts[8];
+        qToLittleEndian<quint32>(m_stringUses, counts);
+        qToLittleEndian<quint32>(m_stringCount, counts + 4);
+        if (!m_sst->seek(4) || m_sst->write(counts, 8) != 8 || !m_sst->flush())
+            return failed(m_sst->errorString());
+    }
+
+    // Workbook globals up to the shared-string table.
+    Writer g;
+    writeBof(g, 0x0005);
+    {
+        int r = g.begin(RecCodePage);
+        g.u16(1200);   // UTF-16
+        g.end(r);
+        r = g.begin(RecWindow1);
+        g.u16(0);      // position
+        g.u16(0);
+        g.u16(0x3A98); // size
+        g.u16(0x2328);
+        g.u16(0x0038); // horizontal and vertical scroll bars, sheet tabs
+        g.u16(0);      // active sheet
+        g.u16(0);      // first visible tab
+        g.u16(1);      // selected sheets
+        g.u16(600);    // tab bar width ratio
+        g.end(r);
+        r = g.begin(RecDateMode);
+        g.u16(0);      // 1900 date system
+        g.end(r);
     }
     for (int i = 0; i < 5; ++i)
-        writeFont(w);
+        writeFont(g);
     for (int i = 0; i < 15; ++i)
-        writeXf(w, true);
-    writeXf(w, false);
+        writeXf(g, true);
+    writeXf(g, false);
     {
-        const int r = w.begin(RecStyle);
-        w.u16(0x8000);  // built-in style of XF 0
-        w.u8(0);        // "Normal"
-        w.u8(0xFF);
-        w.end(r);
+        const int r = g.begin(RecStyle);
+        g.u16(0x8000);  // built-in style of XF 0
+        g.u8(0);        // "Normal"
+        g.u8(0xFF);
+        g.end(r);
     }
     std::vector<int> sheetOffsetFields;
     for (const Sheet &s : m_sheets) {
-        const int r = w.begin(RecBoundSheet);
-        sheetOffsetFields.push_back(int(w.data.size()));
-        w.u32(0);       // stream position of the sheet's BOF, patched below
-        w.u16(0);       // visible worksheet
-        shortString(w, s.name);
-        w.end(r);
+        const int r = g.begin(RecBoundSheet);
+        sheetOffsetFields.push_back(int(g.data.size()));
+        g.u32(0);       // stream position of the sheet's BOF, set below
+        g.u16(0);       // visible worksheet
+        shortString(g, s.name);
+        g.end(r);
     }
-    const int bucketSize = std::max(8, int((m_strings.size() + 127) / 128));
-    std::vector<Bucket> buckets;
-    writeSst(w, m_strings, totalUses, bucketSize, &buckets);
-    writeExtSst(w, bucketSize, buckets);
-    writeEof(w);
+    const qint64 sstStart = g.data.size();
 
-    // Worksheets.
+    // EXTSST: every bucketSize-th string, bucketSize a multiple of the marks.
+    Writer e;
+    {
+        const quint32 marksPerBucket = std::max<quint32>(1, (m_stringCount + 128 * kMarkEvery - 1) / (128 * kMarkEvery));
+        const int r = e.begin(RecExtSst);
+        e.u16(quint16(marksPerBucket * kMarkEvery));
+        for (size_t k = 0; k < m_stringMarks.size(); k += marksPerBucket) {
+            e.u32(quint32(sstStart + m_stringMarks[k].streamPos));
+            e.u16(m_stringMarks[k].recordOffset);
+            e.u16(0);
+        }
+        e.end(r);
+        writeEof(e);
+    }
+
+    // Each sheet: its head, its finished rows, its tail.
+    std::vector<Writer> heads(m_sheets.size()), tails(m_sheets.size());
+    qint64 pos = sstStart + m_sstSize + e.data.size();
     for (size_t si = 0; si < m_sheets.size(); ++si) {
         const Sheet &s = m_sheets[si];
-        w.patch32(sheetOffsetFields[si], quint32(w.data.size()));
-        writeBof(w, 0x0010);
-
-        quint32 firstRow = 0, lastRowPlus = 0, firstCol = 0, lastColPlus = 0;
-        if (!s.cells.empty()) {
-            firstRow = s.cells.front().key >> 8;
-            lastRowPlus = (s.cells.back().key >> 8) + 1;
-            firstCol = 255;
-            for (const Cell &c : s.cells) {
-                firstCol = std::min(firstCol, c.key & 0xFF);
-                lastColPlus = std::max(lastColPlus, (c.key & 0xFF) + 1);
-            }
-        }
-        int r = w.begin(RecDimensions);
-        w.u32(firstRow);
-        w.u32(lastRowPlus);
-        w.u16(quint16(firstCol));
-        w.u16(quint16(lastColPlus));
-        w.u16(0);
-        w.end(r);
-
-        // Blocks of up to 32 rows: the ROW records, then the cells.
-        size_t i = 0;
-        while (i < s.cells.size()) {
-            const quint32 blockStart = (s.cells[i].key >> 8) & ~quint32(31);
-            size_t blockEnd = i;
-            while (blockEnd < s.cells.size() && (s.cells[blockEnd].key >> 8) < blockStart + 32)
-                ++blockEnd;
-            size_t j = i;
-            while (j < blockEnd) {
-                const quint32 row = s.cells[j].key >> 8;
-                const quint32 colMic = s.cells[j].key & 0xFF;
-                quint32 colMac = colMic + 1;
-                while (j < blockEnd && (s.cells[j].key >> 8) == row) {
-                    colMac = (s.cells[j].key & 0xFF) + 1;
-                    ++j;
-                }
-                r = w.begin(RecRow);
-                w.u16(quint16(row));
-                w.u16(quint16(colMic));
-                w.u16(quint16(colMac));
-                w.u16(0x00FF);      // default height
-                w.u16(0);
-                w.u16(0);
-                w.u32(0x00000100);
-                w.end(r);
-            }
-            for (j = i; j < blockEnd; ++j) {
-                const Cell &c = s.cells[j];
-                const quint16 row = quint16(c.key >> 8);
-                const quint16 col = quint16(c.key & 0xFF);
-                switch (c.kind) {
-                case Kind::Text:
-                    r = w.begin(RecLabelSst);
-                    w.u16(row);
-                    w.u16(col);
-                    w.u16(CellXf);
-                    w.u32(c.string);
-                    w.end(r);
-                    break;
-                case Kind::Number:
-                    r = w.begin(RecNumber);
-                    w.u16(row);
-                    w.u16(col);
-                    w.u16(CellXf);
-                    w.f64(c.value);
-                    w.end(r);
-                    break;
-                case Kind::Logical:
-                    r = w.begin(RecBoolErr);
-                    w.u16(row);
-                    w.u16(col);
-                    w.u16(CellXf);
-                    w.u8(c.logical ? 1 : 0);
-                    w.u8(0);
-                    w.end(r);
-                    break;
-                case Kind::Empty:
-                    break;
-                }
-            }
-            i = blockEnd;
-        }
-
-        r = w.begin(RecWindow2);
-        w.u16(si == 0 ? 0x06B6 : 0x00B6);   // gridlines, headings, zeros; first sheet selected
-        w.u16(0);       // top row
-        w.u16(0);       // left column
-        w.u32(0x40);    // gridline colour
-        w.u16(0);       // zoom in page-break preview
-        w.u16(0);       // zoom in normal view
-        w.u32(0);
-        w.end(r);
-        writeEof(w);
+        g.patch32(sheetOffsetFields[si], quint32(pos));
+        Writer &h = heads[si];
+        writeBof(h, 0x0010);
+        const bool empty = s.lastRowPlus == 0;
+        const int r = h.begin(RecDimensions);
+        h.u32(empty ? 0 : s.firstRow);
+        h.u32(s.lastRowPlus);
+        h.u16(quint16(empty ? 0 : s.firstCol));
+        h.u16(quint16(s.lastColPlus));
+        h.u16(0);
+        h.end(r);
+        Writer &t = tails[si];
+        const int w2 = t.begin(RecWindow2);
+        t.u16(si == 0 ? 0x06B6 : 0x00B6);   // gridlines, headings, zeros; first sheet selected
+        t.u16(0);       // top row
+        t.u16(0);       // left column
+        t.u32(0x40);    // gridline colour
+        t.u16(0);       // zoom in page-break preview
+        t.u16(0);       // zoom in normal view
+        t.u32(0);
+        t.end(w2);
+        writeEof(t);
+        pos += h.data.size() + s.spoolSize + t.data.size();
     }
+    const qint64 streamSize = pos;
 
-    return buildCompoundFile(QStringLiteral("Workbook"), w.data);
+    auto put = [&](const QByteArray &bytes) {
+        return out.write(bytes) == bytes.size() || failed(out.errorString());
+    };
+    if (!put(compoundFileHeader(streamSize)) || !put(g.data))
+        return false;
+    if (!copySpool(*m_sst, m_sstSize, out, why))
+        return false;
+    if (!put(e.data))
+        return false;
+    for (size_t si = 0; si < m_sheets.size(); ++si) {
+        Sheet &s = m_sheets[si];
+        if (!put(heads[si].data))
+            return false;
+        if (s.spool && !copySpool(*s.spool, s.spoolSize, out, why))
+            return false;
+        if (!put(tails[si].data))
+            return false;
+    }
+    return put(compoundFileTrailer(QStringLiteral("Workbook"), streamSize));
+}
+
+QByteArray XlsWorkbook::toBytes()
+{
+    QTemporaryFile file;
+    QString why;
+    if (!file.open()) {
+        m_lastError = file.errorString();
+        return QByteArray();
+    }
+    if (!writeStream(file, &why)) {
+        m_lastError = why;
+        return QByteArray();
+    }
+    file.seek(0);
+    return file.readAll();
 }
 
 bool XlsWorkbook::save(const QString &path, QString *error)
@@ -703,14 +858,25 @@ bool XlsWorkbook::save(const QString &path, QString *error)
     };
     if (path.trimmed().isEmpty())
         return fail(QStringLiteral("没有给出保存电子表格文件的路径"));
-    const QByteArray bytes = toBytes();
-    if (bytes.isEmpty())
-        return fail(m_lastError);
+    if (!m_refused.isEmpty())
+        return fail(m_refused);
+    if (m_sheets.empty())
+        return fail(QStringLiteral("工作簿中没有工作表"));
     const QFileInfo info(path);
+    const QString target = QDir::toNativeSeparators(path);
     if (info.isDir())
-        return fail(QStringLiteral("无法写入文件\"%1\":这是一个文件夹").arg(QDir::toNativeSeparators(path)));
+        return fail(QStringLiteral("无法写入文件\"%1\":这是一个文件夹").arg(target));
+
+    // The workbook goes to a temporary file beside the target, which takes
+    // the target's place only once it is complete.
+    WholeFileWriter file(path);
+    if (!file.isReady())
+        return fail(file.failure());
     QString why;
-    if (!writeWholeFile(path, bytes, &why))
+    if (!writeStream(file, &why))
+        return fail(file.failure().isEmpty() ? QStringLiteral("无法写入文件\"%1\":%2").arg(target, why)
+                                             : file.failure());
+    if (!file.commit(&why))
         return fail(why);
     m_lastError.clear();
     if (error)

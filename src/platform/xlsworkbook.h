@@ -1,19 +1,28 @@
 #pragma once
 // Excel 97-2003 workbooks (.xls): BIFF8 records inside an OLE2 compound file.
 //
-// The workbook is built in memory and written once by save(). Sheets, rows
-// and columns count from 1, as cell addresses do: row 1, column 1 is "A1".
-// A sheet holds at most 65,536 rows and 256 columns (A..IV); a cell outside
-// that range is refused and makes save() fail before anything is written.
+// Cells are written in any order and kept in memory until their rows are
+// finished (finishRows, or save()); finished rows and the texts of their
+// cells go to temporary files, so a large export holds only the rows it is
+// writing. save() puts the workbook together from those files straight into
+// the target's temporary file. Sheets, rows and columns count from 1, as
+// cell addresses do: row 1, column 1 is "A1". A sheet holds at most 65,536
+// rows and 256 columns (A..IV); a cell outside that range, or in a row that
+// is already finished, is refused and makes save() fail before anything is
+// written.
 //
 // Text cells hold any Unicode text (shared-string table, 16-bit characters),
-// at most 32,767 UTF-16 units each (longer texts are cut there); an empty
-// text leaves the cell empty. Number cells hold a double; logical cells
-// TRUE/FALSE.
+// at most 32,767 UTF-16 units each: a longer text is cut so that it ends
+// with CutMark, which shows that the rest is missing. An empty text leaves
+// the cell empty. Number cells hold a double; logical cells TRUE/FALSE.
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
+
+class QIODevice;
+class QTemporaryFile;
 
 namespace platform {
 
@@ -22,8 +31,13 @@ public:
     static constexpr int MaxRows = 65536;
     static constexpr int MaxColumns = 256;
     static constexpr int MaxTextLength = 32767;
+    // The end of a text cut to MaxTextLength.
+    static constexpr char16_t CutMark[] = u"…(超出单元格容量,以下截去)";
 
     XlsWorkbook();
+    ~XlsWorkbook();
+    XlsWorkbook(const XlsWorkbook &) = delete;
+    XlsWorkbook &operator=(const XlsWorkbook &) = delete;
 
     // Adds a sheet at the end and returns its index (from 1). An empty name
     // gives "Sheet" + index. Returns 0 when the name is not a valid sheet
@@ -50,8 +64,14 @@ public:
     bool setText(int sheet, const QString &address, const QString &text);
     bool setNumber(int sheet, const QString &address, double value);
 
-    // Reading back what was set (the last write wins). Empty / false when
-    // the cell holds no value of that kind.
+    // The rows of a sheet above beforeRow are complete: they leave memory
+    // for a temporary file. A later write into them is refused. Writers of
+    // large sheets call it as they go (row by row, or every few rows).
+    // False, with lastError set, when the rows cannot be written out.
+    bool finishRows(int sheet, int beforeRow);
+
+    // Reading back what was set (the last write wins) in rows not finished.
+    // Empty / false when the cell holds no value of that kind.
     QString text(int sheet, int row, int column) const;
     bool hasNumber(int sheet, int row, int column) const;
     double number(int sheet, int row, int column) const;
@@ -75,16 +95,25 @@ private:
     enum class Kind : quint8 { Text, Number, Logical, Empty };
     struct Cell {
         quint32 key;        // (row - 1) << 8 | (column - 1)
-        quint32 order;      // write order, so the last write wins
         Kind kind;
         bool logical;
-        quint32 string;     // index into m_strings
+        quint32 string;     // text: index into the sheet's pending texts
         double value;
     };
     struct Sheet {
         QString name;
-        std::vector<Cell> cells;
+        std::vector<Cell> cells;         // of the rows not finished, in write order
+        QStringList texts;
         bool sorted = true;
+        int finishedRows = 0;            // rows 1..finishedRows are in spool
+        std::unique_ptr<QTemporaryFile> spool;   // the finished rows' records
+        qint64 spoolSize = 0;
+        quint32 firstRow = 0xFFFFFFFF, lastRowPlus = 0, firstCol = 0xFFFFFFFF, lastColPlus = 0;
+    };
+    // Where every eighth shared string starts, for EXTSST.
+    struct StringMark {
+        qint64 streamPos;                // from the start of the SST record
+        quint16 recordOffset;
     };
 
     bool checkCell(int sheet, int row, int column);
@@ -93,12 +122,20 @@ private:
     void settle(Sheet &sheet) const;
     const Cell *find(int sheet, int row, int column) const;
     bool validName(const QString &name, int except, QString *why) const;
-    quint32 stringIndex(const QString &text);
+    bool spoolFailed(const QString &why);
+    // The shared-string table as it grows: records go to m_sst.
+    bool addString(const QString &text, quint32 *index);
+    bool endSstRecord();
+    bool writeStream(QIODevice &out, QString *why);
 
     std::vector<Sheet> m_sheets;
-    QStringList m_strings;
-    QHash<QString, quint32> m_stringIndex;
-    quint32 m_order = 0;
+    std::unique_ptr<QTemporaryFile> m_sst;
+    QByteArray m_sstRecord;              // body of the record being filled
+    qint64 m_sstSize = 0;                // bytes of the records written to m_sst
+    quint32 m_stringCount = 0;
+    quint32 m_stringUses = 0;
+    std::vector<StringMark> m_stringMarks;
+    QHash<QString, quint32> m_shortStrings;   // short texts written once, reused
     QString m_lastError;
     QString m_refused;                   // first refused write: save() fails with it
 };

@@ -19,8 +19,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <limits>
 #include <sys/stat.h>
 #include <vector>
 #include <zip.h>
@@ -133,9 +135,116 @@ bool isInside(const QString &path, const QString &folder)
     return path.startsWith(folder + u'/');
 }
 
+// The unpacked size the archive's directory declares for an entry; -1 when
+// it declares none.
+qint64 declaredSize(zip_t *za, zip_uint64_t index)
+{
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
+        || st.size > zip_uint64_t(std::numeric_limits<qint64>::max()))
+        return -1;
+    return qint64(st.size);
+}
+
+// Why a write into folder failed: a full disk says so.
+QString writeFailure(const QString &folder, const QString &deviceError)
+{
+    const QStorageInfo disk(folder);
+    if (disk.isValid() && disk.bytesAvailable() < 64 * 1024)
+        return QStringLiteral("磁盘空间不足");
+    return deviceError;
+}
+
+// The progress of a compression: libzip reads each file through a
+// ReportingFile, which tells the bytes read so far and stops the reading
+// (and with it zip_close) once the report gives false.
+struct CloseProgress {
+    const ArchiveProgress *report;
+    qint64 total;
+    qint64 done = 0;
+    bool stopped = false;
+};
+
+struct ReportingFile {
+    QFile file;
+    CloseProgress *progress;
+    zip_error_t error;
+};
+
+zip_int64_t reportingFileCallback(void *state, void *data, zip_uint64_t length, zip_source_cmd_t cmd)
+{
+    auto *f = static_cast<ReportingFile *>(state);
+    switch (cmd) {
+    case ZIP_SOURCE_OPEN:
+        if (!f->file.open(QIODevice::ReadOnly)) {
+            zip_error_set(&f->error, ZIP_ER_OPEN, 0);
+            return -1;
+        }
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const qint64 n = f->file.read(static_cast<char *>(data), qint64(length));
+        if (n < 0) {
+            zip_error_set(&f->error, ZIP_ER_READ, 0);
+            return -1;
+        }
+        CloseProgress *p = f->progress;
+        p->done += n;
+        if (p->stopped || !(*p->report)(p->done, p->total)) {
+            p->stopped = true;
+            zip_error_set(&f->error, ZIP_ER_CANCELLED, 0);
+            return -1;
+        }
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        f->file.close();
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto *st = static_cast<zip_stat_t *>(data);
+        zip_stat_init(st);
+        const QFileInfo info(f->file.fileName());
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        st->size = zip_uint64_t(info.size());
+        st->mtime = time_t(info.lastModified().toSecsSinceEpoch());
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&f->error, data, length);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&f->error);
+        delete f;
+        return 0;
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+    default:
+        zip_error_set(&f->error, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+// A source for a file to compress: libzip's own, or one that reports.
+zip_source_t *fileSource(zip_t *za, const QString &path, CloseProgress *progress)
+{
+    if (!*progress->report)
+        return zip_source_file(za, QFile::encodeName(path).constData(), 0, WholeFile);
+    auto *f = new ReportingFile;
+    f->file.setFileName(path);
+    f->progress = progress;
+    zip_error_init(&f->error);
+    zip_source_t *src = zip_source_function(za, reportingFileCallback, f);
+    if (!src) {
+        zip_error_fini(&f->error);
+        delete f;
+    }
+    return src;
+}
+
 } // namespace
 
-int compressFolder(const QString &folder, const QString &archivePath, QString *error)
+int compressFolder(const QString &folder, const QString &archivePath, QString *error,
+                   const ArchiveProgress &progress)
 {
     if (folder.trimmed().isEmpty() || archivePath.trimmed().isEmpty())
         return badArguments(error, QStringLiteral("没有给出要压缩的文件夹或压缩文件的路径"));
@@ -165,6 +274,9 @@ int compressFolder(const QString &folder, const QString &archivePath, QString *e
     if (tmpPath.isEmpty())
         return fail(error, QStringLiteral("无法写入压缩文件\"%1\":%2").arg(native(archivePath), why));
 
+    CloseProgress closing{&progress, 0};
+    for (const QFileInfo &f : files)
+        closing.total += f.size();
     {
         int code = 0;
         zip_t *za = zip_open(QFile::encodeName(tmpPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
@@ -174,8 +286,7 @@ int compressFolder(const QString &folder, const QString &archivePath, QString *e
                                    .arg(native(archivePath), zipErrorText(code)));
         }
         for (const QFileInfo &f : files) {
-            zip_source_t *src = zip_source_file(za, QFile::encodeName(f.absoluteFilePath()).constData(),
-                                                0, WholeFile);
+            zip_source_t *src = fileSource(za, f.absoluteFilePath(), &closing);
             if (!src || zip_file_add(za, f.fileName().toUtf8().constData(), src,
                                      ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
                 why = zipErrorText(zip_get_error(za));
@@ -188,7 +299,7 @@ int compressFolder(const QString &folder, const QString &archivePath, QString *e
             }
         }
         if (zip_close(za) != 0) {
-            why = zipErrorText(zip_get_error(za));
+            why = closing.stopped ? QStringLiteral("已取消") : zipErrorText(zip_get_error(za));
             zip_discard(za);
             QFile::remove(tmpPath);
             return fail(error, QStringLiteral("无法写入压缩文件\"%1\":%2").arg(native(archivePath), why));
@@ -204,7 +315,8 @@ int compressFolder(const QString &folder, const QString &archivePath, QString *e
     return 1;
 }
 
-int extractArchive(const QString &archivePath, const QString &targetFolder, QString *error)
+int extractArchive(const QString &archivePath, const QString &targetFolder, QString *error,
+                   const ArchiveProgress &progress)
 {
     if (archivePath.trimmed().isEmpty() || targetFolder.trimmed().isEmpty())
         return badArguments(error, QStringLiteral("没有给出压缩文件或解压到的文件夹的路径"));
@@ -231,6 +343,7 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
         QStringList parts;
         bool folder;
         QString temp;
+        qint64 size;        // declared unpacked size
     };
     std::vector<Entry> entries;
 
@@ -272,8 +385,12 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
             return fail(error, QStringLiteral("压缩文件\"%1\"中的\"%2\"无法解压到\"%3\"")
                                    .arg(native(archivePath), name, native(dest)));
         }
-        entries.push_back({zip_uint64_t(i), dest, parts, isFolder, QString()});
+        entries.push_back({zip_uint64_t(i), dest, parts, isFolder, QString(), declaredSize(za, zip_uint64_t(i))});
     }
+    qint64 totalBytes = 0;
+    for (const Entry &e : entries)
+        totalBytes += e.folder ? 0 : qMax<qint64>(0, e.size);
+    qint64 doneBytes = 0;
 
     // 2. Write every file in full to a temporary file beside its destination.
     QStringList createdFolders;
@@ -341,12 +458,27 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
             }
             if (n == 0)
                 break;
+            // More data than the directory declares: a forged entry that
+            // would fill the disk. Nothing beyond the declared size is written.
+            if ((st.valid & ZIP_STAT_SIZE) && total + zip_uint64_t(n) > st.size) {
+                ok = false;
+                failure = QStringLiteral("压缩文件\"%1\"已损坏:文件\"%2\"比目录中记载的大")
+                              .arg(native(archivePath), e.parts.join(u'/'));
+                break;
+            }
             if (out.write(buffer.constData(), n) != n) {
                 ok = false;
-                failure = QStringLiteral("无法写入文件\"%1\":%2").arg(native(e.path), out.errorString());
+                failure = QStringLiteral("无法写入文件\"%1\":%2")
+                              .arg(native(e.path), writeFailure(QFileInfo(e.temp).absolutePath(), out.errorString()));
                 break;
             }
             total += zip_uint64_t(n);
+            doneBytes += n;
+            if (progress && !progress(doneBytes, totalBytes)) {
+                ok = false;
+                failure = QStringLiteral("已取消");
+                break;
+            }
         }
         zip_fclose(zf);
         if (ok && (st.valid & ZIP_STAT_SIZE) && total != st.size) {
@@ -355,7 +487,8 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
         }
         if (ok && !out.flush()) {
             ok = false;
-            failure = QStringLiteral("无法写入文件\"%1\":%2").arg(native(e.path), out.errorString());
+            failure = QStringLiteral("无法写入文件\"%1\":%2")
+                          .arg(native(e.path), writeFailure(QFileInfo(e.temp).absolutePath(), out.errorString()));
         }
         out.close();
         if (!ok) {
@@ -406,6 +539,7 @@ bool listArchive(const QString &archivePath, QList<ArchiveEntry> *entries, QStri
         entry.name = raw ? QString::fromUtf8(raw) : QString();
         entry.isFolder = entry.name.endsWith(u'/') || entry.name.endsWith(u'\\');
         entry.isLink = isLinkEntry(za, zip_uint64_t(i));
+        entry.size = declaredSize(za, zip_uint64_t(i));
         entries->append(entry);
     }
     zip_discard(za);

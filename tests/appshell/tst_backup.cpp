@@ -15,6 +15,10 @@
 
 #include <QCheckBox>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -224,6 +228,101 @@ void restoreIsRefused(ProgramFolderFixture &fx, const QString &folder, const QSt
     QCOMPARE(dataFolderBytes(fx), before);
 }
 
+// An archive whose one member, name, unpacks to size zero bytes; they are
+// made as libzip asks for them, so the archive stays small.
+bool writeZeroMemberZip(const QString &path, const QString &name, qint64 size)
+{
+    struct Zeros {
+        qint64 size;
+        qint64 at = 0;
+    };
+    auto *zeros = new Zeros{size};
+    auto callback = [](void *state, void *data, zip_uint64_t length, zip_source_cmd_t cmd) -> zip_int64_t {
+        auto *z = static_cast<Zeros *>(state);
+        switch (cmd) {
+        case ZIP_SOURCE_OPEN:
+            z->at = 0;
+            return 0;
+        case ZIP_SOURCE_READ: {
+            const qint64 n = std::min<qint64>(qint64(length), z->size - z->at);
+            memset(data, 0, size_t(n));
+            z->at += n;
+            return n;
+        }
+        case ZIP_SOURCE_CLOSE:
+            return 0;
+        case ZIP_SOURCE_STAT: {
+            auto *st = static_cast<zip_stat_t *>(data);
+            zip_stat_init(st);
+            st->valid = ZIP_STAT_SIZE;
+            st->size = zip_uint64_t(z->size);
+            return sizeof(zip_stat_t);
+        }
+        case ZIP_SOURCE_ERROR:
+            return 2 * sizeof(int);
+        case ZIP_SOURCE_FREE:
+            delete z;
+            return 0;
+        case ZIP_SOURCE_SUPPORTS:
+            return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                                  ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
+        default:
+            return -1;
+        }
+    };
+    int code = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!za)
+        return false;
+    zip_source_t *src = zip_source_function(za, callback, zeros);
+    const zip_int64_t index = src ? zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0) {
+        zip_discard(za);
+        return false;
+    }
+    zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+    return zip_close(za) == 0;
+}
+
+// Grows main.mdb by about megabytes MB of orders, so that a backup or a
+// restore of it takes long enough to show its progress.
+bool growMainDatabase(const ProgramFolderFixture &fx, int megabytes)
+{
+    platform::DbConnection connection;
+    if (!connection.connect(fx.dataPath(QStringLiteral("main.mdb"))))
+        return false;
+    const bool ok = connection.execute(
+        QStringLiteral("insert into 业务单 (业务单号) with recursive n(i) as (select 1 union all select i + 1 from n "
+                       "where i < ?) select hex(randomblob(2000)) from n"),
+        {megabytes * 256});
+    connection.close();
+    return ok;
+}
+
+// Presses the cancel button of the first progress dialog that shows.
+class CancelWhenShown : public QObject {
+public:
+    CancelWhenShown()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QProgressDialog *>(w);
+                if (dialog && dialog->isVisible() && !dialog->wasCanceled()) {
+                    // Clicked as the user clicks it, through the window.
+                    auto *button = dialog->findChild<QPushButton *>();
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    ++cancelled;
+                }
+            }
+        });
+        m_timer.start(20);
+    }
+    int cancelled = 0;
+
+private:
+    QTimer m_timer;
+};
+
 void tickAll(QWidget *window, bool ticked = true)
 {
     for (const char *box : kBoxes)
@@ -260,6 +359,10 @@ private slots:
     void restoreRefusesForeignSchema();
     void restoreFailingHalfWayPutsOldFilesBack();
     void restoreRemovesStaleJournals();
+    void restoreMeasuresArchiveFirst_data();
+    void restoreMeasuresArchiveFirst();
+    void cancelledBackupWritesNoArchive();
+    void cancelledRestoreLeavesDataAsItWas();
 };
 
 void TestBackup::backupAndRestoreAllSeven()
@@ -885,6 +988,97 @@ void TestBackup::restoreRemovesStaleJournals()
     // No staging folder is left in data/.
     QCOMPARE(QDir(fx.path(QStringLiteral("data"))).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+
+void TestBackup::restoreMeasuresArchiveFirst_data()
+{
+    QTest::addColumn<qint64>("memberSize");
+    QTest::addColumn<qint64>("freeSpace");   // -1: the disk's own
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("member larger than a database can be")
+        << qint64(1536) * 1024 * 1024 << qint64(-1)
+        << QStringLiteral("备份恢复失败!备份文件中的\"main.mdb\"解压后有1536.0 MB,超过了一个数据库可能的大小(1024.0 MB)");
+    QTest::newRow("member larger than the free space")
+        << qint64(3) * 1024 * 1024 << qint64(2) * 1024 * 1024
+        << QStringLiteral("备份恢复失败!备份文件中的数据库解压后共有3.0 MB,而数据文件夹");
+}
+
+// The sizes the archive declares are read before anything is unpacked: a
+// member larger than any database, or than the free space, is refused at
+// once, with data/ untouched and the reason in the message.
+void TestBackup::restoreMeasuresArchiveFirst()
+{
+    QFETCH(qint64, memberSize);
+    QFETCH(qint64, freeSpace);
+    QFETCH(QString, expected);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QTemporaryDir store;
+    const QString archive = store.filePath(QStringLiteral("big.bak"));
+    QVERIFY(writeZeroMemberZip(archive, QStringLiteral("main.mdb"), memberSize));
+    QVERIFY(QFileInfo(archive).size() < 8 * 1024 * 1024);
+    recordArchive(fx, store.path(), QStringLiteral("big.bak"));
+    const QMap<QString, QByteArray> before = dataFolderBytes(fx);
+
+    appshell::SettingsWindow window;
+    window.show();
+    appshell::setDataDiskFreeSpaceForTesting(freeSpace);
+    fx.dialogs().answerNext(platform::Answer::Yes);
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_恢复")));
+    const qint64 took = clock.elapsed();
+    appshell::setDataDiskFreeSpaceForTesting(-1);
+    QVERIFY2(fx.dialogs().lastText().startsWith(expected), qPrintable(fx.dialogs().lastText()));
+    QVERIFY2(fx.dialogs().lastText().endsWith(QStringLiteral("没有恢复任何文件.")), qPrintable(fx.dialogs().lastText()));
+    QCOMPARE(dataFolderBytes(fx), before);
+    // Refused from the archive's directory, not after unpacking the member.
+    QVERIFY2(took < 1000, qPrintable(QString::number(took)));
+}
+
+void TestBackup::cancelledBackupWritesNoArchive()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(growMainDatabase(fx, 60));
+    const QString folder = fx.folder() + QStringLiteral("/dbbak/");
+    const QString archive = folder + archiveName();
+    QFile::remove(archive);
+    const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+
+    appshell::SettingsWindow window;
+    window.show();
+    tickAll(&window);
+    CancelWhenShown canceller;
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    QVERIFY(canceller.cancelled >= 1);
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("用户取消了当前的备份操作!"));
+    QVERIFY(!QFileInfo::exists(archive));
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);   // no half archive either
+    QVERIFY(!QFileInfo::exists(fx.path(QStringLiteral("dbbak_temp"))));
+    QVERIFY(iniValue(fx, "备份文件名").isEmpty());
+}
+
+void TestBackup::cancelledRestoreLeavesDataAsItWas()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(growMainDatabase(fx, 60));
+    appshell::SettingsWindow window;
+    window.show();
+    tickAll(&window);
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("数据库已成功备份到") + fx.folder() + QStringLiteral("/dbbak/"));
+    QVERIFY(addOperator(fx, QStringLiteral("later")));
+    const QMap<QString, QByteArray> before = dataFolderBytes(fx);
+
+    CancelWhenShown canceller;
+    fx.dialogs().answerNext(platform::Answer::Yes);
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_恢复")));
+    QVERIFY(canceller.cancelled >= 1);
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("用户取消了当前的恢复操作!"));
+    QCOMPARE(dataFolderBytes(fx), before);
 }
 
 QTEST_MAIN(TestBackup)

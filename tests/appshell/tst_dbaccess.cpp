@@ -1,10 +1,13 @@
 // DbAccess: opening a window's pair on a file of data/, the two failure
 // messages, and closing.
 #include "appshell/dbaccess.h"
+#include "platform/lockwait.h"
+#include "databaselock.h"
 #include "testsupport.h"
 
 #include <QFile>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 
 using namespace platform;
@@ -214,6 +217,60 @@ private slots:
         // Input after the handler is handled as usual.
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(handled, 1);
+    }
+
+    void lockWaitIsShown_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("query, brief lock") << false << 60 << false;
+        QTest::newRow("query, long lock") << false << 1200 << true;
+        QTest::newRow("save, long lock") << true << 1200 << true;
+    }
+
+    // While a query or a save waits for another program's lock, the window
+    // says so and keeps painting; the notice goes once the work runs on.
+    void lockWaitIsShown()
+    {
+        QFETCH(bool, save);
+        QFETCH(int, heldMs);
+        QFETCH(bool, shown);
+        testsupport::ProgramFolderFixture fx;
+        QVERIFY(fx.isValid());
+        QWidget window;
+        window.resize(300, 200);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int paints = 0;
+        bool seen = false;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            seen = seen || platform::lockWaitShown();
+            ++paints;
+        });
+        look.start(20);
+
+        DbConnection conn;
+        RecordSet rs;
+        appshell::DbAccess db;
+        QVERIFY(db.connectPair(conn, rs, QStringLiteral("system.mdb"), appshell::OpenMessages::standard()));
+        {
+            testsupport::BriefLock lock(fx.dataPath(QStringLiteral("system.mdb")), heldMs);
+            QVERIFY(lock.isHeld());
+            paints = 0;
+            if (save)
+                QVERIFY(conn.execute(QStringLiteral("insert into 操作员 (登陆帐号) values (?)"), {QStringLiteral("等候")}));
+            else
+                QVERIFY(rs.open(QStringLiteral("操作员"), OpenTable));
+        }
+        QCOMPARE(seen, shown);
+        if (shown) {
+            QVERIFY2(paints >= 10, qPrintable(QString::number(paints)));   // not frozen while waiting
+            QTRY_VERIFY_WITH_TIMEOUT(!platform::lockWaitShown(), 2000);
+        }
+        QVERIFY(platform::lockWaitText().contains(QStringLiteral("等待")));
+        db.close(conn, rs);
     }
 };
 

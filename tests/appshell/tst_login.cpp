@@ -334,18 +334,28 @@ void TestLogin::unknownAccountTakesAsLongAsWrongPassword()
         return clock.nsecsElapsed();
     };
     timed(kAdminAccount);   // warms up
-    // The quickest of a few tries of each, so that a busy machine does not
-    // decide the comparison.
+    timed(QStringLiteral("nobody"));
+    // Paired tries, the two kinds back to back and in turns first, so that
+    // a spell of load falls on both; the quickest of each kind is what the
+    // work costs on this machine.
+    constexpr int kPairs = 8;
     qint64 wrongPassword = std::numeric_limits<qint64>::max();
     qint64 unknownAccount = std::numeric_limits<qint64>::max();
-    for (int i = 0; i < 4; ++i) {
-        wrongPassword = std::min(wrongPassword, timed(kAdminAccount));
-        unknownAccount = std::min(unknownAccount, timed(QStringLiteral("nobody")));
+    for (int i = 0; i < kPairs; ++i) {
+        if (i % 2 == 0) {
+            wrongPassword = std::min(wrongPassword, timed(kAdminAccount));
+            unknownAccount = std::min(unknownAccount, timed(QStringLiteral("nobody")));
+        } else {
+            unknownAccount = std::min(unknownAccount, timed(QStringLiteral("nobody")));
+            wrongPassword = std::min(wrongPassword, timed(kAdminAccount));
+        }
     }
-    QVERIFY2(unknownAccount * 3 > wrongPassword,
+    // Close to each other: within a fifth either way.
+    const double ratio = double(unknownAccount) / double(wrongPassword);
+    QVERIFY2(ratio > 0.8 && ratio < 1.25,
              qPrintable(QStringLiteral("unknown %1 ms, wrong password %2 ms")
-                            .arg(unknownAccount / 1000000).arg(wrongPassword / 1000000)));
-    QCOMPARE(fx.dialogs().count(), 9);
+                            .arg(unknownAccount / 1e6, 0, 'f', 1).arg(wrongPassword / 1e6, 0, 'f', 1)));
+    QCOMPARE(fx.dialogs().count(), 2 + 2 * kPairs);
     QVERIFY(!platform::programEnded());
 }
 

@@ -98,6 +98,8 @@ private slots:
     void savesWriteTheirKeysInGbk_data();
     void savesWriteTheirKeysInGbk();
     void mainTitleSaveMessages();
+    void nonGbkSettingRefused_data();
+    void nonGbkSettingRefused();
     void treeChoosesInnerPage_data();
     void treeChoosesInnerPage();
     void openingsSetFrameHeights();
@@ -269,6 +271,63 @@ void TestSettings::mainTitleSaveMessages()
     QVERIFY2(fx.dialogs().lastText().startsWith(QStringLiteral("主窗口标题写入配置文件失败!\n")),
              qPrintable(fx.dialogs().lastText()));
     QVERIFY(fx.dialogs().lastText().size() > QStringLiteral("主窗口标题写入配置文件失败!\n").size());
+}
+
+void TestSettings::nonGbkSettingRefused_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("first");   // key indexes from 0 of the page
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("bad");     // the box that gets the character
+    QTest::addColumn<QString>("character");
+    QTest::addColumn<QString>("boxName");
+    QTest::newRow("emoji in the title") << QStringLiteral("按钮_主窗口设置_保存") << 0 << 1 << 0
+                                        << QStringLiteral("😀") << QStringLiteral("主窗口标题设置");
+    QTest::newRow("backup path, second box of its page")
+        << QStringLiteral("按钮_主窗口设置_保存") << 0 << 1 << 1 << QStringLiteral("𠀋")
+        << QStringLiteral("数据库备份路径设置");
+    QTest::newRow("Thai letter in a business list") << QStringLiteral("按钮_业务_保存") << 2 << 10 << 6
+                                                    << QStringLiteral("ก") << QStringLiteral("司机姓名");
+    QTest::newRow("emoji in a fleet list") << QStringLiteral("按钮_调度_保存") << 11 << 17 << 17
+                                           << QStringLiteral("🚚") << QStringLiteral("结款方式");
+    QTest::newRow("emoji in a several-line box") << QStringLiteral("按钮_后勤_保存") << 18 << 22 << 20
+                                                 << QStringLiteral("🍚") << QStringLiteral("餐饮物品名称");
+}
+
+void TestSettings::nonGbkSettingRefused()
+{
+    QFETCH(QString, button);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, bad);
+    QFETCH(QString, character);
+    QFETCH(QString, boxName);
+
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const auto *keys = appshell::ProgramSettingsPage::settingKeys();
+    appshell::SettingsWindow window;
+    window.show();
+    for (int i = first; i <= last; ++i) {
+        const QString text = i == bad ? QStringLiteral("货运%1站").arg(character) : QStringLiteral("新值%1").arg(i);
+        QVERIFY(type(&window, QString::fromUtf8(keys[i].editName), text));
+    }
+    const QByteArray before = fileBytes(ini(fx));
+    fx.dialogs().clear();
+    QVERIFY(click(&window, button));
+
+    // Nothing of the page is written, and no success is shown.
+    QCOMPARE(fileBytes(ini(fx)), before);
+    QCOMPARE(fx.dialogs().messages().size(), 1);
+    const QString message = fx.dialogs().lastText();
+    QVERIFY2(message.contains(QLatin1Char('"') + boxName + QLatin1Char('"')), qPrintable(message));
+    QVERIFY2(message.contains(character), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("成功")), qPrintable(message));
+
+    // Without the character the same save goes through.
+    QVERIFY(type(&window, QString::fromUtf8(keys[bad].editName), QStringLiteral("货运站")));
+    QVERIFY(click(&window, button));
+    QCOMPARE(readKey(fx, keys[bad].section, keys[bad].key), QStringLiteral("货运站"));
 }
 
 void TestSettings::treeChoosesInnerPage_data()

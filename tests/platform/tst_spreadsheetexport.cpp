@@ -315,7 +315,17 @@ void TestSpreadsheetExport::rowLimit()
     if (fits) {
         QVERIFY(error.isEmpty());
         QCOMPARE(book.lastRow(sheet), 65536);
-        QCOMPARE(book.text(sheet, 65536, 1), QStringLiteral("客户65535"));
+        // The rows went to the workbook's files as they were written; the
+        // saved file holds the last one.
+        QVERIFY(book.text(sheet, 65536, 1).isEmpty());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("full.xls"));
+        QVERIFY2(book.save(path, &error), qPrintable(error));
+        const QJsonArray sheets = testsupport::readWorkbookCells(path, &error);
+        QVERIFY2(!sheets.isEmpty(), qPrintable(error));
+        const QJsonArray rows = sheets.at(0).toObject().value(QLatin1String("rows")).toArray();
+        QCOMPARE(rows.size(), 65536);
+        QCOMPARE(rows.at(65535).toArray().at(0).toArray().at(1).toString(), QStringLiteral("客户65535"));
     } else {
         // Refused before a single cell is written.
         QVERIFY(error.contains(QStringLiteral("65535")));

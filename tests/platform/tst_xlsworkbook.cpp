@@ -107,6 +107,9 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void laterWriteReplacesEarlier();
+    void longTextCutWithMark_data();
+    void longTextCutWithMark();
+    void finishedRowsAreClosed();
     void cellRange_data();
     void cellRange();
     void unwritablePath_data();
@@ -318,6 +321,81 @@ void TestXlsWorkbook::laterWriteReplacesEarlier()
     const QJsonArray sheets = readBack(path, &error);
     QVERIFY2(!sheets.isEmpty(), qPrintable(error));
     compare(sheets, {m});
+}
+
+void TestXlsWorkbook::longTextCutWithMark_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("cut");
+    QString exact;
+    while (exact.size() < XlsWorkbook::MaxTextLength)
+        exact += QStringLiteral("收货地址说明;");
+    exact.truncate(XlsWorkbook::MaxTextLength);
+    QTest::newRow("exactly a cell's length") << exact << false;
+    QTest::newRow("one unit more") << exact + QStringLiteral("尾") << true;
+    QTest::newRow("twice a cell's length") << exact + exact << true;
+    // A surrogate pair where the cut falls is kept whole or dropped whole.
+    const int at = XlsWorkbook::MaxTextLength - int(std::char_traits<char16_t>::length(XlsWorkbook::CutMark));
+    QString pairs = exact.left(at - 1) + QStringLiteral("😀😀😀") + exact;
+    QTest::newRow("surrogate pair at the cut") << pairs << true;
+}
+
+// A text longer than a cell holds ends, in the file, with the cut mark.
+void TestXlsWorkbook::longTextCutWithMark()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, cut);
+    QTemporaryDir dir;
+    XlsWorkbook book;
+    const int s = book.addSheet(QStringLiteral("长文本"));
+    QVERIFY(book.setText(s, 1, 1, text));
+    const QString path = dir.filePath(QStringLiteral("cut.xls"));
+    QString error;
+    QVERIFY2(book.save(path, &error), qPrintable(error));
+    const QJsonArray sheets = readBack(path, &error);
+    QVERIFY2(!sheets.isEmpty(), qPrintable(error));
+    const QString got = sheets.at(0).toObject().value(QLatin1String("rows")).toArray().at(0).toArray().at(0).toArray().at(1).toString();
+    const QString mark = QString::fromUtf16(XlsWorkbook::CutMark);
+    if (!cut) {
+        QCOMPARE(got, text);
+        return;
+    }
+    QVERIFY(got.size() <= XlsWorkbook::MaxTextLength);
+    QVERIFY(got.size() >= XlsWorkbook::MaxTextLength - 1);
+    QVERIFY(got.endsWith(mark));
+    const QString kept = got.left(got.size() - mark.size());
+    QVERIFY(text.startsWith(kept));
+    QVERIFY(!kept.isEmpty() && !kept.back().isHighSurrogate());
+}
+
+// Rows handed to the workbook's files can no longer be written; the rows
+// after them can, and the file holds both.
+void TestXlsWorkbook::finishedRowsAreClosed()
+{
+    QTemporaryDir dir;
+    XlsWorkbook book;
+    const int s = book.addSheet(QStringLiteral("表"));
+    QVERIFY(book.setText(s, 1, 1, QStringLiteral("标题")));
+    QVERIFY(book.setNumber(s, 2, 2, 5));
+    QVERIFY(book.finishRows(s, 3));
+    QCOMPARE(book.lastRow(s), 2);
+    QVERIFY(book.setText(s, 3, 1, QStringLiteral("第三行")));
+    QString error;
+    const QString path = dir.filePath(QStringLiteral("a.xls"));
+    QVERIFY2(book.save(path, &error), qPrintable(error));
+    SheetModel m{QStringLiteral("表"), {}};
+    m.cells[{1, 1}] = QStringLiteral("标题");
+    m.cells[{2, 2}] = 5.0;
+    m.cells[{3, 1}] = QStringLiteral("第三行");
+    const QJsonArray sheets = readBack(path, &error);
+    QVERIFY2(!sheets.isEmpty(), qPrintable(error));
+    compare(sheets, {m});
+
+    QVERIFY(!book.setText(s, 2, 1, QStringLiteral("迟到")));
+    QVERIFY(book.lastError().contains(QStringLiteral("第2行")));
+    const QString second = dir.filePath(QStringLiteral("b.xls"));
+    QVERIFY(!book.save(second, &error));
+    QVERIFY(!QFileInfo::exists(second));
 }
 
 void TestXlsWorkbook::cellRange_data()

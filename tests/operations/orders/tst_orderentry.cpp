@@ -11,6 +11,7 @@
 #include "operations/orders/orderentrypage.h"
 #include "platform/convert.h"
 #include "platform/gridfile.h"
+#include "platform/pendingevents.h"
 #include "platform/programfolder.h"
 #include "platform/tableprinter.h"
 #include "platform/tablecontrol.h"
@@ -23,6 +24,7 @@
 #include <QCompleter>
 #include <QPrinter>
 #include <QComboBox>
+#include <QPushButton>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -127,6 +129,7 @@ private slots:
     void saveOrderRefusesADuplicateNumber();
     void shipmentCountedBeforeTheMessage_data();
     void shipmentCountedBeforeTheMessage();
+    void doubleClickOnSaveStoresOneOrder();
     void noConsignorChosenForTheUser_data();
     void noConsignorChosenForTheUser();
     void clearOrderEntry();
@@ -863,6 +866,27 @@ void TestOrderEntry::typingANewConsignorKeyByKey()
 }
 
 // ------------------------------------------------------------------ save
+
+// One click, one action: the second click of a double click on 保存 does
+// not save again (nor complain about the form the first one emptied).
+void TestOrderEntry::doubleClickOnSaveStoresOneOrder()
+{
+    QVERIFY(addCustomer(QStringLiteral("南京商贸"), QStringLiteral("赵六"), {}, {}, {}, 3));
+    openPage();
+    fillForm();
+    auto *save = m_page->findChild<QPushButton *>(QStringLiteral("按钮_受理_保存"));
+    QVERIFY(save);
+    // As the program does at its start.
+    platform::installOneClickOneAction();
+    // A double click as the window system delivers it: a click, then a
+    // second press that comes as a double click, and its release.
+    QTest::mouseClick(save, Qt::LeftButton);
+    QTest::mouseDClick(save, Qt::LeftButton);
+    QTest::mouseRelease(save, Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(query(kMain, QStringLiteral("select 业务单号 from 业务单")).size(), 1);
+    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
+}
 
 void TestOrderEntry::fillForm()
 {

@@ -25,6 +25,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QTimer>
 #include <QScreen>
 #include <QAbstractItemModel>
 #include <QTableView>
@@ -164,6 +166,7 @@ private slots:
     void detailShowsTheClickedRowOfASharedNumber();
     void detailDateTimesReadFromTheYear_data();
     void detailDateTimesReadFromTheYear();
+    void clicksDuringALongWalkRunItOnce();
 
 private:
     QueryWindow *openQueryWindow();
@@ -192,6 +195,60 @@ void TestOrderQuery::cleanup()
     appshelltest::closeAllWindows();
     appshell::FreeProgramState();
     m_fx.reset();
+}
+
+// One click, one action: clicks on 开始查询 while a long walk runs (its
+// progress shown) do not start the query again when it ends.
+void TestOrderQuery::clicksDuringALongWalkRunItOnce()
+{
+    {
+        platform::DbConnection connection;
+        QVERIFY(connection.connect(m_fx->dataPath(QStringLiteral("main.mdb"))));
+        QVERIFY(connection.execute(QStringLiteral(
+            "insert into 业务单 (业务单号, 委托单位, 开票人, 开票时间) with recursive n(i) as (select 1 union all "
+            "select i + 1 from n where i < 150000) select printf('YW%07d', i + 10), '某公司', '李四', "
+            "'2026-03-01 09:00:00' from n")));
+        connection.close();
+    }
+    applyTicks({Tick{QStringLiteral("委托单位"), QStringLiteral("某公司"), QString()}});
+    auto *start = m_window->findChild<QAbstractButton *>(QStringLiteral("超级按钮_业务单查询_开始查询"));
+    QVERIFY(start);
+
+    // How often a single click resets the list.
+    int resets = 0;
+    auto countResets = [&] {
+        resets = 0;
+        connect(list()->model(), &QAbstractItemModel::modelReset, this, [&] { ++resets; });
+    };
+    countResets();
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTest::qWait(100);
+    const int resetsOfOneRun = resets;
+    QCOMPARE(list()->model()->rowCount(), 150002);
+    disconnect(list()->model(), nullptr, this, nullptr);
+
+    // More clicks (up to three) while the progress is shown.
+    int clicksDuring = 0;
+    QTimer clicker;
+    connect(&clicker, &QTimer::timeout, this, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *dialog = qobject_cast<QProgressDialog *>(w);
+            if (dialog && dialog->isVisible() && clicksDuring < 3) {
+                ++clicksDuring;
+                QTest::mouseClick(start, Qt::LeftButton);
+            }
+        }
+    });
+    countResets();
+    m_fx->dialogs().clear();
+    clicker.start(20);
+    QTest::mouseClick(start, Qt::LeftButton);
+    QTest::qWait(200);
+    clicker.stop();
+    QVERIFY(clicksDuring >= 1);
+    QCOMPARE(resets, resetsOfOneRun);
+    QCOMPARE(list()->model()->rowCount(), 150002);
+    QVERIFY(m_fx->dialogs().messages().isEmpty());
 }
 
 QueryWindow *TestOrderQuery::openQueryWindow()
