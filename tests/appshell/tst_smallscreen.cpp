@@ -1,0 +1,125 @@
+// On an 800 × 600 screen (the offscreen screen's size) everything a page
+// needs can be reached: a control out of view sits in a scroll area that
+// shows its scroll bar, and the settings window opens on screen without
+// covering the main window's exit button.
+#include "appshelltest.h"
+#include "appshell/childwindow.h"
+#include "appshell/mainwindow.h"
+#include "appshell/programmain.h"
+#include "testsupport.h"
+
+#include <QAbstractButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+using namespace testsupport;
+using namespace appshelltest;
+using appshell::MainWindow;
+
+class TestSmallScreen : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+    void controlReachable_data();
+    void controlReachable();
+    void settingsWindowOnScreen_data();
+    void settingsWindowOnScreen();
+};
+
+void TestSmallScreen::initTestCase()
+{
+    QVERIFY(appshell::SetUpProgramTexts(*qApp));
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry().size(), QSize(800, 600));
+}
+
+void TestSmallScreen::cleanup()
+{
+    closeAllWindows();
+    appshell::FreeProgramState();
+}
+
+void TestSmallScreen::controlReachable_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("control");
+    QTest::newRow("房租水电通讯费 保存") << QStringLiteral("菜单_后勤_后勤支出")
+                                         << QStringLiteral("按钮_房租水电通讯费_保存");
+    QTest::newRow("职员信息 list") << QStringLiteral("菜单_后勤_职员信息")
+                                   << QStringLiteral("超级列表框_职员信息_职员查询列表");
+    QTest::newRow("工资表 list") << QStringLiteral("菜单_后勤_工资表") << QStringLiteral("表格_工资表_工资签发表");
+}
+
+void TestSmallScreen::controlReachable()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, control);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    startSession(QStringLiteral("管理员"), QString(), QStringLiteral("系统管理员"));
+    auto *main = new MainWindow;
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QVERIFY(triggerMenu(main, action));
+    QCoreApplication::processEvents();
+    QWidget *window = main->openChildWindow() ? static_cast<QWidget *>(main->openChildWindow()) : main;
+    QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
+    TS_FIND(QWidget, target, window, control);
+    QVERIFY(target->isVisible());
+    // Where the control lies outside the part of each scroll area on show,
+    // that area shows the scroll bar that brings it into view.
+    const QRect rect(target->mapTo(window, QPoint(0, 0)), target->size());
+    QVERIFY2(window->rect().contains(rect.topLeft()), "the control starts outside its window");
+    for (QWidget *p = target->parentWidget(); p && p != window; p = p->parentWidget()) {
+        auto *area = qobject_cast<QScrollArea *>(p);
+        if (!area)
+            continue;
+        QWidget *viewport = area->viewport();
+        const QRect inView(target->mapTo(viewport, QPoint(0, 0)), target->size());
+        // A list shows its first rows and scrolls itself: 80 pixels of it
+        // in view are enough.
+        const int needHeight = qMin(inView.height(), 80);
+        const bool below = inView.top() + needHeight > viewport->height();
+        const bool beside = inView.left() + qMin(inView.width(), 80) > viewport->width();
+        QVERIFY2(!below || area->verticalScrollBar()->isVisible(),
+                 qPrintable(QStringLiteral("%1 below the view of %2 with no scroll bar")
+                                .arg(control, area->objectName())));
+        QVERIFY2(!beside || area->horizontalScrollBar()->isVisible(),
+                 qPrintable(QStringLiteral("%1 beside the view of %2 with no scroll bar")
+                                .arg(control, area->objectName())));
+    }
+}
+
+void TestSmallScreen::settingsWindowOnScreen_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("管理设置") << QStringLiteral("菜单_系统_管理设置");
+    QTest::newRow("系统设置") << QStringLiteral("菜单_系统_系统设置");
+    QTest::newRow("数据备份") << QStringLiteral("菜单_系统_数据备份");
+}
+
+void TestSmallScreen::settingsWindowOnScreen()
+{
+    QFETCH(QString, action);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    startSession(QStringLiteral("管理员"), QString(), QStringLiteral("系统管理员"));
+    auto *main = new MainWindow;
+    main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    TS_FIND(QAbstractButton, exitButton, main, "按钮_主界面_退出系统");
+    const QRect exitRect(exitButton->mapToGlobal(QPoint(0, 0)), exitButton->size());
+    QVERIFY(triggerMenu(main, action));
+    appshell::ChildWindow *settings = main->openChildWindow();
+    QVERIFY(settings);
+    QVERIFY(QTest::qWaitForWindowExposed(settings));
+    const QRect available = settings->screen()->availableGeometry();
+    QVERIFY2(available.contains(settings->frameGeometry()),
+             qPrintable(QStringLiteral("at %1,%2").arg(settings->x()).arg(settings->y())));
+    QVERIFY(!settings->frameGeometry().intersects(exitRect));
+}
+
+QTEST_MAIN(TestSmallScreen)
+#include "tst_smallscreen.moc"
