@@ -135,8 +135,10 @@ void MainWindow::openSettings(int page, const QString &caption, const QString &s
     connect(window, &ChildWindow::aboutToBeDestroyed, this,
             [this, window]() { RestoreMainWindow(window, false); });
     m_openChild = window;
-    // The settings window stands where it is placed at its design size.
+    // The settings window keeps its design size; it stands in the middle of
+    // the screen, wholly on it and clear of the main window's tool bar.
     window->show();
+    centreOnScreen(window);
     window->setWindowTitle(caption);
     if (QTabWidget *tabs = window->pageTabs())
         tabs->setCurrentIndex(page);

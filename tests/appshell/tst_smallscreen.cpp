@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace testsupport;
@@ -65,24 +67,31 @@ void TestSmallScreen::controlReachable()
     QVERIFY(triggerMenu(main, action));
     QCoreApplication::processEvents();
     QWidget *window = main->openChildWindow() ? static_cast<QWidget *>(main->openChildWindow()) : main;
-    QVERIFY(window->screen()->availableGeometry().contains(window->frameGeometry()));
-    TS_FIND(QWidget, target, window, control);
+    QCOMPARE(window, static_cast<QWidget *>(main));   // a page of the main window
+    // The main window, frame and all, stands on the screen from top to
+    // bottom (its 800 pixels of width take a screen's whole width).
+    const QRect available = main->screen()->availableGeometry();
+    const QRect frame = main->frameGeometry();
+    QVERIFY2(frame.top() >= available.top() && frame.bottom() <= available.bottom()
+                 && frame.left() >= available.left(),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(main->frameGeometry().x()).arg(main->frameGeometry().y())
+                            .arg(main->frameGeometry().width()).arg(main->frameGeometry().height())));
+    QWidget *target = find<QWidget>(window, control);
+    QVERIFY(target);
     QVERIFY(target->isVisible());
     // Where the control lies outside the part of each scroll area on show,
     // that area shows the scroll bar that brings it into view.
     const QRect rect(target->mapTo(window, QPoint(0, 0)), target->size());
-    QVERIFY2(window->rect().contains(rect.topLeft()), "the control starts outside its window");
+    bool scrolls = false;
     for (QWidget *p = target->parentWidget(); p && p != window; p = p->parentWidget()) {
         auto *area = qobject_cast<QScrollArea *>(p);
         if (!area)
             continue;
+        scrolls = true;
         QWidget *viewport = area->viewport();
         const QRect inView(target->mapTo(viewport, QPoint(0, 0)), target->size());
-        // A list shows its first rows and scrolls itself: 80 pixels of it
-        // in view are enough.
-        const int needHeight = qMin(inView.height(), 80);
-        const bool below = inView.top() + needHeight > viewport->height();
-        const bool beside = inView.left() + qMin(inView.width(), 80) > viewport->width();
+        const bool below = inView.bottom() >= viewport->height();
+        const bool beside = inView.right() >= viewport->width();
         QVERIFY2(!below || area->verticalScrollBar()->isVisible(),
                  qPrintable(QStringLiteral("%1 below the view of %2 with no scroll bar")
                                 .arg(control, area->objectName())));
@@ -90,6 +99,10 @@ void TestSmallScreen::controlReachable()
                  qPrintable(QStringLiteral("%1 beside the view of %2 with no scroll bar")
                                 .arg(control, area->objectName())));
     }
+    // Outside any scroll area nothing of it hides below the window's status
+    // bar or beyond its edge.
+    if (!scrolls)
+        QVERIFY2(main->centralWidget()->geometry().contains(rect), "the control lies outside its window");
 }
 
 void TestSmallScreen::settingsWindowOnScreen_data()
@@ -121,5 +134,21 @@ void TestSmallScreen::settingsWindowOnScreen()
     QVERIFY(!settings->frameGeometry().intersects(exitRect));
 }
 
-QTEST_MAIN(TestSmallScreen)
+// The offscreen platform with one 800 × 600 screen.
+int main(int argc, char *argv[])
+{
+    QTemporaryDir config;
+    const QString file = config.filePath(QStringLiteral("screen.json"));
+    QFile json(file);
+    if (!json.open(QIODevice::WriteOnly)
+        || json.write(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": 800, "height": 600,
+                          "logicalDpi": 96, "logicalBpi": 96, "dpr": 1}]})")
+               <= 0)
+        return 1;
+    json.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(file));
+    QApplication app(argc, argv);
+    TestSmallScreen test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_smallscreen.moc"

@@ -23,7 +23,8 @@ namespace {
 
 bool takesTab(QWidget *w, QWidget *window)
 {
-    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window) || qobject_cast<QTabBar *>(w))
+    if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(window) || qobject_cast<QTabBar *>(w)
+        || qobject_cast<QScrollArea *>(w))
         return false;
     // Parts of a compound control (a combo's or spin box's edit) go with it.
     for (QWidget *p = w->parentWidget(); p && p != window; p = p->parentWidget()) {
@@ -86,8 +87,10 @@ void readingOrder(QWidget *container, QWidget *window, QList<QWidget *> &order)
 QStringList names(const QList<QWidget *> &widgets)
 {
     QStringList list;
-    for (QWidget *w : widgets)
-        list << w->objectName();
+    for (QWidget *w : widgets) {
+        const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+        list << QStringLiteral("%1@%2,%3").arg(w->objectName()).arg(at.x()).arg(at.y());
+    }
     return list;
 }
 
@@ -140,7 +143,7 @@ void TestTabOrder::readingOrder()
 
     QList<QWidget *> expected;
     ::readingOrder(page, window, expected);
-    QVERIFY(expected.size() > 3);
+    QVERIFY2(expected.size() > 3, qPrintable(names(expected).join(u' ')));
 
     // The order the Tab key takes, from the page's first control round.
     QList<QWidget *> chain;
@@ -150,7 +153,10 @@ void TestTabOrder::readingOrder()
             chain << w;
         w = w->nextInFocusChain();
     } while (w && w != expected.first());
-    QCOMPARE(names(chain), names(expected));
+    if (chain != expected)
+        qWarning().noquote() << "reading order:" << names(expected).join(u' ');
+    QVERIFY2(chain == expected, qPrintable(QStringLiteral("Tab goes %1\n   reading order %2")
+                                               .arg(names(chain).join(u' '), names(expected).join(u' '))));
 }
 
 QTEST_MAIN(TestTabOrder)
