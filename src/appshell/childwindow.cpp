@@ -133,9 +133,9 @@ void fitOnScreen(QWidget *window)
         const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
         frame = QMargins(border, title + border, border, border);
     }
-    const QSize room = available.size().shrunkBy(frame);
-    if (window->width() > room.width() || window->height() > room.height())
-        window->resize(window->size().boundedTo(room));
+    const int room = available.height() - frame.top() - frame.bottom();
+    if (window->height() > room)
+        window->resize(window->width(), room);
     const QSize whole = window->size().grownBy(frame);
     const QRect placed(window->isVisible() ? outer.topLeft() : window->pos(), whole);
     const int x = qBound(available.left(), placed.left(), available.right() + 1 - whole.width());

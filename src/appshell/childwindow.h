@@ -59,8 +59,8 @@ void preparePageTabs(QTabWidget *tabs);
 // Centres a window on its screen's available area.
 void centreOnScreen(QWidget *window);
 // Keeps a window with its frame on its screen's available area: a window
-// larger than the area is made as large as the area allows (its pages then
-// scroll) and moved into it. Before the window is shown its frame is
+// taller than the area is made as tall as the area allows (its pages then
+// scroll) and moved into it; its width is kept. Before the window is shown its frame is
 // reckoned as the style's title bar and frame.
 void fitOnScreen(QWidget *window);
 

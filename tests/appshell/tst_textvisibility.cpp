@@ -82,8 +82,8 @@ QString valueFor(const QString &name, bool box = true)
         return kDateTime;
     if (last.contains(QStringLiteral("日期")))
         return kDate;
-    if (last.contains(QStringLiteral("大写")))
-        return QString();   // the amount in words, shown by the page itself
+    if (containsAny(last, {"大写", "比例", "率"}))
+        return QString();   // the amount in words, a rate: shown by the page itself
     if (last.contains(QStringLiteral("姓名")) || last == QStringLiteral("司机") || last.endsWith(u'人')
         || endsWithAny(last, {"检货员", "操作员", "业务员", "承担方"}))
         return kName;
@@ -282,6 +282,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void programFont();
+    void untitledWindowsShowTheSystemName();
     void everyPage_data();
     void everyPage();
 };
@@ -302,6 +303,15 @@ void TestTextVisibility::programFont()
     QCOMPARE(QApplication::font().pointSize(), 9);
     QLineEdit edit;
     QCOMPARE(edit.font().pointSize(), 9);
+}
+
+// Message boxes have no title; the window system then shows the
+// application's name, which is the system's Chinese name.
+void TestTextVisibility::untitledWindowsShowTheSystemName()
+{
+    const QString systemName = QStringLiteral("【Telmoran】物流公司信息系统");
+    QCOMPARE(QApplication::applicationName(), systemName);
+    QCOMPARE(QApplication::applicationDisplayName(), systemName);
 }
 
 void TestTextVisibility::everyPage_data()
