@@ -135,10 +135,12 @@ void MainWindow::openSettings(int page, const QString &caption, const QString &s
     connect(window, &ChildWindow::aboutToBeDestroyed, this,
             [this, window]() { RestoreMainWindow(window, false); });
     m_openChild = window;
-    // The settings window keeps its design size; it stands in the middle of
-    // the screen, wholly on it and clear of the main window's tool bar.
+    // The settings window keeps its design size; it stands over the left of
+    // the main window's page area, clear of the exit button at its right,
+    // and wholly on the screen.
     window->show();
-    centreOnScreen(window);
+    window->move(centralWidget()->mapToGlobal(QPoint(10, 10)));
+    fitOnScreen(window);
     window->setWindowTitle(caption);
     if (QTabWidget *tabs = window->pageTabs())
         tabs->setCurrentIndex(page);
