@@ -60,10 +60,8 @@ void TestSmallScreen::controlReachable()
     QFETCH(QString, control);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    startSession(QStringLiteral("管理员"), QString(), QStringLiteral("系统管理员"));
-    auto *main = new MainWindow;
-    main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main));
+    MainWindow *main = showMainAsAdministrator();
+    QVERIFY(main);
     QVERIFY(triggerMenu(main, action));
     QCoreApplication::processEvents();
     QWidget *window = main->openChildWindow() ? static_cast<QWidget *>(main->openChildWindow()) : main;
@@ -118,10 +116,8 @@ void TestSmallScreen::settingsWindowOnScreen()
     QFETCH(QString, action);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    startSession(QStringLiteral("管理员"), QString(), QStringLiteral("系统管理员"));
-    auto *main = new MainWindow;
-    main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main));
+    MainWindow *main = showMainAsAdministrator();
+    QVERIFY(main);
     TS_FIND(QAbstractButton, exitButton, main, "按钮_主界面_退出系统");
     const QRect exitRect(exitButton->mapToGlobal(QPoint(0, 0)), exitButton->size());
     QVERIFY(triggerMenu(main, action));

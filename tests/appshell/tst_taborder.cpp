@@ -130,10 +130,8 @@ void TestTabOrder::readingOrder()
     QFETCH(QString, action);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    startSession(QStringLiteral("管理员"), QString(), QStringLiteral("系统管理员"));
-    auto *main = new MainWindow;
-    main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(main));
+    MainWindow *main = showMainAsAdministrator();
+    QVERIFY(main);
     QVERIFY(triggerMenu(main, action));
     appshell::ChildWindow *window = main->openChildWindow();
     QVERIFY(window && window->pageTabs());
