@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QLabel>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -115,6 +116,32 @@ void centreOnScreen(QWidget *window)
     const QSize outer = window->isVisible() ? window->frameGeometry().size() : window->size();
     window->move(available.x() + (available.width() - outer.width()) / 2,
                  available.y() + (available.height() - outer.height()) / 2);
+}
+
+void fitOnScreen(QWidget *window)
+{
+    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                   outer.bottom() - inner.bottom());
+    if (!window->isVisible() || frame.isNull()) {
+        const int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+        const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+        frame = QMargins(border, title + border, border, border);
+    }
+    const int room = available.height() - frame.top() - frame.bottom();
+    if (window->height() > room)
+        window->resize(window->width(), room);
+    const QSize whole = window->size().grownBy(frame);
+    const QRect placed(window->isVisible() ? outer.topLeft() : window->pos(), whole);
+    const int x = qBound(available.left(), placed.left(), available.right() + 1 - whole.width());
+    const int y = qBound(available.top(), placed.top(), available.bottom() + 1 - whole.height());
+    if (QPoint(x, y) != placed.topLeft())
+        window->move(x, y);
 }
 
 QWidget *createPlaceholderPage(const QString &caption, QWidget *parent)

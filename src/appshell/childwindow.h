@@ -58,5 +58,10 @@ QWidget *createPlaceholderPage(const QString &caption, QWidget *parent = nullptr
 void preparePageTabs(QTabWidget *tabs);
 // Centres a window on its screen's available area.
 void centreOnScreen(QWidget *window);
+// Keeps a window with its frame on its screen's available area: a window
+// taller than the area is made as tall as the area allows (its pages then
+// scroll) and moved into it; its width is kept. Before the window is shown its frame is
+// reckoned as the style's title bar and frame.
+void fitOnScreen(QWidget *window);
 
 } // namespace appshell

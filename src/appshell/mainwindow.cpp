@@ -1,5 +1,7 @@
 #include "appshell/mainwindow.h"
 
+#include "appshell/childwindow.h"
+
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
 #include "appshell/serialcounters.h"
@@ -95,6 +97,9 @@ MainWindow::MainWindow(QWidget *parent)
     g_mainWindow = this;
     setWindowTitle(kMainTitle);
     resize(800, 600);
+    // On a screen of 800 × 600 the frame would push the window's bottom off
+    // the screen: there the window takes what the screen allows.
+    fitOnScreen(this);
 
     const QList<QAction *> positions = ui->工具条_主界面_常用功能->actions();
     for (int i = 0; i < kToolbarPositions && i < positions.size(); ++i)

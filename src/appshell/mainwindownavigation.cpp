@@ -139,11 +139,12 @@ void MainWindow::openSettings(int page, const QString &caption, const QString &s
     connect(window, &ChildWindow::aboutToBeDestroyed, this,
             [this, window]() { RestoreMainWindow(window, false); });
     m_openChild = window;
-    // The settings window keeps its design size, in the middle of the
-    // screen so that the whole of it can be reached.
-    centreOnScreen(window);
+    // The settings window keeps its design size; it stands over the left of
+    // the main window's page area, clear of the exit button at its right,
+    // and wholly on the screen.
     window->show();
-    centreOnScreen(window);
+    window->move(centralWidget()->mapToGlobal(QPoint(10, 10)));
+    fitOnScreen(window);
     window->setWindowTitle(caption);
     if (QTabWidget *tabs = window->pageTabs())
         tabs->setCurrentIndex(page);

@@ -58,6 +58,11 @@ bool platformWithoutScreen()
 
 bool SetUpProgramTexts(QApplication &app)
 {
+    // A window without a title of its own (message boxes, progress and file
+    // dialogs) is titled by the window system with the application's name:
+    // the system's Chinese name, never the executable's.
+    QApplication::setApplicationName(QStringLiteral("【Telmoran】物流公司信息系统"));
+
     // The windows' sizes were made for a 9 pt font.
     QFont font = QApplication::font();
     QStringList families{QStringLiteral("WenQuanYi Micro Hei")};
@@ -84,7 +89,6 @@ bool SetUpProgramTexts(QApplication &app)
 int ProgramMain(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("logistics-office"));
     SetUpProgramTexts(app);
     if (platformWithoutScreen())
         platform::setDialogService(std::make_unique<HeadlessDialogService>());

@@ -10,6 +10,8 @@ namespace appshell {
 // beginning of a text the program puts into them, and Qt's Chinese catalog
 // (qtbase_zh_CN) for standard buttons and dialogs. False when the catalog
 // could not be loaded (the program then runs with English standard texts).
+// The application's name, which titles the windows that have no title of
+// their own, is the system's Chinese name.
 bool SetUpProgramTexts(QApplication &app);
 
 int ProgramMain(int argc, char *argv[]);

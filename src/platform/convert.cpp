@@ -26,7 +26,7 @@ const QRegularExpression &chineseForm()
 const QRegularExpression &isoForm()
 {
     static const QRegularExpression re(QStringLiteral(
-        "^(\\d{4})([-/])(\\d{1,2})\\2(\\d{1,2})"
+        "^(\\d{2}|\\d{4})([-/])(\\d{1,2})\\2(\\d{1,2})"
         "(?:(?:\\s+|T)(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.\\d{1,6})?)?)?$"));
     return re;
 }
@@ -50,6 +50,41 @@ int capturedInt(const QRegularExpressionMatch &m, int n)
 {
     const QString s = m.captured(n);
     return s.isEmpty() ? 0 : s.toInt();
+}
+
+// Years a typed date may name. A two-digit year is read in the century
+// window 1950–2049 ("26年" is 2026, "85年" is 1985); a year of one or three
+// digits, or one outside 1900–2100, is no year a user means.
+constexpr int kFirstTypedYear = 1900;
+constexpr int kLastTypedYear = 2100;
+
+int typedYear(const QString &digits)
+{
+    const int year = digits.toInt();
+    if (digits.size() == 2)
+        return year < 50 ? 2000 + year : 1900 + year;
+    if (digits.size() != 4 || year < kFirstTypedYear || year > kLastTypedYear)
+        return 0;
+    return year;
+}
+
+// A typed text with its full-width digits, signs and marks ("１２００",
+// "２０２６年１２月１日", "２０２６－１２－０１　０９：０５") in their ASCII
+// forms, without blanks around it. Numbers and dates read it alike.
+QString halfWidthText(const QString &text)
+{
+    QString t;
+    t.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)   // full-width ASCII forms
+            t.append(QChar(char16_t(u - 0xFEE0)));
+        else if (u == 0x3000)            // ideographic space
+            t.append(QLatin1Char(' '));
+        else
+            t.append(c);
+    }
+    return t.trimmed();
 }
 
 QDateTime makeDateTime(int y, int mo, int d, int h, int mi, int s)
@@ -105,18 +140,7 @@ double readNumber(const QString &plain)
 // Anything else is left for the number reading to refuse.
 QString plainNumberText(const QString &text)
 {
-    QString t;
-    t.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E)   // full-width ASCII forms
-            t.append(QChar(char16_t(u - 0xFEE0)));
-        else if (u == 0x3000)            // ideographic space
-            t.append(QLatin1Char(' '));
-        else
-            t.append(c);
-    }
-    t = t.trimmed();
+    QString t = halfWidthText(text);
     bool negative = false;
     if (t.startsWith(QLatin1Char('-'))) {
         negative = true;
@@ -158,16 +182,16 @@ QString dateTimeToText(const QDateTime &dateTime)
 
 QDateTime textToDateTime(const QString &text)
 {
-    const QString t = text.trimmed();
+    const QString t = halfWidthText(text);
     if (t.isEmpty())
         return QDateTime();
     QRegularExpressionMatch m = chineseForm().match(t);
     if (m.hasMatch())
-        return makeDateTime(capturedInt(m, 1), capturedInt(m, 2), capturedInt(m, 3),
+        return makeDateTime(typedYear(m.captured(1)), capturedInt(m, 2), capturedInt(m, 3),
                             capturedInt(m, 4), capturedInt(m, 5), capturedInt(m, 6));
     m = isoForm().match(t);
     if (m.hasMatch())
-        return makeDateTime(capturedInt(m, 1), capturedInt(m, 3), capturedInt(m, 4),
+        return makeDateTime(typedYear(m.captured(1)), capturedInt(m, 3), capturedInt(m, 4),
                             capturedInt(m, 5), capturedInt(m, 6), capturedInt(m, 7));
     return QDateTime();
 }
@@ -175,6 +199,13 @@ QDateTime textToDateTime(const QString &text)
 bool isDateTimeText(const QString &text)
 {
     return textToDateTime(text).isValid();
+}
+
+bool isNumberText(const QString &text)
+{
+    bool ok = false;
+    const double value = plainNumberText(text).toDouble(&ok);
+    return ok && std::isfinite(value);
 }
 
 QDate textToDate(const QString &text)
@@ -185,7 +216,7 @@ QDate textToDate(const QString &text)
 
 QTime textToTime(const QString &text)
 {
-    const QString t = text.trimmed();
+    const QString t = halfWidthText(text);
     QRegularExpressionMatch m = chineseTimeForm().match(t);
     if (m.hasMatch())
         return makeTime(m);
@@ -205,8 +236,9 @@ QString toStoredDateTime(const QDateTime &dateTime)
 
 QDateTime fromStoredDateTime(const QString &text)
 {
+    // Stored texts carry four-digit years, read as they stand.
     const QRegularExpressionMatch m = isoForm().match(text.trimmed());
-    if (!m.hasMatch())
+    if (!m.hasMatch() || m.capturedLength(1) != 4)
         return QDateTime();
     return makeDateTime(capturedInt(m, 1), capturedInt(m, 3), capturedInt(m, 4),
                         capturedInt(m, 5), capturedInt(m, 6), capturedInt(m, 7));

@@ -6,6 +6,10 @@
 // Text to date-time also reads a date text followed by an hour and "点" or
 // "时" (2026年12月1日13点), and ISO forms (2026-12-01, 2026-12-01 09:05:00,
 // 2026/12/1). Anything else is invalid.
+// Typed dates are read as typed numbers are: full-width digits and marks
+// count as their ASCII forms (２０２６年１２月１日). A two-digit year lies in
+// 1950–2049 (26年12月1日 and 26-12-1 are 2026); other years outside
+// 1900–2100, and years of one or three digits, are invalid.
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -18,6 +22,9 @@ QString timeToText(const QTime &time);
 QString dateTimeToText(const QDateTime &dateTime);   // empty for invalid
 QDateTime textToDateTime(const QString &text);       // invalid when unreadable
 bool isDateTimeText(const QString &text);
+// True when textToNumber reads the text as the number it shows (not as the
+// 0 of an empty or non-numeric text).
+bool isNumberText(const QString &text);
 // The date part of what textToDateTime reads; invalid when unreadable.
 QDate textToDate(const QString &text);
 // A time text (9时5分0秒, also 13点 or 09:05:00), or the time of day of a

@@ -14,6 +14,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 namespace appshelltest {
@@ -142,6 +143,16 @@ inline void closeAllWindows()
     for (const QPointer<QWidget> &w : tops + popups)
         delete w.data();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Starts an administrator's session and shows the main window; nullptr
+// when it was not exposed.
+inline appshell::MainWindow *showMainAsAdministrator()
+{
+    startSession(QStringLiteral("管理员"), QString(), QStringLiteral("系统管理员"));
+    auto *main = new appshell::MainWindow;
+    main->show();
+    return QTest::qWaitForWindowExposed(main) ? main : nullptr;
 }
 
 } // namespace appshelltest

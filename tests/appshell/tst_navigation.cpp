@@ -12,6 +12,7 @@
 #include "appshell/settingswindow.h"
 #include "testsupport.h"
 
+#include <QAbstractButton>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPointer>
@@ -207,10 +208,13 @@ void TestNavigation::settingsOpenings()
     QCOMPARE(child->pageTabs()->currentIndex(), page);
     QCOMPARE(main->statusPartText(7), status);
     QVERIFY(!main->isEnabled());
-    // The whole window lies on the screen, in its middle.
+    // The whole window lies on the screen, clear of the main window's exit
+    // button.
     const QRect screen = child->screen()->availableGeometry();
     QVERIFY(screen.contains(child->frameGeometry()));
-    QVERIFY(qAbs(child->frameGeometry().center().x() - screen.center().x()) <= 1);
+    const QAbstractButton *exitButton = main->findChild<QAbstractButton *>(QStringLiteral("按钮_主界面_退出系统"));
+    QVERIFY(exitButton);
+    QVERIFY(!child->frameGeometry().intersects(QRect(exitButton->mapToGlobal(QPoint(0, 0)), exitButton->size())));
     child->close();
     QTRY_VERIFY(child.isNull());
     QVERIFY(main->isEnabled());

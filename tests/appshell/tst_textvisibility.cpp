@@ -1,8 +1,8 @@
 // Every page of every window, opened as the user opens it at its opening
-// size, shows long realistic values whole: a 9-character document number,
-// a full date-time and an 8-digit amount in the boxes that hold them, and
-// every list column's title, measured with the program's 9 pt font against
-// the box's or column's contents rectangle.
+// size, shows realistic values whole: each box gets a long value of its kind
+// typed as a user types it (so the box's typing limit applies), disabled and
+// read-only boxes too, and every list column's title fits; measured with the
+// program's 9 pt font against the box's or column's contents rectangle.
 #include "appshelltest.h"
 #include "appshell/childwindow.h"
 #include "appshell/equipmentwindow.h"
@@ -33,30 +33,79 @@ namespace {
 const QString kNumber = QStringLiteral("YW2600000");                    // 9 characters
 const QString kDateTime = QStringLiteral("2026年12月28日17时13分58秒");   // a long date-time
 const QString kDate = QStringLiteral("2026年12月28日");
-const QString kAmount = QStringLiteral("12345678");                     // 8 digits
+const QString kAmount = QStringLiteral("123456789");                    // 9 digits
+const QString kCount = QStringLiteral("12345");                         // pieces, weight, volume
+const QString kIdNumber = QStringLiteral("32050219850312123X");         // 18 characters
+const QString kMobile = QStringLiteral("13912345678");                  // 11 digits
+const QString kLandline = QStringLiteral("051268123456");               // 12 digits
+const QString kPlate = QStringLiteral("苏E12345");
+const QString kName = QStringLiteral("欧阳志远");                        // four characters
+// A company name and an address as people write them; typed, a box with a
+// shorter limit holds them up to its limit.
+const QString kCompany = QStringLiteral("苏州金达物流有限公司");
+const QString kAddress = QStringLiteral("苏州市吴中区金枫南路1288号");
+
+bool endsWithAny(const QString &name, std::initializer_list<const char *> words)
+{
+    for (const char *word : words) {
+        if (name.endsWith(QString::fromUtf8(word)))
+            return true;
+    }
+    return false;
+}
+
+bool containsAny(const QString &name, std::initializer_list<const char *> words)
+{
+    for (const char *word : words) {
+        if (name.contains(QString::fromUtf8(word)))
+            return true;
+    }
+    return false;
+}
 
 // The realistic long value a box or column of that name holds, or an empty
 // text when its name names none of the kinds checked. List columns are
-// checked for numbers and amounts; their dates scroll with the list.
+// checked for document numbers; their other values scroll with the list.
 QString valueFor(const QString &name, bool box = true)
 {
     const QString last = name.section(QLatin1Char('_'), -1);
-    // A query's bounds (从…, 到…) are typed as dates.
-    const bool bound = last.startsWith(QStringLiteral("从")) || last.startsWith(QStringLiteral("到"));
-    if (box && bound && (last.contains(QStringLiteral("时间")) || last.contains(QStringLiteral("日期"))))
-        return kDate;
-    if (box && last.contains(QStringLiteral("时间")))
-        return kDateTime;
-    if (box && last.contains(QStringLiteral("日期")))
-        return kDate;
     if (last.contains(QStringLiteral("单号")) || last.contains(QStringLiteral("检货号"))
         || last.contains(QStringLiteral("清单号")))
         return kNumber;
-    static const char *const amounts[] = {"金额", "费用", "运费", "工资", "单价", "合计", "款额", "总额"};
-    for (const char *word : amounts) {
-        if (last.contains(QString::fromUtf8(word)))
-            return kAmount;
-    }
+    if (!box)
+        return QString();
+    // A query's bounds (从…, 到…) are typed as dates.
+    const bool bound = last.startsWith(QStringLiteral("从")) || last.startsWith(QStringLiteral("到"));
+    if (bound && containsAny(last, {"时间", "日期"}))
+        return kDate;
+    if (last.contains(QStringLiteral("时间")))
+        return kDateTime;
+    if (last.contains(QStringLiteral("日期")))
+        return kDate;
+    if (containsAny(last, {"大写", "比例", "率"}))
+        return QString();   // the amount in words, a rate: shown by the page itself
+    if (last.contains(QStringLiteral("姓名")) || last == QStringLiteral("司机") || last.endsWith(u'人')
+        || endsWithAny(last, {"检货员", "操作员", "业务员", "承担方"}))
+        return kName;
+    if (containsAny(last, {"金额", "费", "工资", "单价", "合计", "款额", "总额", "价值", "货款", "提成", "奖金",
+                           "补贴", "扣除", "实发", "应发"}))
+        return kAmount;
+    if (last.contains(QStringLiteral("身份证")))
+        return kIdNumber;
+    if (last.contains(QStringLiteral("小灵通")))
+        return kLandline;
+    if (last.contains(QStringLiteral("手机")))
+        return kMobile;
+    if (containsAny(last, {"电话", "传真"}))
+        return kLandline;
+    if (last.contains(QStringLiteral("车牌")))
+        return kPlate;
+    if (containsAny(last, {"件数", "重量", "体积"}))
+        return kCount;
+    if (last.contains(QStringLiteral("地址")))
+        return kAddress;
+    if (last.contains(QStringLiteral("单位")) || endsWithAny(last, {"公司", "公司名称"}))
+        return kCompany;
     return QString();
 }
 
@@ -82,10 +131,26 @@ bool shown(QWidget *w, QWidget *window)
     return w->isVisibleTo(window) && w->width() > 0;
 }
 
-// Boxes that have no room for the long value at their window's width: none
-// at present; a page that cannot give a box its room names it here with the
-// reason.
-const QStringList kNoRoom = {};
+// Boxes that have no room for the long value at their window's width, each
+// with the reason; the value scrolls in the box.
+const QStringList kNoRoom = {
+    // The order entry's fee row: ten columns across the 800-pixel main window.
+    QStringLiteral("编辑框_受理_中转单位"), QStringLiteral("编辑框_受理_派送单位"),
+    // The order's detail page: 40 fields in four label-box pairs a row, in
+    // the 800-pixel main window.
+    QStringLiteral("编辑框_受理查询_实际发货单位"), QStringLiteral("编辑框_受理查询_委托单位"),
+    QStringLiteral("编辑框_受理查询_委托地址"), QStringLiteral("编辑框_受理查询_收货单位"),
+    QStringLiteral("编辑框_受理查询_收货地址"), QStringLiteral("编辑框_受理查询_中转单位"),
+    QStringLiteral("编辑框_受理查询_派送单位"),
+    // Three label-box pairs a row in the 572-pixel warehouse window.
+    QStringLiteral("编辑框_外地入埠_提货人地址"),
+    // The customer query's and the partner page's first columns: a wider
+    // company or address box squeezes the boxes beside it.
+    QStringLiteral("编辑框_客户信息查询_单位名称"), QStringLiteral("编辑框_外部合作公司_公司地址"),
+    // Four frames side by side on the expenses page, which fills the
+    // 800-pixel main window.
+    QStringLiteral("编辑框_应酬费用_所属单位"),
+};
 
 // Pages laid out wider than their window, scrolled sideways: the general
 // manager's summary holds dozens of totals, each box wide enough for its
@@ -124,26 +189,47 @@ QStringList unreadable(QWidget *page, QWidget *window)
         const QString name = edit->objectName();
         if (kNoRoom.contains(name))
             continue;
-        QStringList texts;
-        if (!edit->text().isEmpty())
-            texts << edit->text();   // what the page itself shows
-        const QString value = valueFor(name);
-        if (!value.isEmpty())
-            texts << value;
-        for (const QString &text : std::as_const(texts)) {
+        auto measure = [&](const QString &text, const char *how) {
             const int need = edit->fontMetrics().horizontalAdvance(text);
             if (need > textRoom(edit))
-                problems << QStringLiteral("%1 \"%2\": %3 px needed, %4 px shown")
-                                .arg(name, text).arg(need).arg(textRoom(edit));
-        }
+                problems << QStringLiteral("%1 %2 \"%3\": %4 px needed, %5 px shown")
+                                .arg(name, QLatin1String(how), text).arg(need).arg(textRoom(edit));
+        };
+        const QString own = edit->text();
+        if (!own.isEmpty())
+            measure(own, "shows");   // what the page itself shows
+        const QString value = valueFor(name);
+        if (value.isEmpty())
+            continue;
         // What the program puts into the box is shown from its beginning.
-        if (!value.isEmpty() && !edit->hasFocus()) {
+        if (!edit->hasFocus()) {
             edit->setText(value);
             if (edit->text() != value)
                 problems << QStringLiteral("%1: \"%2\" shown as \"%3\"").arg(name, value, edit->text());
             else if (edit->cursorPosition() != 0)
                 problems << QStringLiteral("%1: \"%2\" not shown from its beginning").arg(name, value);
         }
+        // Typed as a user types it, in a box the user may only reach later
+        // (disabled or read-only now): the box's limit cuts what is too long.
+        const bool enabled = edit->isEnabled();
+        const bool readOnly = edit->isReadOnly();
+        {
+            const QSignalBlocker blocker(edit);
+            edit->setEnabled(true);
+            edit->setReadOnly(false);
+            edit->selectAll();
+            if (edit->hasSelectedText())
+                QTest::keyClick(edit, Qt::Key_Delete);
+            for (const QChar c : value)
+                QTest::sendKeyEvent(QTest::KeyAction::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        const QString typed = edit->text();
+        if (typed.isEmpty() || !value.startsWith(typed))
+            problems << QStringLiteral("%1: typing \"%2\" gave \"%3\"").arg(name, value, typed);
+        measure(typed, "typed");
+        edit->setText(own);
+        edit->setReadOnly(readOnly);
+        edit->setEnabled(enabled);
     }
     for (QAbstractItemView *view : page->findChildren<QAbstractItemView *>()) {
         if (!shown(view, window) || !view->model())
@@ -169,7 +255,7 @@ QStringList unreadable(QWidget *page, QWidget *window)
             // The long value of its kind, and the items of the page's choice
             // box of the same name (加油类型 shows 组合框_..._加油类型's items).
             QStringList values;
-            if (const QString value = valueFor(title, false); value == kNumber)
+            if (const QString value = valueFor(title, false); !value.isEmpty())
                 values << value;
             for (QComboBox *combo : page->findChildren<QComboBox *>()) {
                 if (combo->objectName().section(QLatin1Char('_'), -1) != title)
@@ -196,6 +282,7 @@ private slots:
     void initTestCase();
     void cleanup();
     void programFont();
+    void untitledWindowsShowTheSystemName();
     void everyPage_data();
     void everyPage();
 };
@@ -216,6 +303,15 @@ void TestTextVisibility::programFont()
     QCOMPARE(QApplication::font().pointSize(), 9);
     QLineEdit edit;
     QCOMPARE(edit.font().pointSize(), 9);
+}
+
+// Message boxes have no title; the window system then shows the
+// application's name, which is the system's Chinese name.
+void TestTextVisibility::untitledWindowsShowTheSystemName()
+{
+    const QString systemName = QStringLiteral("【Telmoran】物流公司信息系统");
+    QCOMPARE(QApplication::applicationName(), systemName);
+    QCOMPARE(QApplication::applicationDisplayName(), systemName);
 }
 
 void TestTextVisibility::everyPage_data()

@@ -1,5 +1,7 @@
-// Typed dates read for a save or as a filter bound: a text the conversions
-// cannot read (an impossible day, a word, another notation) is refused with
+// Typed dates read for a save or as a filter bound: a two-digit year or
+// full-width digits are read as the date they name; a text the conversions
+// cannot read (an impossible day, a word, another notation, a year before
+// 1900 or after 2100) is refused with
 // a message naming the box and the box gets the focus; an empty box is
 // allowed for a save and refused as a bound.
 #include "appshell/formcontrols.h"
@@ -56,6 +58,23 @@ void TestTypedDates::readForSave_data()
     QTest::newRow("iso date-time") << "2026-09-01 08:30:00" << true << dt(2026, 9, 1, 8, 30) << QString();
     QTest::newRow("slashes") << "2026/9/1" << true << dt(2026, 9, 1) << QString();
     QTest::newRow("leap day") << "2024年2月29日" << true << dt(2024, 2, 29) << QString();
+    // Years as people type them: two digits (1950–2049), full-width digits;
+    // years before 1900 or after 2100 are no date a user means.
+    QTest::newRow("two-digit year") << "26年12月1日8时" << true << dt(2026, 12, 1, 8) << QString();
+    QTest::newRow("two-digit iso year") << "26-12-1" << true << dt(2026, 12, 1) << QString();
+    QTest::newRow("two-digit year of the last century") << "85年3月9日" << true << dt(1985, 3, 9)
+                                                         << QString();
+    QTest::newRow("full-width date") << "２０２６年１２月１日" << true << dt(2026, 12, 1) << QString();
+    QTest::newRow("full-width date-time") << "２０２６年１２月１日８时３０分０秒" << true
+                                          << dt(2026, 12, 1, 8, 30) << QString();
+    QTest::newRow("full-width iso") << "２０２６－１２－０１" << true << dt(2026, 12, 1) << QString();
+    QTest::newRow("year 26 written whole") << "0026年12月1日8时" << false << QDateTime()
+                                           << refused.arg("0026年12月1日8时");
+    QTest::newRow("one-digit year") << "6年12月1日" << false << QDateTime() << refused.arg("6年12月1日");
+    QTest::newRow("before 1900") << "1899年12月31日" << false << QDateTime() << refused.arg("1899年12月31日");
+    QTest::newRow("after 2100") << "2101-01-01" << false << QDateTime() << refused.arg("2101-01-01");
+    QTest::newRow("full-width after 2100") << "２１０１年１月１日" << false << QDateTime()
+                                           << refused.arg("２１０１年１月１日");
 }
 
 void TestTypedDates::readForSave()
@@ -107,6 +126,10 @@ void TestTypedDates::readAsFilterBound_data()
     QTest::newRow("date text") << "2026年9月1日" << true << dt(2026, 9, 1) << QString();
     QTest::newRow("date-time text") << "2026年9月1日8时0分0秒" << true << dt(2026, 9, 1, 8) << QString();
     QTest::newRow("iso date") << "2026-09-01" << true << dt(2026, 9, 1) << QString();
+    QTest::newRow("two-digit year") << "26年9月1日" << true << dt(2026, 9, 1) << QString();
+    QTest::newRow("full-width date") << "２０２６年９月１日" << true << dt(2026, 9, 1) << QString();
+    QTest::newRow("year 26 written whole") << "0026-09-01" << false << QDateTime() << refused.arg("0026-09-01");
+    QTest::newRow("after 2100") << "2101年9月1日" << false << QDateTime() << refused.arg("2101年9月1日");
 }
 
 void TestTypedDates::readAsFilterBound()

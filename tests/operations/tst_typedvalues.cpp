@@ -2,9 +2,13 @@
 // operator's name the program puts into its 8-byte box is shown and stored
 // whole while typing stays limited, and numbers typed as people type them
 // (full-width digits, thousands separators, a leading "￥") are stored as
-// the number they show.
+// the number they show. Dates typed with a two-digit year or full-width
+// digits are stored as the date they name, in the warehouse's inspection
+// entry and in the back office's equipment register alike; a year before
+// 1900 or after 2100 is refused naming the box.
 #include "../appshell/appshelltest.h"
 #include "operationstest.h"
+#include "appshell/equipmentwindow.h"
 #include "appshell/inspectionwindow.h"
 #include "appshell/programmain.h"
 #include "dbrows.h"
@@ -43,6 +47,8 @@ private slots:
     void operatorNameShownAndStoredWhole();
     void numbersAsPeopleTypeThem_data();
     void numbersAsPeopleTypeThem();
+    void typedDatesStored_data();
+    void typedDatesStored();
 };
 
 void TestTypedValues::initTestCase()
@@ -139,6 +145,72 @@ void TestTypedValues::numbersAsPeopleTypeThem()
     QCOMPARE((QList<qint64>{rows.first().at(0).toLongLong(), rows.first().at(1).toLongLong(),
                             rows.first().at(2).toLongLong()}),
              stored);
+}
+
+void TestTypedValues::typedDatesStored_data()
+{
+    QTest::addColumn<QString>("department");   // 检货: inspection entry; 后勤: equipment register
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");        // empty: refused, nothing stored
+
+    for (const char *department : {"检货", "后勤"}) {
+        auto row = [department](const char *name, const char *typed, const char *stored) {
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(QString::fromUtf8(department),
+                                                                  QString::fromUtf8(name))))
+                << QString::fromUtf8(department) << QString::fromUtf8(typed) << QString::fromUtf8(stored);
+        };
+        row("two-digit year with hour", "26年12月1日8时", "2026-12-01 08:00:00");
+        row("two-digit iso year", "26-12-1", "2026-12-01 00:00:00");
+        row("full-width digits", "２０２６年１２月１日", "2026-12-01 00:00:00");
+        row("full-width iso", "２０２６－１２－０１　０９：０５", "2026-12-01 09:05:00");
+        row("year 26 written whole", "0026年12月1日", "");
+        row("before 1900", "1899-12-31", "");
+        row("after 2100", "2101年1月1日", "");
+    }
+}
+
+void TestTypedValues::typedDatesStored()
+{
+    QFETCH(QString, department);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QString box, database, select;
+    QWidget *window = nullptr;
+    if (department == QStringLiteral("检货")) {
+        window = openEntry(QStringLiteral("李检"));
+        QVERIFY(window);
+        QVERIFY(type(window, QStringLiteral("编辑框_检货信息_货物名称"), QStringLiteral("布匹")));
+        QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际件数"), QStringLiteral("3")));
+        QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际重量"), QStringLiteral("30")));
+        QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际体积"), QStringLiteral("2")));
+        box = QStringLiteral("检货时间");
+        QVERIFY(type(window, QStringLiteral("编辑框_检货信息_检货时间"), typed));
+        QVERIFY(click(window, QStringLiteral("按钮_检货信息_保存")));
+        database = kMain;
+        select = QStringLiteral("select 检货时间 from 检货及仓库");
+    } else {
+        startSession(QStringLiteral("管理员"));
+        window = new appshell::EquipmentWindow;
+        window->show();
+        QVERIFY(type(window, QStringLiteral("编辑框_电器设备_编号"), QStringLiteral("DQ-001")));
+        QVERIFY(type(window, QStringLiteral("编辑框_电器设备_设备名称"), QStringLiteral("空调")));
+        box = QStringLiteral("购置日期");
+        QVERIFY(type(window, QStringLiteral("编辑框_电器设备_购置日期"), typed));
+        QVERIFY(click(window, QStringLiteral("按钮_电器设备_录入保存")));
+        database = QStringLiteral("rzhq.mdb");
+        select = QStringLiteral("select 购置日期 from 电器设备");
+    }
+    const QList<QVariantList> rows = queryValues(database, select);
+    if (stored.isEmpty()) {
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("%1无法识别: %2").arg(box, typed)});
+        QCOMPARE(rows.size(), 0);
+    } else {
+        QCOMPARE(fx.dialogs().messages().value(0), QStringLiteral("保存成功!"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().at(0).toString(), stored);
+    }
 }
 
 QTEST_MAIN(TestTypedValues)

@@ -17,6 +17,8 @@ private slots:
     void storedForm();
     void textToNumber_data();
     void textToNumber();
+    void isNumberText_data();
+    void isNumberText();
     void textToInteger_data();
     void textToInteger();
     void numberRange_data();
@@ -90,6 +92,19 @@ void TestConvert::textToDateTime_data()
     QTest::newRow("slashes") << "2026/12/1" << dt(2026, 12, 1);
     QTest::newRow("slashes with time") << "2026/12/1 13:30:15" << dt(2026, 12, 1, 13, 30, 15);
     QTest::newRow("leap day") << "2024年2月29日" << dt(2024, 2, 29);
+    // Years as people type them: two digits in 1950–2049, full-width digits.
+    QTest::newRow("two-digit year") << "26年12月1日8时" << dt(2026, 12, 1, 8);
+    QTest::newRow("two-digit iso year") << "26-12-1" << dt(2026, 12, 1);
+    QTest::newRow("two-digit year 00") << "00年1月1日" << dt(2000, 1, 1);
+    QTest::newRow("two-digit year 49") << "49/1/1" << dt(2049, 1, 1);
+    QTest::newRow("two-digit year 50") << "50年1月1日" << dt(1950, 1, 1);
+    QTest::newRow("two-digit year 85") << "85年3月9日" << dt(1985, 3, 9);
+    QTest::newRow("full-width date") << "２０２６年１２月１日" << dt(2026, 12, 1);
+    QTest::newRow("full-width date-time") << "２０２６年１２月１日８时５分０秒" << dt(2026, 12, 1, 8, 5, 0);
+    QTest::newRow("full-width iso") << "２０２６－１２－０１　０９：０５" << dt(2026, 12, 1, 9, 5, 0);
+    QTest::newRow("full-width two-digit year") << "２６年１２月１日" << dt(2026, 12, 1);
+    QTest::newRow("first year") << "1900年1月1日" << dt(1900, 1, 1);
+    QTest::newRow("last year") << "2100-12-31 23:59:59" << dt(2100, 12, 31, 23, 59, 59);
 
     QTest::newRow("empty") << "" << QDateTime();
     QTest::newRow("blank") << "   " << QDateTime();
@@ -114,6 +129,13 @@ void TestConvert::textToDateTime_data()
     QTest::newRow("day 0") << "2026-09-00" << QDateTime();
     QTest::newRow("year 0") << "0年1月1日" << QDateTime();
     QTest::newRow("second 60") << "2026年12月1日9时5分60秒" << QDateTime();
+    QTest::newRow("one-digit year") << "6年12月1日" << QDateTime();
+    QTest::newRow("three-digit year") << "026年12月1日" << QDateTime();
+    QTest::newRow("year 26 written whole") << "0026年12月1日" << QDateTime();
+    QTest::newRow("iso year 26 written whole") << "0026-12-01 08:00:00" << QDateTime();
+    QTest::newRow("before 1900") << "1899年12月31日" << QDateTime();
+    QTest::newRow("after 2100") << "2101-01-01" << QDateTime();
+    QTest::newRow("full-width after 2100") << "２２２６年１月１日" << QDateTime();
 }
 
 void TestConvert::textToDateTime()
@@ -206,6 +228,31 @@ void TestConvert::textToNumber()
     QFETCH(QString, text);
     QFETCH(double, expected);
     QCOMPARE(platform::textToNumber(text), expected);
+    // A number read as the number it shows is told from the 0 of a text
+    // that is none.
+    if (expected != 0.0)
+        QVERIFY(platform::isNumberText(text));
+}
+
+void TestConvert::isNumberText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("number");
+
+    QTest::newRow("zero") << "0" << true;
+    QTest::newRow("full-width ten") << "１０" << true;
+    QTest::newRow("yuan and separators") << "￥1,234" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("word") << "十" << false;
+    QTest::newRow("digits then letters") << "10件" << false;
+    QTest::newRow("overflow") << "1e400" << false;
+}
+
+void TestConvert::isNumberText()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, number);
+    QCOMPARE(platform::isNumberText(text), number);
 }
 
 void TestConvert::textToInteger_data()

@@ -10,7 +10,6 @@
 #include "platform/xlsworkbook.h"
 
 #include <QDateTime>
-#include <QLocale>
 
 namespace operations {
 
@@ -59,12 +58,11 @@ QVariant dateBound(const QString &text)
     return QVariant(platform::textToDateTime(text));
 }
 
-// A typed number; NULL (matching nothing) when the text is no number.
+// A typed number, read as a save reads it ("１０", "1,200"); NULL (matching
+// nothing) when the text is no number.
 QVariant numberBound(const QString &text)
 {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok ? QVariant(value) : QVariant();
+    return platform::isNumberText(text) ? QVariant(platform::textToNumber(text)) : QVariant();
 }
 
 appshell::DbAccess &queryDb()

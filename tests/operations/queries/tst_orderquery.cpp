@@ -356,6 +356,12 @@ void TestOrderQuery::conditions_data()
     QTest::newRow("pieces above: actual, not expected")
         << Ticks{t("件数", ">", "8")} << QStringList{n2, n3} << QString();
     QTest::newRow("pieces equal") << Ticks{t("件数", "=", "5")} << QStringList{n1} << QString();
+    // Bounds are read as a save reads a typed number.
+    QTest::newRow("pieces above, full-width digits")
+        << Ticks{t("件数", ">", "８")} << QStringList{n2, n3} << QString();
+    QTest::newRow("pieces equal, full-width ten") << Ticks{t("件数", "=", "１０")} << QStringList{n2} << QString();
+    QTest::newRow("invoice range, full-width and two-digit years")
+        << Ticks{t("开票时间", "２０２６年２月１日", "26年3月11日")} << QStringList{n1, n2, n3} << QString();
     QTest::newRow("weight below") << Ticks{t("重量", "<", "150")} << QStringList{n1, n3} << QString();
     QTest::newRow("volume above") << Ticks{t("体积", ">", "2")} << QStringList{n2, n3} << QString();
     QTest::newRow("operator with empty value") << Ticks{t("件数", ">", "")} << QStringList{} << QString();
