@@ -2,18 +2,18 @@
 // and brings back from, and the menu and toolbar handlers that do so.
 #include "appshell/mainwindow.h"
 
-#include "appshell/customerrecordswindow.h"
-#include "appshell/equipmentwindow.h"
-#include "appshell/fleetwindow.h"
+#include "appshell/departmentwindows/customerrecordswindow.h"
+#include "appshell/departmentwindows/equipmentwindow.h"
+#include "appshell/departmentwindows/fleetwindow.h"
 #include "appshell/helpwindow.h"
-#include "appshell/inspectionwindow.h"
-#include "appshell/mailboxwindow.h"
-#include "appshell/marketingwindow.h"
+#include "appshell/departmentwindows/inspectionwindow.h"
+#include "appshell/departmentwindows/mailboxwindow.h"
+#include "appshell/departmentwindows/marketingwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
-#include "appshell/querywindow.h"
-#include "appshell/settingswindow.h"
-#include "appshell/warehousewindow.h"
+#include "appshell/departmentwindows/querywindow.h"
+#include "appshell/administration/settingswindow.h"
+#include "appshell/departmentwindows/warehousewindow.h"
 #include "ui_mainwindow.h"
 
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 #include "backoffice/marketingrecords.h"
 
-#include "appshell/marketingwindow.h"
+#include "appshell/departmentwindows/marketingwindow.h"
 #include "appshell/programstate.h"
 #include "backoffice/backofficeforms.h"
 

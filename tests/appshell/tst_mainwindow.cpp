@@ -5,7 +5,7 @@
 #include "appshelltest.h"
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
-#include "appshell/querywindow.h"
+#include "appshell/departmentwindows/querywindow.h"
 #include "platform/convert.h"
 #include "platform/programend.h"
 #include "testsupport.h"

@@ -5,7 +5,7 @@
 #include "appshell/loginwindow.h"
 #include "appshell/mainwindow.h"
 #include "appshell/serialcounters.h"
-#include "appshell/settingswindow.h"
+#include "appshell/administration/settingswindow.h"
 #include "platform/programend.h"
 #include "platform/programfolder.h"
 #include "dbrows.h"

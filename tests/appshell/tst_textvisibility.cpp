@@ -5,7 +5,7 @@
 // program's 9 pt font against the box's or column's contents rectangle.
 #include "appshelltest.h"
 #include "appshell/childwindow.h"
-#include "appshell/equipmentwindow.h"
+#include "appshell/departmentwindows/equipmentwindow.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programmain.h"
 #include "testsupport.h"

@@ -5,7 +5,7 @@
 // python3-xlrd.
 #include "../appshell/appshelltest.h"
 #include "appshell/mainwindow.h"
-#include "appshell/marketingwindow.h"
+#include "appshell/departmentwindows/marketingwindow.h"
 #include "appshell/programstate.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"

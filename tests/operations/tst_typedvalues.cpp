@@ -8,8 +8,8 @@
 // 1900 or after 2100 is refused naming the box.
 #include "../appshell/appshelltest.h"
 #include "operationstest.h"
-#include "appshell/equipmentwindow.h"
-#include "appshell/inspectionwindow.h"
+#include "appshell/departmentwindows/equipmentwindow.h"
+#include "appshell/departmentwindows/inspectionwindow.h"
 #include "appshell/programmain.h"
 #include "dbrows.h"
 #include "testsupport.h"

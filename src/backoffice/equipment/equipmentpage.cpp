@@ -1,7 +1,7 @@
 #include "backoffice/equipment/equipmentpage.h"
 
 #include "appshell/formcontrols.h"
-#include "appshell/equipmentwindow.h"
+#include "appshell/departmentwindows/equipmentwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
 #include "backoffice/backofficeforms.h"

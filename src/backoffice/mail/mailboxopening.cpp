@@ -1,7 +1,7 @@
 // Opening MailboxWindow from the three items of the menu 信箱: writing mode
 // for a 岗位操作员, reading mode for the role that owns the mailbox (管理员 for
 // 总经理信箱), nothing for anyone else.
-#include "appshell/mailboxwindow.h"
+#include "appshell/departmentwindows/mailboxwindow.h"
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"

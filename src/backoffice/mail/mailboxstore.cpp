@@ -1,6 +1,6 @@
 #include "backoffice/mail/mailboxstore.h"
 
-#include "appshell/mailboxwindow.h"
+#include "appshell/departmentwindows/mailboxwindow.h"
 #include "appshell/programstate.h"
 
 namespace backoffice {

@@ -2,7 +2,7 @@
 
 #include "appshell/formcontrols.h"
 #include "appshell/mainwindow.h"
-#include "appshell/marketingwindow.h"
+#include "appshell/departmentwindows/marketingwindow.h"
 #include "appshell/pageregistry.h"
 #include "backoffice/backofficeforms.h"
 #include "backoffice/marketingrecords.h"

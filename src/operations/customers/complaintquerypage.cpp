@@ -1,7 +1,7 @@
 #include "operations/customers/complaintquerypage.h"
 
 #include "appshell/mainwindow.h"
-#include "appshell/marketingwindow.h"
+#include "appshell/departmentwindows/marketingwindow.h"
 #include "appshell/pageregistry.h"
 #include "operations/customers/customerrecordsstore.h"
 #include "operations/recordforms.h"

@@ -1,7 +1,7 @@
 #include "operations/customers/customerrecordsstore.h"
 
-#include "appshell/customerrecordswindow.h"
-#include "appshell/marketingwindow.h"
+#include "appshell/departmentwindows/customerrecordswindow.h"
+#include "appshell/departmentwindows/marketingwindow.h"
 #include "appshell/programstate.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"

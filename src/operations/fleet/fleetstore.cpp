@@ -1,7 +1,7 @@
 #include "operations/fleet/fleetstore.h"
 
 #include "appshell/dbaccess.h"
-#include "appshell/fleetwindow.h"
+#include "appshell/departmentwindows/fleetwindow.h"
 #include "appshell/programstate.h"
 #include "operations/recordforms.h"
 #include "platform/dialogs.h"

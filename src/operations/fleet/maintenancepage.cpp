@@ -1,6 +1,6 @@
 #include "operations/fleet/maintenancepage.h"
 
-#include "appshell/fleetwindow.h"
+#include "appshell/departmentwindows/fleetwindow.h"
 #include "appshell/pageregistry.h"
 #include "operations/fleet/fleetstore.h"
 #include "operations/choicebox.h"

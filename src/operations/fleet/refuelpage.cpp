@@ -1,6 +1,6 @@
 #include "operations/fleet/refuelpage.h"
 
-#include "appshell/fleetwindow.h"
+#include "appshell/departmentwindows/fleetwindow.h"
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"

@@ -1,6 +1,6 @@
 #include "operations/fleet/vehiclepage.h"
 
-#include "appshell/fleetwindow.h"
+#include "appshell/departmentwindows/fleetwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
 #include "operations/fleet/fleetstore.h"

@@ -2,7 +2,7 @@
 // entering an inspection.
 #include "operations/orders/inspectionpages.h"
 
-#include "appshell/inspectionwindow.h"
+#include "appshell/departmentwindows/inspectionwindow.h"
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"

@@ -1,7 +1,7 @@
 #include "operations/queries/customerquerypage.h"
 
 #include "appshell/pageregistry.h"
-#include "appshell/querywindow.h"
+#include "appshell/departmentwindows/querywindow.h"
 #include "operations/queries/customerquerystore.h"
 #include "operations/recordforms.h"
 #include "ui_customerquerypage.h"

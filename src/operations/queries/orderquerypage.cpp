@@ -3,7 +3,7 @@
 #include "appshell/formcontrols.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
-#include "appshell/querywindow.h"
+#include "appshell/departmentwindows/querywindow.h"
 #include "operations/queries/orderquerydetailpage.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"

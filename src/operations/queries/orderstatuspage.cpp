@@ -1,7 +1,7 @@
 #include "operations/queries/orderstatuspage.h"
 
 #include "appshell/pageregistry.h"
-#include "appshell/querywindow.h"
+#include "appshell/departmentwindows/querywindow.h"
 #include "operations/queries/orderstatusstore.h"
 #include "operations/recordforms.h"
 #include "platform/dialogs.h"

@@ -2,7 +2,7 @@
 
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
-#include "appshell/warehousewindow.h"
+#include "appshell/departmentwindows/warehousewindow.h"
 #include "operations/warehouse/warehousepages.h"
 #include "operations/warehouse/warehousestore.h"
 #include "platform/dialogs.h"

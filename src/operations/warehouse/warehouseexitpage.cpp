@@ -3,7 +3,7 @@
 #include "appshell/formcontrols.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
-#include "appshell/warehousewindow.h"
+#include "appshell/departmentwindows/warehousewindow.h"
 #include "operations/warehouse/warehousepages.h"
 #include "operations/warehouse/warehousestore.h"
 #include "platform/convert.h"

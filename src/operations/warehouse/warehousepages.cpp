@@ -3,7 +3,7 @@
 
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
-#include "appshell/warehousewindow.h"
+#include "appshell/departmentwindows/warehousewindow.h"
 #include "operations/warehouse/othercitygoodspage.h"
 #include "operations/warehouse/warehouseentrypage.h"
 #include "operations/warehouse/warehouseexitpage.h"

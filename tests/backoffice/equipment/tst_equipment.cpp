@@ -1,7 +1,7 @@
 // The electrical equipment window: an item saved under a number no other
 // item has, shown by its number, and the whole register exported into the
 // sheet 电器设备 of a workbook (read back with python3-xlrd).
-#include "appshell/equipmentwindow.h"
+#include "appshell/departmentwindows/equipmentwindow.h"
 #include "appshell/mainwindow.h"
 #include "backofficetestsupport.h"
 #include "platform/convert.h"

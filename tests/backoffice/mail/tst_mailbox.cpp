@@ -2,7 +2,7 @@
 // role, letters and replies stored with their logical "new" flags, listed
 // for their mailbox and reader only, opened (marked read) and deleted by the
 // record each row shows.
-#include "appshell/mailboxwindow.h"
+#include "appshell/departmentwindows/mailboxwindow.h"
 #include "appshell/mainwindow.h"
 #include "backofficetestsupport.h"
 #include "platform/convert.h"

@@ -2,7 +2,7 @@
 // freight and the rate when its box gets the focus, a commission stored with
 // its numbers cut to whole numbers, and the count and sums of the stored
 // commissions that meet the ticked conditions.
-#include "appshell/marketingwindow.h"
+#include "appshell/departmentwindows/marketingwindow.h"
 #include "backoffice/marketing/commissionpage.h"
 #include "backofficetestsupport.h"
 

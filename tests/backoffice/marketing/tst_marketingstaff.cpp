@@ -1,6 +1,6 @@
 // The marketing staff page of MarketingWindow: a staff member saved once per
 // name, looked up by the whole name, the page cleared after a save.
-#include "appshell/marketingwindow.h"
+#include "appshell/departmentwindows/marketingwindow.h"
 #include "backofficetestsupport.h"
 
 #include <QComboBox>

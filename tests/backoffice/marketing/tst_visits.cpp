@@ -3,7 +3,7 @@
 // visit of a customer found by the whole name, and the opening from the
 // menu that puts the current time into the three date boxes.
 #include "appshell/mainwindow.h"
-#include "appshell/marketingwindow.h"
+#include "appshell/departmentwindows/marketingwindow.h"
 #include "backoffice/marketing/visitpage.h"
 #include "backofficetestsupport.h"
 #include "platform/convert.h"

@@ -4,7 +4,7 @@
 // written and read straight in the databases, and an update trigger that
 // makes writes to a table fail.
 #include "../../appshell/appshelltest.h"
-#include "appshell/customerrecordswindow.h"
+#include "appshell/departmentwindows/customerrecordswindow.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
 #include "dbrows.h"

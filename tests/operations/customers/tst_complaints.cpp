@@ -4,7 +4,7 @@
 #include "operationstest.h"
 #include "customerrecordstest.h"
 #include "appshell/mainwindow.h"
-#include "appshell/marketingwindow.h"
+#include "appshell/departmentwindows/marketingwindow.h"
 #include "platform/advancedgrid.h"
 #include "platform/convert.h"
 #include "platform/textrows.h"

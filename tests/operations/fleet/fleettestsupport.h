@@ -4,7 +4,7 @@
 // counters loaded as the login leaves them), rows written and read straight
 // in ddxx.mdb, and triggers that make writes to a table fail.
 #include "../../appshell/appshelltest.h"
-#include "appshell/fleetwindow.h"
+#include "appshell/departmentwindows/fleetwindow.h"
 #include "appshell/mainwindow.h"
 #include "appshell/serialcounters.h"
 #include "platform/convert.h"

@@ -4,7 +4,7 @@
 // the report of the queue).
 #include "../../appshell/appshelltest.h"
 #include "operationstest.h"
-#include "appshell/inspectionwindow.h"
+#include "appshell/departmentwindows/inspectionwindow.h"
 #include "appshell/serialcounters.h"
 #include "operations/orders/inspectionentrypage.h"
 #include "operations/orders/inspectionquerypage.h"

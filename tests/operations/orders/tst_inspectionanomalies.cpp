@@ -4,7 +4,7 @@
 // back with xlrd).
 #include "../../appshell/appshelltest.h"
 #include "operationstest.h"
-#include "appshell/inspectionwindow.h"
+#include "appshell/departmentwindows/inspectionwindow.h"
 #include "platform/convert.h"
 #include "platform/programfolder.h"
 #include "testsupport.h"

@@ -6,7 +6,7 @@
 #include "operationstest.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
-#include "appshell/querywindow.h"
+#include "appshell/departmentwindows/querywindow.h"
 #include "operations/queries/customerquerypage.h"
 #include "platform/spreadsheetexport.h"
 #include "documentreaders.h"

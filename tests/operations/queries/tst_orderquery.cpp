@@ -5,7 +5,7 @@
 #include "operationstest.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
-#include "appshell/querywindow.h"
+#include "appshell/departmentwindows/querywindow.h"
 #include "operations/queries/orderquerydetailpage.h"
 #include "operations/queries/orderquerypage.h"
 #include "operations/queries/orderquerystore.h"

@@ -5,7 +5,7 @@
 #include "operationstest.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programstate.h"
-#include "appshell/querywindow.h"
+#include "appshell/departmentwindows/querywindow.h"
 #include "testsupport.h"
 
 #include <QCheckBox>

@@ -1,3 +1,6 @@
+// Folder departmentwindows/: the thin secondary windows that host the
+// departments' pages — inspection, warehouse, queries, fleet, customer
+// records, marketing, mailbox and the equipment register.
 #pragma once
 // Secondary window for customer records: sign-off entry, customer presets, partner companies, complaints and agents.
 // The frame opens it on one of its pages (page 0 is empty).

@@ -5,11 +5,11 @@
 // the mailbox items.
 #include "appshelltest.h"
 #include "appshell/childwindow.h"
-#include "appshell/equipmentwindow.h"
+#include "appshell/departmentwindows/equipmentwindow.h"
 #include "appshell/helpwindow.h"
-#include "appshell/mailboxwindow.h"
+#include "appshell/departmentwindows/mailboxwindow.h"
 #include "appshell/mainwindow.h"
-#include "appshell/settingswindow.h"
+#include "appshell/administration/settingswindow.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "appshell/fleetwindow.h"
+#include "appshell/departmentwindows/fleetwindow.h"
 
 #include "ui_fleetwindow.h"
 

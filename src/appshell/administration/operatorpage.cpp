@@ -1,7 +1,7 @@
-#include "appshell/operatorpage.h"
+#include "appshell/administration/operatorpage.h"
 
 #include "appshell/dbaccess.h"
-#include "appshell/operatormail.h"
+#include "appshell/administration/operatormail.h"
 #include "appshell/permissions.h"
 #include "appshell/programstate.h"
 #include "platform/dialogs.h"

@@ -1,3 +1,6 @@
+// Folder administration/: the administrator's settings window and its pages —
+// operator accounts and their mail, program settings, database backup and
+// restore.
 #pragma once
 // The administrator's settings window: page 1 操作员 (operator accounts),
 // page 2 程序设置 (program.ini and the serial start values), page 3

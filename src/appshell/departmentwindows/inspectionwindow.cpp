@@ -1,4 +1,4 @@
-#include "appshell/inspectionwindow.h"
+#include "appshell/departmentwindows/inspectionwindow.h"
 
 #include "ui_inspectionwindow.h"
 

@@ -1,4 +1,4 @@
-#include "appshell/marketingwindow.h"
+#include "appshell/departmentwindows/marketingwindow.h"
 
 #include "ui_marketingwindow.h"
 

@@ -1,4 +1,4 @@
-#include "appshell/customerrecordswindow.h"
+#include "appshell/departmentwindows/customerrecordswindow.h"
 
 #include "ui_customerrecordswindow.h"
 

@@ -1,4 +1,4 @@
-#include "appshell/backup.h"
+#include "appshell/administration/backup.h"
 
 #include "appshell/permissions.h"
 

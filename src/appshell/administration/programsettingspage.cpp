@@ -1,4 +1,4 @@
-#include "appshell/programsettingspage.h"
+#include "appshell/administration/programsettingspage.h"
 
 #include "appshell/dbaccess.h"
 #include "appshell/serialcounters.h"

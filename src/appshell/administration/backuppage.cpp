@@ -1,6 +1,6 @@
-#include "appshell/backuppage.h"
+#include "appshell/administration/backuppage.h"
 
-#include "appshell/backup.h"
+#include "appshell/administration/backup.h"
 #include "ui_backuppage.h"
 
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "appshell/equipmentwindow.h"
+#include "appshell/departmentwindows/equipmentwindow.h"
 
 #include "appshell/pageregistry.h"
 #include "ui_equipmentwindow.h"

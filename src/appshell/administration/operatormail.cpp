@@ -1,4 +1,4 @@
-#include "appshell/operatormail.h"
+#include "appshell/administration/operatormail.h"
 
 #include "platform/programfolder.h"
 #include "platform/recordset.h"

@@ -1,8 +1,8 @@
 // The settings window: the defaults written at the openings, program.ini
 // read into the pages and written back in GBK by the four saves, the tree
 // that chooses the inner pages, and the start values of the serial numbers.
-#include "appshell/programsettingspage.h"
-#include "appshell/settingswindow.h"
+#include "appshell/administration/programsettingspage.h"
+#include "appshell/administration/settingswindow.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
 #include "platform/recordset.h"

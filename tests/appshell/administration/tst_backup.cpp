@@ -1,8 +1,8 @@
 // Backup and restore of the database files on the backup page of the
 // settings window: the archive, dbbak.ini, the working folder, the restore
 // with its question, and archives that must not be extracted.
-#include "appshell/backup.h"
-#include "appshell/settingswindow.h"
+#include "appshell/administration/backup.h"
+#include "appshell/administration/settingswindow.h"
 #include "platform/databasefile.h"
 #include "platform/ziparchive.h"
 #include "platform/convert.h"

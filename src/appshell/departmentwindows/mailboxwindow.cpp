@@ -1,4 +1,4 @@
-#include "appshell/mailboxwindow.h"
+#include "appshell/departmentwindows/mailboxwindow.h"
 
 #include "ui_mailboxwindow.h"
 

@@ -1,4 +1,4 @@
-#include "appshell/warehousewindow.h"
+#include "appshell/departmentwindows/warehousewindow.h"
 
 #include "ui_warehousewindow.h"
 

@@ -1,4 +1,4 @@
-#include "appshell/querywindow.h"
+#include "appshell/departmentwindows/querywindow.h"
 
 #include "ui_querywindow.h"
 

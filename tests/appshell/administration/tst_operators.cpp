@@ -3,9 +3,9 @@
 // passwords are stored and shown only as hashes.
 #include "appshell/loginwindow.h"
 #include "appshell/mainwindow.h"
-#include "appshell/operatorpage.h"
+#include "appshell/administration/operatorpage.h"
 #include "appshell/programstate.h"
-#include "appshell/settingswindow.h"
+#include "appshell/administration/settingswindow.h"
 #include "platform/passwordhash.h"
 #include "platform/recordset.h"
 #include "testsupport.h"
