@@ -14,10 +14,10 @@
 #include "operations/queries/orderquerystore.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
+#include "platform/schematext.h"
 #include "platform/spreadsheetexport.h"
 #include "platform/textrows.h"
 #include "platform/xlsworkbook.h"
-#include "setup/setup.h"
 
 #include <QApplication>
 #include <QDir>
@@ -117,7 +117,7 @@ struct Fixture {
         path = dataPath(QStringLiteral("main.mdb"));
         sqlite3 *db = nullptr;
         sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        const QByteArray schema = setup::schemaSql(QStringLiteral("main.mdb")).toUtf8();
+        const QByteArray schema = platform::schemaSql(QStringLiteral("main.mdb")).toUtf8();
         sqlite3_exec(db, schema.constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
         std::string sql = "insert into 业务单 values (?";

@@ -3,6 +3,7 @@
 #include "platform/filewrite.h"
 #include "platform/gbk.h"
 #include "platform/passwordhash.h"
+#include "platform/schematext.h"
 
 #include <sqlite3.h>
 
@@ -15,8 +16,8 @@
 #define LOGISTICS_RESOURCE_DIR ""
 #endif
 
-// The schema files and the delivered program.ini live in this library's
-// resources; a static library needs them registered by hand.
+// The delivered program.ini lives in this library's resources; a static
+// library needs them registered by hand.
 static void initSetupResources()
 {
     static bool done = false;
@@ -203,16 +204,6 @@ QStringList databaseFileNames()
             QStringLiteral("jlxx.mdb")};
 }
 
-QString schemaSql(const QString &databaseFileName)
-{
-    QString base = databaseFileName;
-    if (base.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive))
-        base.chop(4);
-    if (base.isEmpty() || base.contains(QLatin1Char('/')))
-        return QString();
-    return resourceText(QStringLiteral(":/setup/schema/") + base + QStringLiteral(".sql"));
-}
-
 Result layoutProgramFolder(const QString &folderPath, const Options &options)
 {
     Result result;
@@ -241,7 +232,7 @@ Result layoutProgramFolder(const QString &folderPath, const Options &options)
         const QFileInfo existing(dataFolder + QLatin1Char('/') + fileName);
         if (existing.exists() || existing.isSymLink())
             continue;
-        const QString sql = schemaSql(fileName);
+        const QString sql = platform::schemaSql(fileName);
         if (sql.isEmpty()) {
             result.error = QStringLiteral("%1: no schema in the setup resources").arg(fileName);
             return result;

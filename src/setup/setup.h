@@ -25,7 +25,5 @@ struct Result {
 Result layoutProgramFolder(const QString &folder, const Options &options);
 // The seven database file names in their usual order.
 QStringList databaseFileNames();
-// The schema text of one database file ("system.mdb" -> its SQL).
-QString schemaSql(const QString &databaseFileName);
 
 } // namespace setup

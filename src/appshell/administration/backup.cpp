@@ -8,9 +8,9 @@
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
+#include "platform/schematext.h"
 #include "platform/workprogress.h"
 #include "platform/ziparchive.h"
-#include "setup/setup.h"
 
 #include <QDir>
 #include <QFile>
@@ -195,7 +195,7 @@ QString schemaDifference(const QString &path, const QString &fileName)
     QString why;
     if (!platform::readSchemaObjects(path, &found, &why))
         return QStringLiteral("不是完好的数据库(%1)").arg(why);
-    if (!platform::schemaTextObjects(setup::schemaSql(fileName), &expected, &why))
+    if (!platform::schemaTextObjects(platform::schemaSql(fileName), &expected, &why))
         return QStringLiteral("无法与本系统的数据表比较(%1)").arg(why);
     // Statistics kept by SQLite itself are no part of a schema.
     found.erase(std::remove_if(found.begin(), found.end(),
