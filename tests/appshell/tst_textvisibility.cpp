@@ -187,7 +187,7 @@ QStringList unreadable(QWidget *page, QWidget *window)
             || qobject_cast<QComboBox *>(edit->parentWidget()))
             continue;
         const QString name = edit->objectName();
-        if (kNoRoom.contains(name))
+        if (kNoRoom.contains(name) && qEnvironmentVariableIsEmpty("NOROOM_OFF"))
             continue;
         auto measure = [&](const QString &text, const char *how) {
             const int need = edit->fontMetrics().horizontalAdvance(text);
@@ -380,6 +380,11 @@ void TestTextVisibility::everyPage()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCoreApplication::processEvents();
     const QStringList problems = unreadable(page, window);
+    if (!qEnvironmentVariableIsEmpty("SHOT_DIR")) {
+        for (QLineEdit *e : page->findChildren<QLineEdit *>())
+            if (e->text().isEmpty() && !valueFor(e->objectName()).isEmpty()) { e->setText(valueFor(e->objectName())); e->setCursorPosition(0); }
+        window->grab().save(qEnvironmentVariable("SHOT_DIR") + QLatin1Char('/') + action + QStringLiteral(".png"));
+    }
     if (!problems.isEmpty())
         qWarning().noquote() << window->size() << "\n  " + problems.join(QStringLiteral("\n  "));
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
