@@ -191,6 +191,8 @@ QStringList unreadable(QWidget *page, QWidget *window)
             continue;
         auto measure = [&](const QString &text, const char *how) {
             const int need = edit->fontMetrics().horizontalAdvance(text);
+            if (!qEnvironmentVariableIsEmpty("SLACK"))
+                qDebug().noquote() << "SLACK" << name << how << textRoom(edit) - need << edit->width();
             if (need > textRoom(edit))
                 problems << QStringLiteral("%1 %2 \"%3\": %4 px needed, %5 px shown")
                                 .arg(name, QLatin1String(how), text).arg(need).arg(textRoom(edit));
