@@ -123,6 +123,11 @@ void TestTabOrder::readingOrder_data()
     QTest::newRow("外地入埠") << QStringLiteral("菜单_仓库_外地入埠货物管理");
     QTest::newRow("检货异常") << QStringLiteral("菜单_检货_检货异常情况处理");
     QTest::newRow("客户拜访") << QStringLiteral("菜单_市场_客户拜访记录");
+    // Pages whose company and address boxes take wider places than their
+    // neighbours.
+    QTest::newRow("外部合作公司") << QStringLiteral("菜单_受理_外部合作公司录入");
+    QTest::newRow("客户信息查询") << QStringLiteral("菜单_查询_客户信息");
+    QTest::newRow("业务单详细信息") << QStringLiteral("菜单_查询_业务单#OrderQueryDetailPage");
 }
 
 void TestTabOrder::readingOrder()
@@ -132,9 +137,18 @@ void TestTabOrder::readingOrder()
     QVERIFY(fx.isValid());
     MainWindow *main = showMainAsAdministrator();
     QVERIFY(main);
-    QVERIFY(triggerMenu(main, action));
+    // "<menu item>#<page>": a page reached from another page of its window.
+    QVERIFY(triggerMenu(main, action.section(QLatin1Char('#'), 0, 0)));
     appshell::ChildWindow *window = main->openChildWindow();
     QVERIFY(window && window->pageTabs());
+    if (const QString pageName = action.section(QLatin1Char('#'), 1); !pageName.isEmpty()) {
+        QTabWidget *tabs = window->pageTabs();
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (tabs->widget(i)->objectName() == pageName)
+                tabs->setCurrentIndex(i);
+        }
+        QCOMPARE(tabs->currentWidget()->objectName(), pageName);
+    }
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QCoreApplication::processEvents();
     QWidget *page = window->pageTabs()->currentWidget();

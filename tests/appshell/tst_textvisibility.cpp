@@ -131,27 +131,6 @@ bool shown(QWidget *w, QWidget *window)
     return w->isVisibleTo(window) && w->width() > 0;
 }
 
-// Boxes that have no room for the long value at their window's width, each
-// with the reason; the value scrolls in the box.
-const QStringList kNoRoom = {
-    // The order entry's fee row: ten columns across the 800-pixel main window.
-    QStringLiteral("编辑框_受理_中转单位"), QStringLiteral("编辑框_受理_派送单位"),
-    // The order's detail page: 40 fields in four label-box pairs a row, in
-    // the 800-pixel main window.
-    QStringLiteral("编辑框_受理查询_实际发货单位"), QStringLiteral("编辑框_受理查询_委托单位"),
-    QStringLiteral("编辑框_受理查询_委托地址"), QStringLiteral("编辑框_受理查询_收货单位"),
-    QStringLiteral("编辑框_受理查询_收货地址"), QStringLiteral("编辑框_受理查询_中转单位"),
-    QStringLiteral("编辑框_受理查询_派送单位"),
-    // Three label-box pairs a row in the 572-pixel warehouse window.
-    QStringLiteral("编辑框_外地入埠_提货人地址"),
-    // The customer query's and the partner page's first columns: a wider
-    // company or address box squeezes the boxes beside it.
-    QStringLiteral("编辑框_客户信息查询_单位名称"), QStringLiteral("编辑框_外部合作公司_公司地址"),
-    // Four frames side by side on the expenses page, which fills the
-    // 800-pixel main window.
-    QStringLiteral("编辑框_应酬费用_所属单位"),
-};
-
 // Pages laid out wider than their window, scrolled sideways: the general
 // manager's summary holds dozens of totals, each box wide enough for its
 // whole figure, in five columns that already fill the page's height in the
@@ -187,8 +166,6 @@ QStringList unreadable(QWidget *page, QWidget *window)
             || qobject_cast<QComboBox *>(edit->parentWidget()))
             continue;
         const QString name = edit->objectName();
-        if (kNoRoom.contains(name))
-            continue;
         auto measure = [&](const QString &text, const char *how) {
             const int need = edit->fontMetrics().horizontalAdvance(text);
             if (need > textRoom(edit))
