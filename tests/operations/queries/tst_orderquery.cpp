@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QScreen>
 #include <QAbstractItemModel>
@@ -201,15 +202,6 @@ void TestOrderQuery::cleanup()
 // progress shown) do not start the query again when it ends.
 void TestOrderQuery::clicksDuringALongWalkRunItOnce()
 {
-    {
-        platform::DbConnection connection;
-        QVERIFY(connection.connect(m_fx->dataPath(QStringLiteral("main.mdb"))));
-        QVERIFY(connection.execute(QStringLiteral(
-            "insert into 业务单 (业务单号, 委托单位, 开票人, 开票时间) with recursive n(i) as (select 1 union all "
-            "select i + 1 from n where i < 150000) select printf('YW%07d', i + 10), '某公司', '李四', "
-            "'2026-03-01 09:00:00' from n")));
-        connection.close();
-    }
     applyTicks({Tick{QStringLiteral("委托单位"), QStringLiteral("某公司"), QString()}});
     auto *start = m_window->findChild<QAbstractButton *>(QStringLiteral("超级按钮_业务单查询_开始查询"));
     QVERIFY(start);
@@ -220,12 +212,35 @@ void TestOrderQuery::clicksDuringALongWalkRunItOnce()
         resets = 0;
         connect(list()->model(), &QAbstractItemModel::modelReset, this, [&] { ++resets; });
     };
-    countResets();
-    QTest::mouseClick(start, Qt::LeftButton);
-    QTest::qWait(100);
-    const int resetsOfOneRun = resets;
-    QCOMPARE(list()->model()->rowCount(), 150002);
-    disconnect(list()->model(), nullptr, this, nullptr);
+
+    // The walk must outlast the moment its progress shows, whatever the
+    // machine's speed: rows are added until one run takes long enough.
+    int inserted = 0;
+    int resetsOfOneRun = 0;
+    for (int round = 0; round < 6; ++round) {
+        {
+            platform::DbConnection connection;
+            QVERIFY(connection.connect(m_fx->dataPath(QStringLiteral("main.mdb"))));
+            QVERIFY(connection.execute(
+                QStringLiteral("insert into 业务单 (业务单号, 委托单位, 开票人, 开票时间) with recursive n(i) as "
+                               "(select 1 union all select i + 1 from n where i < 150000) "
+                               "select printf('YW%07d', i + %1), '某公司', '李四', '2026-03-01 09:00:00' from n")
+                    .arg(10 + inserted)));
+            connection.close();
+        }
+        inserted += 150000;
+        countResets();
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(start, Qt::LeftButton);
+        const qint64 took = clock.elapsed();
+        QTest::qWait(100);
+        resetsOfOneRun = resets;
+        QCOMPARE(list()->model()->rowCount(), inserted + 2);
+        disconnect(list()->model(), nullptr, this, nullptr);
+        if (took >= 1500)
+            break;
+    }
 
     // More clicks (up to three) while the progress is shown.
     int clicksDuring = 0;
@@ -247,7 +262,7 @@ void TestOrderQuery::clicksDuringALongWalkRunItOnce()
     clicker.stop();
     QVERIFY(clicksDuring >= 1);
     QCOMPARE(resets, resetsOfOneRun);
-    QCOMPARE(list()->model()->rowCount(), 150002);
+    QCOMPARE(list()->model()->rowCount(), inserted + 2);
     QVERIFY(m_fx->dialogs().messages().isEmpty());
 }
 
