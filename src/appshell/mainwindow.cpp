@@ -463,6 +463,24 @@ QWidget *MainWindow::openSecondaryWindow() const
     return nullptr;
 }
 
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    // While a child window works, the main window waits disabled behind it:
+    // a click that brings the main window forward brings the child back over
+    // it, or the child could be hidden behind a window that takes no input.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && !isEnabled()) {
+        QTimer::singleShot(0, this, [this]() {
+            if (isEnabled())
+                return;
+            if (QWidget *child = openSecondaryWindow()) {
+                child->raise();
+                child->activateWindow();
+            }
+        });
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Once the program is ending the window goes without asking.
