@@ -350,12 +350,14 @@ void ShippingListEntryPage::SaveShippingList()
         return;
     }
     issue.commit();
-    platform::showMessage(QStringLiteral("保存成功!"));
+    // What the stored list changes in main.mdb is written before the message,
+    // so that a program ended while it is shown loses none of it: its orders
+    // are marked shipped, and the goods on it leave 出库临时表 row by row
+    // (goods booked out but not on it wait for the next list).
     markOrdersShipped(main->数据库连接_主界面, main->记录集_主界面, form.orderNumbers);
-    ResetShippingListForm();
-    // The goods on this list leave 出库临时表 row by row; goods booked out
-    // but not on it wait for the next list.
     releaseOutgoingGoods(main->数据库连接_主界面, main->记录集_主界面, loadedGoods, handAddedNumbers);
+    platform::showMessage(QStringLiteral("保存成功!"));
+    ResetShippingListForm();
 }
 
 void ShippingListEntryPage::ResetShippingListForm()

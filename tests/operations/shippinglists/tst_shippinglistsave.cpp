@@ -464,14 +464,25 @@ void TestShippingListSave::listReleasesExactlyItsOwnGoods()
         QVERIFY(click(page, QStringLiteral("按钮_发货清单_添加行")));
         page->table()->setCellText(appshell::state().ShippingListRowCount, 1, typedOrder);
     }
+    auto waitingGoods = [&] {
+        QStringList left;
+        for (const QVariantMap &row : rows(QStringLiteral("main.mdb"), QStringLiteral("出库临时表")))
+            left << row.value(QStringLiteral("业务单号")).toString() + QLatin1Char('|')
+                    + row.value(QStringLiteral("货物名称")).toString();
+        return left;
+    };
+    // The goods are released before the success message, so a program
+    // ended while it is shown does not bring them back on the next list.
+    QStringList leftWhileShown{QStringLiteral("no message")};
+    fx.dialogs().whileMessageShown([&](const QString &text) {
+        if (text == QStringLiteral("保存成功!"))
+            leftWhileShown = waitingGoods();
+    });
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    fx.dialogs().whileMessageShown({});
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
-
-    QStringList left;
-    for (const QVariantMap &row : rows(QStringLiteral("main.mdb"), QStringLiteral("出库临时表")))
-        left << row.value(QStringLiteral("业务单号")).toString() + QLatin1Char('|')
-                + row.value(QStringLiteral("货物名称")).toString();
-    QCOMPARE(left, waiting);
+    QCOMPARE(leftWhileShown, waiting);
+    QCOMPARE(waitingGoods(), waiting);
     // The next list carries what waits, and only that.
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
     QStringList nextList;
