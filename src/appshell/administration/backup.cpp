@@ -424,8 +424,9 @@ int BackupDatabases(const QStringList &fileNames, const QString &backupFolderTex
         return 2;
     }
     if (result == 1) {
-        platform::showMessage(QStringLiteral("数据库已成功备份到") + backupFolderText);
         removeWorkingFolder();
+        // The backup is recorded before it is reported, so that a program
+        // ended while the message is shown can still restore it.
         const QString ini = backupIniPath();
         const bool recorded =
             platform::writeIni(ini, kSection, QStringLiteral("默认备份路径"), defaultBackupFolder())
@@ -433,6 +434,7 @@ int BackupDatabases(const QStringList &fileNames, const QString &backupFolderTex
             && platform::writeIni(ini, kSection, QStringLiteral("备份文件名"), archiveName)
             && platform::writeIni(ini, kSection, QStringLiteral("备份时间"),
                                   platform::timeToText(platform::now().time()));
+        platform::showMessage(QStringLiteral("数据库已成功备份到") + backupFolderText);
         if (!recorded)
             platform::showMessage(QStringLiteral("备份记录无法写入") + native(ini)
                                   + QStringLiteral(",恢复时将找不到这次备份."));

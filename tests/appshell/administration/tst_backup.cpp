@@ -378,8 +378,14 @@ void TestBackup::backupAndRestoreAllSeven()
     window.show();
     QCOMPARE(text(&window, QStringLiteral("编辑框_数据备份_备份路径")), folder);
     tickAll(&window);
+    // The backup is recorded before it is reported: a program ended while
+    // the message is shown can still restore it.
+    QString recordedWhileShown = QStringLiteral("no message");
+    fx.dialogs().whileMessageShown([&](const QString &) { recordedWhileShown = iniValue(fx, "备份文件名"); });
     QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    fx.dialogs().whileMessageShown({});
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("数据库已成功备份到") + folder});
+    QCOMPARE(recordedWhileShown, archiveName());
 
     const QString archive = folder + archiveName();
     QVERIFY(QFile::exists(archive));
