@@ -254,11 +254,16 @@ void PersonnelPage::updateShownEmployee()
         state.MainDb->open(connection, recordSet, QStringLiteral("rzhq.mdb"), QString(), 0,
                            QStringLiteral("职员表"), platform::OpenTable);
         const qint64 position = state.EmployeePositions->forRow(shownRow);
-        if (writeEmployeeAt(recordSet, position, formFields()) == EmployeeResult::Ok)
-            platform::showMessage(QStringLiteral("修改成功!"));
-        else
-            platform::showMessage(QStringLiteral("修改失败!"));
+        const bool changed = writeEmployeeAt(recordSet, position, formFields()) == EmployeeResult::Ok;
         state.MainDb->close(connection, recordSet);
+        if (!changed) {
+            // The form keeps what was typed and stays with the employee
+            // shown, so that the change can be tried again; a save cannot
+            // store that employee a second time as a new one.
+            platform::showMessage(QStringLiteral("修改失败!"));
+            return;
+        }
+        platform::showMessage(QStringLiteral("修改成功!"));
     }
     endChangeMode();
 }

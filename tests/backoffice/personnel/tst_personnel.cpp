@@ -81,6 +81,7 @@ private slots:
     void listShowsAgeAndDates();
     void choosingARowShowsTheRecord();
     void changeWritesTheShownRecord();
+    void failedChangeIsReported_data();
     void failedChangeIsReported();
     void changeModeEndsWithTheShownEmployee_data();
     void changeModeEndsWithTheShownEmployee();
@@ -440,8 +441,20 @@ void TestPersonnel::changeWritesTheShownRecord()
     QVERIFY(!main->数据库连接_主界面.isConnected());
 }
 
+void TestPersonnel::failedChangeIsReported_data()
+{
+    // The name in the form when the change fails.
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the shown name") << QStringLiteral("赵三");
+    QTest::newRow("a name no employee has") << QStringLiteral("赵四");
+}
+
+// A change that fails keeps the page with the employee shown: the save
+// cannot store that employee again as a new one, and the change can be
+// tried again.
 void TestPersonnel::failedChangeIsReported()
 {
+    QFETCH(QString, name);
     ProgramFolderFixture fx;
     QVERIFY(insertEmployee({QStringLiteral("赵三"), QStringLiteral("男"), {}, QStringLiteral("财务部"),
                             QStringLiteral("会计"), {}, {}, {}, {}, {}}));
@@ -451,12 +464,29 @@ void TestPersonnel::failedChangeIsReported()
     QVERIFY(page);
     QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
     selectRow(page, 0);
+    QVERIFY(type(page, QStringLiteral("编辑框_职员信息_姓名"), name));
     QVERIFY(type(page, QStringLiteral("编辑框_职员信息_电话"), QStringLiteral("123")));
     QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改失败!")});
-    QCOMPARE(text(page, QStringLiteral("按钮_职员信息_开始查询")), QStringLiteral("开始查询"));
-    QVERIFY(isEnabled(page, QStringLiteral("按钮_职员信息_保存")));
+    fx.dialogs().clear();
+    QCOMPARE(text(page, QStringLiteral("按钮_职员信息_开始查询")), QStringLiteral("修  改"));
+    QVERIFY(!isEnabled(page, QStringLiteral("按钮_职员信息_保存")));
+    QCOMPARE(text(page, QStringLiteral("编辑框_职员信息_姓名")), name);
+    QCOMPARE(text(page, QStringLiteral("编辑框_职员信息_电话")), QStringLiteral("123"));
     QVERIFY(!main->数据库连接_主界面.isConnected());
+
+    // No save stores a second employee from the form.
+    click(page, QStringLiteral("按钮_职员信息_保存"));
+    QCOMPARE(personneltest::rows(QStringLiteral("select 姓名, ifnull(电话, '') from 职员表")),
+             (QList<QVariantList>{{QStringLiteral("赵三"), QString()}}));
+
+    // Tried again once the table takes changes, the change writes its row.
+    QVERIFY(personneltest::execute(QStringLiteral("drop trigger 拒绝修改_职员表")));
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改成功!")});
+    QCOMPARE(personneltest::rows(QStringLiteral("select 姓名, ifnull(电话, '') from 职员表")),
+             (QList<QVariantList>{{name, QStringLiteral("123")}}));
+    QCOMPARE(text(page, QStringLiteral("按钮_职员信息_开始查询")), QStringLiteral("开始查询"));
 }
 
 void TestPersonnel::changeModeEndsWithTheShownEmployee_data()
