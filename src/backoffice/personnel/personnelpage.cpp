@@ -281,8 +281,11 @@ void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
     EmployeeFields fields;
     if (readEmployee(main->数据库连接_主界面, main->记录集_主界面,
                      state.EmployeePositions->forRow(row), &fields) != EmployeeResult::Ok) {
-        // The row's record is gone: nothing of it is shown or changed.
+        // The row's record is gone: nothing of it is shown or changed, and
+        // nothing of an employee shown before stays in the form.
         state.ShownEmployeeRow = -1;
+        emptyEmployeeForm();
+        forgetShownEmployeePhoto();
         return;
     }
 
@@ -332,6 +335,11 @@ void PersonnelPage::SaveEmployee()
         platform::showMessage(QStringLiteral("保存失败!"));
         return;
     }
+    emptyEmployeeForm();
+}
+
+void PersonnelPage::emptyEmployeeForm()
+{
     ui->编辑框_职员信息_姓名->clear();
     setSexText(QStringLiteral("男"));
     ui->编辑框_职员信息_出生日期->setText(
