@@ -120,6 +120,13 @@ int OperatorPage::selectedOrdinal() const
     return ui->超级列表框_操作员_帐号列表->indexOfTopLevelItem(selected.first()) + 1;
 }
 
+bool OperatorPage::gotoListedRow(platform::RecordSet &recordSet, int ordinal) const
+{
+    const QTreeWidgetItem *row = ui->超级列表框_操作员_帐号列表->topLevelItem(ordinal - 1);
+    return row && recordSet.gotoOrdinal(ordinal) && recordSet.readText(int(登陆帐号)) == row->text(登陆帐号)
+        && recordSet.readText(int(姓名)) == row->text(姓名);
+}
+
 void OperatorPage::showSelectFirstHint(const QString &action)
 {
     platform::showMessage(QStringLiteral("请先点击列出用户按钮\n然后在列表框里选择要%1的项目\n再点击%1按钮").arg(action));
@@ -459,6 +466,13 @@ void OperatorPage::EditOperator()
         ListOperators();
         return;
     }
+    if (!gotoListedRow(记录集_操作员, ordinal)) {
+        platform::showMessage(QStringLiteral("数据修改失败!") + errorText());
+        db.close(数据库连接_操作员, 记录集_操作员);
+        // The list no longer shows the accounts as stored.
+        ListOperators();
+        return;
+    }
     if (nameTakenByAnother(记录集_操作员, ordinal)) {
         db.close(数据库连接_操作员, 记录集_操作员);
         return;
@@ -489,7 +503,7 @@ void OperatorPage::EditOperator()
     bool saved = false;
     bool ownAccount = false;
     if (db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)
-        && 记录集_操作员.gotoOrdinal(ordinal)) {
+        && gotoListedRow(记录集_操作员, ordinal)) {
         ownAccount = isOwnAccount(记录集_操作员);
         writeFields(记录集_操作员, false);
         saved = 记录集_操作员.update();
@@ -529,7 +543,7 @@ void OperatorPage::DeleteOperator()
     DbAccess db;
     if (db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)) {
         const int administrators = loginableAdministratorCount(记录集_操作员);
-        if (!记录集_操作员.gotoOrdinal(ordinal)) {
+        if (!gotoListedRow(记录集_操作员, ordinal)) {
             platform::showMessage(QStringLiteral("删除失败!") + errorText());
             db.close(数据库连接_操作员, 记录集_操作员);
             ListOperators();
@@ -557,7 +571,7 @@ void OperatorPage::DeleteOperator()
             ListOperators();
             return;
         }
-        const bool deleted = 记录集_操作员.gotoOrdinal(ordinal) && 记录集_操作员.remove(platform::DeleteCurrent);
+        const bool deleted = gotoListedRow(记录集_操作员, ordinal) && 记录集_操作员.remove(platform::DeleteCurrent);
         if (deleted)
             platform::showMessage(QStringLiteral("删除成功!"));
         else

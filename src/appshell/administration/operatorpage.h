@@ -67,6 +67,11 @@ private:
     // The ordinal (from 1) of the first selected row in the query; 0 when
     // no row is selected.
     int selectedOrdinal() const;
+    // Moves the open record set to the record at the ordinal and gives true
+    // only when it is still the account the list shows there (its 登陆帐号
+    // and 姓名): when another program has added or removed accounts since
+    // the listing, no other account is changed or deleted in its place.
+    bool gotoListedRow(platform::RecordSet &recordSet, int ordinal) const;
     // The index of the first ticked role radio; -1 when none is ticked.
     int tickedRole() const;
     // True, after a message, when another record of the open query (any

@@ -254,11 +254,16 @@ void PersonnelPage::updateShownEmployee()
         state.MainDb->open(connection, recordSet, QStringLiteral("rzhq.mdb"), QString(), 0,
                            QStringLiteral("职员表"), platform::OpenTable);
         const qint64 position = state.EmployeePositions->forRow(shownRow);
-        if (writeEmployeeAt(recordSet, position, formFields()) == EmployeeResult::Ok)
-            platform::showMessage(QStringLiteral("修改成功!"));
-        else
-            platform::showMessage(QStringLiteral("修改失败!"));
+        const bool changed = writeEmployeeAt(recordSet, position, formFields()) == EmployeeResult::Ok;
         state.MainDb->close(connection, recordSet);
+        if (!changed) {
+            // The form keeps what was typed and stays with the employee
+            // shown, so that the change can be tried again; a save cannot
+            // store that employee a second time as a new one.
+            platform::showMessage(QStringLiteral("修改失败!"));
+            return;
+        }
+        platform::showMessage(QStringLiteral("修改成功!"));
     }
     endChangeMode();
 }
@@ -276,8 +281,11 @@ void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
     EmployeeFields fields;
     if (readEmployee(main->数据库连接_主界面, main->记录集_主界面,
                      state.EmployeePositions->forRow(row), &fields) != EmployeeResult::Ok) {
-        // The row's record is gone: nothing of it is shown or changed.
+        // The row's record is gone: nothing of it is shown or changed, and
+        // nothing of an employee shown before stays in the form.
         state.ShownEmployeeRow = -1;
+        emptyEmployeeForm();
+        forgetShownEmployeePhoto();
         return;
     }
 
@@ -327,6 +335,11 @@ void PersonnelPage::SaveEmployee()
         platform::showMessage(QStringLiteral("保存失败!"));
         return;
     }
+    emptyEmployeeForm();
+}
+
+void PersonnelPage::emptyEmployeeForm()
+{
     ui->编辑框_职员信息_姓名->clear();
     setSexText(QStringLiteral("男"));
     ui->编辑框_职员信息_出生日期->setText(

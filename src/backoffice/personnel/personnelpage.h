@@ -50,6 +50,9 @@ private:
     // from the list: the default picture for the form's sex (none for a text
     // other than 男 or 女) takes its place.
     void forgetShownEmployeePhoto();
+    // The form as for a new entry: name, sex, birth date, major and the
+    // boxes ResetEmployeeForm empties.
+    void emptyEmployeeForm();
     // False, after a message naming the box, when 出生日期 or 入司日期 holds
     // a text that names no date.
     bool datesReadable();

@@ -59,6 +59,7 @@ SignOffPage::SignOffPage(QWidget *parent) : QWidget(parent), ui(std::make_unique
 
     connect(ui->按钮_签收信息录入_业务单号, &QPushButton::clicked, this, &SignOffPage::FindOrderForSignOff);
     connect(ui->按钮_签收录入_保存, &QPushButton::clicked, this, &SignOffPage::SaveSignOff);
+    connect(ui->编辑框_签收录入_业务单号, &QLineEdit::textEdited, this, &SignOffPage::forgetShownOrder);
 }
 
 SignOffPage::~SignOffPage() = default;
@@ -72,12 +73,17 @@ void SignOffPage::FindOrderForSignOff()
     // The entry person stays as it is: whoever enters now. Nothing of an
     // order shown before stays beside a number that finds none.
     const SignOffData shown = found.value_or(SignOffData{});
-    ui->编辑框_签收录入_录入时间->setText(shown.签收录入时间);
-    ui->编辑框_签收录入_签收人->setText(shown.签收人);
-    ui->编辑框_签收录入_签收时间->setText(shown.签收时间);
-    ui->编辑框_签收录入_结款否->setText(shown.结款否);
-    ui->编辑框_签收录入_结款金额->setText(shown.结款金额);
-    ui->编辑框_签收录入_结款时间->setText(shown.结款时间);
+    m_shownTexts.clear();
+    auto show = [this](QLineEdit *box, const QString &text) {
+        box->setText(text);
+        m_shownTexts.insert(box, text);
+    };
+    show(ui->编辑框_签收录入_录入时间, shown.签收录入时间);
+    show(ui->编辑框_签收录入_签收人, shown.签收人);
+    show(ui->编辑框_签收录入_签收时间, shown.签收时间);
+    show(ui->编辑框_签收录入_结款否, shown.结款否);
+    show(ui->编辑框_签收录入_结款金额, shown.结款金额);
+    show(ui->编辑框_签收录入_结款时间, shown.结款时间);
     if (!found)
         platform::showMessage(notRecentOrderMessage());
 }
@@ -110,8 +116,24 @@ void SignOffPage::SaveSignOff()
     }
 }
 
+void SignOffPage::forgetShownOrder()
+{
+    for (auto it = m_shownTexts.cbegin(); it != m_shownTexts.cend(); ++it) {
+        QLineEdit *box = it.key();
+        if (box->text() != it.value())
+            continue;   // typed since
+        // The entry time shows the moment of the next save, as on opening.
+        if (box == ui->编辑框_签收录入_录入时间)
+            box->setText(platform::dateTimeToText(platform::now()));
+        else
+            box->clear();
+    }
+    m_shownTexts.clear();
+}
+
 void SignOffPage::ResetSignOffForm()
 {
+    m_shownTexts.clear();
     const QDateTime current = platform::now();
     // Year and month only: the user completes the day.
     const QString month = QStringLiteral("%1年%2月").arg(current.date().year()).arg(current.date().month());

@@ -3,6 +3,7 @@
 // signature and the payment of a recent order, written into the order's
 // own row of 业务单.
 #include <QDateTime>
+#include <QHash>
 #include <QWidget>
 
 #include <memory>
@@ -30,10 +31,16 @@ private:
     // Reads a sign-off date box for a save; the year and month the page put
     // there for the user to complete, left as they are, are no date yet.
     bool readSignOffDate(QLineEdit *box, const QString &boxName, QDateTime &value) const;
+    // Once another number is typed, the boxes that still show what the
+    // lookup found are emptied, so that nothing of the order found is saved
+    // into another; what was typed since stays.
+    void forgetShownOrder();
 
     std::unique_ptr<Ui::SignOffPage> ui;
     // The year and month the last reset put into the date boxes.
     QString m_unfinishedMonth;
+    // The texts the last lookup put into the boxes, by box.
+    QHash<QLineEdit *, QString> m_shownTexts;
 };
 
 } // namespace operations

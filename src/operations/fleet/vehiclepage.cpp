@@ -176,7 +176,14 @@ void VehiclePage::modifyVehicle()
     const fleet::Values values = formValues(false);
     const fleet::Result result =
         fleet::updateRecord(*window, kTable, appshell::state().FoundVehiclePosition, values);
-    platform::showMessage(result.ok() ? QStringLiteral("修改成功!") : QStringLiteral("修改失败!"));
+    if (!result.ok()) {
+        // The form keeps what was typed and stays with the vehicle shown, so
+        // that the change can be tried again; a save cannot store that
+        // vehicle a second time as a new one.
+        platform::showMessage(QStringLiteral("修改失败!"));
+        return;
+    }
+    platform::showMessage(QStringLiteral("修改成功!"));
     setEditing(false);
 }
 

@@ -174,6 +174,8 @@ private slots:
     void nothingSelected_data();
     void nothingSelected();
     void deleteRemovesTheSelectedRow();
+    void accountsChangedElsewhereTouchNoOtherRow_data();
+    void accountsChangedElsewhereTouchNoOtherRow();
     void deleteRefusedOrDeclined_data();
     void deleteRefusedOrDeclined();
     void lastAdministratorKeepsTheRole();
@@ -625,6 +627,56 @@ void TestOperators::deleteRemovesTheSelectedRow()
     QCOMPARE(rows.at(1).account, QStringLiteral("a2"));
     QCOMPARE(list->topLevelItemCount(), 2);
     QCOMPARE(list->topLevelItem(1)->text(0), QStringLiteral("a2"));
+}
+
+void TestOperators::accountsChangedElsewhereTouchNoOtherRow_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("修改") << QStringLiteral("按钮_操作员_修改") << QStringLiteral("数据修改失败!");
+    QTest::newRow("删除") << QStringLiteral("按钮_操作员_删除") << QStringLiteral("删除失败!");
+}
+
+// Another program removes an account listed before the chosen one: the
+// change or delete of the chosen account touches no other account.
+void TestOperators::accountsChangedElsewhereTouchNoOtherRow()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, refusal);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    for (const QString &account : {QStringLiteral("a0"), QStringLiteral("a1"), QStringLiteral("a2")})
+        QVERIFY(insertOperator(fx, {account, QStringLiteral("名") + account, storedHash(), QStringLiteral("岗位操作员"),
+                                    QStringLiteral("查询"), QString()}));
+    appshell::SettingsWindow window;
+    window.show();
+    TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
+    QCOMPARE(list->topLevelItemCount(), 4);
+    list->setCurrentItem(list->topLevelItem(2));   // a1
+    if (button.endsWith(QStringLiteral("修改"))) {
+        QVERIFY(click(&window, button));
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_姓名"), QStringLiteral("新名")));
+        QVERIFY(type(&window, QStringLiteral("编辑框_操作员_所属部门"), QStringLiteral("改了")));
+    }
+    {
+        platform::DbConnection connection;
+        QVERIFY(connection.connect(fx.dataPath(QStringLiteral("system.mdb"))));
+        QVERIFY(connection.execute(QStringLiteral("delete from 操作员 where 登陆帐号 = ?"), {QStringLiteral("a0")}));
+        connection.close();
+    }
+    const QList<OperatorRow> before = readOperators(fx);
+    fx.dialogs().answerNext(platform::Answer::Yes);
+    QVERIFY(click(&window, button));
+    QCOMPARE(fx.dialogs().lastText(), refusal);
+    const QList<OperatorRow> after = readOperators(fx);
+    QCOMPARE(after.size(), before.size());
+    for (int i = 0; i < after.size(); ++i) {
+        QCOMPARE(after.at(i).account, before.at(i).account);
+        QCOMPARE(after.at(i).name, before.at(i).name);
+        QCOMPARE(after.at(i).department, before.at(i).department);
+    }
+    // The list shows the accounts as stored again.
+    QCOMPARE(list->topLevelItemCount(), after.size());
 }
 
 void TestOperators::deleteRefusedOrDeclined_data()

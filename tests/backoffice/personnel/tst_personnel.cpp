@@ -80,7 +80,10 @@ private slots:
     void query();
     void listShowsAgeAndDates();
     void choosingARowShowsTheRecord();
+    void choosingAGoneRowEmptiesTheForm_data();
+    void choosingAGoneRowEmptiesTheForm();
     void changeWritesTheShownRecord();
+    void failedChangeIsReported_data();
     void failedChangeIsReported();
     void changeModeEndsWithTheShownEmployee_data();
     void changeModeEndsWithTheShownEmployee();
@@ -398,6 +401,53 @@ void TestPersonnel::choosingARowShowsTheRecord()
     QVERIFY(!main->数据库连接_主界面.isConnected());
 }
 
+void TestPersonnel::choosingAGoneRowEmptiesTheForm_data()
+{
+    // The list row chosen before the one whose record is gone (-1: none).
+    QTest::addColumn<int>("shownBefore");
+    QTest::newRow("another employee shown before") << 0;
+    QTest::newRow("nobody shown before") << -1;
+}
+
+// A row whose record another program removed shows nothing: the form keeps
+// nothing of an employee shown before, so that a save cannot mix the two.
+void TestPersonnel::choosingAGoneRowEmptiesTheForm()
+{
+    QFETCH(int, shownBefore);
+    ProgramFolderFixture fx;
+    QVERIFY(insertEmployee({QStringLiteral("赵三"), QStringLiteral("女"), QStringLiteral("1980-01-02 00:00:00"),
+                            QStringLiteral("财务部"), QStringLiteral("会计"), {}, {}, QStringLiteral("财会"),
+                            QStringLiteral("五年"), {}}));
+    QVERIFY(insertEmployee({QStringLiteral("钱六"), QStringLiteral("男"), {}, QStringLiteral("业务部"),
+                            QStringLiteral("经理"), {}, {}, {}, {}, {}}));
+    MainWindow *main = personneltest::openMainWindow();
+    PersonnelPage *page = openPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
+    if (shownBefore >= 0)
+        selectRow(page, shownBefore);
+    QVERIFY(personneltest::execute(QStringLiteral("delete from 职员表 where 姓名 = ?"), {QStringLiteral("钱六")}));
+    selectRow(page, 1);
+
+    QCOMPARE(appshell::state().ShownEmployeeRow, -1);
+    for (const char *box : {"编辑框_职员信息_姓名", "编辑框_职员信息_所属部门", "编辑框_职员信息_当前职务",
+                            "编辑框_职员信息_专业", "编辑框_职员信息_物流行业经验"})
+        QVERIFY2(text(page, QString::fromUtf8(box)).isEmpty(), box);
+    QVERIFY(text(page, QStringLiteral("编辑框_职员信息_性别")) != QStringLiteral("女"));
+    QVERIFY(text(page, QStringLiteral("编辑框_职员信息_出生日期")) != QStringLiteral("1980年1月2日"));
+
+    // A new name typed and saved stores nothing of 赵三 with it.
+    fx.dialogs().clear();
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));   // no row: back to query mode
+    QVERIFY(type(page, QStringLiteral("编辑框_职员信息_姓名"), QStringLiteral("孙七")));
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_保存")));
+    QCOMPARE(fx.dialogs().messages().last(), QStringLiteral("保存成功!"));
+    QCOMPARE(personneltest::rows(QStringLiteral("select ifnull(所属部门, ''), ifnull(专业, '') from 职员表 "
+                                                "where 姓名 = ?"),
+                                 {QStringLiteral("孙七")}),
+             (QList<QVariantList>{{QString(), QString()}}));
+}
+
 void TestPersonnel::changeWritesTheShownRecord()
 {
     ProgramFolderFixture fx;
@@ -440,8 +490,20 @@ void TestPersonnel::changeWritesTheShownRecord()
     QVERIFY(!main->数据库连接_主界面.isConnected());
 }
 
+void TestPersonnel::failedChangeIsReported_data()
+{
+    // The name in the form when the change fails.
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the shown name") << QStringLiteral("赵三");
+    QTest::newRow("a name no employee has") << QStringLiteral("赵四");
+}
+
+// A change that fails keeps the page with the employee shown: the save
+// cannot store that employee again as a new one, and the change can be
+// tried again.
 void TestPersonnel::failedChangeIsReported()
 {
+    QFETCH(QString, name);
     ProgramFolderFixture fx;
     QVERIFY(insertEmployee({QStringLiteral("赵三"), QStringLiteral("男"), {}, QStringLiteral("财务部"),
                             QStringLiteral("会计"), {}, {}, {}, {}, {}}));
@@ -451,12 +513,29 @@ void TestPersonnel::failedChangeIsReported()
     QVERIFY(page);
     QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
     selectRow(page, 0);
+    QVERIFY(type(page, QStringLiteral("编辑框_职员信息_姓名"), name));
     QVERIFY(type(page, QStringLiteral("编辑框_职员信息_电话"), QStringLiteral("123")));
     QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改失败!")});
-    QCOMPARE(text(page, QStringLiteral("按钮_职员信息_开始查询")), QStringLiteral("开始查询"));
-    QVERIFY(isEnabled(page, QStringLiteral("按钮_职员信息_保存")));
+    fx.dialogs().clear();
+    QCOMPARE(text(page, QStringLiteral("按钮_职员信息_开始查询")), QStringLiteral("修  改"));
+    QVERIFY(!isEnabled(page, QStringLiteral("按钮_职员信息_保存")));
+    QCOMPARE(text(page, QStringLiteral("编辑框_职员信息_姓名")), name);
+    QCOMPARE(text(page, QStringLiteral("编辑框_职员信息_电话")), QStringLiteral("123"));
     QVERIFY(!main->数据库连接_主界面.isConnected());
+
+    // No save stores a second employee from the form.
+    click(page, QStringLiteral("按钮_职员信息_保存"));
+    QCOMPARE(personneltest::rows(QStringLiteral("select 姓名, ifnull(电话, '') from 职员表")),
+             (QList<QVariantList>{{QStringLiteral("赵三"), QString()}}));
+
+    // Tried again once the table takes changes, the change writes its row.
+    QVERIFY(personneltest::execute(QStringLiteral("drop trigger 拒绝修改_职员表")));
+    QVERIFY(click(page, QStringLiteral("按钮_职员信息_开始查询")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改成功!")});
+    QCOMPARE(personneltest::rows(QStringLiteral("select 姓名, ifnull(电话, '') from 职员表")),
+             (QList<QVariantList>{{name, QStringLiteral("123")}}));
+    QCOMPARE(text(page, QStringLiteral("按钮_职员信息_开始查询")), QStringLiteral("开始查询"));
 }
 
 void TestPersonnel::changeModeEndsWithTheShownEmployee_data()

@@ -63,6 +63,8 @@ private slots:
     void findingNothingClearsTheShownOrder_data();
     void findingNothingClearsTheShownOrder();
     void failedSaveKeepsThePage();
+    void anotherNumberForgetsTheShownOrder_data();
+    void anotherNumberForgetsTheShownOrder();
     void amountBeyondItsColumnIsRefused_data();
     void amountBeyondItsColumnIsRefused();
     void twoSavesInARow_data();
@@ -384,6 +386,53 @@ void TestSignOff::findingNothingClearsTheShownOrder()
         QCOMPARE(text(w, QString::fromUtf8(box)), QString());
     QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_业务单号")), typed);
     QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_录入人")), QStringLiteral("王五"));
+}
+
+void TestSignOff::anotherNumberForgetsTheShownOrder_data()
+{
+    // What is typed into the 签收人 box after the lookup ("" for nothing).
+    QTest::addColumn<QString>("typedSigner");
+    QTest::newRow("nothing typed") << QString();
+    QTest::newRow("a signer typed") << QStringLiteral("新签收人");
+}
+
+// Once another order's number is typed, nothing the lookup showed of the
+// order found is saved into that other order; what was typed stays.
+void TestSignOff::anotherNumberForgetsTheShownOrder()
+{
+    QFETCH(QString, typedSigner);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOrder(QStringLiteral("YW0000011"), platform::now().addDays(-2),
+                     {{QStringLiteral("签收人"), QStringLiteral("收货甲")},
+                      {QStringLiteral("签收时间"), QStringLiteral("2026-03-04 10:00:00")},
+                      {QStringLiteral("结款否"), QStringLiteral("是")},
+                      {QStringLiteral("结款金额"), 880},
+                      {QStringLiteral("结款时间"), QStringLiteral("2026-03-05 00:00:00")}}));
+    QVERIFY(addOrder(QStringLiteral("YW0000012"), platform::now().addDays(-2)));
+    auto *w = openCustomerRecords(1);
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000011")));
+    QVERIFY(click(w, QStringLiteral("按钮_签收信息录入_业务单号")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_结款金额")), QStringLiteral("880"));
+    if (!typedSigner.isEmpty())
+        QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收人"), typedSigner));
+
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000012")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_签收人")), typedSigner);
+    for (const char *box : {"编辑框_签收录入_签收时间", "编辑框_签收录入_结款否", "编辑框_签收录入_结款金额",
+                            "编辑框_签收录入_结款时间"})
+        QVERIFY2(text(w, QString::fromUtf8(box)).isEmpty(), box);
+    QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+
+    const QVariantMap other = order(QStringLiteral("YW0000012"));
+    QCOMPARE(other.value(QStringLiteral("签收人")).toString(), typedSigner);
+    QVERIFY(other.value(QStringLiteral("签收时间")).isNull());
+    QCOMPARE(other.value(QStringLiteral("结款否")).toString(), QString());
+    QCOMPARE(other.value(QStringLiteral("结款金额")).toLongLong(), 0);
+    QVERIFY(other.value(QStringLiteral("结款时间")).isNull());
+    // The order found keeps its sign-off.
+    QCOMPARE(order(QStringLiteral("YW0000011")).value(QStringLiteral("结款金额")).toLongLong(), 880);
 }
 
 void TestSignOff::failedSaveKeepsThePage()

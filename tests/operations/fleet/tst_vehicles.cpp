@@ -100,6 +100,8 @@ private slots:
     void modifyMayRepeatAnotherPlate();
     void searchCheckRunsBeforeModify();
     void modifyFailure();
+    void failedChangeStoresNoNewVehicle_data();
+    void failedChangeStoresNoNewVehicle();
     void modifyOfVanishedVehicleWritesNothing();
     void contactEditFollowsOwnership_data();
     void contactEditFollowsOwnership();
@@ -539,9 +541,61 @@ void TestVehicles::modifyFailure()
     QVERIFY(click(w, QStringLiteral("按钮_车辆管理_查询")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改失败!")});
     QCOMPARE(rows(kTable), before);
-    QCOMPARE(text(w, QStringLiteral("按钮_车辆管理_查询")), QStringLiteral("查  询"));
-    QVERIFY(isEnabled(w, QStringLiteral("按钮_车辆管理_录入保存")));
-    QVERIFY(isEnabled(w, QStringLiteral("编辑框_车辆管理_车型")));
+    // The form keeps what was typed and stays with the vehicle shown.
+    QCOMPARE(text(w, QStringLiteral("按钮_车辆管理_查询")), QStringLiteral("修  改"));
+    QVERIFY(!isEnabled(w, QStringLiteral("按钮_车辆管理_录入保存")));
+    QVERIFY(!isEnabled(w, QStringLiteral("编辑框_车辆管理_车型")));
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆管理_备注")), QStringLiteral("改过"));
+}
+
+void TestVehicles::failedChangeStoresNoNewVehicle_data()
+{
+    QTest::addColumn<QString>("breakage");
+    QTest::newRow("the change refused once") << QStringLiteral("refused");
+    QTest::newRow("the vehicle gone meanwhile") << QStringLiteral("gone");
+}
+
+// A change that fails leaves the page with the vehicle shown: neither the
+// save nor a second try stores it as a new vehicle, whatever plate the form
+// holds now.
+void TestVehicles::failedChangeStoresNoNewVehicle()
+{
+    QFETCH(QString, breakage);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QWidget *w = nullptr;
+    FLEET_CHECK(openOnFound(w, {QStringLiteral("京A1"), QStringLiteral("京A2")}, QStringLiteral("京A2")));
+    if (breakage == QStringLiteral("refused"))
+        QVERIFY(execute(QStringLiteral("create trigger refuse_change before update on 车辆信息 "
+                                       "begin select raise(abort, 'refused'); end")));
+    else
+        QVERIFY(execute(QStringLiteral("delete from 车辆信息 where 车牌号 = ?"), {QStringLiteral("京A2")}));
+    const int stored = rows(kTable).size();
+    type(w, QStringLiteral("编辑框_车辆管理_车牌号"), QStringLiteral("京B2"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆管理_查询")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改失败!")});
+    fx.dialogs().clear();
+    if (breakage == QStringLiteral("refused"))
+        QVERIFY(execute(QStringLiteral("drop trigger refuse_change")));
+
+    // The save stores nothing: the page still changes the vehicle shown.
+    click(w, QStringLiteral("按钮_车辆管理_录入保存"));
+    QCOMPARE(rows(kTable).size(), stored);
+    QCOMPARE(text(w, QStringLiteral("按钮_车辆管理_查询")), QStringLiteral("修  改"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆管理_车牌号")), QStringLiteral("京B2"));
+
+    // The change tried again writes the vehicle's own row, or nothing.
+    QVERIFY(click(w, QStringLiteral("按钮_车辆管理_查询")));
+    const QList<QVariantMap> after = rows(kTable);
+    QCOMPARE(after.size(), stored);
+    if (breakage == QStringLiteral("refused")) {
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改成功!")});
+        QCOMPARE(after.at(1).value(QStringLiteral("车牌号")).toString(), QStringLiteral("京B2"));
+        QCOMPARE(after.at(1).value(QStringLiteral("发动机号")).toString(), QStringLiteral("E-京A2"));
+    } else {
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改失败!")});
+    }
+    QCOMPARE(after.at(0).value(QStringLiteral("车牌号")).toString(), QStringLiteral("京A1"));
 }
 
 void TestVehicles::modifyOfVanishedVehicleWritesNothing()
