@@ -239,4 +239,21 @@ bool checkNumberColumns(const QWidget *form, const QString &namePrefix, const QS
     return true;
 }
 
+void ShownTexts::show(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+    m_texts.insert(box, text);
+}
+
+void ShownTexts::forget(const QHash<QLineEdit *, QString> &resetTexts)
+{
+    for (auto it = m_texts.cbegin(); it != m_texts.cend(); ++it) {
+        QLineEdit *box = it.key();
+        if (box->text() != it.value())
+            continue;   // typed since
+        box->setText(resetTexts.value(box));
+    }
+    m_texts.clear();
+}
+
 } // namespace appshell

@@ -141,4 +141,20 @@ bool checkNumberBoxes(std::initializer_list<NumberBox> boxes);
 bool checkNumberColumns(const QWidget *form, const QString &namePrefix, const QStringList &columns,
                         platform::NumberRange range = platform::NumberRange::Integer);
 
+// The texts a lookup put into the boxes of a form, so that they can be taken
+// back once the lookup no longer holds (a search that finds nothing, another
+// number typed) while what the user typed since stays.
+class ShownTexts {
+public:
+    // Puts the text into the box and remembers it.
+    void show(QLineEdit *box, const QString &text);
+    // Each box that still shows what was put there is emptied, or given its
+    // text in resetTexts; the texts are forgotten.
+    void forget(const QHash<QLineEdit *, QString> &resetTexts = {});
+    void clear() { m_texts.clear(); }
+
+private:
+    QHash<QLineEdit *, QString> m_texts;
+};
+
 } // namespace appshell

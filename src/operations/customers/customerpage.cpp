@@ -131,25 +131,13 @@ void CustomerPage::FindCustomerByContact()
 
 void CustomerPage::forgetShownCustomer()
 {
-    for (auto it = m_shownTexts.cbegin(); it != m_shownTexts.cend(); ++it) {
-        QLineEdit *box = it.key();
-        if (box->text() != it.value())
-            continue;   // typed since
-        if (box == ui->编辑框_客户信息_最后发货日期)
-            box->setText(platform::dateToText(platform::today()));
-        else
-            box->clear();
-    }
-    m_shownTexts.clear();
+    m_shownTexts.forget({{ui->编辑框_客户信息_最后发货日期, platform::dateToText(platform::today())}});
 }
 
 void CustomerPage::showCustomer(const QHash<QString, QString> &texts, bool withContact)
 {
     m_shownTexts.clear();
-    auto show = [this](QLineEdit *box, const QString &text) {
-        box->setText(text);
-        m_shownTexts.insert(box, text);
-    };
+    auto show = [this](QLineEdit *box, const QString &text) { m_shownTexts.show(box, text); };
     show(ui->编辑框_客户信息_单位名称, texts.value(QStringLiteral("单位名称")));
     if (withContact)
         show(ui->编辑框_客户信息_联系人, texts.value(QStringLiteral("联系人")));

@@ -1,6 +1,8 @@
 #pragma once
 // Page 2 "客户信息预设" of the customer-records window: customers of
 // 客户信息 entered and looked up by company name or contact person.
+#include "appshell/formcontrols.h"
+
 #include <QHash>
 #include <QWidget>
 
@@ -28,7 +30,7 @@ public:
 
 private:
     // What the last search that found a customer put into each box.
-    QHash<QLineEdit *, QString> m_shownTexts;
+    appshell::ShownTexts m_shownTexts;
     // Fills the page from a found customer; the contact search keeps the
     // typed contact.
     void showCustomer(const QHash<QString, QString> &texts, bool withContact);

@@ -74,10 +74,7 @@ void SignOffPage::FindOrderForSignOff()
     // order shown before stays beside a number that finds none.
     const SignOffData shown = found.value_or(SignOffData{});
     m_shownTexts.clear();
-    auto show = [this](QLineEdit *box, const QString &text) {
-        box->setText(text);
-        m_shownTexts.insert(box, text);
-    };
+    auto show = [this](QLineEdit *box, const QString &text) { m_shownTexts.show(box, text); };
     show(ui->编辑框_签收录入_录入时间, shown.签收录入时间);
     show(ui->编辑框_签收录入_签收人, shown.签收人);
     show(ui->编辑框_签收录入_签收时间, shown.签收时间);
@@ -118,17 +115,8 @@ void SignOffPage::SaveSignOff()
 
 void SignOffPage::forgetShownOrder()
 {
-    for (auto it = m_shownTexts.cbegin(); it != m_shownTexts.cend(); ++it) {
-        QLineEdit *box = it.key();
-        if (box->text() != it.value())
-            continue;   // typed since
-        // The entry time shows the moment of the next save, as on opening.
-        if (box == ui->编辑框_签收录入_录入时间)
-            box->setText(platform::dateTimeToText(platform::now()));
-        else
-            box->clear();
-    }
-    m_shownTexts.clear();
+    // The entry time shows the moment of the next save, as on opening.
+    m_shownTexts.forget({{ui->编辑框_签收录入_录入时间, platform::dateTimeToText(platform::now())}});
 }
 
 void SignOffPage::ResetSignOffForm()

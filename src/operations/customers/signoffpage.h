@@ -3,7 +3,8 @@
 // signature and the payment of a recent order, written into the order's
 // own row of 业务单.
 #include <QDateTime>
-#include <QHash>
+#include "appshell/formcontrols.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -40,7 +41,7 @@ private:
     // The year and month the last reset put into the date boxes.
     QString m_unfinishedMonth;
     // The texts the last lookup put into the boxes, by box.
-    QHash<QLineEdit *, QString> m_shownTexts;
+    appshell::ShownTexts m_shownTexts;
 };
 
 } // namespace operations

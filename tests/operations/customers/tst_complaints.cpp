@@ -42,6 +42,15 @@ bool addComplaint(const QString &customer, const QString &person, const QString 
                    {QStringLiteral("最后投诉日期"), QStringLiteral("2026-03-02 00:00:00")}});
 }
 
+// Four complaints, three of them of customers whose names hold "华".
+bool addFourComplaints()
+{
+    return addComplaint(QStringLiteral("华联超市"), QStringLiteral("甲"), QStringLiteral("一"))
+        && addComplaint(QStringLiteral("新华书店"), QStringLiteral("乙"), QStringLiteral("二"))
+        && addComplaint(QStringLiteral("红旗商场"), QStringLiteral("丙"), QStringLiteral("三"))
+        && addComplaint(QStringLiteral("华联超市分店"), QStringLiteral("丁"), QStringLiteral("四"));
+}
+
 struct QueryWindow {
     appshell::MainWindow *main = nullptr;
     QPointer<appshell::ChildWindow> window;
@@ -290,10 +299,7 @@ void TestComplaints::queryFillsTheGrid()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(addComplaint(QStringLiteral("华联超市"), QStringLiteral("甲"), QStringLiteral("一")));
-    QVERIFY(addComplaint(QStringLiteral("新华书店"), QStringLiteral("乙"), QStringLiteral("二")));
-    QVERIFY(addComplaint(QStringLiteral("红旗商场"), QStringLiteral("丙"), QStringLiteral("三")));
-    QVERIFY(addComplaint(QStringLiteral("华联超市分店"), QStringLiteral("丁"), QStringLiteral("四")));
+    QVERIFY(addFourComplaints());
     QueryWindow q = openQuery();
     QVERIFY(q.grid);
 
@@ -508,10 +514,7 @@ void TestComplaints::queryWalkReportsProgress()
     QFETCH(int, rowsGiven);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(addComplaint(QStringLiteral("华联超市"), QStringLiteral("甲"), QStringLiteral("一")));
-    QVERIFY(addComplaint(QStringLiteral("新华书店"), QStringLiteral("乙"), QStringLiteral("二")));
-    QVERIFY(addComplaint(QStringLiteral("红旗商场"), QStringLiteral("丙"), QStringLiteral("三")));
-    QVERIFY(addComplaint(QStringLiteral("华联超市分店"), QStringLiteral("丁"), QStringLiteral("四")));
+    QVERIFY(addFourComplaints());
     QueryWindow q = openQuery();
     QVERIFY(q.grid);
     QList<QPair<int, int>> told;

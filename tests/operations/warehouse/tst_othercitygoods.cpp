@@ -41,6 +41,15 @@ bool addGoods(const QString &name, const QString &arrival, const QString &collec
                    {name, arrival, pieces, consignee, collected});
 }
 
+// Four consignments arriving between 1 and 5 April, B already collected.
+bool addGoodsAToD()
+{
+    return addGoods("A", QStringLiteral("2026-04-01 10:00:00"), QStringLiteral("否"))
+        && addGoods("B", QStringLiteral("2026-04-02 08:00:00"), QStringLiteral("是"))
+        && addGoods("C", QStringLiteral("2026-04-03 08:00:00"), QStringLiteral("否"))
+        && addGoods("D", QStringLiteral("2026-04-05 09:00:00"), QStringLiteral("否"));
+}
+
 QList<QVariantList> rows(const QString &sql)
 {
     return testsupport::queryValues(kDb, sql);
@@ -295,10 +304,7 @@ void TestOtherCityGoods::queryByDatesAndPickupState()
     QFETCH(QString, message);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(addGoods("A", QStringLiteral("2026-04-01 10:00:00"), QStringLiteral("否")));
-    QVERIFY(addGoods("B", QStringLiteral("2026-04-02 08:00:00"), QStringLiteral("是")));
-    QVERIFY(addGoods("C", QStringLiteral("2026-04-03 08:00:00"), QStringLiteral("否")));
-    QVERIFY(addGoods("D", QStringLiteral("2026-04-05 09:00:00"), QStringLiteral("否")));
+    QVERIFY(addGoodsAToD());
     QVERIFY(addGoods("E", QStringLiteral("2026-04-02 12:00:00"), QStringLiteral("是"), QStringLiteral("孙八"), 7));
     QPointer<ChildWindow> w = open();
     QVERIFY(w);
@@ -601,10 +607,7 @@ void TestOtherCityGoods::queryWalkReportsProgress()
     QFETCH(QStringList, found);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(addGoods("A", QStringLiteral("2026-04-01 10:00:00"), QStringLiteral("否")));
-    QVERIFY(addGoods("B", QStringLiteral("2026-04-02 08:00:00"), QStringLiteral("是")));
-    QVERIFY(addGoods("C", QStringLiteral("2026-04-03 08:00:00"), QStringLiteral("否")));
-    QVERIFY(addGoods("D", QStringLiteral("2026-04-05 09:00:00"), QStringLiteral("否")));
+    QVERIFY(addGoodsAToD());
     platform::DbConnection connection;
     platform::RecordSet recordSet;
     const operations::OtherCityGoodsFilter filter = operations::otherCityGoodsFilterFor(
