@@ -2,9 +2,9 @@
 // Page 1 "签收录入" of the customer-records window: the consignee's
 // signature and the payment of a recent order, written into the order's
 // own row of 业务单.
-#include <QDateTime>
 #include "appshell/formcontrols.h"
 
+#include <QDateTime>
 #include <QWidget>
 
 #include <memory>
