@@ -3,6 +3,7 @@
 #include "appshell/pageregistry.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
@@ -25,6 +26,41 @@ public:
 // Gives access to QTabWidget's protected setTabBar.
 struct TabWidgetAccess : QTabWidget {
     using QTabWidget::setTabBar;
+};
+
+// The keys with which a tab control pages through its pages (Ctrl+Tab,
+// Ctrl+Shift+Tab, Ctrl+PageUp, Ctrl+PageDown) do nothing on a control whose
+// pages the frame chooses: a page is shown only by its opening handler,
+// which also sets the window's caption and size, the menus and the page's
+// mode. (The bar of such a control is hidden and takes no focus, so neither
+// the mouse nor the arrow keys reach it.)
+class PageKeysGuard : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress && isPageKey(static_cast<QKeyEvent *>(event)))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static bool isPageKey(const QKeyEvent *key)
+    {
+        if (!(key->modifiers() & Qt::ControlModifier))
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+        }
+    }
 };
 
 // Only the page on show counts for the control's size, so a window can be
@@ -51,9 +87,12 @@ void preparePageTabs(QTabWidget *tabs)
         static_cast<TabWidgetAccess *>(tabs)->setTabBar(bar);
     }
     tabs->tabBar()->hide();
+    // The bar never takes the focus: the keys could not page through it.
+    tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
     if (tabs->property("logistics_sizeToPage").toBool())
         return;
     tabs->setProperty("logistics_sizeToPage", true);
+    tabs->installEventFilter(new PageKeysGuard(tabs));
     QObject::connect(tabs, &QTabWidget::currentChanged, tabs,
                      [tabs](int index) { sizeToCurrentPage(tabs, index); });
     sizeToCurrentPage(tabs, tabs->currentIndex());

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
@@ -59,6 +61,8 @@ private slots:
     void helpIsModal();
     void mailboxItems_data();
     void mailboxItems();
+    void pageKeysDoNothing_data();
+    void pageKeysDoNothing();
 };
 
 void TestNavigation::cleanup()
@@ -381,6 +385,78 @@ void TestNavigation::mailboxItems()
     child->close();
     QTRY_VERIFY(child.isNull());
     QVERIFY(main->isEnabled());
+}
+
+void TestNavigation::pageKeysDoNothing_data()
+{
+    // Where the keys are pressed: the main panel, a department page opened
+    // by its handler, a secondary window and the settings window.
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    const std::pair<const char *, std::pair<int, int>> keys[] = {
+        {"Ctrl+Tab", {Qt::Key_Tab, Qt::ControlModifier}},
+        {"Ctrl+Shift+Tab", {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier}},
+        {"Ctrl+Shift+Backtab", {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier}},
+        {"Ctrl+PageUp", {Qt::Key_PageUp, Qt::ControlModifier}},
+        {"Ctrl+PageDown", {Qt::Key_PageDown, Qt::ControlModifier}},
+    };
+    for (const char *where : {"main panel", "department page", "secondary window", "settings window"}) {
+        for (const auto &[name, key] : keys)
+            QTest::addRow("%s, %s", where, name) << QString::fromLatin1(where) << key.first << key.second;
+    }
+}
+
+// The keys that page through a tab control leave the frame's tab controls
+// on the page their opening handler chose: the menus, the toolbar and the
+// page's mode stay as that handler left them.
+void TestNavigation::pageKeysDoNothing()
+{
+    QFETCH(QString, where);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    MainWindow *main = openMain();
+    QTabWidget *tabs = main->functionTabs();
+    QWidget *window = main;
+    if (where == QStringLiteral("department page")) {
+        QVERIFY(triggerMenu(main, QStringLiteral("菜单_后勤_职员信息")));
+    } else if (where == QStringLiteral("secondary window")) {
+        QVERIFY(triggerMenu(main, QStringLiteral("菜单_受理_签收信息录入")));
+        window = main->openChildWindow();
+        tabs = main->openChildWindow()->pageTabs();
+    } else if (where == QStringLiteral("settings window")) {
+        QVERIFY(triggerMenu(main, QStringLiteral("菜单_系统_管理设置")));
+        window = main->openChildWindow();
+        tabs = main->openChildWindow()->pageTabs();
+    }
+    QVERIFY(tabs);
+    const int page = tabs->currentIndex();
+    const QString title = window->windowTitle();
+    const bool toolbarOn = main->toolbar()->isEnabled();
+    // The bar that could page with the mouse or the arrows is out of reach.
+    QVERIFY(!tabs->tabBar()->isVisible());
+    QCOMPARE(tabs->tabBar()->focusPolicy(), Qt::NoFocus);
+
+    // Pressed in a box of the page (or on the page itself), the keys reach
+    // the tab control as an unused key does.
+    QWidget *target = tabs->currentWidget();
+    const QList<QWidget *> children = target->findChildren<QWidget *>();
+    for (QWidget *child : children) {
+        if (child->focusPolicy() != Qt::NoFocus && child->isEnabled() && child->isVisibleTo(target)) {
+            target = child;
+            break;
+        }
+    }
+    // Checked after each press: a tab control of n pages paged n times is
+    // back where it started.
+    for (QWidget *receiver : {target, static_cast<QWidget *>(tabs), target}) {
+        QTest::keyClick(receiver, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(tabs->currentIndex(), page);
+    }
+    QCOMPARE(window->windowTitle(), title);
+    QCOMPARE(main->toolbar()->isEnabled(), toolbarOn);
 }
 
 QTEST_MAIN(TestNavigation)
