@@ -10,19 +10,37 @@ namespace platform {
 
 namespace {
 
-// Date text, optionally followed by a time of day: "2026年12月1日",
-// "2026年12月1日9时5分0秒", "2026年12月1日13点", "2026年12月1日13时".
-const QRegularExpression &chineseForm()
+// A date text, the day marked "日" or "号", and what follows it: "2026年12月1日",
+// "2026年12月1号", "2026年12月1日9时5分0秒", "2026年12月1日13点",
+// "2026年12月1日8:30".
+const QRegularExpression &chineseDateForm()
 {
     static const QRegularExpression re(QStringLiteral(
-        "^(\\d{1,4})年(\\d{1,2})月(\\d{1,2})日"
-        "(?:\\s*(\\d{1,2})\\s*[时点](?:\\s*(\\d{1,2})分(?:\\s*(\\d{1,2})秒)?)?)?$"));
+        "^(\\d{1,4})年(\\d{1,2})月(\\d{1,2})[日号]\\s*(.*)$"));
     return re;
 }
 
-// ISO forms: "2026-12-01", "2026/12/1", "2026-12-01 09:05:00",
-// "2026-12-01T09:05:00", "2026-12-01 09:05". One separator throughout the
-// date; fractions of a second are read and dropped.
+// Dates of figures with one separator throughout ("2026-12-01", "2026/12/1",
+// "2026.12.1"), then after a blank or "T" a time of day: "2026-12-01 09:05:00",
+// "2026-12-01T09:05:00", "2026-12-01 09:05", "2026-12-01 8点".
+const QRegularExpression &numericDateForm()
+{
+    static const QRegularExpression re(QStringLiteral(
+        "^(\\d{2}|\\d{4})([-/.])(\\d{1,2})\\2(\\d{1,2})(?:(?:\\s+|T)(\\S.*))?$"));
+    return re;
+}
+
+// Eight figures, year, month and day ("20261201"), then after a blank a time
+// of day.
+const QRegularExpression &compactDateForm()
+{
+    static const QRegularExpression re(QStringLiteral("^(\\d{4})(\\d{2})(\\d{2})(?:\\s+(\\S.*))?$"));
+    return re;
+}
+
+// The storage form and the ISO forms it is read from: "2026-12-01",
+// "2026-12-01 09:05:00". One separator throughout the date; fractions of a
+// second are read and dropped.
 const QRegularExpression &isoForm()
 {
     static const QRegularExpression re(QStringLiteral(
@@ -31,7 +49,8 @@ const QRegularExpression &isoForm()
     return re;
 }
 
-// Time of day alone: "9时5分0秒", "13点", "09:05:00", "9:05".
+// Time of day alone: "9时5分0秒", "13点", "13时", and "09:05:00", "9:05"
+// (fractions of a second are read and dropped).
 const QRegularExpression &chineseTimeForm()
 {
     static const QRegularExpression re(QStringLiteral(
@@ -42,7 +61,7 @@ const QRegularExpression &chineseTimeForm()
 const QRegularExpression &isoTimeForm()
 {
     static const QRegularExpression re(QStringLiteral(
-        "^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2}))?$"));
+        "^(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.\\d{1,6})?)?$"));
     return re;
 }
 
@@ -96,8 +115,15 @@ QDateTime makeDateTime(int y, int mo, int d, int h, int mi, int s)
     return QDateTime(date, time);
 }
 
-QTime makeTime(const QRegularExpressionMatch &m)
+// A time of day alone, in either form: "9时5分0秒", "13点", "8:30",
+// "09:05:00"; invalid otherwise.
+QTime textToTimeOfDay(const QString &text)
 {
+    QRegularExpressionMatch m = chineseTimeForm().match(text);
+    if (!m.hasMatch())
+        m = isoTimeForm().match(text);
+    if (!m.hasMatch())
+        return QTime();
     const QTime time(capturedInt(m, 1), capturedInt(m, 2), capturedInt(m, 3));
     return time.isValid() ? time : QTime();
 }
@@ -185,15 +211,37 @@ QDateTime textToDateTime(const QString &text)
     const QString t = halfWidthText(text);
     if (t.isEmpty())
         return QDateTime();
-    QRegularExpressionMatch m = chineseForm().match(t);
-    if (m.hasMatch())
-        return makeDateTime(typedYear(m.captured(1)), capturedInt(m, 2), capturedInt(m, 3),
-                            capturedInt(m, 4), capturedInt(m, 5), capturedInt(m, 6));
-    m = isoForm().match(t);
-    if (m.hasMatch())
-        return makeDateTime(typedYear(m.captured(1)), capturedInt(m, 3), capturedInt(m, 4),
-                            capturedInt(m, 5), capturedInt(m, 6), capturedInt(m, 7));
-    return QDateTime();
+    // Captures of year, month, day and what follows the date, by form.
+    struct DateForm {
+        const QRegularExpression &re;
+        int year, month, day, rest;
+    };
+    const DateForm forms[] = {{chineseDateForm(), 1, 2, 3, 4},
+                              {numericDateForm(), 1, 3, 4, 5},
+                              {compactDateForm(), 1, 2, 3, 4}};
+    QRegularExpressionMatch m;
+    const DateForm *form = nullptr;
+    for (const DateForm &f : forms) {
+        m = f.re.match(t);
+        if (m.hasMatch()) {
+            form = &f;
+            break;
+        }
+    }
+    if (!form)
+        return QDateTime();
+    const QString rest = m.captured(form->rest);
+    // A time of day in either form may follow any date.
+    QTime time(0, 0, 0);
+    if (!rest.isEmpty()) {
+        time = textToTimeOfDay(rest);
+        if (!time.isValid())
+            return QDateTime();
+    }
+    const QDate date(typedYear(m.captured(form->year)), capturedInt(m, form->month), capturedInt(m, form->day));
+    if (!date.isValid())
+        return QDateTime();
+    return QDateTime(date, time);
 }
 
 bool isDateTimeText(const QString &text)
@@ -217,12 +265,9 @@ QDate textToDate(const QString &text)
 QTime textToTime(const QString &text)
 {
     const QString t = halfWidthText(text);
-    QRegularExpressionMatch m = chineseTimeForm().match(t);
-    if (m.hasMatch())
-        return makeTime(m);
-    m = isoTimeForm().match(t);
-    if (m.hasMatch())
-        return makeTime(m);
+    const QTime time = textToTimeOfDay(t);
+    if (time.isValid())
+        return time;
     const QDateTime dt = textToDateTime(t);
     return dt.isValid() ? dt.time() : QTime();
 }
@@ -304,6 +349,8 @@ bool numberInRange(double value, NumberRange range)
         return whole >= -2147483648.0 && whole <= 2147483647.0;
     case NumberRange::Real:
         return true;
+    case NumberRange::Count:
+        return value >= 0.0 && whole <= 2147483647.0;
     }
     return true;
 }
@@ -321,6 +368,30 @@ QString numberToText(double value)
     if (rounded == 0.0)
         return QStringLiteral("0");
     return QString::number(rounded, 'f', QLocale::FloatingPointShortest);
+}
+
+QString computedNumberText(long double value)
+{
+    if (std::isnan(value))
+        return QStringLiteral("nan");
+    if (std::fabs(value) < 9223372036854775807.0L)
+        return numberToText(double(value));
+    // Beyond what a long double holds (where it is no wider than a double):
+    // a number beyond every column.
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-1e9999") : QStringLiteral("1e9999");
+    // Fifteen significant digits, in exponent form.
+    const long double magnitude = std::log10(std::fabs(value));
+    long double exponent = std::floor(magnitude);
+    double mantissa = QString::number(double(std::pow(10.0L, magnitude - exponent)), 'g', 15).toDouble();
+    if (mantissa >= 10.0) {
+        mantissa /= 10.0;
+        exponent += 1;
+    }
+    return QStringLiteral("%1%2e%3")
+        .arg(value < 0 ? QStringLiteral("-") : QString(),
+             QString::number(mantissa, 'g', QLocale::FloatingPointShortest),
+             QString::number(qint64(exponent)));
 }
 
 QString integerToText(qint64 value)

@@ -4,8 +4,11 @@
 //   time text       H时m分s秒           9时5分0秒
 //   date-time text  date text + time text  2026年12月1日9时5分0秒
 // Text to date-time also reads a date text followed by an hour and "点" or
-// "时" (2026年12月1日13点), and ISO forms (2026-12-01, 2026-12-01 09:05:00,
-// 2026/12/1). Anything else is invalid.
+// "时" (2026年12月1日13点), ISO forms (2026-12-01, 2026-12-01 09:05:00,
+// 2026/12/1) and the forms people type: dotted (2026.12.1), compact
+// (20261201), "号" for "日" (2026年12月1号), and after any date a time of
+// day in either form (2026年12月1日8:30, 2026-12-01 8点). Anything else is
+// invalid.
 // Typed dates are read as typed numbers are: full-width digits and marks
 // count as their ASCII forms (２０２６年１２月１日). A two-digit year lies in
 // 1950–2049 (26年12月1日 and 26-12-1 are 2026); other years outside
@@ -51,8 +54,9 @@ qint64 textToInteger(const QString &text, bool *overflow);
 
 // The ranges of the stored numbers: a small integer (type code 2, 16 bits),
 // an integer (type code 3, 32 bits) and a real number (type code 5, any
-// finite double).
-enum class NumberRange { SmallInteger, Integer, Real };
+// finite double); and a count of pieces, an integer column that holds no
+// number below zero (-1 and -0.5 lie outside it).
+enum class NumberRange { SmallInteger, Integer, Real, Count };
 // Whether the number a text shows lies within the range: read as
 // textToNumber reads it, and for the integer ranges cut toward zero. A
 // number too large for a double ("1e400") lies within none. Text that is no
@@ -62,6 +66,13 @@ bool numberInRange(const QString &text, NumberRange range);
 // ranges; a real number is cut toward zero first).
 bool numberInRange(double value, NumberRange range);
 QString numberToText(double value);
+// The text of a number the program works out (a total, a product) for a box
+// a save reads again. Worked out in long double, a sum or product of typed
+// numbers does not overflow; its text is numberToText's while it lies within
+// what a 64-bit integer holds, otherwise the number in exponent form ("1e400",
+// "-2.5e30"), which a save reads as the number it is and refuses as beyond
+// its column, never as 0.
+QString computedNumberText(long double value);
 QString integerToText(qint64 value);
 
 QDateTime now();

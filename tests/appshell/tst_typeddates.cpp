@@ -44,7 +44,11 @@ void TestTypedDates::readForSave_data()
     QTest::newRow("29 February, no leap year") << "2025年2月29日" << false << QDateTime()
                                                << refused.arg("2025年2月29日");
     QTest::newRow("weekday word") << "下周二" << false << QDateTime() << refused.arg("下周二");
-    QTest::newRow("dotted date") << "2026.9.1" << false << QDateTime() << refused.arg("2026.9.1");
+    QTest::newRow("dotted, no such day") << "2026.9.31" << false << QDateTime() << refused.arg("2026.9.31");
+    QTest::newRow("dotted date") << "2026.9.1" << true << dt(2026, 9, 1) << QString();
+    QTest::newRow("compact date") << "20260901" << true << dt(2026, 9, 1) << QString();
+    QTest::newRow("号 and H:mm") << "2026年9月1号8:30" << true << dt(2026, 9, 1, 8, 30) << QString();
+    QTest::newRow("iso date, H点") << "2026-09-01 8点" << true << dt(2026, 9, 1, 8) << QString();
     QTest::newRow("hour 25") << "2026年9月1日25时0分0秒" << false << QDateTime()
                              << refused.arg("2026年9月1日25时0分0秒");
     QTest::newRow("blanks around are dropped") << " 下周二 " << false << QDateTime() << refused.arg("下周二");
@@ -121,7 +125,11 @@ void TestTypedDates::readAsFilterBound_data()
     QTest::newRow("30 February") << "2026年2月30日" << false << QDateTime() << refused.arg("2026年2月30日");
     QTest::newRow("iso 30 February") << "2026-02-30" << false << QDateTime() << refused.arg("2026-02-30");
     QTest::newRow("weekday word") << "下周二" << false << QDateTime() << refused.arg("下周二");
-    QTest::newRow("dotted date") << "2026.9.1" << false << QDateTime() << refused.arg("2026.9.1");
+    QTest::newRow("dotted, no such day") << "2026.9.31" << false << QDateTime() << refused.arg("2026.9.31");
+    QTest::newRow("dotted date") << "2026.9.1" << true << dt(2026, 9, 1) << QString();
+    QTest::newRow("compact date") << "20260901" << true << dt(2026, 9, 1) << QString();
+    QTest::newRow("号 and H:mm") << "2026年9月1号8:30" << true << dt(2026, 9, 1, 8, 30) << QString();
+    QTest::newRow("iso date, H点") << "2026-09-01 8点" << true << dt(2026, 9, 1, 8) << QString();
     QTest::newRow("empty") << "" << false << QDateTime() << QStringLiteral("开始日期不能为空");
     QTest::newRow("date text") << "2026年9月1日" << true << dt(2026, 9, 1) << QString();
     QTest::newRow("date-time text") << "2026年9月1日8时0分0秒" << true << dt(2026, 9, 1, 8) << QString();

@@ -25,6 +25,8 @@ private slots:
     void numberRange();
     void numberToText_data();
     void numberToText();
+    void computedNumberText_data();
+    void computedNumberText();
     void dateArithmetic_data();
     void dateArithmetic();
     void daysBetween_data();
@@ -105,6 +107,23 @@ void TestConvert::textToDateTime_data()
     QTest::newRow("full-width two-digit year") << "２６年１２月１日" << dt(2026, 12, 1);
     QTest::newRow("first year") << "1900年1月1日" << dt(1900, 1, 1);
     QTest::newRow("last year") << "2100-12-31 23:59:59" << dt(2100, 12, 31, 23, 59, 59);
+    // The forms people type.
+    QTest::newRow("dotted date") << "2026.9.1" << dt(2026, 9, 1);
+    QTest::newRow("dotted, padded") << "2026.12.01" << dt(2026, 12, 1);
+    QTest::newRow("dotted with time") << "2026.12.1 8:30" << dt(2026, 12, 1, 8, 30);
+    QTest::newRow("dotted, two-digit year") << "26.12.1" << dt(2026, 12, 1);
+    QTest::newRow("compact") << "20261201" << dt(2026, 12, 1);
+    QTest::newRow("compact with time") << "20261201 08:30:15" << dt(2026, 12, 1, 8, 30, 15);
+    QTest::newRow("号 for 日") << "2026年12月1号" << dt(2026, 12, 1);
+    QTest::newRow("号 with hour") << "2026年12月1号13点" << dt(2026, 12, 1, 13);
+    QTest::newRow("Chinese date, H:mm") << "2026年12月1日8:30" << dt(2026, 12, 1, 8, 30);
+    QTest::newRow("Chinese date, blank, H:mm:ss") << "2026年12月1日 8:30:05" << dt(2026, 12, 1, 8, 30, 5);
+    QTest::newRow("iso date, H点") << "2026-12-01 8点" << dt(2026, 12, 1, 8);
+    QTest::newRow("iso date, H时m分") << "2026-12-01 8时30分" << dt(2026, 12, 1, 8, 30);
+    QTest::newRow("slashes, H点") << "2026/12/1 20点" << dt(2026, 12, 1, 20);
+    QTest::newRow("full-width dotted") << "２０２６．１２．１" << dt(2026, 12, 1);
+    QTest::newRow("full-width compact") << "２０２６１２０１" << dt(2026, 12, 1);
+    QTest::newRow("full-width colon after 日") << "2026年12月1日8：30" << dt(2026, 12, 1, 8, 30);
 
     QTest::newRow("empty") << "" << QDateTime();
     QTest::newRow("blank") << "   " << QDateTime();
@@ -123,7 +142,6 @@ void TestConvert::textToDateTime_data()
     QTest::newRow("time alone") << "9时5分0秒" << QDateTime();
     QTest::newRow("number") << "46000" << QDateTime();
     QTest::newRow("weekday word") << "下周二" << QDateTime();
-    QTest::newRow("dotted date") << "2026.9.1" << QDateTime();
     QTest::newRow("31 April") << "2026年4月31日" << QDateTime();
     QTest::newRow("month 0") << "2026年0月1日" << QDateTime();
     QTest::newRow("day 0") << "2026-09-00" << QDateTime();
@@ -135,6 +153,21 @@ void TestConvert::textToDateTime_data()
     QTest::newRow("iso year 26 written whole") << "0026-12-01 08:00:00" << QDateTime();
     QTest::newRow("before 1900") << "1899年12月31日" << QDateTime();
     QTest::newRow("after 2100") << "2101-01-01" << QDateTime();
+    QTest::newRow("dotted, mixed separators") << "2026.12-1" << QDateTime();
+    QTest::newRow("dotted 30 February") << "2026.2.30" << QDateTime();
+    QTest::newRow("dotted, before 1900") << "1899.12.31" << QDateTime();
+    QTest::newRow("compact, after 2100") << "21010101" << QDateTime();
+    QTest::newRow("compact, month 13") << "20261301" << QDateTime();
+    QTest::newRow("compact, seven figures") << "2026121" << QDateTime();
+    QTest::newRow("compact, nine figures") << "202612011" << QDateTime();
+    QTest::newRow("compact, six figures") << "261201" << QDateTime();
+    QTest::newRow("compact, time without blank") << "2026120108:30" << QDateTime();
+    QTest::newRow("号, month only") << "2026年12号" << QDateTime();
+    QTest::newRow("H:mm, minute 60") << "2026年12月1日8:60" << QDateTime();
+    QTest::newRow("iso date, hour 24 点") << "2026-12-01 24点" << QDateTime();
+    QTest::newRow("iso date, time without blank") << "2026-12-018点" << QDateTime();
+    QTest::newRow("iso date, T alone") << "2026-12-01T" << QDateTime();
+    QTest::newRow("date, words after") << "2026-12-01 上午" << QDateTime();
     QTest::newRow("full-width after 2100") << "２２２６年１月１日" << QDateTime();
 }
 
@@ -316,6 +349,14 @@ void TestConvert::numberRange_data()
     QTest::newRow("no number") << "三百" << integer << true << false;
     QTest::newRow("infinity spelt out") << "inf" << real << true << false;
     QTest::newRow("empty") << "" << small << true << false;
+    const int count = int(NumberRange::Count);
+    QTest::newRow("count: zero") << "0" << count << true << false;
+    QTest::newRow("count: top") << "2147483647" << count << true << false;
+    QTest::newRow("count: one above") << "2147483648" << count << false << false;
+    QTest::newRow("count: minus one") << "-1" << count << false << false;
+    QTest::newRow("count: a fraction below zero") << "-0.5" << count << false << false;
+    QTest::newRow("count: full-width minus one") << "－１" << count << false << false;
+    QTest::newRow("count: no number") << "件" << count << true << false;
 }
 
 void TestConvert::numberRange()
@@ -355,6 +396,36 @@ void TestConvert::numberToText()
     QFETCH(QString, expected);
     QCOMPARE(platform::numberToText(value), expected);
     QCOMPARE(platform::textToNumber(platform::numberToText(value)), value == 0.1 + 0.2 ? 0.3 : value);
+}
+
+void TestConvert::computedNumberText_data()
+{
+    // The number worked out is the product a × b, in long double.
+    QTest::addColumn<double>("a");
+    QTest::addColumn<double>("b");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("realColumn");   // within a real column when read again
+    QTest::newRow("a plain total") << 50.5 << 7.2 << "363.6" << true;
+    QTest::newRow("negative") << -12.5 << 7.3 << "-91.25" << true;
+    QTest::newRow("whole") << 4000000000.0 << 1.0 << "4000000000" << true;
+    QTest::newRow("beyond a 64-bit integer") << 1e10 << 1e10 << "1e20" << true;
+    QTest::newRow("1e200 x 1e200") << 1e200 << 1e200 << "1e400" << false;
+    QTest::newRow("negative beyond a double") << 3e200 << -5e200 << "-1.5e401" << false;
+}
+
+void TestConvert::computedNumberText()
+{
+    QFETCH(double, a);
+    QFETCH(double, b);
+    QFETCH(QString, expected);
+    QFETCH(bool, realColumn);
+    const long double value = static_cast<long double>(a) * b;
+    const QString text = platform::computedNumberText(value);
+    QCOMPARE(text, expected);
+    // Read again by a save, the text is the number it shows: beyond a real
+    // column when it is beyond a double, and never 0.
+    QCOMPARE(platform::numberInRange(text, platform::NumberRange::Real), realColumn);
+    QCOMPARE(platform::numberInRange(text, platform::NumberRange::Integer), std::fabs(value) < 2147483648.0L);
 }
 
 void TestConvert::dateArithmetic_data()

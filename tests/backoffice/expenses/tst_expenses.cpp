@@ -337,11 +337,11 @@ void TestExpenses::unreadableDateIsRefused()
     MainWindow *main = openPage();
     const Form f = forms().at(form);
     fill(main, f);
-    QVERIFY(type(main, dateBox, QStringLiteral("2026.3.2")));
+    QVERIFY(type(main, dateBox, QStringLiteral("2026.3.32")));
     QVERIFY(click(main, QString::fromUtf8(f.button)));
-    QCOMPARE(fx.dialogs().messages(), QStringList{boxName + QStringLiteral("无法识别: 2026.3.2")});
+    QCOMPARE(fx.dialogs().messages(), QStringList{boxName + QStringLiteral("无法识别: 2026.3.32")});
     QVERIFY(rows(QString::fromUtf8(f.table)).isEmpty());
-    QCOMPARE(text(main, dateBox), QStringLiteral("2026.3.2"));
+    QCOMPARE(text(main, dateBox), QStringLiteral("2026.3.32"));
     QVERIFY(!main->数据库连接_主界面.isConnected());
 }
 
@@ -554,8 +554,8 @@ void TestExpenses::exportRefusesAnUnreadableDate_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focused");
-    QTest::newRow("dotted first date") << QStringLiteral("2026.9.1") << QStringLiteral("2026年9月30日")
-                                       << QStringLiteral("从日期无法识别: 2026.9.1")
+    QTest::newRow("dotted first date") << QStringLiteral("2026.9.31") << QStringLiteral("2026年9月30日")
+                                       << QStringLiteral("从日期无法识别: 2026.9.31")
                                        << QStringLiteral("编辑框_后勤支出_从日期");
     QTest::newRow("letters as last date") << QStringLiteral("2026年9月1日") << QStringLiteral("abc")
                                           << QStringLiteral("到日期无法识别: abc")

@@ -235,9 +235,9 @@ void TestMarketingStaff::unreadableBirthDateIsRefused()
     QVERIFY(fx.isValid());
     auto *w = openPage();
     fillForm(w, QStringLiteral("周七"));
-    type(w, QStringLiteral("编辑框_市场人员_出生日期"), QStringLiteral("1990.5.6"));
+    type(w, QStringLiteral("编辑框_市场人员_出生日期"), QStringLiteral("1990.5.36"));
     QVERIFY(click(w, QStringLiteral("按钮_市场人员_录入保存")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("出生日期无法识别: 1990.5.6")});
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("出生日期无法识别: 1990.5.36")});
     QCOMPARE(rowCount(kDb, QStringLiteral("市场人员")), 0);
     QCOMPARE(text(w, QStringLiteral("编辑框_市场人员_姓名")), QStringLiteral("周七"));
 }

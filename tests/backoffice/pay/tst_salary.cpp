@@ -363,8 +363,8 @@ void TestSalary::payDateIsStoredAsTyped_data()
                           << QStringLiteral("保存成功!");
     QTest::newRow("with a time of day") << QStringLiteral("2026年11月30日9时30分")
                                         << QStringLiteral("2026-11-30 09:30:00") << QStringLiteral("保存成功!");
-    QTest::newRow("unreadable") << QStringLiteral("2026.11.30") << QString()
-                                << QStringLiteral("发放日期无法识别: 2026.11.30");
+    QTest::newRow("unreadable") << QStringLiteral("2026.11.31") << QString()
+                                << QStringLiteral("发放日期无法识别: 2026.11.31");
     QTest::newRow("no date") << QStringLiteral("月底") << QString() << QStringLiteral("发放日期无法识别: 月底");
 }
 

@@ -435,8 +435,8 @@ void TestGeneralManagerQuery::unreadablePeriodIsReported_data()
     QTest::addColumn<QString>("to");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focused");
-    QTest::newRow("dotted from") << QStringLiteral("2026.9.1") << kTo
-                                 << QStringLiteral("从日期无法识别: 2026.9.1") << QStringLiteral("编辑框_总经理_从日期");
+    QTest::newRow("dotted from") << QStringLiteral("2026.9.31") << kTo
+                                 << QStringLiteral("从日期无法识别: 2026.9.31") << QStringLiteral("编辑框_总经理_从日期");
     QTest::newRow("letters to") << kFrom << QStringLiteral("abc") << QStringLiteral("到日期无法识别: abc")
                                 << QStringLiteral("编辑框_总经理_到日期");
     // A typed text never becomes query text.
