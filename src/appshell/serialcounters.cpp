@@ -2,7 +2,10 @@
 
 #include "appshell/dbaccess.h"
 #include "appshell/programstate.h"
+#include "platform/dialogs.h"
 #include "platform/programfolder.h"
+
+#include <QLineEdit>
 
 namespace appshell {
 
@@ -84,6 +87,16 @@ bool serialCounterReady(SerialKind kind)
     return !nextSerialNumber(kind).trimmed().isEmpty();
 }
 
+bool serialCountersUnreadable()
+{
+    return hasProgramState() && (g_numbersLoadFailed || g_countsLoadFailed);
+}
+
+bool serialCounterBlocksSaves(SerialKind kind)
+{
+    return hasProgramState() && !serialCountersUnreadable() && nextSerialNumber(kind).trimmed().isEmpty();
+}
+
 QString serialCounterUnavailableMessage(SerialKind kind)
 {
     return serialKindName(kind)
@@ -102,6 +115,16 @@ bool isWellFormedSerialNumber(const QString &text)
             return false;
     }
     return true;
+}
+
+QString typedSerialNumber(const QString &text)
+{
+    QString number = text.trimmed();
+    for (QChar &ch : number) {
+        if (ch.unicode() >= u'a' && ch.unicode() <= u'z')
+            ch = QChar(char16_t(ch.unicode() - u'a' + u'A'));
+    }
+    return number;
 }
 
 namespace {
@@ -369,8 +392,10 @@ bool serialNumberStored(platform::DbConnection &documents, SerialKind kind, cons
     const SerialDocumentTable where = serialDocumentTable(kind);
     platform::RecordSet recordSet;
     recordSet.bind(&documents);
-    const bool read = recordSet.open(QStringLiteral("select count(*) from %1 where %2 = ?").arg(where.table, where.column),
-                                     platform::OpenSql, {number})
+    // A number held in another spelling (stored before numbers were read in
+    // upper case) is the same number.
+    const bool read = recordSet.open(QStringLiteral("select count(*) from %1 where upper(%2) = ?").arg(where.table, where.column),
+                                     platform::OpenSql, {typedSerialNumber(number)})
         && recordSet.first();
     const bool stored = read && recordSet.readInt(0) > 0;
     recordSet.close();
@@ -397,6 +422,9 @@ SerialCounterValue skipStoredSerialNumbers(SerialCounterValue value,
 
 QString proposedSerialNumber(SerialKind kind)
 {
+    // Without the counters every number is typed by hand.
+    if (serialCountersUnreadable())
+        return QString();
     const QString inMemory = nextSerialNumber(kind);
     if (!serialCounterReady(kind))
         return inMemory;
@@ -426,6 +454,10 @@ SerialNumberIssue::~SerialNumberIssue()
 bool SerialNumberIssue::prepare(platform::DbConnection &documents, QString *reason)
 {
     rollback();
+    // The number was typed by hand, as the login said; the counters that
+    // could not be read are left alone.
+    if (serialCountersUnreadable())
+        return true;
     const QString unavailable = serialCounterUnavailableMessage(m_kind);
     if (!serialCounterReady(m_kind)) {
         *reason = unavailable;
@@ -462,7 +494,7 @@ bool SerialNumberIssue::prepare(platform::DbConnection &documents, QString *reas
 bool SerialNumberIssue::commit()
 {
     if (!m_prepared)
-        return false;
+        return serialCountersUnreadable();
     const bool committed = m_system->commit();
     if (committed)
         rememberStored(m_kind, m_value);
@@ -479,6 +511,40 @@ void SerialNumberIssue::rollback()
         m_system->rollback();
     m_prepared = false;
     m_system.reset();
+}
+
+void ProposedNumberBox::propose()
+{
+    m_proposed = proposedSerialNumber(m_kind);
+    m_box->setText(m_proposed);
+}
+
+QString ProposedNumberBox::number() const
+{
+    return typedSerialNumber(m_box->text());
+}
+
+bool ProposedNumberBox::holdsProposal() const
+{
+    return !m_proposed.isEmpty() && m_box->text() == m_proposed && !m_box->isModified();
+}
+
+void ProposedNumberBox::reportTaken(const QString &number)
+{
+    if (holdsProposal()) {
+        const QString taken = m_proposed;
+        propose();
+        if (!m_proposed.isEmpty() && typedSerialNumber(m_proposed) != typedSerialNumber(taken)) {
+            const QString kind = serialKindName(m_kind);
+            platform::showMessage(QStringLiteral("%1%2已经存在(已被另一处保存)!\n已换成下一个未用的%1%3,"
+                                                 "其余内容未变,请核对后再次保存.")
+                                      .arg(kind, number, m_proposed));
+            m_box->setFocus();
+            return;
+        }
+    }
+    platform::showMessage(serialNumberTakenMessage(m_kind, number));
+    m_box->setFocus();
 }
 
 } // namespace appshell

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 
+class QLineEdit;
+
 namespace appshell {
 
 // The four kinds, named in the tables 业务单号, 检货号, 发货清单号 and 调度单号.
@@ -26,12 +28,29 @@ qint64 serialCount(SerialKind kind);
 // next number is not empty. A saver refuses its document when this is false.
 bool serialCounterReady(SerialKind kind);
 
+// True while the counters could not be read from system.mdb at the start
+// (the login said "…你得手动输入单号值了"): the forms propose no number, a
+// number the user types is stored when no document of its kind holds it,
+// and the counters are left as they are.
+bool serialCountersUnreadable();
+
+// True when a saver refuses its document because the kind's counter, read
+// from system.mdb, holds no number (a start value was never set).
+bool serialCounterBlocksSaves(SerialKind kind);
+
 // The message a saver shows when it refuses a document because the kind's
-// counter is not ready.
+// counter is empty.
 QString serialCounterUnavailableMessage(SerialKind kind);
 
 // True when text is a well-formed serial number: 9 digits or Latin letters.
 bool isWellFormedSerialNumber(const QString &text);
+
+// A typed document number (order, inspection, shipping list, dispatch) as
+// the documents hold it: without blanks around, its Latin letters in upper
+// case ("dd2500117 " is DD2500117). Every save of a document and every
+// lookup or filter by a typed number reads the box through it, so that one
+// number is never stored, or looked for, in two spellings.
+QString typedSerialNumber(const QString &text);
 
 // Makes the changed ones of the four start numbers (业务单号, 检货号,
 // 发货清单号, 调度单号 in this order) the next numbers, each with the count
@@ -72,7 +91,8 @@ struct SerialDocumentTable {
 };
 SerialDocumentTable serialDocumentTable(SerialKind kind);
 
-// True when a stored document of the kind holds the number, read through the
+// True when a stored document of the kind holds the number, in whatever
+// letter case (see typedSerialNumber), read through the
 // connection (connected to the kind's database; inside the caller's
 // transaction when it has one). *readFailed is set when the table could not
 // be read.
@@ -95,9 +115,41 @@ SerialCounterValue skipStoredSerialNumbers(SerialCounterValue value,
 // The number a form proposes for a new document of the kind: the counter's
 // next number as stored in system.mdb, moved on past every number that a
 // stored document of the kind holds, so that the proposal is always free.
-// The counter in memory is brought to what is stored. Without a readable
-// counter, the number in memory.
+// The counter in memory is brought to what is stored. While the counters
+// are unreadable (serialCountersUnreadable), none; when the counter cannot
+// be read now, the number in memory.
 QString proposedSerialNumber(SerialKind kind);
+
+// The number box of a document form (order, inspection, shipping list,
+// dispatch). The program proposes the next free number in it; the user may
+// type another one instead.
+class ProposedNumberBox {
+public:
+    explicit ProposedNumberBox(SerialKind kind) : m_kind(kind) {}
+    // The form's number box, once the form has built it.
+    void attach(QLineEdit *box) { m_box = box; }
+
+    // Puts the number proposed now (proposedSerialNumber) into the box.
+    void propose();
+    // The number a save stores or a lookup looks for: the box's text read
+    // by typedSerialNumber.
+    QString number() const;
+    // True while the box holds the number the program proposed, not typed
+    // over by the user (an edit undone again counts as not typed).
+    bool holdsProposal() const;
+    // Tells that a save was refused because a stored document holds the
+    // number (another desk stored it first). When the box held the
+    // program's proposal, the next free number is proposed in its place
+    // and the message says so; the rest of the form stays as typed. A
+    // number the user typed is never replaced: the message asks for
+    // another one. The box gets the focus either way.
+    void reportTaken(const QString &number);
+
+private:
+    SerialKind m_kind;
+    QLineEdit *m_box = nullptr;
+    QString m_proposed;
+};
 
 // The count that lets a start value continue from its own last digits: the
 // value of the digits it ends with (YW2799005 gives 2799005, so that the
@@ -121,7 +173,9 @@ public:
     SerialNumberIssue &operator=(const SerialNumberIssue &) = delete;
 
     // False, with the reason a saver shows, when the counter is empty or
-    // could not be read or written; the saver then stores nothing.
+    // could not be read or written; the saver then stores nothing. While the
+    // counters are unreadable (serialCountersUnreadable) the document keeps
+    // the number typed for it and the counters are not touched: true.
     bool prepare(platform::DbConnection &documents, QString *reason);
     // Keeps the counters written by prepare (after the document's commit).
     // A failure here leaves the stored counter behind; the next proposal

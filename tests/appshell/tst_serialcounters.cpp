@@ -106,6 +106,9 @@ private slots:
     void anotherCopyIsNeverSetBack();
     void startValuesNumberForward_data();
     void startValuesNumberForward();
+    void typedSerialNumber_data();
+    void typedSerialNumber();
+    void unreadableCountersLeaveTypedNumbersAlone();
 };
 
 void TestSerialCounters::cleanup()
@@ -490,6 +493,9 @@ void TestSerialCounters::storedNumbersAreSkipped_data()
         << QStringList{"FH2600003", "FH2600005", "FH2600006"};
     QTest::newRow("dispatch far ahead only") << SerialKind::Dispatch << 3 << QStringList{"DD2600099"}
                                              << QStringList{"DD2600002", "DD2600003", "DD2600004"};
+    // A number stored in another letter case is the same number.
+    QTest::newRow("dispatch stored in lower case") << SerialKind::Dispatch << 3 << QStringList{"dd2600002"}
+                                                   << QStringList{"DD2600003", "DD2600004", "DD2600005"};
 }
 
 void TestSerialCounters::storedNumbersAreSkipped()
@@ -675,6 +681,59 @@ void TestSerialCounters::startValuesNumberForward()
         QCOMPARE(storedCounters().numbers.mid(1), inspections.numbers.mid(1));
         QCOMPARE(storedCounters().counts.mid(1), inspections.counts.mid(1));
     }
+}
+
+void TestSerialCounters::typedSerialNumber_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("upper case") << "DD2500117" << "DD2500117";
+    QTest::newRow("lower case") << "dd2500117" << "DD2500117";
+    QTest::newRow("mixed, blanks around") << " Yw2600001  " << "YW2600001";
+    QTest::newRow("digits only") << "123456789" << "123456789";
+    QTest::newRow("empty") << "" << "";
+}
+
+void TestSerialCounters::typedSerialNumber()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, number);
+    QCOMPARE(appshell::typedSerialNumber(typed), number);
+}
+
+// While the counters cannot be read, nothing is proposed, and the part of
+// the counters in a save lets the typed number through without touching
+// them.
+void TestSerialCounters::unreadableCountersLeaveTypedNumbersAlone()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(execute(QStringLiteral("system.mdb"), QStringLiteral("alter table 累加单号值 rename to 累加单号值_旧")));
+    appshell::InitProgramState();
+    loadCounters();
+    QVERIFY(execute(QStringLiteral("system.mdb"), QStringLiteral("alter table 累加单号值_旧 rename to 累加单号值")));
+    const StoredCounters before = storedCounters();
+    QVERIFY(appshell::serialCountersUnreadable());
+    QVERIFY(!appshell::serialCounterBlocksSaves(SerialKind::Order));
+    QCOMPARE(appshell::proposedSerialNumber(SerialKind::Order), QString());
+    platform::DbConnection documents;
+    QVERIFY(documents.connect(platform::dataPath(QStringLiteral("main.mdb"))));
+    appshell::SerialNumberIssue issue(SerialKind::Order);
+    QString reason;
+    QVERIFY(issue.prepare(documents, &reason));
+    QVERIFY(reason.isEmpty());
+    QVERIFY(issue.commit());
+    QCOMPARE(storedCounters().numbers, before.numbers);
+    QCOMPARE(storedCounters().counts, before.counts);
+
+    // An empty counter read as such still refuses its documents.
+    QVERIFY(execute(QStringLiteral("system.mdb"), QStringLiteral("update 累加单号值 set 业务单号 = ''")));
+    appshell::FreeProgramState();
+    appshell::InitProgramState();
+    loadCounters();
+    QVERIFY(!appshell::serialCountersUnreadable());
+    QVERIFY(appshell::serialCounterBlocksSaves(SerialKind::Order));
+    QVERIFY(!appshell::serialCounterBlocksSaves(SerialKind::Dispatch));
 }
 
 QTEST_MAIN(TestSerialCounters)

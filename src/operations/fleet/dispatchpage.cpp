@@ -46,6 +46,7 @@ DispatchPage::DispatchPage(QWidget *parent)
       m_window(qobject_cast<appshell::FleetWindow *>(parent))
 {
     ui->setupUi(this);
+    m_number.attach(ui->编辑框_车辆调度_调度单号);
     platform::setGbkLimit(ui->编辑框_车辆调度_调度单号, 9);
     platform::setGbkLimit(ui->编辑框_车辆调度_车牌号, 12);
     platform::setGbkLimit(ui->编辑框_车辆调度_司机姓名, 8);
@@ -74,7 +75,7 @@ bool DispatchPage::eventFilter(QObject *watched, QEvent *event)
 
 void DispatchPage::showNextDispatchNumber()
 {
-    ui->编辑框_车辆调度_调度单号->setText(appshell::proposedSerialNumber(appshell::SerialKind::Dispatch));
+    m_number.propose();
 }
 
 void DispatchPage::prepareDispatchEntry()
@@ -89,7 +90,7 @@ void DispatchPage::SaveDispatch()
 {
     if (!appshell::requireText(ui->编辑框_车辆调度_调度单号, QStringLiteral("请输入调度单号!")))
         return;
-    const QString number = ui->编辑框_车辆调度_调度单号->text();
+    const QString number = m_number.number();
     QDateTime pickupTime;
     QDateTime expectedReturn;
     QDateTime actualReturn;
@@ -125,22 +126,28 @@ void DispatchPage::SaveDispatch()
     } else {
         // Without a counter the next dispatch would be proposed the same
         // number.
-        if (!appshell::serialCounterReady(appshell::SerialKind::Dispatch)) {
+        if (appshell::serialCounterBlocksSaves(appshell::SerialKind::Dispatch)) {
             platform::showMessage(appshell::serialCounterUnavailableMessage(appshell::SerialKind::Dispatch));
             return;
         }
-        // A new dispatch under a number no dispatch holds. The counter moves
-        // on only past numbers that are stored, in the same transaction: a
-        // hand-typed number leaves the counter's own number free.
+        // A new dispatch under a number no dispatch holds, in whatever
+        // letter case. The counter moves on only past numbers that are
+        // stored, in the same transaction: a hand-typed number leaves the
+        // counter's own number free.
         appshell::SerialNumberIssue issue(appshell::SerialKind::Dispatch);
         QString reason;
-        result = fleet::appendRecord(*window, kTable, values, QStringLiteral("调度单号"),
-                                     [&] { return issue.prepare(window->数据库连接_调度, &reason); });
+        result = fleet::appendRecord(
+            *window, kTable, values, QString(), [&] { return issue.prepare(window->数据库连接_调度, &reason); },
+            [&](platform::DbConnection &connection, bool *failed) {
+                return appshell::serialNumberStored(connection, appshell::SerialKind::Dispatch, number, failed);
+            });
         if (!result.ok()) {
             issue.rollback();
             if (result.outcome == fleet::Outcome::Duplicate) {
-                platform::showMessage(appshell::serialNumberTakenMessage(appshell::SerialKind::Dispatch, number));
-                ui->编辑框_车辆调度_调度单号->setFocus();
+                // A proposed number taken meanwhile gives way to the next
+                // free one; a number typed by hand stays.
+                m_number.reportTaken(number);
+                showChangeMode();
                 return;
             }
             if (!reason.isEmpty()) {
@@ -172,7 +179,7 @@ void DispatchPage::ResetDispatchForm()
 
 void DispatchPage::FindDispatchByNumber()
 {
-    const QString number = ui->编辑框_车辆调度_调度单号->text();
+    const QString number = m_number.number();
     if (!appshell::requireText(number, QStringLiteral("请先输入要查询的调度单号!")))
         return;
     appshell::FleetWindow *window = fleetWindow();
@@ -223,7 +230,7 @@ void DispatchPage::showChangeMode()
 {
     QPushButton *save = ui->按钮_车辆调度_保存;
     // The save changes the shown dispatch only while the box holds its number.
-    const bool changing = m_shownPosition > 0 && ui->编辑框_车辆调度_调度单号->text() == m_shownNumber;
+    const bool changing = m_shownPosition > 0 && m_number.number() == m_shownNumber;
     save->setText(changing ? kChangeCaption : kSaveCaption);
     save->setToolTip(changing ? QStringLiteral("保存对调度单%1的修改").arg(m_shownNumber) : QString());
 }

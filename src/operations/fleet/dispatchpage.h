@@ -2,6 +2,8 @@
 // Page 3 "车辆调度记录" of the fleet window: each trip of a company vehicle
 // in 调度记录 of ddxx.mdb, under the next dispatch number (调度单号) of the
 // serial counters.
+#include "appshell/serialcounters.h"
+
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -58,6 +60,8 @@ private:
     QString m_shownNumber;
 
     std::unique_ptr<Ui::DispatchPage> ui;
+    // 编辑框_车辆调度_调度单号 and the number proposed in it.
+    appshell::ProposedNumberBox m_number{appshell::SerialKind::Dispatch};
     appshell::FleetWindow *m_window = nullptr;
 };
 

@@ -148,7 +148,8 @@ Result walkFiltered(appshell::FleetWindow &window, const QString &table, const Q
 } // namespace
 
 Result appendRecord(appshell::FleetWindow &window, const QString &table, const Values &values,
-                    const QString &uniqueColumn, const std::function<bool()> &beforeCommit)
+                    const QString &uniqueColumn, const std::function<bool()> &beforeCommit,
+                    const TakenCheck &taken)
 {
     return onTable(window, Opening::Direct, table, [&](platform::RecordSet &recordSet) -> Result {
         platform::DbConnection &connection = window.数据库连接_调度;
@@ -165,6 +166,16 @@ Result appendRecord(appshell::FleetWindow &window, const QString &table, const V
                 if (beforeCommit)
                     connection.rollback();
                 return {Outcome::Duplicate, QString()};
+            }
+        }
+        if (taken) {
+            bool failed = false;
+            const bool isTaken = taken(connection, &failed);
+            if (isTaken || failed) {
+                if (beforeCommit)
+                    connection.rollback();
+                return {failed ? Outcome::NotWritten : Outcome::Duplicate,
+                        failed ? connection.lastError() : QString()};
             }
         }
         Result result;

@@ -20,6 +20,7 @@ class FleetWindow;
 }
 
 namespace platform {
+class DbConnection;
 class TextRows;
 }
 
@@ -61,14 +62,21 @@ struct Result {
     bool ok() const { return outcome == Outcome::Done; }
 };
 
+// Tells whether the key of a record about to be appended is taken, read
+// through the window's connection (inside the append's transaction when it
+// has one); *failed when it could not be read.
+using TakenCheck = std::function<bool(platform::DbConnection &connection, bool *failed)>;
+
 // Appends one record. With a unique column, the records are walked first
 // and the append is refused (Duplicate) when one of them holds exactly the
-// same text in that column. With beforeCommit, the record is written in a
-// transaction and beforeCommit runs once it is written: the record is kept
-// only when beforeCommit gives true (otherwise NotWritten, nothing stored).
+// same text in that column; with a taken check, when it says the key is
+// taken (NotWritten when it could not tell). With beforeCommit, the record
+// is written in a transaction and beforeCommit runs once it is written: the
+// record is kept only when beforeCommit gives true (otherwise NotWritten,
+// nothing stored).
 Result appendRecord(appshell::FleetWindow &window, const QString &table, const Values &values,
                     const QString &uniqueColumn = QString(),
-                    const std::function<bool()> &beforeCommit = {});
+                    const std::function<bool()> &beforeCommit = {}, const TakenCheck &taken = {});
 
 // Writes the values into the record at the position, the table opened
 // without a filter (through FleetDb unless told otherwise). NotFound

@@ -2,6 +2,7 @@
 
 #include "appshell/formcontrols.h"
 #include "appshell/programstate.h"
+#include "appshell/serialcounters.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -36,7 +37,7 @@ void InspectionAnomalyPage::SaveInspectionAnomaly()
     if (!appshell::requireText(ui->编辑框_检货异常_检货号->text(), QStringLiteral("检货号必须填写!")))
         return;
     InspectionAnomalyForm form;
-    form.检货号 = ui->编辑框_检货异常_检货号->text();
+    form.检货号 = appshell::typedSerialNumber(ui->编辑框_检货异常_检货号->text());
     // Whatever the page shows, the anomaly is recorded by the operator who
     // is logged in, at the moment of the save.
     form.操作员 = appshell::state().OperatorSession.姓名;

@@ -15,6 +15,7 @@ InspectionEntryPage::InspectionEntryPage(QWidget *window)
     : InspectionPage(window), ui(std::make_unique<Ui::InspectionEntryPage>())
 {
     ui->setupUi(this);
+    m_number.attach(ui->编辑框_检货信息_检货号);
     platform::setGbkLimit(ui->编辑框_检货信息_检货号, 9);
     platform::setGbkLimit(ui->编辑框_检货信息_检货员, 8);
     // The inspector is the operator who is logged in.
@@ -35,13 +36,13 @@ void InspectionEntryPage::prepareEntry(const QString &inspector)
 
 void InspectionEntryPage::InitInspectionWindow()
 {
-    ui->编辑框_检货信息_检货号->setText(appshell::proposedSerialNumber(SerialKind::Inspection));
+    m_number.propose();
 }
 
 InspectionForm InspectionEntryPage::form() const
 {
     InspectionForm f;
-    f.检货号 = ui->编辑框_检货信息_检货号->text();
+    f.检货号 = m_number.number();
     f.检货员 = ui->编辑框_检货信息_检货员->text();
     f.检货时间 = ui->编辑框_检货信息_检货时间->text();
     f.货物名称 = ui->编辑框_检货信息_货物名称->text();
@@ -66,12 +67,12 @@ void InspectionEntryPage::SaveInspection()
     QDateTime when;
     if (!appshell::readDateBox(ui->编辑框_检货信息_检货时间, QStringLiteral("检货时间"), when))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_检货信息_实际件数, QStringLiteral("实际件数")},
+    if (!appshell::checkNumberBoxes({{ui->编辑框_检货信息_实际件数, QStringLiteral("实际件数"), platform::NumberRange::Count},
                                      {ui->编辑框_检货信息_实际重量, QStringLiteral("实际重量")},
                                      {ui->编辑框_检货信息_实际体积, QStringLiteral("实际体积")},
                                      {ui->编辑框_检货信息_计泡重量, QStringLiteral("计泡重量")}}))
         return;
-    if (!appshell::serialCounterReady(SerialKind::Inspection)) {
+    if (appshell::serialCounterBlocksSaves(SerialKind::Inspection)) {
         platform::showMessage(appshell::serialCounterUnavailableMessage(SerialKind::Inspection));
         return;
     }
@@ -84,8 +85,7 @@ void InspectionEntryPage::SaveInspection()
         // The number is not used up and the form keeps what was typed.
         issue.rollback();
         if (duplicate) {
-            platform::showMessage(appshell::serialNumberTakenMessage(SerialKind::Inspection, typed.检货号));
-            ui->编辑框_检货信息_检货号->setFocus();
+            m_number.reportTaken(typed.检货号);
         } else {
             platform::showMessage(reason.isEmpty() ? QStringLiteral("保存失败!")
                                                    : QStringLiteral("保存失败!\n") + reason);
@@ -99,7 +99,7 @@ void InspectionEntryPage::SaveInspection()
 
 void InspectionEntryPage::ResetInspectionForm()
 {
-    ui->编辑框_检货信息_检货号->setText(appshell::proposedSerialNumber(SerialKind::Inspection));
+    m_number.propose();
     ui->编辑框_检货信息_检货时间->setText(platform::dateTimeToText(platform::now()));
     appshell::clearBoxes({ui->编辑框_检货信息_货物名称, ui->编辑框_检货信息_实际件数,
                           ui->编辑框_检货信息_实际重量, ui->编辑框_检货信息_实际体积});

@@ -2,6 +2,7 @@
 // Page 1 "检货基本信息" of the inspection window: an inspection is entered
 // under the next inspection number and saved into 检货及仓库 and the queue
 // 检货临时库.
+#include "appshell/serialcounters.h"
 #include "operations/orders/inspectionpages.h"
 
 #include <memory>
@@ -32,6 +33,8 @@ private:
     InspectionForm form() const;
 
     std::unique_ptr<Ui::InspectionEntryPage> ui;
+    // 编辑框_检货信息_检货号 and the number proposed in it.
+    appshell::ProposedNumberBox m_number{appshell::SerialKind::Inspection};
 };
 
 } // namespace operations

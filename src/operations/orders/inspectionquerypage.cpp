@@ -1,4 +1,6 @@
 #include "operations/orders/inspectionquerypage.h"
+
+#include "appshell/serialcounters.h"
 #include "operations/recordforms.h"
 
 #include "platform/convert.h"
@@ -23,7 +25,7 @@ InspectionQueryPage::~InspectionQueryPage() = default;
 
 void InspectionQueryPage::FindInspectionByOrder()
 {
-    const QString order = ui->编辑框_检货查询_业务单号->text();
+    const QString order = appshell::typedSerialNumber(ui->编辑框_检货查询_业务单号->text());
     if (!appshell::requireText(order, QStringLiteral("请先输入业务单号,再进行查询.")))
         return;
     showInspection(findInspection(db(), QStringLiteral("业务单号"), order), true);
@@ -31,7 +33,7 @@ void InspectionQueryPage::FindInspectionByOrder()
 
 void InspectionQueryPage::FindInspectionByNumber()
 {
-    const QString number = ui->编辑框_检货查询_检货号->text();
+    const QString number = appshell::typedSerialNumber(ui->编辑框_检货查询_检货号->text());
     if (!appshell::requireText(number, QStringLiteral("请先输入检货号,再进行查询.")))
         return;
     showInspection(findInspection(db(), QStringLiteral("检货号"), number), false);

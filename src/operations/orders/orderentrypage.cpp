@@ -49,6 +49,7 @@ void reportCustomerTable(OpenOutcome outcome)
 OrderEntryPage::OrderEntryPage(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::OrderEntryPage>())
 {
     ui->setupUi(this);
+    m_number.attach(ui->编辑框_受理_业务单号);
 
     // Edit limits in GBK bytes.
     const std::pair<QLineEdit *, int> limits[] = {
@@ -162,7 +163,7 @@ void OrderEntryPage::OpenOrderEntry(appshell::MainWindow &main)
 {
     showDepartmentPage(main, appshell::MainWindow::Page业务单录入, QStringLiteral("外形框_受理_底框"));
     ui->编辑框_受理_希望到达时间->setText(platform::dateToText(platform::today()));
-    ui->编辑框_受理_业务单号->setText(appshell::proposedSerialNumber(appshell::SerialKind::Order));
+    m_number.propose();
     fillConsignorList();
     enterDepartmentPage(main, QStringLiteral("正在进行业务单录入..."));
     RefreshPendingInspections();
@@ -412,6 +413,8 @@ OrderForm OrderEntryPage::orderForm() const
     };
     for (const auto &[column, edit] : edits)
         form.texts.insert(QString::fromUtf8(column), edit->text());
+    // The number as the documents hold it, whatever case it was typed in.
+    form.texts.insert(QStringLiteral("业务单号"), m_number.number());
     form.texts.insert(QStringLiteral("发货方式"), ui->组合框_受理_发货方式->currentText());
     form.texts.insert(QStringLiteral("发货类型"), ui->组合框_受理_发货类型->currentText());
     form.texts.insert(QStringLiteral("结算方式"), ui->组合框_受理_结算方式->currentText());
@@ -450,7 +453,10 @@ void OrderEntryPage::SaveOrder()
         {"实收费用", ui->编辑框_受理_实收费用}, {"运费", ui->编辑框_受理_运费},
     };
     for (const auto &[name, edit] : numbers) {
-        if (!appshell::checkNumberText(edit->text(), QString::fromUtf8(name), platform::NumberRange::Integer, edit))
+        // A count of pieces is never below zero.
+        const bool pieces = edit == ui->编辑框_受理_预计件数 || edit == ui->编辑框_受理_实际件数;
+        if (!appshell::checkNumberText(edit->text(), QString::fromUtf8(name),
+                                       pieces ? platform::NumberRange::Count : platform::NumberRange::Integer, edit))
             return;
     }
     const OrderForm form = orderForm();
@@ -473,8 +479,9 @@ void OrderEntryPage::SaveOrder()
         platform::showMessage(QStringLiteral("打开业务单表失败!"));
         return;
     case SaveOrderOutcome::Duplicate:
-        platform::showMessage(appshell::serialNumberTakenMessage(appshell::SerialKind::Order, number));
-        ui->编辑框_受理_业务单号->setFocus();
+        // The number proposed was taken meanwhile: the next free one is
+        // proposed; a number typed by hand stays for the user to change.
+        m_number.reportTaken(number);
         return;
     case SaveOrderOutcome::Refused:
         platform::showMessage(result.reason.isEmpty() ? QStringLiteral("保存失败!")
@@ -516,7 +523,7 @@ void OrderEntryPage::SaveOrder()
 
 void OrderEntryPage::ResetOrderForm()
 {
-    ui->编辑框_受理_业务单号->setText(appshell::proposedSerialNumber(appshell::SerialKind::Order));
+    m_number.propose();
     for (QComboBox *combo : {ui->组合框_受理_发货方式, ui->组合框_受理_发货类型, ui->组合框_受理_结算方式})
         combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
     // No consignor is chosen for the user: a shipment counts only for the

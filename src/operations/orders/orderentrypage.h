@@ -3,6 +3,7 @@
 // print buttons, and the list of pending inspections (goods inspected and
 // not yet taken by an order), refreshed every minute by the timer
 // 时钟_待处理检货信息刷新 whatever page is shown.
+#include "appshell/serialcounters.h"
 #include "operations/orders/orderstore.h"
 #include "platform/recordset.h"
 
@@ -78,6 +79,8 @@ private:
                        const QString &phone, const QString &mobile, bool setCompany, bool setContact);
 
     std::unique_ptr<Ui::OrderEntryPage> ui;
+    // 编辑框_受理_业务单号 and the number proposed in it.
+    appshell::ProposedNumberBox m_number{appshell::SerialKind::Order};
     QTimer *m_refreshTimer = nullptr;
     // Lists the consignors that contain the typed text under the combo.
     QCompleter *m_consignorMatches = nullptr;

@@ -2,6 +2,7 @@
 
 #include "appshell/dbaccess.h"
 #include "appshell/programstate.h"
+#include "appshell/serialcounters.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
 
@@ -298,11 +299,11 @@ SaveOrderResult storeOrder(platform::DbConnection &connection, platform::RecordS
     inTransaction = true;
 
     const QString number = form.texts.value(QStringLiteral("业务单号"));
-    if (!recordSet.open(QStringLiteral("select 业务单号 from 业务单 where 业务单号 = ?"), platform::OpenSql, {number}))
-        return fail(SaveOrderOutcome::Refused, recordSet.lastError());
-    if (recordSet.first() && !recordSet.isEof())
+    bool readFailed = false;
+    if (appshell::serialNumberStored(connection, appshell::SerialKind::Order, number, &readFailed))
         return fail(SaveOrderOutcome::Duplicate, QString());
-    recordSet.close();
+    if (readFailed)
+        return fail(SaveOrderOutcome::Refused, connection.lastError());
 
     QString reason;
     if (!recordSet.open(kOrders, platform::OpenTable))

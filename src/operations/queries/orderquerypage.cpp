@@ -4,6 +4,7 @@
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
 #include "appshell/departmentwindows/querywindow.h"
+#include "appshell/serialcounters.h"
 #include "operations/queries/orderquerydetailpage.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -123,6 +124,8 @@ OrderQueryForm OrderQueryPage::readForm() const
         if (c.value2)
             input.value2 = c.value2->text();
     }
+    // The order number is looked for as the orders hold it.
+    form[Cond业务单号].value = appshell::typedSerialNumber(form[Cond业务单号].value);
     return form;
 }
 

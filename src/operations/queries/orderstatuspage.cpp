@@ -2,6 +2,7 @@
 
 #include "appshell/pageregistry.h"
 #include "appshell/departmentwindows/querywindow.h"
+#include "appshell/serialcounters.h"
 #include "operations/queries/orderstatusstore.h"
 #include "operations/recordforms.h"
 #include "platform/dialogs.h"
@@ -24,7 +25,7 @@ OrderStatusPage::~OrderStatusPage() = default;
 
 void OrderStatusPage::QueryOrderStatus()
 {
-    const QString number = ui->编辑框_业务状态_业务单号->text();
+    const QString number = appshell::typedSerialNumber(ui->编辑框_业务状态_业务单号->text());
     if (!appshell::requireText(number, QStringLiteral("请先输入要查询的业务单号!")))
         return;
     auto *w = qobject_cast<appshell::QueryWindow *>(window());

@@ -40,6 +40,7 @@ ShippingListEntryPage::ShippingListEntryPage(QWidget *parent)
     : QWidget(parent), ui(std::make_unique<Ui::ShippingListEntryPage>())
 {
     ui->setupUi(this);
+    m_number.attach(ui->编辑框_发货清单_发货清单号);
     table()->setDataSourceName(kDataSourceName);
     // The page starts with the empty sheet; opening the page loads it again.
     if (!table()->loadFile(shippingListTemplatePath())) {
@@ -97,7 +98,7 @@ void ShippingListEntryPage::OpenShippingListEntry(appshell::MainWindow &main)
     rowCounter() = t->rowCount();
     handAddedRows() = 0;
     m_rowSources.clear();
-    ui->编辑框_发货清单_发货清单号->setText(appshell::proposedSerialNumber(appshell::SerialKind::ShippingList));
+    m_number.propose();
     ui->编辑框_发货清单_制单日期->setText(shippingListDateText(platform::now()));
     enterDepartmentPage(main, QStringLiteral("发货清单录入..."));
 }
@@ -173,7 +174,7 @@ void ShippingListEntryPage::LoadTodaysOutgoingGoods()
 void ShippingListEntryPage::writeHeaderRow()
 {
     platform::TableControl *t = table();
-    t->setCellText(kHeaderRow, kHeaderNumberColumn, ui->编辑框_发货清单_发货清单号->text());
+    t->setCellText(kHeaderRow, kHeaderNumberColumn, m_number.number());
     t->setCellText(kHeaderRow, kHeaderDriverColumn, ui->编辑框_发货清单_司机姓名->text());
     t->setCellText(kHeaderRow, kHeaderFeeColumn, ui->编辑框_发货清单_司机运费->text());
     t->setCellText(kHeaderRow, kHeaderPlateColumn, ui->编辑框_发货清单_车牌号->text());
@@ -229,10 +230,11 @@ void ShippingListEntryPage::TotalShippingListColumns()
                                  ui->编辑框_发货清单_总计重量, ui->编辑框_发货清单_总计体积};
     const int count = rowCounter();
     for (int i = 0; i < 4; ++i) {
-        double sum = 0;
+        long double sum = 0;
         for (int row = kShippingListHeaderRows + 1; row <= count; ++row)
             sum = std::trunc(sum + platform::textToNumber(table()->cellText(row, kTotalColumns[i])));
-        totals[i]->setText(platform::integerToText(qint64(sum)));
+        // A sum no column holds is shown as it is; the save refuses it.
+        totals[i]->setText(platform::computedNumberText(sum));
     }
 }
 
@@ -302,7 +304,7 @@ void ShippingListEntryPage::SaveShippingList()
     if (!appshell::readDateBox(ui->编辑框_发货清单_制单日期, QStringLiteral("制单日期"), date))
         return;
     // Without a counter the next list would be proposed the same number.
-    if (!appshell::serialCounterReady(appshell::SerialKind::ShippingList)) {
+    if (appshell::serialCounterBlocksSaves(appshell::SerialKind::ShippingList)) {
         platform::showMessage(appshell::serialCounterUnavailableMessage(appshell::SerialKind::ShippingList));
         return;
     }
@@ -310,8 +312,8 @@ void ShippingListEntryPage::SaveShippingList()
     // stands.
     TotalShippingListColumns();
     if (!appshell::checkNumberBoxes({{ui->编辑框_发货清单_司机运费, QStringLiteral("司机运费")},
-                                     {ui->编辑框_发货清单_总计件数, QStringLiteral("总计件数")},
-                                     {ui->编辑框_发货清单_总计截留件数, QStringLiteral("总计截留件数")},
+                                     {ui->编辑框_发货清单_总计件数, QStringLiteral("总计件数"), platform::NumberRange::Count},
+                                     {ui->编辑框_发货清单_总计截留件数, QStringLiteral("总计截留件数"), platform::NumberRange::Count},
                                      {ui->编辑框_发货清单_总计重量, QStringLiteral("总计重量")},
                                      {ui->编辑框_发货清单_总计体积, QStringLiteral("总计体积")}}))
         return;
@@ -319,7 +321,7 @@ void ShippingListEntryPage::SaveShippingList()
 
     const QString folder = shippingListTableFolder();
     ShippingListForm form;
-    form.number = ui->编辑框_发货清单_发货清单号->text();
+    form.number = m_number.number();
     form.driver = ui->编辑框_发货清单_司机姓名->text();
     form.driverFee = ui->编辑框_发货清单_司机运费->text();
     form.plate = ui->编辑框_发货清单_车牌号->text();
@@ -341,8 +343,7 @@ void ShippingListEntryPage::SaveShippingList()
     if (!outcome.saved) {
         issue.rollback();
         if (outcome.duplicate) {
-            platform::showMessage(appshell::serialNumberTakenMessage(appshell::SerialKind::ShippingList, form.number));
-            ui->编辑框_发货清单_发货清单号->setFocus();
+            m_number.reportTaken(form.number);
         } else {
             platform::showMessage(outcome.reason.isEmpty() ? QStringLiteral("保存失败!")
                                                            : QStringLiteral("保存失败!\n") + outcome.reason);
@@ -362,7 +363,7 @@ void ShippingListEntryPage::SaveShippingList()
 
 void ShippingListEntryPage::ResetShippingListForm()
 {
-    ui->编辑框_发货清单_发货清单号->setText(appshell::proposedSerialNumber(appshell::SerialKind::ShippingList));
+    m_number.propose();
     appshell::clearBoxes({ui->编辑框_发货清单_司机姓名, ui->编辑框_发货清单_司机运费,
                           ui->编辑框_发货清单_车牌号, ui->编辑框_发货清单_总计件数,
                           ui->编辑框_发货清单_总计截留件数, ui->编辑框_发货清单_总计重量,

@@ -2,6 +2,7 @@
 // Page 3 "发货清单录入" of the main window: the shipping list of one vehicle,
 // built from today's warehouse exits and from hand-typed order numbers,
 // totalled, printed and saved.
+#include "appshell/serialcounters.h"
 #include "operations/shippinglists/shippingliststore.h"
 
 #include <QStringList>
@@ -62,6 +63,8 @@ private:
     QStringList handAddedOrderNumbersOnList() const;
 
     std::unique_ptr<Ui::ShippingListEntryPage> ui;
+    // 编辑框_发货清单_发货清单号 and the number proposed in it.
+    appshell::ProposedNumberBox m_number{appshell::SerialKind::ShippingList};
     // Per list row (row 4 first): the 出库临时表 record it was loaded from;
     // none for a row added by hand. Follows every added and deleted row.
     QList<std::optional<OutgoingGoodsSource>> m_rowSources;

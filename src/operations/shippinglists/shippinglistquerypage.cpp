@@ -4,6 +4,7 @@
 #include "appshell/mainwindow.h"
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
+#include "appshell/serialcounters.h"
 #include "operations/shippinglists/shippingliststore.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
@@ -98,7 +99,7 @@ void ShippingListQueryPage::QueryShippingLists()
 
     QueryFilter filter;
     if (ui->单选框_发货清单查询_业务单号->isChecked()) {
-        const QString number = ui->编辑框_发货清单查询_条件_业务单号->text();
+        const QString number = appshell::typedSerialNumber(ui->编辑框_发货清单查询_条件_业务单号->text());
         if (number.isEmpty()) {
             platform::showMessage(QStringLiteral("请输入要查找的业务单号."));
             db.close(connection, recordSet);
@@ -108,7 +109,7 @@ void ShippingListQueryPage::QueryShippingLists()
         // queries keep their filter for a query without a ticked radio.
         filter = orderNumberFilter(number);
     } else if (ui->单选框_发货清单查询_发货清单号->isChecked()) {
-        const QString number = ui->编辑框_发货清单查询_条件_发货清单号->text();
+        const QString number = appshell::typedSerialNumber(ui->编辑框_发货清单查询_条件_发货清单号->text());
         if (number.isEmpty()) {
             platform::showMessage(QStringLiteral("请输入要查找的发货清单号."));
             db.close(connection, recordSet);

@@ -113,7 +113,7 @@ QString freeShippingListTablePath(const QString &folder, const QString &name,
 
 QString normaliseOrderNumber(const QString &typed)
 {
-    return typed.trimmed();
+    return appshell::typedSerialNumber(typed);
 }
 
 QList<ShippingListCells> loadOutgoingGoods(platform::DbConnection &connection,

@@ -81,8 +81,8 @@ bool shippingListFileNameFits(const QString &dateText);
 QString freeShippingListTablePath(const QString &folder, const QString &name,
                                   const QSet<QString> &storedPaths = {});
 
-// The text a hand-typed order number is compared with: blanks around it
-// removed.
+// The text a hand-typed order number is compared with: the number as the
+// orders hold it (appshell::typedSerialNumber).
 QString normaliseOrderNumber(const QString &typed);
 
 // Today's goods booked out of the warehouse, in table order, with the cells

@@ -83,6 +83,10 @@ private slots:
     void lookedUpNumberEditedBackIsTheSameDispatch_data();
     void lookedUpNumberEditedBackIsTheSameDispatch();
     void emptyCounterSaysWhy();
+    void takenMeanwhile_data();
+    void takenMeanwhile();
+    void typedNumbersAndDates();
+    void numberTypedWhileCountersUnreadable();
     void anotherNumberAfterLookupIsNew();
     void unreadableTimeStoresNothing();
     void saveButtonShowsTheChangeMode_data();
@@ -524,6 +528,120 @@ void TestDispatch::emptyCounterSaysWhy()
     QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD0000077"));
 }
 
+void TestDispatch::takenMeanwhile_data()
+{
+    QTest::addColumn<QString>("typed");   // empty: the proposal left as it is
+    QTest::addColumn<QString>("taken");   // stored by another desk before the save
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("boxAfter");
+    QTest::newRow("proposed number") << "" << "DD2600000"
+        << "调度单号DD2600000已经存在(已被另一处保存)!\n已换成下一个未用的调度单号DD2600001,其余内容未变,请核对后再次保存."
+        << "DD2600001";
+    QTest::newRow("proposed number, stored in lower case") << "" << "dd2600000"
+        << "调度单号DD2600000已经存在(已被另一处保存)!\n已换成下一个未用的调度单号DD2600001,其余内容未变,请核对后再次保存."
+        << "DD2600001";
+    QTest::newRow("number typed by hand") << "DD0000077" << "DD0000077" << "调度单号DD0000077已经存在!请换一个调度单号."
+                                          << "DD0000077";
+}
+
+// Another desk stores a dispatch under the number the form shows: a
+// proposal gives way to the next free number and the form keeps the rest;
+// a typed number stays as typed.
+void TestDispatch::takenMeanwhile()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    QFETCH(QString, message);
+    QFETCH(QString, boxAfter);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QStringLiteral("DD2600000"));
+    fillForm(w);
+    if (!typed.isEmpty())
+        type(w, QStringLiteral("编辑框_车辆调度_调度单号"), typed);
+    QVERIFY(insert(kTable, dispatchRow(taken, QStringLiteral("别处的车"))));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
+    QCOMPARE(rows(kTable).size(), 1);
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), boxAfter);
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_车牌号")), QStringLiteral("京C77"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_司机姓名")), QStringLiteral("老刘"));
+    QCOMPARE(find<QPushButton>(w, QStringLiteral("按钮_车辆调度_保存"))->text(), QStringLiteral("保  存"));
+    if (boxAfter == typed)
+        return;
+    fx.dialogs().clear();
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(rows(kTable).value(1).value(QStringLiteral("调度单号")).toString(), boxAfter);
+    QCOMPARE(rows(kTable).value(1).value(QStringLiteral("车牌号")).toString(), QStringLiteral("京C77"));
+}
+
+// A number typed in lower case is the upper-case number, in the save and
+// in the lookup; a date as people write it is read.
+void TestDispatch::typedNumbersAndDates()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kTable, dispatchRow(QStringLiteral("DD2500117"), QStringLiteral("浙C7"))));
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    fillForm(w);
+    type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("dd2500117"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("调度单号DD2500117已经存在!请换一个调度单号.")});
+    QCOMPARE(rows(kTable).size(), 1);
+
+    fx.dialogs().clear();
+    type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("dd2500118"));
+    type(w, QStringLiteral("编辑框_车辆调度_提货时间"), QStringLiteral("2026-12-01 8点"));
+    type(w, QStringLiteral("编辑框_车辆调度_预计返回时间"), QStringLiteral("2026.12.1 12:30"));
+    type(w, QStringLiteral("编辑框_车辆调度_实际返回时间"), QStringLiteral("20261201"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    const QVariantMap stored = rows(kTable).value(1);
+    QCOMPARE(stored.value(QStringLiteral("调度单号")).toString(), QStringLiteral("DD2500118"));
+    QCOMPARE(stored.value(QStringLiteral("提货时间")).toString(), QStringLiteral("2026-12-01 08:00:00"));
+    QCOMPARE(stored.value(QStringLiteral("预计返回时间")).toString(), QStringLiteral("2026-12-01 12:30:00"));
+    QCOMPARE(stored.value(QStringLiteral("实际返回时间")).toString(), QStringLiteral("2026-12-01 00:00:00"));
+
+    // Looked up in lower case, the dispatch is found and a save changes it.
+    fx.dialogs().clear();
+    type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("dd2500117"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_调度单号")));
+    QCOMPARE(fx.dialogs().count(), 0);
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_车牌号")), QStringLiteral("浙C7"));
+    QCOMPARE(find<QPushButton>(w, QStringLiteral("按钮_车辆调度_保存"))->text(), QStringLiteral("保存修改"));
+}
+
+// The counters could not be read at the start: a typed number no dispatch
+// holds is stored, the counters stay as they are.
+void TestDispatch::numberTypedWhileCountersUnreadable()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const appshelltest::StoredCounters before = appshelltest::storedCounters();
+    QVERIFY(testsupport::executeSql(QStringLiteral("system.mdb"),
+                                    QStringLiteral("alter table 累加单号值 rename to 累加单号值_旧")));
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    QVERIFY(testsupport::executeSql(QStringLiteral("system.mdb"),
+                                    QStringLiteral("alter table 累加单号值_旧 rename to 累加单号值")));
+    QCOMPARE(fx.dialogs().messages(),
+             QStringList{QStringLiteral("打开累加单号值表失败!在录入各类单据的时候你得手动输入单号值了.")});
+    fx.dialogs().clear();
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QString());
+    fillForm(w);
+    type(w, QStringLiteral("编辑框_车辆调度_调度单号"), QStringLiteral("DD2700001"));
+    QVERIFY(click(w, QStringLiteral("按钮_车辆调度_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(rows(kTable).value(0).value(QStringLiteral("调度单号")).toString(), QStringLiteral("DD2700001"));
+    QCOMPARE(appshelltest::storedCounters().numbers, before.numbers);
+    QCOMPARE(appshelltest::storedCounters().counts, before.counts);
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆调度_调度单号")), QString());
+}
+
 void TestDispatch::lookedUpDispatchSaveFailureKeepsIt()
 {
     ProgramFolderFixture fx;
@@ -588,7 +706,7 @@ void TestDispatch::saveButtonShowsTheChangeMode_data()
 {
     QTest::addColumn<QString>("then");       // what follows the lookup
     QTest::addColumn<bool>("stillChanging");
-    QTest::newRow("to the next page and back by Ctrl+Tab") << QStringLiteral("ctrl+tab") << true;
+    QTest::newRow("Ctrl+Tab and Ctrl+Shift+Tab (the page stays)") << QStringLiteral("ctrl+tab") << true;
     QTest::newRow("another number typed") << QStringLiteral("number") << false;
     QTest::newRow("a lookup that finds nothing") << QStringLiteral("failed lookup") << false;
     QTest::newRow("the save") << QStringLiteral("save") << false;
@@ -616,8 +734,10 @@ void TestDispatch::saveButtonShowsTheChangeMode()
     if (then == QStringLiteral("ctrl+tab")) {
         QTabWidget *tabs = w->pageTabs();
         QCOMPARE(tabs->currentIndex(), 3);
+        // Pages change only through their opening handlers: the keys that
+        // page through a tab control leave the page as it is.
         QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
-        QCOMPARE(tabs->currentIndex(), 4);
+        QCOMPARE(tabs->currentIndex(), 3);
         QTest::keyClick(tabs, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(tabs->currentIndex(), 3);
     } else if (then == QStringLiteral("number")) {

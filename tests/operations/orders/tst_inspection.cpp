@@ -121,6 +121,11 @@ private slots:
     void unreadableTimeIsRefused();
     void storedNumberIsRefusedAndSkipped_data();
     void storedNumberIsRefusedAndSkipped();
+    void takenMeanwhile_data();
+    void takenMeanwhile();
+    void typedNumbersDatesAndCounts_data();
+    void typedNumbersDatesAndCounts();
+    void numberTypedWhileCountersUnreadable();
 
     void findInputMessages_data();
     void findInputMessages();
@@ -128,6 +133,8 @@ private slots:
     void findByNumberOfPendingInspection();
     void findMatchesExactlyOrEmptiesTheDisplay_data();
     void findMatchesExactlyOrEmptiesTheDisplay();
+    void findReadsTheNumberAsStored_data();
+    void findReadsTheNumberAsStored();
     void volumetricPairFollowsTheFoundRow();
     void reportOfTheQueue_data();
     void reportOfTheQueue();
@@ -454,12 +461,146 @@ void TestInspection::storedNumberIsRefusedAndSkipped()
     }
 }
 
+void TestInspection::takenMeanwhile_data()
+{
+    QTest::addColumn<QString>("typed");   // empty: the proposal left as it is
+    QTest::addColumn<QString>("taken");   // stored by another desk before the save
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("boxAfter");
+    QTest::newRow("proposed number") << "" << kFirstNumber
+        << "检货号JH2600000已经存在(已被另一处保存)!\n已换成下一个未用的检货号JH2600001,其余内容未变,请核对后再次保存."
+        << "JH2600001";
+    QTest::newRow("number typed by hand") << "JH2600009" << "JH2600009" << "检货号JH2600009已经存在!请换一个检货号."
+                                          << "JH2600009";
+}
+
+// Another desk stores an inspection under the number the form shows: a
+// proposal gives way to the next free number, the rest of the form stays;
+// a typed number stays as typed.
+void TestInspection::takenMeanwhile()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    QFETCH(QString, message);
+    QFETCH(QString, boxAfter);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    startInspectorSession();
+    auto *window = openWindow(1);
+    window->page<operations::InspectionEntryPage>(1)->prepareEntry(QStringLiteral("李检"));
+    QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_检货号")), kFirstNumber);
+    if (!typed.isEmpty())
+        QVERIFY(type(window, QStringLiteral("编辑框_检货信息_检货号"), typed));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_货物名称"), QStringLiteral("电子元件")));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际件数"), QStringLiteral("5")));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际重量"), QStringLiteral("50")));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际体积"), QStringLiteral("6")));
+    QVERIFY(addInspectionRow(taken, QString(), QStringLiteral("别处的货"), 1, QStringLiteral("否"), 0));
+
+    QVERIFY(click(window, QStringLiteral("按钮_检货信息_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
+    QCOMPARE(storedRows(QStringLiteral("检货及仓库")).size(), 1);
+    QVERIFY(storedRows(QStringLiteral("检货临时库")).isEmpty());
+    QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_检货号")), boxAfter);
+    QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_货物名称")), QStringLiteral("电子元件"));
+    QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_实际件数")), QStringLiteral("5"));
+    if (boxAfter == taken)
+        return;
+    fx.dialogs().clear();
+    QVERIFY(click(window, QStringLiteral("按钮_检货信息_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(storedRows(QStringLiteral("检货临时库")).value(0).检货号, boxAfter);
+}
+
+void TestInspection::typedNumbersDatesAndCounts_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<QString>("pieces");
+    QTest::addColumn<QString>("message");     // empty: stored
+    QTest::addColumn<QString>("storedNumber");
+    QTest::addColumn<QString>("storedTime");
+    QTest::newRow("lower-case number, time after 日") << "jh2600070" << "2026年12月1日8:30" << "3" << ""
+                                                     << "JH2600070" << "2026年12月1日8时30分0秒";
+    QTest::newRow("dotted date") << "" << "2026.12.1" << "3" << "" << "JH2600000" << "2026年12月1日0时0分0秒";
+    QTest::newRow("iso date, hour with 点") << "" << "2026-12-01 8点" << "0" << "" << "JH2600000"
+                                            << "2026年12月1日8时0分0秒";
+    QTest::newRow("pieces below zero") << "" << "2026.12.1" << "-1" << "实际件数超出范围: -1" << "" << "";
+    QTest::newRow("pieces a fraction below zero") << "" << "2026.12.1" << "-0.5" << "实际件数超出范围: -0.5" << "" << "";
+}
+
+void TestInspection::typedNumbersDatesAndCounts()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, time);
+    QFETCH(QString, pieces);
+    QFETCH(QString, message);
+    QFETCH(QString, storedNumber);
+    QFETCH(QString, storedTime);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    startInspectorSession();
+    auto *window = openWindow(1);
+    window->page<operations::InspectionEntryPage>(1)->prepareEntry(QStringLiteral("李检"));
+    if (!number.isEmpty())
+        QVERIFY(type(window, QStringLiteral("编辑框_检货信息_检货号"), number));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_检货时间"), time));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际件数"), pieces));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际重量"), QStringLiteral("50")));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际体积"), QStringLiteral("6")));
+    QVERIFY(click(window, QStringLiteral("按钮_检货信息_保存")));
+    if (!message.isEmpty()) {
+        QCOMPARE(fx.dialogs().messages(), QStringList{message});
+        QVERIFY(storedRows(QStringLiteral("检货及仓库")).isEmpty());
+        QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_实际件数")), pieces);
+        return;
+    }
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    for (const QString &table : {QStringLiteral("检货及仓库"), QStringLiteral("检货临时库")}) {
+        const QList<StoredInspection> rows = storedRows(table);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().检货号, storedNumber);
+        QCOMPARE(rows.first().检货时间, storedTime);
+    }
+    // Looked up in lower case, it is found.
+    auto *query = openWindow(2);
+    QVERIFY(type(query, QStringLiteral("编辑框_检货查询_检货号"), storedNumber.toLower()));
+    QVERIFY(click(query, QStringLiteral("按钮_检货查询_检货号")));
+    QCOMPARE(text(query, QStringLiteral("编辑框_检货查询_实际件数")), pieces);
+}
+
+// The counters could not be read at the start: a typed number no
+// inspection holds is stored, the counters stay as they are.
+void TestInspection::numberTypedWhileCountersUnreadable()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const StoredCounters before = storedCounters();
+    QVERIFY(execute(QStringLiteral("system.mdb"), QStringLiteral("alter table 累加单号值 rename to 累加单号值_旧")));
+    startInspectorSession();
+    QVERIFY(execute(QStringLiteral("system.mdb"), QStringLiteral("alter table 累加单号值_旧 rename to 累加单号值")));
+    fx.dialogs().clear();
+    auto *window = openWindow(1);
+    window->page<operations::InspectionEntryPage>(1)->prepareEntry(QStringLiteral("李检"));
+    QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_检货号")), QString());
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_检货号"), QStringLiteral("JH2700001")));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际件数"), QStringLiteral("5")));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际重量"), QStringLiteral("50")));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际体积"), QStringLiteral("6")));
+    QVERIFY(click(window, QStringLiteral("按钮_检货信息_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(storedRows(QStringLiteral("检货临时库")).value(0).检货号, QStringLiteral("JH2700001"));
+    QCOMPARE(storedCounters().numbers, before.numbers);
+    QCOMPARE(storedCounters().counts, before.counts);
+}
+
 void TestInspection::unreadableTimeIsRefused_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::newRow("words") << QStringLiteral("昨天下午");
     QTest::newRow("no such day") << QStringLiteral("2026年2月30日");
-    QTest::newRow("dotted") << QStringLiteral("2026.9.1");
+    QTest::newRow("dotted, no such day") << QStringLiteral("2026.9.31");
+    QTest::newRow("year and month") << QStringLiteral("2026年9月");
     QTest::newRow("trailing letter") << QStringLiteral("2026年12月12日9时5分0秒x");
 }
 
@@ -558,11 +699,8 @@ void TestInspection::findMatchesExactlyOrEmptiesTheDisplay_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("number, other case") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "jh0000001";
-    QTest::newRow("number, trailing blank") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "JH0000001 ";
     QTest::newRow("number, part") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "JH00000";
     QTest::newRow("number, quote") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "' or '1'='1";
-    QTest::newRow("order, other case") << "按钮_检货查询_业务单号" << "编辑框_检货查询_业务单号" << "yw0000007";
     QTest::newRow("order, unknown") << "按钮_检货查询_业务单号" << "编辑框_检货查询_业务单号" << "YW9999999";
 }
 
@@ -596,6 +734,36 @@ void TestInspection::findMatchesExactlyOrEmptiesTheDisplay()
             QVERIFY2(text(window, QString::fromUtf8(name)).isEmpty(), name);
     }
     QVERIFY(!box->isChecked());
+}
+
+void TestInspection::findReadsTheNumberAsStored_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("number, other case") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "jh0000001";
+    QTest::newRow("number, trailing blank") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "JH0000001 ";
+    QTest::newRow("order, other case") << "按钮_检货查询_业务单号" << "编辑框_检货查询_业务单号" << "yw0000007";
+}
+
+// A number typed in another letter case, or with blanks around it, is the
+// number the inspections hold.
+void TestInspection::findReadsTheNumberAsStored()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, input);
+    QFETCH(QString, typed);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addInspectionRow(QStringLiteral("JH0000001"), QStringLiteral("YW0000007"), QStringLiteral("钢管"), 4,
+                             QStringLiteral("是"), 40));
+    startInspectorSession();
+    auto *window = openWindow(2);
+    QVERIFY(type(window, input, typed));
+    QVERIFY(click(window, button));
+    QCOMPARE(fx.dialogs().count(), 0);
+    QCOMPARE(text(window, QStringLiteral("编辑框_检货查询_货物名称")), QStringLiteral("钢管"));
+    QCOMPARE(text(window, QStringLiteral("编辑框_检货查询_实际件数")), QStringLiteral("4"));
 }
 
 void TestInspection::volumetricPairFollowsTheFoundRow()

@@ -127,6 +127,13 @@ private slots:
     void saveOrderChecksItsFields_data();
     void saveOrderChecksItsFields();
     void saveOrderRefusesADuplicateNumber();
+    void takenNumberOnSave_data();
+    void takenNumberOnSave();
+    void numbersAndDatesAsTyped_data();
+    void numbersAndDatesAsTyped();
+    void numbersTypedWhileCountersUnreadable();
+    void piecesBelowZeroAreRefused_data();
+    void piecesBelowZeroAreRefused();
     void shipmentCountedBeforeTheMessage_data();
     void shipmentCountedBeforeTheMessage();
     void doubleClickOnSaveStoresOneOrder();
@@ -1301,6 +1308,169 @@ void TestOrderEntry::saveOrderRefusesADuplicateNumber()
     QCOMPARE(query(kMain, QStringLiteral("select * from 业务单")).size(), 2);
     QCOMPARE(storedCounters().numbers.value(0), QStringLiteral("YW2600043"));
     QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_业务单号")), QStringLiteral("YW2600043"));
+}
+
+void TestOrderEntry::takenNumberOnSave_data()
+{
+    // What stands in the number box when another desk stores that number
+    // first: the number the page proposed, or a number typed by hand (the
+    // proposal typed again by hand counts as typed).
+    QTest::addColumn<QString>("typed");   // empty: the proposal left as it is
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("boxAfter");
+    QTest::newRow("proposed number") << "" << "YW2600000"
+        << "业务单号YW2600000已经存在(已被另一处保存)!\n已换成下一个未用的业务单号YW2600042,其余内容未变,请核对后再次保存."
+        << "YW2600042";
+    QTest::newRow("number typed by hand") << "YW2600050" << "YW2600050"
+        << "业务单号YW2600050已经存在!请换一个业务单号." << "YW2600050";
+    QTest::newRow("proposal typed again by hand") << "YW2600000" << "YW2600000"
+        << "业务单号YW2600000已经存在!请换一个业务单号." << "YW2600000";
+    QTest::newRow("stored in lower case by an older desk") << "" << "yw2600000"
+        << "业务单号YW2600000已经存在(已被另一处保存)!\n已换成下一个未用的业务单号YW2600042,其余内容未变,请核对后再次保存."
+        << "YW2600042";
+}
+
+// Another desk (another connection on the same folder) stores the number
+// the form shows between the proposal and the save: a proposal gives way to
+// the next free number and the form keeps everything else; a number typed
+// by hand is never replaced.
+void TestOrderEntry::takenNumberOnSave()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    QFETCH(QString, message);
+    QFETCH(QString, boxAfter);
+    QVERIFY(addCustomer(QStringLiteral("南京商贸"), QStringLiteral("赵六"), {}, {}, {}, 3));
+    openPage();
+    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_业务单号")), QStringLiteral("YW2600000"));
+    fillForm();
+    if (!typed.isEmpty())
+        QVERIFY(type(m_page, QStringLiteral("编辑框_受理_业务单号"), typed));
+    QVERIFY(execute(kMain, QStringLiteral("insert into 业务单 (业务单号, 货物名称) values (?, '别处的货')"), {taken}));
+
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(), QStringList{message});
+    QCOMPARE(query(kMain, QStringLiteral("select * from 业务单")).size(), 1);
+    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_业务单号")), boxAfter);
+    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_货物名称")), QStringLiteral("瓷器"));
+    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_收货地址")), QStringLiteral("春熙路8号"));
+    QCOMPARE(storedCounters().counts.value(0), 41);
+
+    // Saved again, the order goes in under the number the box shows (a
+    // typed one changed by the user first).
+    dialogs().clear();
+    if (boxAfter == taken.toUpper())
+        QVERIFY(type(m_page, QStringLiteral("编辑框_受理_业务单号"), QStringLiteral("YW2600060")));
+    const QString stored = text(m_page, QStringLiteral("编辑框_受理_业务单号"));
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
+    QCOMPARE(query(kMain, QStringLiteral("select 货物名称 from 业务单 where 业务单号 = ?"), {stored}).value(0).value(0).toString(),
+             QStringLiteral("瓷器"));
+}
+
+void TestOrderEntry::numbersAndDatesAsTyped_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("storedNumber");
+    QTest::addColumn<QString>("storedDate");
+    QTest::newRow("lower case, dotted date") << "yw2600077" << "2026.12.1" << "YW2600077" << "2026-12-01 00:00:00";
+    QTest::newRow("mixed case, compact date") << "Yw2600078" << "20261201" << "YW2600078" << "2026-12-01 00:00:00";
+    QTest::newRow("号 and a time") << "YW2600079" << "2026年12月1号8:30" << "YW2600079" << "2026-12-01 08:30:00";
+}
+
+void TestOrderEntry::piecesBelowZeroAreRefused_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("actual pieces -1") << "编辑框_受理_实际件数" << "-1" << "实际件数超出范围: -1";
+    QTest::newRow("expected pieces -0.5") << "编辑框_受理_预计件数" << "-0.5" << "预计件数超出范围: -0.5";
+}
+
+void TestOrderEntry::piecesBelowZeroAreRefused()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QVERIFY(addCustomer(QStringLiteral("南京商贸"), QStringLiteral("赵六"), {}, {}, {}, 3));
+    openPage();
+    fillForm();
+    QVERIFY(type(m_page, box, typed));
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(), QStringList{message});
+    QVERIFY(query(kMain, QStringLiteral("select * from 业务单")).isEmpty());
+    QCOMPARE(text(m_page, box), typed);
+}
+
+// A number typed in lower case is the upper-case number; a date as people
+// write it is read.
+void TestOrderEntry::numbersAndDatesAsTyped()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, date);
+    QFETCH(QString, storedNumber);
+    QFETCH(QString, storedDate);
+    QVERIFY(addCustomer(QStringLiteral("南京商贸"), QStringLiteral("赵六"), {}, {}, {}, 3));
+    openPage();
+    fillForm();
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_业务单号"), number));
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_希望到达时间"), date));
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
+    const QList<QVariantList> rows = query(kMain, QStringLiteral("select 业务单号, 希望到达时间 from 业务单"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.value(0).value(0).toString(), storedNumber);
+    QCOMPARE(rows.value(0).value(1).toString(), storedDate);
+    QCOMPARE(query(kMain, QStringLiteral("select 业务单号 from 业务状态")).value(0).value(0).toString(), storedNumber);
+
+    // The same number in another spelling is the same number.
+    dialogs().clear();
+    fillForm();
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_业务单号"), storedNumber.toLower()));
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(),
+             QStringList{QStringLiteral("业务单号%1已经存在!请换一个业务单号.").arg(storedNumber)});
+    QCOMPARE(query(kMain, QStringLiteral("select * from 业务单")).size(), 1);
+}
+
+// While the counters cannot be read (the login said the numbers are typed
+// by hand), a typed number no order holds is stored and the counters are
+// left alone; a number an order holds is refused.
+void TestOrderEntry::numbersTypedWhileCountersUnreadable()
+{
+    QVERIFY(addCustomer(QStringLiteral("南京商贸"), QStringLiteral("赵六"), {}, {}, {}, 3));
+    QVERIFY(execute(kMain, QStringLiteral("insert into 业务单 (业务单号) values ('YW2600001')")));
+    const StoredCounters before = storedCounters();
+    QVERIFY(execute(QStringLiteral("system.mdb"), QStringLiteral("alter table 累加单号值 rename to 累加单号值_旧")));
+    testsupport::loadSerialCounters();
+    QCOMPARE(dialogs().messages(),
+             QStringList{QStringLiteral("打开累加单号值表失败!在录入各类单据的时候你得手动输入单号值了.")});
+    QVERIFY(execute(QStringLiteral("system.mdb"), QStringLiteral("alter table 累加单号值_旧 rename to 累加单号值")));
+    QVERIFY(appshell::serialCountersUnreadable());
+    dialogs().clear();
+    openPage();
+    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_业务单号")), QString());
+
+    fillForm();
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_业务单号"), QStringLiteral("yw2600001")));
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单号YW2600001已经存在!请换一个业务单号.")});
+
+    dialogs().clear();
+    QVERIFY(type(m_page, QStringLiteral("编辑框_受理_业务单号"), QStringLiteral("YW2600500")));
+    QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
+    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("业务单保存成功!")});
+    QCOMPARE(query(kMain, QStringLiteral("select count(*) from 业务单 where 业务单号 = 'YW2600500'")).value(0).value(0).toInt(), 1);
+    // Nothing proposed next, and the counters as they were.
+    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_业务单号")), QString());
+    QCOMPARE(storedCounters().numbers, before.numbers);
+    QCOMPARE(storedCounters().counts, before.counts);
+    // The confirmed exit does not write them either.
+    QVERIFY(appshell::StoreSerialCounters(m_main->数据库连接_主界面, m_main->记录集_主界面));
+    QCOMPARE(storedCounters().numbers, before.numbers);
+    QCOMPARE(storedCounters().counts, before.counts);
 }
 
 void TestOrderEntry::noConsignorChosenForTheUser_data()

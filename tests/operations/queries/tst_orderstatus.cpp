@@ -148,11 +148,13 @@ void TestOrderStatus::stages_data()
     // A number that finds nothing shows no stage of the order shown before.
     QTest::newRow("unknown number clears the boxes")
         << QStringList{QStringLiteral("YW0000002"), QStringLiteral("YW0000009")} << none;
-    QTest::newRow("trailing blank finds nothing")
-        << QStringList{QStringLiteral("YW0000001"), QStringLiteral("YW0000002 ")} << none;
+    // A number typed in another case, or with a blank after it, is the
+    // number the orders hold.
+    QTest::newRow("trailing blank is dropped")
+        << QStringList{QStringLiteral("YW0000001"), QStringLiteral("YW0000002 ")} << takenAndStored;
     QTest::newRow("part of a number finds nothing") << QStringList{QStringLiteral("YW000000")} << none;
-    QTest::newRow("other case finds nothing")
-        << QStringList{QStringLiteral("YW0000002"), QStringLiteral("yw0000001")} << none;
+    QTest::newRow("other case is the same number")
+        << QStringList{QStringLiteral("YW0000002"), QStringLiteral("yw0000001")} << nine;
     QTest::newRow("found again after a miss")
         << QStringList{QStringLiteral("YW0000001"), QStringLiteral("YW0000009"), QStringLiteral("YW0000002")}
         << takenAndStored;

@@ -63,6 +63,8 @@ private slots:
     void storedFileNameIsNeverTakenAgain();
     void failedSaveChangesNothing_data();
     void failedSaveChangesNothing();
+    void takenMeanwhile_data();
+    void takenMeanwhile();
     void unusableDateTextIsRefused_data();
     void unusableDateTextIsRefused();
     void goodsNotOnTheListStayPending();
@@ -620,6 +622,63 @@ void TestShippingListSave::failedSaveChangesNothing()
     QCOMPARE(savedLists().size(), listsBefore + 1);
     QCOMPARE(shippedStages(), QStringList{QStringLiteral("YW2600011:是")});
     QCOMPARE(storedListNumber(), stored ? QStringLiteral("FH2600002") : QStringLiteral("FH2600001"));
+}
+
+void TestShippingListSave::takenMeanwhile_data()
+{
+    QTest::addColumn<QString>("typed");   // empty: the proposal left as it is
+    QTest::addColumn<QString>("taken");   // stored by another desk before the save
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("boxAfter");
+    QTest::newRow("proposed number") << "" << "FH2600000"
+        << "发货清单号FH2600000已经存在(已被另一处保存)!\n已换成下一个未用的发货清单号FH2600001,其余内容未变,请核对后再次保存."
+        << "FH2600001";
+    QTest::newRow("number typed by hand, in lower case") << "fh2600009" << "FH2600009"
+        << "发货清单号FH2600009已经存在!请换一个发货清单号." << "fh2600009";
+}
+
+// Another desk stores a list under the number the page shows: a proposal
+// gives way to the next free number and the list stays as built; a typed
+// number stays as typed.
+void TestShippingListSave::takenMeanwhile()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, taken);
+    QFETCH(QString, message);
+    QFETCH(QString, boxAfter);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOutgoing(QStringLiteral("YW2600011"), QStringLiteral("电视机"), 5, 1, 30, 2));
+    QVERIFY(addStatus(QStringLiteral("YW2600011")));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单_发货清单号")), QStringLiteral("FH2600000"));
+    if (!typed.isEmpty())
+        QVERIFY(type(page, QStringLiteral("编辑框_发货清单_发货清单号"), typed));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("赵六")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QVERIFY(testsupport::insertRow(QStringLiteral("ywzhxx.mdb"), QStringLiteral("发货清单"),
+                                   {{QStringLiteral("发货清单号"), taken}}));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
+    QCOMPARE(savedLists().size(), 1);
+    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单_发货清单号")), boxAfter);
+    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单_司机姓名")), QStringLiteral("赵六"));
+    QCOMPARE(page->table()->cellText(4, 1), QStringLiteral("YW2600011"));
+    QCOMPARE(outgoingCount(), 1);
+
+    // Saved again under the number the box shows (a typed one changed by
+    // the user first), in upper case.
+    fx.dialogs().clear();
+    if (!typed.isEmpty())
+        QVERIFY(type(page, QStringLiteral("编辑框_发货清单_发货清单号"), QStringLiteral("fh2600010")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("保存成功!"));
+    const QList<QVariantMap> lists = savedLists();
+    QCOMPARE(lists.size(), 2);
+    QCOMPARE(lists.at(1).value("发货清单号").toString(), typed.isEmpty() ? boxAfter : QStringLiteral("FH2600010"));
+    QCOMPARE(lists.at(1).value("业务单号").toString(), QStringLiteral("YW2600011"));
 }
 
 QTEST_MAIN(TestShippingListSave)
