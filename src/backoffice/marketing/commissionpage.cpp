@@ -2,6 +2,7 @@
 
 #include "appshell/formcontrols.h"
 #include "appshell/pageregistry.h"
+#include "appshell/serialcounters.h"
 #include "backoffice/backofficeforms.h"
 #include "backoffice/marketing/commissionstore.h"
 #include "platform/convert.h"
@@ -42,7 +43,9 @@ void CommissionPage::ComputeCommissionAmount()
 {
     const double freight = platform::textToNumber(ui->编辑框_业绩提成_运费金额->text());
     const double rate = platform::textToNumber(ui->编辑框_业绩提成_提成比例->text());
-    ui->编辑框_业绩提成_提成金额->setText(platform::numberToText(freight * rate / 100));
+    // A product no column holds is shown as it is, so that the save refuses
+    // it rather than storing 0.
+    ui->编辑框_业绩提成_提成金额->setText(platform::computedNumberText(static_cast<long double>(freight) * rate / 100));
 }
 
 void CommissionPage::SaveCommission()
@@ -64,7 +67,7 @@ void CommissionPage::SaveCommission()
         {QStringLiteral("姓名"), ui->编辑框_业绩提成_姓名->text()},
         {QStringLiteral("客户名称"), ui->编辑框_业绩提成_客户名称->text()},
         {QStringLiteral("发货日期"), shipped},
-        {QStringLiteral("业务单号"), ui->编辑框_业绩提成_业务单号->text()},
+        {QStringLiteral("业务单号"), appshell::typedSerialNumber(ui->编辑框_业绩提成_业务单号->text())},
         {QStringLiteral("运费金额"), textToInteger(ui->编辑框_业绩提成_运费金额->text())},
         {QStringLiteral("已提成月数"), textToInteger(ui->编辑框_业绩提成_已提成月数->text())},
         {QStringLiteral("提成比例"), textToInteger(ui->编辑框_业绩提成_提成比例->text())},

@@ -145,7 +145,9 @@ void RefuelPage::ComputeRefuellingTotal()
 {
     const double price = platform::textToNumber(ui->编辑框_加油_单价->text());
     const double quantity = platform::textToNumber(ui->编辑框_加油_加油量->text());
-    ui->编辑框_加油_合计费用->setText(platform::numberToText(price * quantity));
+    // A product no column holds is shown as it is, so that the save refuses
+    // it rather than storing 0.
+    ui->编辑框_加油_合计费用->setText(platform::computedNumberText(static_cast<long double>(price) * quantity));
 }
 
 void RefuelPage::QueryRefuellings()

@@ -96,7 +96,7 @@ bool OtherCityGoodsPage::readForm(OtherCityGoods &g)
     if (!appshell::readDateBox(ui->编辑框_外地入埠_到达日期, QStringLiteral("到达日期"), g.到达日期)
         || !appshell::readDateBox(ui->编辑框_外地入埠_提货日期, QStringLiteral("提货日期"), g.提货日期))
         return false;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_外地入埠_件数, QStringLiteral("件数")},
+    if (!appshell::checkNumberBoxes({{ui->编辑框_外地入埠_件数, QStringLiteral("件数"), platform::NumberRange::Count},
                                      {ui->编辑框_外地入埠_重量, QStringLiteral("重量")},
                                      {ui->编辑框_外地入埠_体积, QStringLiteral("体积")}}))
         return false;

@@ -78,6 +78,8 @@ void TestCommissions::amountFollowsFreightAndRate_data()
     QTest::newRow("fraction in freight") << "99.5" << "10" << "9.95";
     QTest::newRow("no rate") << "1000" << "" << "0";
     QTest::newRow("text") << "abc" << "5" << "0";
+    // A product no double holds is shown as the number it is, never as 0.
+    QTest::newRow("beyond a double") << "1e300" << "1e300" << "1e598";
 }
 
 void TestCommissions::amountFollowsFreightAndRate()
@@ -274,9 +276,9 @@ void TestCommissions::emptyResultKeepsEarlierTotals()
     fx.dialogs().clear();
     const int before = rowCount(kDb, QStringLiteral("业绩提成"));
     type(w, QStringLiteral("编辑框_业绩提成_姓名"), QStringLiteral("李四"));
-    type(w, QStringLiteral("编辑框_业绩提成_发货日期"), QStringLiteral("2026.3.8"));
+    type(w, QStringLiteral("编辑框_业绩提成_发货日期"), QStringLiteral("2026.3.38"));
     QVERIFY(click(w, QStringLiteral("按钮_业绩提成_录入保存")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("发货日期无法识别: 2026.3.8")});
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("发货日期无法识别: 2026.3.38")});
     QCOMPARE(rowCount(kDb, QStringLiteral("业绩提成")), before);
 }
 

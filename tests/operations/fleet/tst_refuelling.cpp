@@ -102,6 +102,7 @@ private slots:
     void total();
     void saveWritesEveryColumn();
     void saveWithoutPlate();
+    void totalBeyondItsColumnIsRefused();
     void saveFailures_data();
     void saveFailures();
     void queryListsTheRange();
@@ -162,6 +163,9 @@ void TestRefuelling::total_data()
     QTest::newRow("fractions") << QStringLiteral("12.5") << QStringLiteral("7.3") << QStringLiteral("91.25");
     QTest::newRow("no price") << QStringLiteral("30") << QString() << QStringLiteral("0");
     QTest::newRow("not a number") << QStringLiteral("abc") << QStringLiteral("6") << QStringLiteral("0");
+    // A product no double holds is shown as the number it is, never as 0.
+    QTest::newRow("1e200 x 1e200") << QStringLiteral("1e200") << QStringLiteral("1e200") << QStringLiteral("1e400");
+    QTest::newRow("3e200 x -5e200") << QStringLiteral("3e200") << QStringLiteral("-5e200") << QStringLiteral("-1.5e401");
 }
 
 void TestRefuelling::total()
@@ -220,6 +224,25 @@ void TestRefuelling::saveWritesEveryColumn()
     QVERIFY(click(w, QStringLiteral("按钮_加油_保存")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("请输入车牌号,这是必须的信息.")});
     QCOMPARE(rows(kTable).size(), 1);
+}
+
+// A total that overflows is refused with the total's message, and nothing
+// is stored.
+void TestRefuelling::totalBeyondItsColumnIsRefused()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QWidget *w = openFleet(kMenu);
+    QVERIFY(w);
+    type(w, QStringLiteral("编辑框_加油_车牌号"), QStringLiteral("京E5"));
+    type(w, QStringLiteral("编辑框_加油_加油量"), QStringLiteral("1e200"));
+    type(w, QStringLiteral("编辑框_加油_单价"), QStringLiteral("1e200"));
+    giveFocus(find<QWidget>(w, QStringLiteral("编辑框_加油_合计费用")));
+    QVERIFY(click(w, QStringLiteral("按钮_加油_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("合计费用超出范围: 1e400")});
+    QVERIFY(rows(kTable).isEmpty());
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_合计费用")), QStringLiteral("1e400"));
+    QCOMPARE(text(w, QStringLiteral("编辑框_加油_车牌号")), QStringLiteral("京E5"));
 }
 
 void TestRefuelling::saveWithoutPlate()

@@ -226,6 +226,10 @@ void TestOtherCityGoods::saveConvertsNumbersAndDates_data()
                          << "保存成功!";
     // An unreadable date is refused: nothing is stored, the form is kept.
     QTest::newRow("无效日期") << "3" << "明天" << QVariant() << QVariant() << "到达日期无法识别: 明天";
+    QTest::newRow("点分日期") << "3" << "2026.4.1" << QVariant(qint64(3)) << QVariant("2026-04-01 00:00:00")
+                          << "保存成功!";
+    // A count of pieces below zero is refused with the box's message.
+    QTest::newRow("负件数") << "-1" << "2026年4月1日" << QVariant() << QVariant() << "件数超出范围: -1";
 }
 
 void TestOtherCityGoods::saveConvertsNumbersAndDates()
