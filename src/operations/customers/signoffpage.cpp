@@ -2,6 +2,7 @@
 
 #include "appshell/pageregistry.h"
 #include "appshell/programstate.h"
+#include "appshell/serialcounters.h"
 #include "operations/customers/customerrecordsstore.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
@@ -11,6 +12,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace operations {
 
 namespace {
@@ -19,6 +22,13 @@ namespace {
 QString notRecentOrderMessage()
 {
     return QStringLiteral("最近15天内开出的业务单中没有这个业务单号!");
+}
+
+// Said when a save finds nothing typed since the page was filled: an empty
+// sign-off is never stored over the one just saved or looked up.
+QString nothingTypedMessage()
+{
+    return QStringLiteral("签收信息没有输入或修改,未保存!");
 }
 
 // Reads a typed amount as an integer cut toward zero. An empty box is 0; a
@@ -66,10 +76,13 @@ SignOffPage::~SignOffPage() = default;
 
 void SignOffPage::FindOrderForSignOff()
 {
-    const QString orderNumber = ui->编辑框_签收录入_业务单号->text();
+    const QString orderNumber = appshell::typedSerialNumber(ui->编辑框_签收录入_业务单号->text());
     if (!appshell::requireText(orderNumber, QStringLiteral("请先输入业务单号!")))
         return;
     const std::optional<SignOffData> found = findRecentOrderSignOff(customerRecordsPair(this), orderNumber);
+    // The date boxes now show what was found (or nothing), not the month
+    // of the reset.
+    m_unfinishedMonth.clear();
     // The entry person stays as it is: whoever enters now. Nothing of an
     // order shown before stays beside a number that finds none.
     const SignOffData shown = found.value_or(SignOffData{});
@@ -87,6 +100,13 @@ void SignOffPage::FindOrderForSignOff()
 
 void SignOffPage::SaveSignOff()
 {
+    // Nothing typed since the page was filled is nothing to store: the
+    // boxes hold what the reset, the opening or a lookup put there.
+    if (!entryTyped()) {
+        platform::showMessage(nothingTypedMessage());
+        ui->编辑框_签收录入_签收人->setFocus();
+        return;
+    }
     SignOffEntry entry;
     // Who entered it and when are the logged-in operator and the moment of
     // the save, whatever the page shows.
@@ -98,7 +118,8 @@ void SignOffPage::SaveSignOff()
         || !readSignOffDate(ui->编辑框_签收录入_结款时间, QStringLiteral("结款时间"), entry.结款时间))
         return;
     entry.签收录入时间 = platform::now();
-    switch (saveSignOff(customerRecordsPair(this), ui->编辑框_签收录入_业务单号->text(), entry)) {
+    switch (saveSignOff(customerRecordsPair(this), appshell::typedSerialNumber(ui->编辑框_签收录入_业务单号->text()),
+                        entry)) {
     case SignOffOutcome::Saved:
         platform::showMessage(QStringLiteral("保存成功!"));
         ResetSignOffForm();
@@ -130,15 +151,33 @@ void SignOffPage::ResetSignOffForm()
     ui->编辑框_签收录入_签收时间->setText(month);
     ui->编辑框_签收录入_结款时间->setText(month);
     m_unfinishedMonth = month;
-    appshell::clearBoxes({ui->编辑框_签收录入_签收人, ui->编辑框_签收录入_结款否,
-                          ui->编辑框_签收录入_结款金额});
+    // Emptied as the program fills a box, so that an undo cannot go back
+    // past the reset to the sign-off just saved; from here on only what the
+    // user types counts as entered.
+    for (QLineEdit *box : {ui->编辑框_签收录入_签收人, ui->编辑框_签收录入_结款否, ui->编辑框_签收录入_结款金额})
+        box->setText(QString());
+}
+
+QList<QLineEdit *> SignOffPage::entryBoxes() const
+{
+    return {ui->编辑框_签收录入_签收人, ui->编辑框_签收录入_签收时间, ui->编辑框_签收录入_结款否,
+            ui->编辑框_签收录入_结款金额, ui->编辑框_签收录入_结款时间};
+}
+
+bool SignOffPage::entryTyped() const
+{
+    // A line edit is modified from the user's first edit after the program
+    // set its text, and no longer once that edit is undone.
+    const QList<QLineEdit *> boxes = entryBoxes();
+    return std::any_of(boxes.cbegin(), boxes.cend(), [](const QLineEdit *box) { return box->isModified(); });
 }
 
 bool SignOffPage::readSignOffDate(QLineEdit *box, const QString &boxName, QDateTime &value) const
 {
-    // A box still holding the year and month of the reset was not filled
-    // in: the next sign-off stores no date there, as for an empty box.
-    if (!m_unfinishedMonth.isEmpty() && box->text().trimmed() == m_unfinishedMonth) {
+    // A box left as the reset filled it was not filled in: the sign-off
+    // stores no date there, as for an empty box. Once typed into, the box
+    // is read as any typed date, whatever month it names.
+    if (!m_unfinishedMonth.isEmpty() && !box->isModified() && box->text() == m_unfinishedMonth) {
         value = QDateTime();
         return true;
     }

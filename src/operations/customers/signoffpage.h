@@ -5,6 +5,7 @@
 #include "appshell/formcontrols.h"
 
 #include <QDateTime>
+#include <QList>
 #include <QWidget>
 
 #include <memory>
@@ -29,8 +30,15 @@ public:
     void ResetSignOffForm();
 
 private:
-    // Reads a sign-off date box for a save; the year and month the page put
-    // there for the user to complete, left as they are, are no date yet.
+    // The boxes of the sign-off itself, those a save writes from.
+    QList<QLineEdit *> entryBoxes() const;
+    // True when the user typed into one of them since the page last filled
+    // them (opening, the reset after a save, a lookup, another number
+    // typed); an undo back to what the page put there counts as untouched.
+    bool entryTyped() const;
+    // Reads a sign-off date box for a save; the year and month the reset put
+    // there for the user to complete, left untouched, are no date yet. A
+    // typed text is read as typed: a year and month alone are no date.
     bool readSignOffDate(QLineEdit *box, const QString &boxName, QDateTime &value) const;
     // Once another number is typed, the boxes that still show what the
     // lookup found are emptied, so that nothing of the order found is saved
@@ -38,7 +46,8 @@ private:
     void forgetShownOrder();
 
     std::unique_ptr<Ui::SignOffPage> ui;
-    // The year and month the last reset put into the date boxes.
+    // The year and month the last reset put into the date boxes; empty once
+    // a lookup has filled them.
     QString m_unfinishedMonth;
     // The texts the last lookup put into the boxes, by box.
     appshell::ShownTexts m_shownTexts;

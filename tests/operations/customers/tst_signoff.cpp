@@ -5,6 +5,7 @@
 #include "platform/convert.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 #include <QtTest>
 
@@ -34,6 +35,7 @@ QVariantMap order(const QString &number)
 }
 
 const QString kNotRecent = QStringLiteral("最近15天内开出的业务单中没有这个业务单号!");
+const QString kNothingTyped = QStringLiteral("签收信息没有输入或修改,未保存!");
 
 QString monthText()
 {
@@ -69,6 +71,10 @@ private slots:
     void amountBeyondItsColumnIsRefused();
     void twoSavesInARow_data();
     void twoSavesInARow();
+    void nothingTypedStoresNothing_data();
+    void nothingTypedStoresNothing();
+    void datesAsPeopleWriteThem_data();
+    void datesAsPeopleWriteThem();
 };
 
 void TestSignOff::cleanup()
@@ -152,7 +158,8 @@ void TestSignOff::recentOrderWindow_data()
     QTest::newRow("one second later") << 1 << "YW0000002" << true;
     QTest::newRow("a day earlier") << -86400 << "YW0000002" << false;
     QTest::newRow("issued today") << 15 * 86400 << "YW0000002" << true;
-    QTest::newRow("number differs in case") << 1 << "yw0000002" << false;
+    QTest::newRow("number typed in lower case") << 1 << "yw0000002" << true;
+    QTest::newRow("number in mixed case") << 1 << "Yw0000002" << true;
     QTest::newRow("part of the number") << 1 << "YW000000" << false;
     QTest::newRow("no such order") << 1 << "YW0000099" << false;
 }
@@ -346,6 +353,7 @@ void TestSignOff::amounts()
     QVERIFY(addOrder(QStringLiteral("YW0000010"), platform::now().addDays(-1)));
     auto *w = openCustomerRecords(1);
     QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000010")));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收人"), QStringLiteral("庚")));
     QVERIFY(type(w, QStringLiteral("编辑框_签收录入_结款金额"), typed));
     QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
@@ -423,9 +431,16 @@ void TestSignOff::anotherNumberForgetsTheShownOrder()
                             "编辑框_签收录入_结款时间"})
         QVERIFY2(text(w, QString::fromUtf8(box)).isEmpty(), box);
     QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
-
     const QVariantMap other = order(QStringLiteral("YW0000012"));
+    if (typedSigner.isEmpty()) {
+        // Nothing typed for the other order: nothing is stored into it.
+        QCOMPARE(fx.dialogs().messages(), QStringList{kNothingTyped});
+        QVERIFY(other.value(QStringLiteral("签收人")).isNull());
+        QVERIFY(other.value(QStringLiteral("签收录入时间")).isNull());
+        QCOMPARE(order(QStringLiteral("YW0000011")).value(QStringLiteral("结款金额")).toLongLong(), 880);
+        return;
+    }
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
     QCOMPARE(other.value(QStringLiteral("签收人")).toString(), typedSigner);
     QVERIFY(other.value(QStringLiteral("签收时间")).isNull());
     QCOMPARE(other.value(QStringLiteral("结款否")).toString(), QString());
@@ -501,18 +516,24 @@ void TestSignOff::amountBeyondItsColumnIsRefused()
 void TestSignOff::twoSavesInARow_data()
 {
     // What the second save finds in the date boxes the first one left:
-    // untouched, completed with a day, or emptied.
-    QTest::addColumn<QString>("signedDay");   // appended to the box's text; "-": box emptied
+    // untouched, completed with a day, emptied, the month typed over, a
+    // day typed and undone again.
+    QTest::addColumn<QString>("signedDay");   // appended to the box's text; "-": box emptied;
+                                              // "=": the month typed; "undo": a day typed and undone
     QTest::addColumn<QString>("storedSigned");
-    QTest::newRow("left as the reset left them") << "" << "";
-    QTest::newRow("day completed") << "5日" << "05";
-    QTest::newRow("emptied") << "-" << "";
+    QTest::addColumn<QString>("refusal");     // empty: stored
+    QTest::newRow("left as the reset left them") << "" << "" << "";
+    QTest::newRow("day completed") << "5日" << "05" << "";
+    QTest::newRow("emptied") << "-" << "" << "";
+    QTest::newRow("current month typed") << "=" << "" << QString(QStringLiteral("签收时间无法识别: ") + monthText());
+    QTest::newRow("day typed and undone") << "undo" << "" << "";
 }
 
 void TestSignOff::twoSavesInARow()
 {
     QFETCH(QString, signedDay);
     QFETCH(QString, storedSigned);
+    QFETCH(QString, refusal);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(addOrder(QStringLiteral("YW0000012"), platform::now().addDays(-1)));
@@ -527,14 +548,34 @@ void TestSignOff::twoSavesInARow()
     // The next order, typed on the page as the first save left it.
     QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000013")));
     QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收人"), QStringLiteral("乙")));
+    TS_FIND(QLineEdit, signedBox, w, "编辑框_签收录入_签收时间");
     if (signedDay == QStringLiteral("-"))
         QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收时间"), QString()));
-    else if (!signedDay.isEmpty())
+    else if (signedDay == QStringLiteral("="))
+        QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收时间"), monthText()));
+    else if (signedDay == QStringLiteral("undo")) {
+        signedBox->setFocus();
+        signedBox->end(false);
+        QTest::keyClicks(signedBox, QStringLiteral("5"));
+        QVERIFY(signedBox->isModified());
+        for (int i = 0; i < 10 && signedBox->isModified(); ++i)
+            QTest::keyClick(signedBox, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(signedBox->text(), monthText());
+    } else if (!signedDay.isEmpty())
         QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收时间"), monthText() + signedDay));
     QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
-    QCOMPARE(fx.dialogs().messages(), QStringList({QStringLiteral("保存成功!"), QStringLiteral("保存成功!")}));
 
     const QVariantMap row = order(QStringLiteral("YW0000013"));
+    if (!refusal.isEmpty()) {
+        // A year and month typed by the user is no date, whichever month it
+        // names: nothing is stored and the page keeps it.
+        QCOMPARE(fx.dialogs().messages(), QStringList({QStringLiteral("保存成功!"), refusal}));
+        QVERIFY(row.value(QStringLiteral("签收人")).isNull());
+        QCOMPARE(signedBox->text(), monthText());
+        QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_签收人")), QStringLiteral("乙"));
+        return;
+    }
+    QCOMPARE(fx.dialogs().messages(), QStringList({QStringLiteral("保存成功!"), QStringLiteral("保存成功!")}));
     QCOMPARE(row.value(QStringLiteral("签收人")).toString(), QStringLiteral("乙"));
     if (storedSigned.isEmpty()) {
         QVERIFY(row.value(QStringLiteral("签收时间")).isNull());
@@ -548,6 +589,106 @@ void TestSignOff::twoSavesInARow()
     QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收时间"), QStringLiteral("2020年1月")));
     QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
     QCOMPARE(fx.dialogs().lastText(), QStringLiteral("签收时间无法识别: 2020年1月"));
+}
+
+void TestSignOff::nothingTypedStoresNothing_data()
+{
+    // How the page comes to a save with nothing typed since it was filled.
+    QTest::addColumn<QString>("way");
+    QTest::newRow("saved again at once") << "again";
+    QTest::newRow("another order's number typed") << "another";
+    QTest::newRow("a signer typed and undone") << "undo";
+    QTest::newRow("the order looked up, nothing changed") << "lookup";
+    QTest::newRow("a number that finds nothing, then another typed") << "notfound";
+    QTest::newRow("the window closed and opened again") << "reopen";
+}
+
+// After a save the page is ready for the next entry: a save with nothing
+// typed since stores nothing (no empty sign-off over the one just saved or
+// over another order's) and says so; the page keeps what it shows.
+void TestSignOff::nothingTypedStoresNothing()
+{
+    QFETCH(QString, way);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOrder(QStringLiteral("YW0000014"), platform::now().addDays(-1)));
+    QVERIFY(addOrder(QStringLiteral("YW0000015"), platform::now().addDays(-1),
+                     {{QStringLiteral("签收人"), QStringLiteral("收货乙")},
+                      {QStringLiteral("结款否"), QStringLiteral("是")},
+                      {QStringLiteral("结款金额"), 300}}));
+    QPointer<QWidget> w = openCustomerRecords(1);
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000014")));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收人"), QStringLiteral("甲")));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收时间"), QStringLiteral("2026年3月1日")));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_结款否"), QStringLiteral("是")));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_结款金额"), QStringLiteral("120")));
+    QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
+    const QVariantMap saved = order(QStringLiteral("YW0000014"));
+    const QVariantMap other = order(QStringLiteral("YW0000015"));
+    QCOMPARE(saved.value(QStringLiteral("签收人")).toString(), QStringLiteral("甲"));
+
+    if (way == QStringLiteral("another")) {
+        QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000015")));
+    } else if (way == QStringLiteral("undo")) {
+        TS_FIND(QLineEdit, signer, w, "编辑框_签收录入_签收人");
+        QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收人"), QStringLiteral("乙")));
+        for (int i = 0; i < 10 && signer->isModified(); ++i)
+            QTest::keyClick(signer, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(signer->text(), QString());
+    } else if (way == QStringLiteral("lookup")) {
+        QVERIFY(click(w, QStringLiteral("按钮_签收信息录入_业务单号")));
+        QCOMPARE(text(w, QStringLiteral("编辑框_签收录入_签收人")), QStringLiteral("甲"));
+    } else if (way == QStringLiteral("notfound")) {
+        QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000099")));
+        QVERIFY(click(w, QStringLiteral("按钮_签收信息录入_业务单号")));
+        QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000015")));
+    } else if (way == QStringLiteral("reopen")) {
+        w->close();
+        QTRY_VERIFY(w.isNull());
+        w = openCustomerRecords(1);
+        QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("YW0000015")));
+    }
+    fx.dialogs().clear();
+    QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{kNothingTyped});
+    QCOMPARE(order(QStringLiteral("YW0000014")), saved);
+    QCOMPARE(order(QStringLiteral("YW0000015")), other);
+
+    // Something typed is saved as usual.
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_结款金额"), QStringLiteral("7")));
+    QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("保存成功!"));
+    const QString target = text(w, QStringLiteral("编辑框_签收录入_业务单号"));
+    QCOMPARE(order(target).value(QStringLiteral("结款金额")).toLongLong(), 7);
+}
+
+void TestSignOff::datesAsPeopleWriteThem_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("dotted") << "2026.3.31" << "2026-03-31 00:00:00";
+    QTest::newRow("compact") << "20260331" << "2026-03-31 00:00:00";
+    QTest::newRow("号 for 日") << "2026年3月31号" << "2026-03-31 00:00:00";
+    QTest::newRow("H:mm after 日") << "2026年3月31日8:30" << "2026-03-31 08:30:00";
+    QTest::newRow("H点 after an ISO date") << "2026-03-31 8点" << "2026-03-31 08:00:00";
+}
+
+void TestSignOff::datesAsPeopleWriteThem()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOrder(QStringLiteral("YW0000016"), platform::now().addDays(-1)));
+    auto *w = openCustomerRecords(1);
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_业务单号"), QStringLiteral("yw0000016")));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收时间"), typed));
+    QVERIFY(type(w, QStringLiteral("编辑框_签收录入_结款时间"), typed));
+    QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    const QVariantMap row = order(QStringLiteral("YW0000016"));
+    QCOMPARE(row.value(QStringLiteral("签收时间")).toString(), stored);
+    QCOMPARE(row.value(QStringLiteral("结款时间")).toString(), stored);
 }
 
 QTEST_MAIN(TestSignOff)
