@@ -410,6 +410,12 @@ QString serialNumberTakenMessage(SerialKind kind, const QString &number)
         + QLatin1Char('.');
 }
 
+QString serialNumberReplacedMessage(SerialKind kind, const QString &taken, const QString &next)
+{
+    return QStringLiteral("%1%2已经存在(已被另一处保存)!\n已换成下一个未用的%1%3,其余内容未变,请核对后再次保存.")
+        .arg(serialKindName(kind), taken, next);
+}
+
 SerialCounterValue skipStoredSerialNumbers(SerialCounterValue value,
                                            const std::function<bool(const QString &)> &stored)
 {
@@ -535,10 +541,7 @@ void ProposedNumberBox::reportTaken(const QString &number)
         const QString taken = m_proposed;
         propose();
         if (!m_proposed.isEmpty() && typedSerialNumber(m_proposed) != typedSerialNumber(taken)) {
-            const QString kind = serialKindName(m_kind);
-            platform::showMessage(QStringLiteral("%1%2已经存在(已被另一处保存)!\n已换成下一个未用的%1%3,"
-                                                 "其余内容未变,请核对后再次保存.")
-                                      .arg(kind, number, m_proposed));
+            platform::showMessage(serialNumberReplacedMessage(m_kind, number, m_proposed));
             m_box->setFocus();
             return;
         }

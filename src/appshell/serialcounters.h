@@ -101,6 +101,9 @@ bool serialNumberStored(platform::DbConnection &documents, SerialKind kind, cons
 
 // The message a saver shows when it refuses a number its table already holds.
 QString serialNumberTakenMessage(SerialKind kind, const QString &number);
+// The message a form shows when the number it proposed was stored by another
+// desk meanwhile and it proposes the next free one instead.
+QString serialNumberReplacedMessage(SerialKind kind, const QString &taken, const QString &next);
 
 // The counter moved on past every stored number: while the next number is
 // held by a stored document, the count goes up by one and its digits are

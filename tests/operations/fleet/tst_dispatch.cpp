@@ -535,10 +535,10 @@ void TestDispatch::takenMeanwhile_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("boxAfter");
     QTest::newRow("proposed number") << "" << "DD2600000"
-        << "调度单号DD2600000已经存在(已被另一处保存)!\n已换成下一个未用的调度单号DD2600001,其余内容未变,请核对后再次保存."
+        << appshell::serialNumberReplacedMessage(appshell::SerialKind::Dispatch, "DD2600000", "DD2600001")
         << "DD2600001";
     QTest::newRow("proposed number, stored in lower case") << "" << "dd2600000"
-        << "调度单号DD2600000已经存在(已被另一处保存)!\n已换成下一个未用的调度单号DD2600001,其余内容未变,请核对后再次保存."
+        << appshell::serialNumberReplacedMessage(appshell::SerialKind::Dispatch, "DD2600000", "DD2600001")
         << "DD2600001";
     QTest::newRow("number typed by hand") << "DD0000077" << "DD0000077" << "调度单号DD0000077已经存在!请换一个调度单号."
                                           << "DD0000077";

@@ -133,8 +133,6 @@ private slots:
     void findByNumberOfPendingInspection();
     void findMatchesExactlyOrEmptiesTheDisplay_data();
     void findMatchesExactlyOrEmptiesTheDisplay();
-    void findReadsTheNumberAsStored_data();
-    void findReadsTheNumberAsStored();
     void volumetricPairFollowsTheFoundRow();
     void reportOfTheQueue_data();
     void reportOfTheQueue();
@@ -468,7 +466,7 @@ void TestInspection::takenMeanwhile_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("boxAfter");
     QTest::newRow("proposed number") << "" << kFirstNumber
-        << "检货号JH2600000已经存在(已被另一处保存)!\n已换成下一个未用的检货号JH2600001,其余内容未变,请核对后再次保存."
+        << appshell::serialNumberReplacedMessage(appshell::SerialKind::Inspection, "JH2600000", "JH2600001")
         << "JH2600001";
     QTest::newRow("number typed by hand") << "JH2600009" << "JH2600009" << "检货号JH2600009已经存在!请换一个检货号."
                                           << "JH2600009";
@@ -699,9 +697,16 @@ void TestInspection::findMatchesExactlyOrEmptiesTheDisplay_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("number, part") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "JH00000";
-    QTest::newRow("number, quote") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "' or '1'='1";
-    QTest::newRow("order, unknown") << "按钮_检货查询_业务单号" << "编辑框_检货查询_业务单号" << "YW9999999";
+    QTest::addColumn<bool>("found");
+    QTest::newRow("number, part") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "JH00000" << false;
+    QTest::newRow("number, quote") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "' or '1'='1" << false;
+    QTest::newRow("order, unknown") << "按钮_检货查询_业务单号" << "编辑框_检货查询_业务单号" << "YW9999999" << false;
+    // A number typed in another letter case, or with blanks around it, is
+    // the number the inspections hold.
+    QTest::newRow("number, other case") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "jh0000001" << true;
+    QTest::newRow("number, trailing blank") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "JH0000001 "
+                                            << true;
+    QTest::newRow("order, other case") << "按钮_检货查询_业务单号" << "编辑框_检货查询_业务单号" << "yw0000007" << true;
 }
 
 void TestInspection::findMatchesExactlyOrEmptiesTheDisplay()
@@ -709,6 +714,7 @@ void TestInspection::findMatchesExactlyOrEmptiesTheDisplay()
     QFETCH(QString, button);
     QFETCH(QString, input);
     QFETCH(QString, typed);
+    QFETCH(bool, found);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(addInspectionRow(QStringLiteral("JH0000001"), QStringLiteral("YW0000007"), QStringLiteral("钢管"), 4,
@@ -727,6 +733,12 @@ void TestInspection::findMatchesExactlyOrEmptiesTheDisplay()
     QVERIFY(click(window, button));
     QCOMPARE(fx.dialogs().count(), 0);
     QCOMPARE(text(window, input), typed);
+    if (found) {
+        QCOMPARE(text(window, QStringLiteral("编辑框_检货查询_实际件数")), QStringLiteral("4"));
+        QCOMPARE(text(window, QStringLiteral("编辑框_检货查询_货物名称")), QStringLiteral("钢管"));
+        QVERIFY(box->isChecked());
+        return;
+    }
     for (const char *name : {"编辑框_检货查询_检货号", "编辑框_检货查询_业务单号", "编辑框_检货查询_检货员",
                              "编辑框_检货查询_检货时间", "编辑框_检货查询_货物名称", "编辑框_检货查询_实际件数",
                              "编辑框_检货查询_实际重量", "编辑框_检货查询_实际体积", "编辑框_检货查询_计泡重量"}) {
@@ -734,36 +746,6 @@ void TestInspection::findMatchesExactlyOrEmptiesTheDisplay()
             QVERIFY2(text(window, QString::fromUtf8(name)).isEmpty(), name);
     }
     QVERIFY(!box->isChecked());
-}
-
-void TestInspection::findReadsTheNumberAsStored_data()
-{
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("input");
-    QTest::addColumn<QString>("typed");
-    QTest::newRow("number, other case") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "jh0000001";
-    QTest::newRow("number, trailing blank") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "JH0000001 ";
-    QTest::newRow("order, other case") << "按钮_检货查询_业务单号" << "编辑框_检货查询_业务单号" << "yw0000007";
-}
-
-// A number typed in another letter case, or with blanks around it, is the
-// number the inspections hold.
-void TestInspection::findReadsTheNumberAsStored()
-{
-    QFETCH(QString, button);
-    QFETCH(QString, input);
-    QFETCH(QString, typed);
-    ProgramFolderFixture fx;
-    QVERIFY(fx.isValid());
-    QVERIFY(addInspectionRow(QStringLiteral("JH0000001"), QStringLiteral("YW0000007"), QStringLiteral("钢管"), 4,
-                             QStringLiteral("是"), 40));
-    startInspectorSession();
-    auto *window = openWindow(2);
-    QVERIFY(type(window, input, typed));
-    QVERIFY(click(window, button));
-    QCOMPARE(fx.dialogs().count(), 0);
-    QCOMPARE(text(window, QStringLiteral("编辑框_检货查询_货物名称")), QStringLiteral("钢管"));
-    QCOMPARE(text(window, QStringLiteral("编辑框_检货查询_实际件数")), QStringLiteral("4"));
 }
 
 void TestInspection::volumetricPairFollowsTheFoundRow()

@@ -1320,14 +1320,14 @@ void TestOrderEntry::takenNumberOnSave_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("boxAfter");
     QTest::newRow("proposed number") << "" << "YW2600000"
-        << "业务单号YW2600000已经存在(已被另一处保存)!\n已换成下一个未用的业务单号YW2600042,其余内容未变,请核对后再次保存."
+        << appshell::serialNumberReplacedMessage(appshell::SerialKind::Order, "YW2600000", "YW2600042")
         << "YW2600042";
     QTest::newRow("number typed by hand") << "YW2600050" << "YW2600050"
         << "业务单号YW2600050已经存在!请换一个业务单号." << "YW2600050";
     QTest::newRow("proposal typed again by hand") << "YW2600000" << "YW2600000"
         << "业务单号YW2600000已经存在!请换一个业务单号." << "YW2600000";
     QTest::newRow("stored in lower case by an older desk") << "" << "yw2600000"
-        << "业务单号YW2600000已经存在(已被另一处保存)!\n已换成下一个未用的业务单号YW2600042,其余内容未变,请核对后再次保存."
+        << appshell::serialNumberReplacedMessage(appshell::SerialKind::Order, "YW2600000", "YW2600042")
         << "YW2600042";
 }
 

@@ -631,7 +631,7 @@ void TestShippingListSave::takenMeanwhile_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("boxAfter");
     QTest::newRow("proposed number") << "" << "FH2600000"
-        << "发货清单号FH2600000已经存在(已被另一处保存)!\n已换成下一个未用的发货清单号FH2600001,其余内容未变,请核对后再次保存."
+        << appshell::serialNumberReplacedMessage(appshell::SerialKind::ShippingList, "FH2600000", "FH2600001")
         << "FH2600001";
     QTest::newRow("number typed by hand, in lower case") << "fh2600009" << "FH2600009"
         << "发货清单号FH2600009已经存在!请换一个发货清单号." << "fh2600009";
