@@ -54,4 +54,16 @@ Window *showOnPage(int page)
     return window;
 }
 
+// The columns of a table of document saves refused because another desk
+// stored the number the form shows first: the number typed (empty: the
+// proposal left as it is), the number stored meanwhile, the message shown
+// and what the number box shows afterwards.
+inline void addTakenNumberColumns()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("taken");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("boxAfter");
+}
+
 } // namespace operationstest

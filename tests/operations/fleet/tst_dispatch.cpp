@@ -530,10 +530,7 @@ void TestDispatch::emptyCounterSaysWhy()
 
 void TestDispatch::takenMeanwhile_data()
 {
-    QTest::addColumn<QString>("typed");   // empty: the proposal left as it is
-    QTest::addColumn<QString>("taken");   // stored by another desk before the save
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("boxAfter");
+    operationstest::addTakenNumberColumns();
     QTest::newRow("proposed number") << "" << "DD2600000"
         << appshell::serialNumberReplacedMessage(appshell::SerialKind::Dispatch, "DD2600000", "DD2600001")
         << "DD2600001";

@@ -461,10 +461,7 @@ void TestInspection::storedNumberIsRefusedAndSkipped()
 
 void TestInspection::takenMeanwhile_data()
 {
-    QTest::addColumn<QString>("typed");   // empty: the proposal left as it is
-    QTest::addColumn<QString>("taken");   // stored by another desk before the save
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("boxAfter");
+    operationstest::addTakenNumberColumns();
     QTest::newRow("proposed number") << "" << kFirstNumber
         << appshell::serialNumberReplacedMessage(appshell::SerialKind::Inspection, "JH2600000", "JH2600001")
         << "JH2600001";

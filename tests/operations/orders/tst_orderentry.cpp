@@ -5,6 +5,7 @@
 // 业务状态, the taken inspections, customer counts, the next number, the
 // cleared form), its failures at each step, and the printed order form.
 #include "../../appshell/appshelltest.h"
+#include "operationstest.h"
 #include "appshell/mainwindow.h"
 #include "appshell/serialcounters.h"
 #include "operations/orders/capitalamount.h"
@@ -1315,10 +1316,7 @@ void TestOrderEntry::takenNumberOnSave_data()
     // What stands in the number box when another desk stores that number
     // first: the number the page proposed, or a number typed by hand (the
     // proposal typed again by hand counts as typed).
-    QTest::addColumn<QString>("typed");   // empty: the proposal left as it is
-    QTest::addColumn<QString>("taken");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("boxAfter");
+    operationstest::addTakenNumberColumns();
     QTest::newRow("proposed number") << "" << "YW2600000"
         << appshell::serialNumberReplacedMessage(appshell::SerialKind::Order, "YW2600000", "YW2600042")
         << "YW2600042";

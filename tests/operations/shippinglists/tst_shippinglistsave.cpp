@@ -626,10 +626,7 @@ void TestShippingListSave::failedSaveChangesNothing()
 
 void TestShippingListSave::takenMeanwhile_data()
 {
-    QTest::addColumn<QString>("typed");   // empty: the proposal left as it is
-    QTest::addColumn<QString>("taken");   // stored by another desk before the save
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("boxAfter");
+    operationstest::addTakenNumberColumns();
     QTest::newRow("proposed number") << "" << "FH2600000"
         << appshell::serialNumberReplacedMessage(appshell::SerialKind::ShippingList, "FH2600000", "FH2600001")
         << "FH2600001";
