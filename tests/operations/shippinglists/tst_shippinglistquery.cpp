@@ -6,13 +6,16 @@
 #include "operations/shippinglists/shippinglistquerypage.h"
 #include "platform/convert.h"
 #include "platform/tablecontrol.h"
+#include "tablefiles.h"
 #include "testsupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTableView>
 #include <QtTest>
 
 using namespace testsupport;
@@ -89,6 +92,8 @@ private slots:
     void listWhoseFileIsGoneShowsAnEmptySheet();
     void unreadableTableFileIsRefused_data();
     void unreadableTableFileIsRefused();
+    void tableFilesAtTheLimitsAreShownAtOnce_data();
+    void tableFilesAtTheLimitsAreShownAtOnce();
     void noListIsShownBeforeOneIsChosen();
     void listSavedThisHourIsFoundByTheProposedRange();
 };
@@ -386,6 +391,53 @@ void TestShippingListQuery::unreadableTableFileIsRefused()
     QCOMPARE(text(page, QStringLiteral("编辑框_发货清单查询_发货清单号")), QStringLiteral("FH1"));
     QCOMPARE(page->table()->rowCount(), 3);
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("发货清单 FH1 的表格文件无法读取: ") + path});
+}
+
+void TestShippingListQuery::tableFilesAtTheLimitsAreShownAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("readable");
+    for (const testsupport::TableFileCase &file : testsupport::tableFilesAtTheLimits())
+        QTest::newRow(qPrintable(file.name)) << file.content << file.readable;
+}
+
+void TestShippingListQuery::tableFilesAtTheLimitsAreShownAtOnce()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, readable);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addList(fx.folder(), "FH1", "2026-03-01 08:00:00", "YW001"));
+    QVERIFY(addList(fx.folder(), "FH2", "2026-03-01 09:00:00", "YW002"));
+    const QString path = fx.folder() + QStringLiteral("/grd_fhqd/FH1.grd");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(content), content.size());
+    file.close();
+    MainWindow *main = openMainWindow();
+    ShippingListQueryPage *page = openQueryPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单查询_查询")));
+    auto *list = find<QListWidget>(page, QStringLiteral("列表框_发货清单查询_结果"));
+
+    QElapsedTimer shown;
+    shown.start();
+    list->setCurrentRow(0);
+    page->table()->view()->scrollToBottom();
+    main->repaint();
+    QCoreApplication::processEvents();
+    QVERIFY2(shown.elapsed() < testsupport::kTableFileShownWithinMs, qPrintable(QString::number(shown.elapsed())));
+    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单查询_发货清单号")), QStringLiteral("FH1"));
+    if (readable) {
+        QVERIFY(page->table()->rowCount() >= 1);
+        QCOMPARE(fx.dialogs().count(), 0);
+    } else {
+        QCOMPARE(page->table()->rowCount(), 3);
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("发货清单 FH1 的表格文件无法读取: ") + path});
+    }
+    // The program goes on: the next list is shown.
+    list->setCurrentRow(1);
+    QCOMPARE(page->table()->cellText(4, 1), QStringLiteral("FH2"));
 }
 
 void TestShippingListQuery::noListIsShownBeforeOneIsChosen()
