@@ -372,10 +372,7 @@ void TestAdvancedGrid::badTemplate()
 
 void TestAdvancedGrid::templatesAtTheLimits_data()
 {
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("readable");
-    for (const testsupport::TableFileCase &file : testsupport::tableFilesAtTheLimits())
-        QTest::newRow(qPrintable(file.name)) << file.content << file.readable;
+    testsupport::addTableFileRows();
 }
 
 void TestAdvancedGrid::templatesAtTheLimits()
@@ -387,10 +384,7 @@ void TestAdvancedGrid::templatesAtTheLimits()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("template.efs"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(content), content.size());
-    f.close();
+    QVERIFY(testsupport::writeBytes(path, content));
     AdvancedGrid grid;
     grid.resize(800, 600);
     grid.show();

@@ -579,10 +579,7 @@ void TestTableControl::sheetNeverGrowsBeyondItsCells()
 
 void TestTableControl::tableFilesAtTheLimits_data()
 {
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("readable");
-    for (const testsupport::TableFileCase &file : testsupport::tableFilesAtTheLimits())
-        QTest::newRow(qPrintable(file.name)) << file.content << file.readable;
+    testsupport::addTableFileRows();
 }
 
 void TestTableControl::tableFilesAtTheLimits()
@@ -592,10 +589,7 @@ void TestTableControl::tableFilesAtTheLimits()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("list.grd"));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(content), content.size());
-    f.close();
+    QVERIFY(testsupport::writeBytes(path, content));
 
     TableControl control;
     control.resize(800, 600);

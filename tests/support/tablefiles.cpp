@@ -2,6 +2,9 @@
 
 #include "platform/gridfile.h"
 
+#include <QFile>
+#include <QTest>
+
 #include <functional>
 
 namespace testsupport {
@@ -82,6 +85,21 @@ QList<TableFileCase> tableFilesAtTheLimits()
                       + QString(platform::MaxCellTextLength, QChar(0x957F)).toUtf8() + R"("}]})",
                   true});
     return files;
+}
+
+void addTableFileRows()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("readable");
+    for (const TableFileCase &file : tableFilesAtTheLimits())
+        QTest::newRow(qPrintable(file.name)) << file.content << file.readable;
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
+        && file.flush();
 }
 
 } // namespace testsupport

@@ -18,6 +18,11 @@ struct TableFileCase {
 // that are still shown (a list of the most rows with every cell formatted
 // and every row merged, a cell of the longest text).
 QList<TableFileCase> tableFilesAtTheLimits();
+// The columns "content" (QByteArray) and "readable" (bool) of a _data
+// function, with a row for each of them.
+void addTableFileRows();
+// Writes the bytes into a new file; false when they were not written whole.
+bool writeBytes(const QString &path, const QByteArray &bytes);
 
 // How long reading and showing any of them may take, in milliseconds:
 // they take well under a second; the bound leaves room for a busy machine.

@@ -350,16 +350,11 @@ void TestShippingListEntry::handRowsShareNoGoods()
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
     QVERIFY(addOutgoing(o.number, QStringLiteral("电视机"), 1, 1, 10, 1));
     platform::TableControl *t = page->table();
-    t->setCurrentCell(4, 1);
-    pressKey(t, Qt::Key_Return);
-    t->setCellText(5, 1, o.number);
-    QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
+    QCOMPARE(typeHandRow(page, o.number), 5);
     QCOMPARE((QStringList{t->cellText(5, 3), t->cellText(5, 4)}), (QStringList{"1", "1"}));
     QCOMPARE(fx.dialogs().count(), 0);
 
-    pressKey(t, Qt::Key_Return);
-    t->setCellText(6, 1, o.number);
-    QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
+    QCOMPARE(typeHandRow(page, o.number), 6);
     QCOMPARE((QStringList{t->cellText(5, 3), t->cellText(5, 4)}), (QStringList{"1", "1"}));
     QCOMPARE(t->cellText(6, 3), QString());
     QCOMPARE(fx.dialogs().messages(),

@@ -90,10 +90,8 @@ private slots:
     void queryWithoutRadioRepeatsThePreviousOne();
     void choosingAListShowsItAndTheRecordSetStaysOpen();
     void listWhoseFileIsGoneShowsAnEmptySheet();
-    void unreadableTableFileIsRefused_data();
-    void unreadableTableFileIsRefused();
-    void tableFilesAtTheLimitsAreShownAtOnce_data();
-    void tableFilesAtTheLimitsAreShownAtOnce();
+    void tableFileShownOrRefusedAtOnce_data();
+    void tableFileShownOrRefusedAtOnce();
     void noListIsShownBeforeOneIsChosen();
     void listSavedThisHourIsFoundByTheProposedRange();
 };
@@ -360,48 +358,18 @@ void TestShippingListQuery::listWhoseFileIsGoneShowsAnEmptySheet()
                          + QStringLiteral("/grd_fhqd/FH5.grd")});
 }
 
-void TestShippingListQuery::unreadableTableFileIsRefused_data()
+void TestShippingListQuery::tableFileShownOrRefusedAtOnce_data()
 {
-    QTest::addColumn<QByteArray>("content");
+    testsupport::addTableFileRows();
     const QByteArray head = R"({"format": "logistics-office table", "version": 1, )";
-    QTest::newRow("a huge declared size") << head + R"("rows": 1000000, "columns": 1000})";
+    QTest::newRow("a huge declared size") << head + R"("rows": 1000000, "columns": 1000})" << false;
     QTest::newRow("a cell outside the declared rows")
-        << head + R"("rows": 4, "columns": 27, "cells": [{"row": 9, "col": 1, "text": "FH1"}]})";
+        << head + R"("rows": 4, "columns": 27, "cells": [{"row": 9, "col": 1, "text": "FH1"}]})" << false;
     QTest::newRow("more cells than declared")
-        << head + R"("rows": 1, "columns": 1, "cells": [{"row": 1, "col": 1}, {"row": 1, "col": 1}]})";
+        << head + R"("rows": 1, "columns": 1, "cells": [{"row": 1, "col": 1}, {"row": 1, "col": 1}]})" << false;
 }
 
-void TestShippingListQuery::unreadableTableFileIsRefused()
-{
-    QFETCH(QByteArray, content);
-    ProgramFolderFixture fx;
-    QVERIFY(fx.isValid());
-    QVERIFY(addList(fx.folder(), "FH1", "2026-03-01 08:00:00", "YW001"));
-    const QString path = fx.folder() + QStringLiteral("/grd_fhqd/FH1.grd");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QVERIFY(file.write(content) == content.size());
-    file.close();
-    MainWindow *main = openMainWindow();
-    ShippingListQueryPage *page = openQueryPage(main);
-    QVERIFY(page);
-    QVERIFY(click(page, QStringLiteral("按钮_发货清单查询_查询")));
-    find<QListWidget>(page, QStringLiteral("列表框_发货清单查询_结果"))->setCurrentRow(0);
-    // The header is shown, the sheet stays empty and the user is told.
-    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单查询_发货清单号")), QStringLiteral("FH1"));
-    QCOMPARE(page->table()->rowCount(), 3);
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("发货清单 FH1 的表格文件无法读取: ") + path});
-}
-
-void TestShippingListQuery::tableFilesAtTheLimitsAreShownAtOnce_data()
-{
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("readable");
-    for (const testsupport::TableFileCase &file : testsupport::tableFilesAtTheLimits())
-        QTest::newRow(qPrintable(file.name)) << file.content << file.readable;
-}
-
-void TestShippingListQuery::tableFilesAtTheLimitsAreShownAtOnce()
+void TestShippingListQuery::tableFileShownOrRefusedAtOnce()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, readable);
@@ -410,10 +378,7 @@ void TestShippingListQuery::tableFilesAtTheLimitsAreShownAtOnce()
     QVERIFY(addList(fx.folder(), "FH1", "2026-03-01 08:00:00", "YW001"));
     QVERIFY(addList(fx.folder(), "FH2", "2026-03-01 09:00:00", "YW002"));
     const QString path = fx.folder() + QStringLiteral("/grd_fhqd/FH1.grd");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(content), content.size());
-    file.close();
+    QVERIFY(testsupport::writeBytes(path, content));
     MainWindow *main = openMainWindow();
     ShippingListQueryPage *page = openQueryPage(main);
     QVERIFY(page);
@@ -427,6 +392,8 @@ void TestShippingListQuery::tableFilesAtTheLimitsAreShownAtOnce()
     main->repaint();
     QCoreApplication::processEvents();
     QVERIFY2(shown.elapsed() < testsupport::kTableFileShownWithinMs, qPrintable(QString::number(shown.elapsed())));
+    // The header is shown; a sheet the reader refuses stays empty and the
+    // user is told.
     QCOMPARE(text(page, QStringLiteral("编辑框_发货清单查询_发货清单号")), QStringLiteral("FH1"));
     if (readable) {
         QVERIFY(page->table()->rowCount() >= 1);

@@ -76,6 +76,18 @@ bool otherDeskSavesList(const QString &number, const QStringList &orders)
         .saved;
 }
 
+// An order of today, YW2600011, its stage row and its goods waiting in
+// 出库临时表 (5 pieces, 1 held back); an empty number when not stored.
+Order waitingOrder()
+{
+    Order order;
+    order.number = QStringLiteral("YW2600011");
+    if (!addOrder(order) || !addStatus(order.number)
+        || !addOutgoing(order.number, QStringLiteral("电视机"), 5, 1, 30, 2))
+        order.number.clear();
+    return order;
+}
+
 QStringList waitingOrders()
 {
     QStringList orders;
@@ -527,18 +539,13 @@ void TestShippingListSave::listReleasesExactlyItsOwnGoods()
         page->table()->setCurrentCell(deletedRow, 1);
         QVERIFY(click(page, QStringLiteral("按钮_发货清单_删除行")));
     }
-    if (!typedOrder.isEmpty()) {
-        if (filled) {
-            page->table()->setCurrentCell(appshell::state().ShippingListRowCount, 1);
-            QTest::keyClick(page->table()->view(), Qt::Key_Return);
-        } else {
-            QVERIFY(click(page, QStringLiteral("按钮_发货清单_添加行")));
-        }
+    if (!typedOrder.isEmpty() && filled) {
+        const int row = typeHandRow(page, typedOrder);
+        QVERIFY(row > 0);
+        QCOMPARE(page->table()->cellText(row, 3), QStringLiteral("3"));
+    } else if (!typedOrder.isEmpty()) {
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_添加行")));
         page->table()->setCellText(appshell::state().ShippingListRowCount, 1, typedOrder);
-        if (filled) {
-            QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
-            QCOMPARE(page->table()->cellText(appshell::state().ShippingListRowCount, 3), QStringLiteral("3"));
-        }
     }
     auto waitingGoods = [&] {
         QStringList left;
@@ -594,10 +601,7 @@ void TestShippingListSave::sheetAndRecordOfAListBuiltByHand()
     QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("钱七")));
     QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机运费"), QStringLiteral("120")));
     platform::TableControl *t = page->table();
-    t->setCurrentCell(3, 1);
-    QTest::keyClick(t->view(), Qt::Key_Return);
-    t->setCellText(4, 1, QStringLiteral(" YW2600008"));
-    QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
+    QCOMPARE(typeHandRow(page, QStringLiteral(" YW2600008")), 4);
     QTest::keyClick(t->view(), Qt::Key_Return);
     QCOMPARE(t->rowCount(), 5);
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
@@ -738,20 +742,14 @@ void TestShippingListSave::handRowOfASecondDesk()
     QFETCH(QStringList, waitingAfter);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    Order order;
-    order.number = QStringLiteral("YW2600011");
-    QVERIFY(addOrder(order));
-    QVERIFY(addStatus(order.number));
-    QVERIFY(addOutgoing(order.number, QStringLiteral("电视机"), 5, 1, 30, 2));
+    const Order order = waitingOrder();
+    QVERIFY(!order.number.isEmpty());
     MainWindow *main = openMainWindow();
     ShippingListEntryPage *page = openEntryPage(main);
     QVERIFY(page);
     platform::TableControl *t = page->table();
     if (filled) {
-        t->setCurrentCell(3, 1);
-        QTest::keyClick(t->view(), Qt::Key_Return);
-        t->setCellText(4, 1, order.number);
-        QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
+        QCOMPARE(typeHandRow(page, order.number), 4);
         QCOMPARE(t->cellText(4, 3), QStringLiteral("5"));
     } else {
         QVERIFY(click(page, QStringLiteral("按钮_发货清单_添加行")));
@@ -783,8 +781,7 @@ void TestShippingListSave::saveWaitsForADeskHoldingTheGoods()
     // the save waits for it and stores the list with its goods and orders.
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QVERIFY(addOutgoing(QStringLiteral("YW2600011"), QStringLiteral("电视机"), 5, 1, 30, 2));
-    QVERIFY(addStatus(QStringLiteral("YW2600011")));
+    QVERIFY(!waitingOrder().number.isEmpty());
     MainWindow *main = openMainWindow();
     ShippingListEntryPage *page = openEntryPage(main);
     QVERIFY(page);
@@ -807,11 +804,8 @@ void TestShippingListSave::refusalsInRealMessageBoxes()
     // desk shipped meanwhile.
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    Order order;
-    order.number = QStringLiteral("YW2600011");
-    QVERIFY(addOrder(order));
-    QVERIFY(addStatus(order.number));
-    QVERIFY(addOutgoing(order.number, QStringLiteral("电视机"), 5, 1, 30, 2));
+    const Order order = waitingOrder();
+    QVERIFY(!order.number.isEmpty());
     MainWindow *main = openMainWindow();
     ShippingListEntryPage *page = openEntryPage(main);
     QVERIFY(page);
@@ -828,10 +822,7 @@ void TestShippingListSave::refusalsInRealMessageBoxes()
 
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
     platform::TableControl *t = page->table();
-    t->setCurrentCell(4, 1);
-    QTest::keyClick(t->view(), Qt::Key_Return);
-    t->setCellText(5, 1, order.number);
-    QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
+    QCOMPARE(typeHandRow(page, order.number), 5);
     QCOMPARE(shown, QStringList{QStringLiteral("业务单号 YW2600011 没有等待发货的货物(货物还没有出库, "
                                                "或已在发货清单上), 没有为其添加数据.")});
     QCOMPARE(t->cellText(5, 3), QString());
