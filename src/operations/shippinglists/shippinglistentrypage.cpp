@@ -221,16 +221,18 @@ void ShippingListEntryPage::FillShippingListRows()
     QStringList nothingWaiting;
     for (int i = 0; i < fills.size(); ++i) {
         const int row = firstRow + i;
-        QList<OutgoingGoodsSource> &rowGoods = m_rowGoods[row - kShippingListHeaderRows - 1];
+        const HandRowFill &fill = fills.at(i);
+        if (fill.result == HandRowFill::Result::NoOrder)
+            continue;   // no order of the period: the row stays as it is
         // Goods the row showed before are no longer its own.
+        QList<OutgoingGoodsSource> &rowGoods = m_rowGoods[row - kShippingListHeaderRows - 1];
         if (!rowGoods.isEmpty())
             clearFilledCells(row);
         rowGoods.clear();
-        const HandRowFill &fill = fills.at(i);
-        if (fill.result == HandRowFill::Result::NothingWaiting)
+        if (fill.result == HandRowFill::Result::NothingWaiting) {
             nothingWaiting << numbers.at(i);
-        if (fill.result != HandRowFill::Result::Filled)
-            continue;   // no order of the period, or nothing waiting: the row stays as typed
+            continue;
+        }
         for (auto it = fill.cells.cbegin(); it != fill.cells.cend(); ++it)
             t->setCellText(row, it.key(), it.value());
         rowGoods = fill.goods;

@@ -137,6 +137,7 @@ private slots:
     void handRowOfASecondDesk();
     void saveWaitsForADeskHoldingTheGoods();
     void refusalsInRealMessageBoxes();
+    void fillingKeepsALoadedRowOfAnOlderOrder();
 };
 
 void TestShippingListSave::cleanup()
@@ -835,6 +836,36 @@ void TestShippingListSave::refusalsInRealMessageBoxes()
     QCOMPARE(storedListNumber(), QStringLiteral("FH2600000"));
     QCOMPARE(page->table()->rowCount(), 5);
     QCOMPARE(page->table()->cellText(4, 1), order.number);
+}
+
+void TestShippingListSave::fillingKeepsALoadedRowOfAnOlderOrder()
+{
+    // Hand rows deleted leave the count of rows typed by hand reaching over
+    // a row loaded from the exits, whose order was issued before the period
+    // the fill looks at: the fill leaves that row, its cells and its goods.
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    Order order;
+    order.number = QStringLiteral("YW2500007");
+    order.issued = QDateTime::currentDateTime().addDays(-10);
+    QVERIFY(addOrder(order));
+    QVERIFY(addStatus(order.number));
+    QVERIFY(addOutgoing(order.number, QStringLiteral("电视机"), 5, 1, 30, 2));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QCOMPARE(typeHandRow(page, QString(), false), 5);
+    QCOMPARE(typeHandRow(page, QString(), false), 6);
+    page->table()->setCurrentCell(5, 1);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_删除行")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
+    QCOMPARE(page->table()->cellText(4, 3), QStringLiteral("5"));
+    QCOMPARE(page->table()->cellText(4, 10), QStringLiteral("李四"));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(waitingOrders(), QStringList());
+    QCOMPARE(shippedStages(), QStringList{QStringLiteral("YW2500007:是")});
 }
 
 void TestShippingListSave::failedSaveChangesNothing_data()
