@@ -7,9 +7,9 @@
 //   {
 //     "format": "logistics-office table",     required, exactly this text
 //     "version": 1,                           required, 1
-//     "rows": 3,                              required, 0 .. 1000000
-//     "columns": 27,                          required, 0 .. 1000;
-//                                             rows x columns at most 1000000
+//     "rows": 3,                              required, 0 .. 2000
+//     "columns": 27,                          required, 0 .. 64;
+//                                             rows x columns at most 60000
 //     "headerRows": 3,                        rows repeated on every printed page
 //     "landscape": true,                      printed on landscape pages
 //     "columnWidths": [250, 250, ...],        per column, tenths of a millimetre
@@ -24,14 +24,19 @@
 // Everything but the first four keys may be left out. Rows and columns count
 // from 1. The width and height lists may be shorter than the table (the rest
 // take the defaults, 200 and 60). "blocks" give a format code to a block of
-// cells and are applied before "cells"; a cell entry sets the text and/or the
-// format of one cell. The writer puts every format into the cell entries and
-// writes no blocks. Merges are kept in the order given. Unknown keys are
-// ignored. Anything else -- a value of the wrong type, a number out of range,
-// a cell or block outside the table, a cell given twice, more cell, block or
-// merge entries than the table has cells, a file larger than 64 MiB -- makes
-// the whole file unreadable. The sizes are checked before anything is
-// allocated for them.
+// cells and are applied before "cells" (all blocks together cover at most
+// twice the largest table's cells); a cell entry sets the text (at most 4000
+// characters) and/or the format of one cell. The writer puts every format
+// into the cell entries and writes no blocks. Merges do not overlap and are
+// kept in the order given. Unknown keys are ignored. Anything else -- a value
+// of the wrong type, a number out of range, a cell or block outside the
+// table, a cell given twice, merges that overlap, more cell, block or merge
+// entries than the table has cells, a file larger than 16 MiB or holding
+// more than 480000 values (entries of lists and objects) -- makes the
+// whole file unreadable. The sizes are checked before anything is allocated
+// for them, and no check takes longer than the table's size: a file the
+// reader accepts is shown at once. The writer refuses a sheet beyond these
+// limits, so every file it writes is read back.
 #include "platform/gridfile.h"
 
 #include "platform/filewrite.h"
@@ -49,6 +54,34 @@ namespace {
 const char *const kFormatMarker = "logistics-office table";
 constexpr int kVersion = 1;
 constexpr int kMaxSize = 100000;   // 10 m, more than any page
+// Values of a file (entries of lists and objects) read at most: a full
+// table's cell entries with all their keys, its merges and sizes fit.
+constexpr qint64 kMaxValues = 8 * MaxTableFileCells;
+
+// The number of values the file's text holds, counted without parsing it:
+// every list or object opened and every "," outside a text. Parsing costs
+// about as much per value, so a file is measured by it first.
+qint64 countValues(const QByteArray &bytes)
+{
+    qint64 count = 0;
+    bool inText = false;
+    const char *p = bytes.constData();
+    const char *const end = p + bytes.size();
+    for (; p < end; ++p) {
+        const char c = *p;
+        if (inText) {
+            if (c == '\\')
+                ++p;
+            else if (c == '"')
+                inText = false;
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '{' || c == '[' || c == ',') {
+            ++count;
+        }
+    }
+    return count;
+}
 } // namespace
 
 // ---------------------------------------------------------------- TableSheet
@@ -176,6 +209,28 @@ void TableSheet::merge(const CellRange &block)
     m_merges.removeIf([&](const CellRange &o) { return o.intersects(m); });
     if (m.rows * m.cols > 1)
         m_merges.append(m);
+}
+
+bool TableSheet::setMerges(const QList<CellRange> &blocks)
+{
+    // One mark per cell: each block's cells are looked at once.
+    QVector<bool> taken(qsizetype(m_rows) * m_cols, false);
+    QList<CellRange> kept;
+    for (const CellRange &m : blocks) {
+        if (m.rows < 1 || m.cols < 1 || !isCell(m.row, m.col) || !isCell(m.lastRow(), m.lastCol()))
+            return false;
+        for (int r = m.row; r <= m.lastRow(); ++r)
+            for (int c = m.col; c <= m.lastCol(); ++c) {
+                bool &cell = taken[index(r, c)];
+                if (cell)
+                    return false;
+                cell = true;
+            }
+        if (m.rows * m.cols > 1)
+            kept.append(m);
+    }
+    m_merges = kept;
+    return true;
 }
 
 std::optional<CellRange> TableSheet::mergeAt(int row, int col) const
@@ -324,17 +379,17 @@ struct Reader {
         if (version != kVersion)
             return fail(QStringLiteral("unknown table file version %1").arg(version));
         int rows = 0, cols = 0;
-        if (!integer(root.value(QLatin1String("rows")), 0, TableSheet::MaxRows, rows, QStringLiteral("rows"))
-            || !integer(root.value(QLatin1String("columns")), 0, TableSheet::MaxColumns, cols,
+        if (!integer(root.value(QLatin1String("rows")), 0, MaxTableFileRows, rows, QStringLiteral("rows"))
+            || !integer(root.value(QLatin1String("columns")), 0, MaxTableFileColumns, cols,
                         QStringLiteral("columns")))
             return false;
         // The whole table is allocated at once: its size is checked first.
         const qint64 cellCount = qint64(rows) * cols;
-        if (cellCount > TableSheet::MaxCells)
-            return fail(QStringLiteral("%1 rows of %2 columns are more cells than a table holds (%3)")
+        if (cellCount > MaxTableFileCells)
+            return fail(QStringLiteral("%1 rows of %2 columns are more cells than a table file holds (%3)")
                             .arg(rows)
                             .arg(cols)
-                            .arg(TableSheet::MaxCells));
+                            .arg(MaxTableFileCells));
         for (const char *list : {"blocks", "cells", "merges"}) {
             const QJsonValue v = root.value(QLatin1String(list));
             if (v.isArray() && v.toArray().size() > cellCount)
@@ -385,6 +440,7 @@ struct Reader {
             if (!blocks.isArray())
                 return fail(QStringLiteral("blocks is not a list"));
             const QJsonArray a = blocks.toArray();
+            qint64 covered = 0;
             for (int i = 0; i < a.size(); ++i) {
                 const QString what = QStringLiteral("blocks[%1]").arg(i);
                 CellRange b;
@@ -393,6 +449,9 @@ struct Reader {
                     || !integer(a.at(i).toObject().value(QLatin1String("format")), 0, CellFormat::All, code,
                                 what + QStringLiteral(".format")))
                     return false;
+                covered += qint64(b.rows) * b.cols;
+                if (covered > 2 * MaxTableFileCells)
+                    return fail(QStringLiteral("the blocks cover more than %1 cells").arg(2 * MaxTableFileCells));
                 s.formatBlock(b, code);
             }
         }
@@ -417,7 +476,10 @@ struct Reader {
                 if (!text.isUndefined()) {
                     if (!text.isString())
                         return fail(what + QStringLiteral(".text is not a text"));
-                    s.setCellText(at.row, at.col, text.toString());
+                    const QString t = text.toString();
+                    if (t.size() > MaxCellTextLength)
+                        return fail(QStringLiteral("%1.text is longer than %2 characters").arg(what).arg(MaxCellTextLength));
+                    s.setCellText(at.row, at.col, t);
                 }
                 int code = s.cellFormat(at.row, at.col);
                 if (!optionalInteger(o, "format", 0, CellFormat::All, code))
@@ -431,12 +493,16 @@ struct Reader {
             if (!merges.isArray())
                 return fail(QStringLiteral("merges is not a list"));
             const QJsonArray a = merges.toArray();
+            QList<CellRange> blocks;
+            blocks.reserve(a.size());
             for (int i = 0; i < a.size(); ++i) {
                 CellRange m;
                 if (!block(a.at(i), s, m, true, QStringLiteral("merges[%1]").arg(i)))
                     return false;
-                s.merge(m);
+                blocks.append(m);
             }
+            if (!s.setMerges(blocks))
+                return fail(QStringLiteral("merges overlap"));
         }
         return true;
     }
@@ -464,9 +530,15 @@ struct Reader {
 
 bool parseTableSheet(const QByteArray &bytes, TableSheet &sheet, QString *error)
 {
+    Reader reader;
+    if (countValues(bytes) > kMaxValues) {
+        reader.fail(QStringLiteral("more entries than a table file holds"));
+        if (error)
+            *error = reader.error;
+        return false;
+    }
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &parseError);
-    Reader reader;
     TableSheet read;
     bool ok = false;
     if (parseError.error != QJsonParseError::NoError)
@@ -583,7 +655,28 @@ QByteArray serializeTableSheet(const TableSheet &s)
 
 bool writeTableFile(const QString &path, const TableSheet &sheet, QString *error)
 {
-    return writeWholeFile(path, serializeTableSheet(sheet), error);
+    // Only what the reader takes back is written.
+    const auto refuse = [&](const QString &text) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, text);
+        return false;
+    };
+    if (sheet.rowCount() > MaxTableFileRows || sheet.columnCount() > MaxTableFileColumns
+        || qint64(sheet.rowCount()) * sheet.columnCount() > MaxTableFileCells)
+        return refuse(QStringLiteral("%1 rows of %2 columns are more than a table file holds")
+                          .arg(sheet.rowCount())
+                          .arg(sheet.columnCount()));
+    for (int r = 1; r <= sheet.rowCount(); ++r)
+        for (int c = 1; c <= sheet.columnCount(); ++c)
+            if (sheet.cellText(r, c).size() > MaxCellTextLength)
+                return refuse(QStringLiteral("the text of cell %1,%2 is longer than %3 characters")
+                                  .arg(r)
+                                  .arg(c)
+                                  .arg(MaxCellTextLength));
+    const QByteArray bytes = serializeTableSheet(sheet);
+    if (bytes.size() > MaxTableFileBytes || countValues(bytes) > kMaxValues)
+        return refuse(QStringLiteral("larger than a table file may be (%1 bytes)").arg(MaxTableFileBytes));
+    return writeWholeFile(path, bytes, error);
 }
 
 } // namespace platform

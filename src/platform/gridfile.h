@@ -94,6 +94,10 @@ public:
     // Merges the block (clipped to the table) into one cell; merges it
     // overlaps are dropped. A block of one cell only drops overlapped merges.
     void merge(const CellRange &block);
+    // Replaces all merges by the blocks, in time linear in the table's size:
+    // false (merges unchanged) when a block lies outside the table or two
+    // blocks overlap. Blocks of one cell are left out.
+    bool setMerges(const QList<CellRange> &blocks);
     const QList<CellRange> &merges() const { return m_merges; }
     // The merge that covers the cell, if any.
     std::optional<CellRange> mergeAt(int row, int col) const;
@@ -133,16 +137,27 @@ private:
     bool m_landscape = false;
 };
 
+// What a table file holds at most. Table files are shipping lists (three
+// header rows and a row per order on one vehicle) and the templates of
+// sheets and grids (a few rows); a control shows a file's table at once, so
+// a file beyond these is refused as unreadable, and none is written.
+constexpr int MaxTableFileRows = 2000;
+constexpr int MaxTableFileColumns = 64;
+constexpr qint64 MaxTableFileCells = 60000;
+// Characters of one cell's text.
+constexpr int MaxCellTextLength = 4000;
 // The largest table file read (bytes); a larger file is refused unread.
-constexpr qint64 MaxTableFileBytes = 64 * 1024 * 1024;
+constexpr qint64 MaxTableFileBytes = 16 * 1024 * 1024;
 
 // Reads a table file; false (sheet unchanged, error text set) when the file
 // is missing, unreadable, larger than MaxTableFileBytes or not a well-formed
-// table file (its declared size beyond the limits of a sheet, or its entries
-// not matching what it declares).
+// table file (its declared size or a cell's text beyond the limits of a
+// table file, merges that overlap, or its entries not matching what it
+// declares).
 bool readTableFile(const QString &path, TableSheet &sheet, QString *error = nullptr);
 // Writes the whole sheet; the old file is replaced only once the new one is
-// complete. False with an error text when the file cannot be written.
+// complete. False with an error text when the file cannot be written or the
+// sheet holds more than a table file may (the limits above).
 bool writeTableFile(const QString &path, const TableSheet &sheet, QString *error = nullptr);
 
 // The same, on the file's bytes.

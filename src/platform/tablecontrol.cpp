@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPrinter>
 #include <QStyledItemDelegate>
@@ -248,6 +249,16 @@ public:
             painter->drawLine(r.topLeft(), r.bottomLeft());
         }
         painter->restore();
+    }
+
+    // A cell takes no more text than a table file keeps of it.
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto *line = qobject_cast<QLineEdit *>(editor))
+            line->setMaxLength(MaxCellTextLength);
+        return editor;
     }
 
 protected:

@@ -4,8 +4,10 @@
 #include "platform/gridfile.h"
 #include "platform/textrows.h"
 #include "scripteddialogs.h"
+#include "tablefiles.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -74,6 +76,8 @@ private slots:
     void editableColumns();
     void badTemplate_data();
     void badTemplate();
+    void templatesAtTheLimits_data();
+    void templatesAtTheLimits();
     void layoutAfterLoad();
     void printToPdf();
     void printThroughDialogs();
@@ -364,6 +368,41 @@ void TestAdvancedGrid::badTemplate()
     QCOMPARE(grid.columnCount(), 8);
     QCOMPARE(grid.cellValue(1, 0).toString(), QStringLiteral("JH1"));
     QCOMPARE(grid.cellValue(1, 7), QVariant(true));
+}
+
+void TestAdvancedGrid::templatesAtTheLimits_data()
+{
+    testsupport::addTableFileRows();
+}
+
+void TestAdvancedGrid::templatesAtTheLimits()
+{
+    // Grid templates are table files: the same limits hold, and a template
+    // the reader takes is shown at once.
+    QFETCH(QByteArray, content);
+    QFETCH(bool, readable);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("template.efs"));
+    QVERIFY(testsupport::writeBytes(path, content));
+    AdvancedGrid grid;
+    grid.resize(800, 600);
+    grid.show();
+    QVERIFY(grid.loadTemplate(grdFolder() + QStringLiteral("ruku_adv.grd")));
+    QElapsedTimer shown;
+    shown.start();
+    QCOMPARE(grid.loadTemplate(path), readable);
+    grid.layoutAfterLoad(0, 0, 0, 8, 2);
+    grid.table()->scrollToBottom();
+    grid.repaint();
+    QCoreApplication::processEvents();
+    QVERIFY2(shown.elapsed() < testsupport::kTableFileShownWithinMs, qPrintable(QString::number(shown.elapsed())));
+    if (readable)
+        QVERIFY(grid.rowCount() >= 1);
+    else
+        QCOMPARE(grid.columnCount(), 8);   // the template shown before stays
+    QVERIFY(grid.loadTemplate(grdFolder() + QStringLiteral("chuku_adv.grd")));
+    QCOMPARE(grid.columnCount(), 7);
 }
 
 void TestAdvancedGrid::layoutAfterLoad()

@@ -4,9 +4,12 @@
 #include "platform/tablecontrol.h"
 #include "platform/tableprinter.h"
 #include "scripteddialogs.h"
+#include "tablefiles.h"
 
 #include <QAbstractItemModel>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
@@ -139,6 +142,13 @@ private slots:
     void truncatedFileNeverLoads();
     void sheetNeverGrowsBeyondItsCells_data();
     void sheetNeverGrowsBeyondItsCells();
+    void tableFilesAtTheLimits_data();
+    void tableFilesAtTheLimits();
+    void setMerges_data();
+    void setMerges();
+    void writerKeepsWithinTheLimits_data();
+    void writerKeepsWithinTheLimits();
+    void typedCellTextKeepsWithinTheLimit();
     void saveToUnwritablePath();
     void shippedTemplates_data();
     void shippedTemplates();
@@ -456,6 +466,28 @@ void TestTableControl::damagedFile_data()
         << QByteArray(R"({"format": "logistics-office table", "version": 1, "rows": 1000001, "columns": 1})");
     QTest::newRow("rows beyond the row limit")
         << QByteArray(R"({"format": "logistics-office table", "version": 1, "rows": 2147483647, "columns": 0})");
+    // What a table file holds: far more than a shipping list or a template.
+    QTest::newRow("a million rows of one column")
+        << QByteArray(R"({"format":"logistics-office table","version":1,"rows":1000000,"columns":1})");
+    QTest::newRow("one row more than a table file holds")
+        << QByteArray(R"({"format": "logistics-office table", "version": 1, "rows": 2001, "columns": 1})");
+    QTest::newRow("one column more than a table file holds")
+        << QByteArray(R"({"format": "logistics-office table", "version": 1, "rows": 1, "columns": 65})");
+    QTest::newRow("more cells than a table file holds")
+        << QByteArray(R"({"format": "logistics-office table", "version": 1, "rows": 1000, "columns": 61})");
+    QTest::newRow("merges that overlap") << head
+            + R"(, "merges": [{"row": 1, "col": 1, "rows": 2, "cols": 2}, {"row": 2, "col": 2, "rows": 1, "cols": 2}]})";
+    QTest::newRow("a cell's text longer than a cell holds") << head + R"(, "cells": [{"row": 1, "col": 1, "text": ")"
+            + QByteArray(platform::MaxCellTextLength + 1, 'x') + R"("}]})";
+    QTest::newRow("blocks covering the table again and again")
+        << QByteArray(R"({"format": "logistics-office table", "version": 1, "rows": 2000, "columns": 30, "blocks": [)"
+                      R"({"row": 1, "col": 1, "rows": 2000, "cols": 30, "format": 1},)"
+                      R"({"row": 1, "col": 1, "rows": 2000, "cols": 30, "format": 2},)"
+                      R"({"row": 1, "col": 1, "rows": 2000, "cols": 30, "format": 4}]})");
+    QByteArray manyValues = head + R"(, "unknown": [0)";
+    for (qint64 i = 0; i < 8 * platform::MaxTableFileCells; ++i)
+        manyValues += ",0";
+    QTest::newRow("more values than a table file holds") << manyValues + "]}";
     // Entries that do not match the declared size.
     QTest::newRow("more cell entries than cells") << head
             + R"(, "cells": [{"row": 1, "col": 1}, {"row": 1, "col": 2}, {"row": 1, "col": 3},
@@ -543,6 +575,130 @@ void TestTableControl::sheetNeverGrowsBeyondItsCells()
     sheet.insertRows(1, insertRows);
     QCOMPARE(sheet.rowCount(), expectedRows);
     QVERIFY(qint64(sheet.rowCount()) * sheet.columnCount() <= TableSheet::MaxCells);
+}
+
+void TestTableControl::tableFilesAtTheLimits_data()
+{
+    testsupport::addTableFileRows();
+}
+
+void TestTableControl::tableFilesAtTheLimits()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, readable);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("list.grd"));
+    QVERIFY(testsupport::writeBytes(path, content));
+
+    TableControl control;
+    control.resize(800, 600);
+    control.show();
+    QVERIFY(control.loadFile(resourceGrd(QStringLiteral("null.grd"))));
+    QElapsedTimer shown;
+    shown.start();
+    QCOMPARE(control.loadFile(path), readable);
+    control.view()->scrollToBottom();
+    control.repaint();
+    QCoreApplication::processEvents();
+    QVERIFY2(shown.elapsed() < testsupport::kTableFileShownWithinMs, qPrintable(QString::number(shown.elapsed())));
+    if (readable) {
+        QCOMPARE(control.view()->model()->rowCount(), control.rowCount());
+    } else {
+        // Refused: the sheet shown before stays, and the control goes on.
+        QVERIFY(!control.dataSource()->lastError().isEmpty());
+        QCOMPARE(control.rowCount(), 3);
+    }
+    QVERIFY(control.loadFile(resourceGrd(QStringLiteral("null.grd"))));
+    QCOMPARE(control.view()->model()->rowCount(), 3);
+}
+
+void TestTableControl::setMerges_data()
+{
+    QTest::addColumn<QList<CellRange>>("blocks");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QList<CellRange>>("expected");   // when taken
+    QTest::newRow("side by side")
+        << QList<CellRange>{{1, 1, 1, 3}, {1, 4, 2, 2}, {2, 1, 1, 1}} << true
+        << QList<CellRange>{{1, 1, 1, 3}, {1, 4, 2, 2}};
+    QTest::newRow("overlapping") << QList<CellRange>{{1, 1, 2, 2}, {2, 2, 1, 2}} << false << QList<CellRange>{};
+    QTest::newRow("a cell of one block inside another")
+        << QList<CellRange>{{1, 1, 3, 3}, {2, 2, 1, 1}} << false << QList<CellRange>{};
+    QTest::newRow("beyond the table") << QList<CellRange>{{3, 5, 2, 3}} << false << QList<CellRange>{};
+    QTest::newRow("none") << QList<CellRange>{} << true << QList<CellRange>{};
+}
+
+void TestTableControl::setMerges()
+{
+    QFETCH(QList<CellRange>, blocks);
+    QFETCH(bool, taken);
+    QFETCH(QList<CellRange>, expected);
+    TableSheet sheet;
+    sheet.setColumnCount(6);
+    sheet.setRowCount(4);
+    sheet.merge(CellRange{4, 1, 1, 6});
+    QCOMPARE(sheet.setMerges(blocks), taken);
+    const QList<CellRange> before{CellRange{4, 1, 1, 6}};
+    QCOMPARE(sheet.merges(), taken ? expected : before);
+}
+
+void TestTableControl::writerKeepsWithinTheLimits_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<int>("textLength");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("the most rows of a list") << platform::MaxTableFileRows << 27 << 20 << true;
+    QTest::newRow("one row more") << platform::MaxTableFileRows + 1 << 27 << 20 << false;
+    QTest::newRow("one column more") << 3 << platform::MaxTableFileColumns + 1 << 20 << false;
+    QTest::newRow("the longest text") << 3 << 27 << platform::MaxCellTextLength << true;
+    QTest::newRow("one character more") << 3 << 27 << platform::MaxCellTextLength + 1 << false;
+}
+
+void TestTableControl::writerKeepsWithinTheLimits()
+{
+    QFETCH(int, rows);
+    QFETCH(int, columns);
+    QFETCH(int, textLength);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    TableData d;
+    d.setColumnCount(columns);
+    d.setRowCount(rows);
+    d.formatBlock(1, 1, rows, columns, 47);
+    d.setCellText(rows, columns, QString(textLength, QChar(0x957F)));
+    const QString path = dir.filePath(QStringLiteral("list.grd"));
+    // Every file written is read back; nothing is written that would not be.
+    QCOMPARE(d.saveFile(path), written);
+    QCOMPARE(QFileInfo::exists(path), written);
+    if (written) {
+        TableData back;
+        QVERIFY(back.loadFile(path));
+        QVERIFY(back.sheet() == d.sheet());
+    } else {
+        QVERIFY(!d.lastError().isEmpty());
+    }
+}
+
+void TestTableControl::typedCellTextKeepsWithinTheLimit()
+{
+    TableControl control;
+    control.setColumnCount(3);
+    control.setRowCount(2);
+    control.show();
+    const QModelIndex cell = control.view()->model()->index(1, 1);
+    control.view()->setCurrentIndex(cell);
+    control.view()->edit(cell);
+    QLineEdit *editor = openEditor(control.view());
+    QVERIFY(editor);
+    // A pasted text longer than a cell holds keeps its beginning.
+    editor->setText(QString(platform::MaxCellTextLength + 10, QLatin1Char('x')));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(control.cellText(2, 2).size(), platform::MaxCellTextLength);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(control.saveFile(dir.filePath(QStringLiteral("typed.grd"))));
 }
 
 void TestTableControl::saveToUnwritablePath()

@@ -121,6 +121,12 @@ ProgramFolderFixture::~ProgramFolderFixture()
     platform::setProgramFolder(m_previousFolder);
 }
 
+void ProgramFolderFixture::useQtDialogs()
+{
+    m_dialogs = nullptr;
+    platform::setDialogService(nullptr);
+}
+
 QString ProgramFolderFixture::folder() const
 {
     return m_dir.path();

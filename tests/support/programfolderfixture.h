@@ -46,6 +46,9 @@ public:
     QString dataPath(const QString &databaseFile) const { return path(QStringLiteral("data/") + databaseFile); }
 
     ScriptedDialogs &dialogs() const { return *m_dialogs; }
+    // The platform's Qt dialogs from here on, for a test that shows the real
+    // boxes; dialogs() must not be used afterwards.
+    void useQtDialogs();
 
 private:
     QTemporaryDir m_dir;

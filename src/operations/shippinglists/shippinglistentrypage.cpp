@@ -34,6 +34,15 @@ int &handAddedRows()
     return appshell::state().HandAddedRowCount;
 }
 
+// The refusal of a list whose goods wait no longer.
+QString goneGoodsMessage(const QList<OutgoingGoodsSource> &gone)
+{
+    return QStringLiteral("保存失败!下列货物已不再等待发货(已保存在另一张发货清单上, 或已被改动), "
+                          "本发货清单没有保存:\n")
+        + goneGoodsText(gone)
+        + QStringLiteral("\n请删去这些行, 或重新获取今日仓库出库清单后再保存.");
+}
+
 } // namespace
 
 ShippingListEntryPage::ShippingListEntryPage(QWidget *parent)
@@ -97,7 +106,7 @@ void ShippingListEntryPage::OpenShippingListEntry(appshell::MainWindow &main)
     // count from here.
     rowCounter() = t->rowCount();
     handAddedRows() = 0;
-    m_rowSources.clear();
+    m_rowGoods.clear();
     m_number.propose();
     ui->编辑框_发货清单_制单日期->setText(shippingListDateText(platform::now()));
     enterDepartmentPage(main, QStringLiteral("发货清单录入..."));
@@ -108,7 +117,7 @@ void ShippingListEntryPage::AddShippingListRow()
     platform::TableControl *t = table();
     t->addRows(1);
     const int row = ++rowCounter();
-    m_rowSources.append(std::nullopt);
+    m_rowGoods.append(QList<OutgoingGoodsSource>());
     t->setRowHeight(row, kShippingListRowHeight);
     t->formatBlock(row, 1, 1, kShippingListColumns, kShippingListRowFormat);
     for (const ColumnSpan &span : kShippingListSpans)
@@ -144,7 +153,7 @@ void ShippingListEntryPage::removeListRows()
         table()->deleteRows(kShippingListHeaderRows + 1, count - kShippingListHeaderRows);
     count = kShippingListHeaderRows;
     handAddedRows() = 0;
-    m_rowSources.clear();
+    m_rowGoods.clear();
 }
 
 void ShippingListEntryPage::LoadTodaysOutgoingGoods()
@@ -163,7 +172,7 @@ void ShippingListEntryPage::LoadTodaysOutgoingGoods()
         const ShippingListCells &cells = rows.at(i);
         AddShippingListRow();
         const int row = rowCounter();
-        m_rowSources.last() = sources.value(i);
+        m_rowGoods.last() = {sources.value(i)};
         for (auto it = cells.cbegin(); it != cells.cend(); ++it)
             t->setCellText(row, it.key(), it.value());
     }
@@ -199,15 +208,46 @@ void ShippingListEntryPage::FillShippingListRows()
             t->setCellText(row, 1, number);
         numbers << number;
     }
-    const QList<std::optional<ShippingListCells>> found =
-        lookUpRecentOrders(main->数据库连接_主界面, main->记录集_主界面, numbers, platform::today());
-    for (int i = 0; i < found.size(); ++i) {
-        if (!found.at(i))
-            continue;   // no order of the period: the row stays as typed
-        const ShippingListCells &cells = *found.at(i);
-        for (auto it = cells.cbegin(); it != cells.cend(); ++it)
-            t->setCellText(firstRow + i, it.key(), it.value());
+    // Each of these rows is given what waits of its order and is on no other
+    // row of the list, its own earlier goods included.
+    QString error;
+    const QList<HandRowFill> fills = lookUpRecentOrders(main->数据库连接_主界面, main->记录集_主界面, numbers,
+                                                        platform::today(), goodsOnList(firstRow, count), &error);
+    if (!error.isEmpty()) {
+        platform::showMessage(QStringLiteral("查询失败!") + error);
+        return;
     }
+    if (m_rowGoods.size() < count - kShippingListHeaderRows)
+        m_rowGoods.resize(count - kShippingListHeaderRows);
+    QStringList nothingWaiting;
+    for (int i = 0; i < fills.size(); ++i) {
+        const int row = firstRow + i;
+        const HandRowFill &fill = fills.at(i);
+        if (fill.result == HandRowFill::Result::NoOrder)
+            continue;   // no order of the period: the row stays as it is
+        // Goods the row showed before are no longer its own.
+        QList<OutgoingGoodsSource> &rowGoods = m_rowGoods[row - kShippingListHeaderRows - 1];
+        if (!rowGoods.isEmpty())
+            clearFilledCells(row);
+        rowGoods.clear();
+        if (fill.result == HandRowFill::Result::NothingWaiting) {
+            nothingWaiting << numbers.at(i);
+            continue;
+        }
+        for (auto it = fill.cells.cbegin(); it != fill.cells.cend(); ++it)
+            t->setCellText(row, it.key(), it.value());
+        rowGoods = fill.goods;
+    }
+    if (!nothingWaiting.isEmpty())
+        platform::showMessage(QStringLiteral("业务单号 %1 没有等待发货的货物(货物还没有出库, 或已在发货清单上), "
+                                             "没有为其添加数据.")
+                                  .arg(nothingWaiting.join(QStringLiteral("、"))));
+}
+
+void ShippingListEntryPage::clearFilledCells(int row)
+{
+    for (const int column : {2, 3, 4, 7, 9, 10, 12, 15, 20, 25, 27})
+        table()->setCellText(row, column, QString());
 }
 
 void ShippingListEntryPage::DeleteShippingListRow()
@@ -218,8 +258,8 @@ void ShippingListEntryPage::DeleteShippingListRow()
     if (row <= kShippingListHeaderRows || row > count)
         return;
     table()->deleteRows(row, 1);
-    if (row - kShippingListHeaderRows - 1 < m_rowSources.size())
-        m_rowSources.removeAt(row - kShippingListHeaderRows - 1);
+    if (row - kShippingListHeaderRows - 1 < m_rowGoods.size())
+        m_rowGoods.removeAt(row - kShippingListHeaderRows - 1);
     --count;
     handAddedRows() = qMin(handAddedRows(), count - kShippingListHeaderRows);
 }
@@ -265,27 +305,15 @@ QStringList ShippingListEntryPage::listedOrderNumbers()
     return numbers;
 }
 
-QList<OutgoingGoodsSource> ShippingListEntryPage::loadedGoodsOnList() const
+QList<OutgoingGoodsSource> ShippingListEntryPage::goodsOnList(int firstRow, int lastRow) const
 {
     QList<OutgoingGoodsSource> goods;
-    for (const std::optional<OutgoingGoodsSource> &source : m_rowSources)
-        if (source)
-            goods << *source;
-    return goods;
-}
-
-QStringList ShippingListEntryPage::handAddedOrderNumbersOnList() const
-{
-    QStringList numbers;
-    for (int row = kShippingListHeaderRows + 1; row <= rowCounter(); ++row) {
-        const qsizetype i = row - kShippingListHeaderRows - 1;
-        if (i < m_rowSources.size() && m_rowSources.at(i))
-            continue;
-        const QString number = normaliseOrderNumber(table()->cellText(row, 1));
-        if (!number.isEmpty())
-            numbers << number;
+    for (qsizetype i = 0; i < m_rowGoods.size(); ++i) {
+        const int row = int(i) + kShippingListHeaderRows + 1;
+        if (row < firstRow || row > lastRow)
+            goods << m_rowGoods.at(i);
     }
-    return numbers;
+    return goods;
 }
 
 void ShippingListEntryPage::SaveShippingList()
@@ -331,8 +359,7 @@ void ShippingListEntryPage::SaveShippingList()
     form.totalWeight = ui->编辑框_发货清单_总计重量->text();
     form.totalVolume = ui->编辑框_发货清单_总计体积->text();
     form.orderNumbers = listedOrderNumbers();
-    const QList<OutgoingGoodsSource> loadedGoods = loadedGoodsOnList();
-    const QStringList handAddedNumbers = handAddedOrderNumbersOnList();
+    form.goods = goodsOnList();
 
     // The number is used up only together with the stored list.
     appshell::SerialNumberIssue issue(appshell::SerialKind::ShippingList);
@@ -344,6 +371,8 @@ void ShippingListEntryPage::SaveShippingList()
         issue.rollback();
         if (outcome.duplicate) {
             m_number.reportTaken(form.number);
+        } else if (!outcome.goneGoods.isEmpty()) {
+            platform::showMessage(goneGoodsMessage(outcome.goneGoods));
         } else {
             platform::showMessage(outcome.reason.isEmpty() ? QStringLiteral("保存失败!")
                                                            : QStringLiteral("保存失败!\n") + outcome.reason);
@@ -351,12 +380,8 @@ void ShippingListEntryPage::SaveShippingList()
         return;
     }
     issue.commit();
-    // What the stored list changes in main.mdb is written before the message,
-    // so that a program ended while it is shown loses none of it: its orders
-    // are marked shipped, and the goods on it leave 出库临时表 row by row
-    // (goods booked out but not on it wait for the next list).
-    markOrdersShipped(main->数据库连接_主界面, main->记录集_主界面, form.orderNumbers);
-    releaseOutgoingGoods(main->数据库连接_主界面, main->记录集_主界面, loadedGoods, handAddedNumbers);
+    // The list's orders were marked shipped and its goods left 出库临时表
+    // with it (goods booked out but not on it wait for the next list).
     platform::showMessage(QStringLiteral("保存成功!"));
     ResetShippingListForm();
 }

@@ -8,7 +8,6 @@
 #include <QStringList>
 #include <QWidget>
 #include <memory>
-#include <optional>
 
 namespace Ui {
 class ShippingListEntryPage;
@@ -57,17 +56,19 @@ private:
     void writeHeaderRow();
     // Removes the list rows, leaving the three header rows.
     void removeListRows();
-    // The goods the list rows carry: the 出库临时表 record of each loaded
-    // row, and the order numbers of the rows typed or added by hand.
-    QList<OutgoingGoodsSource> loadedGoodsOnList() const;
-    QStringList handAddedOrderNumbersOnList() const;
+    // The waiting goods the list rows carry, rows firstRow to lastRow left
+    // out.
+    QList<OutgoingGoodsSource> goodsOnList(int firstRow = 0, int lastRow = -1) const;
+    // Empties the cells a fill writes into the row.
+    void clearFilledCells(int row);
 
     std::unique_ptr<Ui::ShippingListEntryPage> ui;
     // 编辑框_发货清单_发货清单号 and the number proposed in it.
     appshell::ProposedNumberBox m_number{appshell::SerialKind::ShippingList};
-    // Per list row (row 4 first): the 出库临时表 record it was loaded from;
-    // none for a row added by hand. Follows every added and deleted row.
-    QList<std::optional<OutgoingGoodsSource>> m_rowSources;
+    // Per list row (row 4 first): the 出库临时表 records it carries -- the
+    // one it was loaded from, or those a fill gave a row typed by hand; none
+    // for a row whose data was typed. Follows every added and deleted row.
+    QList<QList<OutgoingGoodsSource>> m_rowGoods;
     // Set while the Enter that ended a cell edit is being reported.
     bool m_editEnded = false;
 };

@@ -40,6 +40,80 @@ QString integerCell(platform::RecordSet &rs, const QString &column)
     return platform::integerToText(rs.readInt(column));
 }
 
+// The goods of the current 出库临时表 record, found at the position.
+OutgoingGoodsSource readOutgoingGoods(platform::RecordSet &rs, qint64 position)
+{
+    OutgoingGoodsSource goods;
+    goods.position = position;
+    goods.orderNumber = rs.readText(QStringLiteral("业务单号"));
+    goods.goodsName = rs.readText(QStringLiteral("货物名称"));
+    goods.pieces = rs.readInt(QStringLiteral("件数"));
+    goods.heldBack = rs.readInt(QStringLiteral("截留件数"));
+    goods.weight = rs.readInt(QStringLiteral("重量"));
+    goods.volume = rs.readInt(QStringLiteral("体积"));
+    return goods;
+}
+
+// main.mdb as the shipping-list save sees it beside ywzhxx.mdb, on the same
+// connection and in the same transaction.
+const QString kWaitingSchema = QStringLiteral("waiting");
+
+bool attachWaitingGoods(platform::DbConnection &connection)
+{
+    return connection.execute(QStringLiteral("attach database ? as ") + kWaitingSchema,
+                              {platform::dataPath(kMainDatabase)});
+}
+
+// Inside the save's transaction: every good the list carries must still wait
+// in 出库临时表, at its position and as the row showed it; those that do not
+// are given in *gone and nothing is changed. Otherwise the goods leave
+// 出库临时表 and the first 业务状态 row of each listed order gets 已物流 =
+// "是" (exact comparison; a number without a row changes nothing). False
+// with *error on a database error.
+bool takeListedGoods(platform::DbConnection &connection, platform::RecordSet &rs,
+                     const ShippingListForm &form, QList<OutgoingGoodsSource> *gone, QString *error)
+{
+    const QString table = kWaitingSchema + QStringLiteral(".出库临时表");
+    QSet<qint64> taken;
+    for (const OutgoingGoodsSource &goods : form.goods) {
+        if (taken.contains(goods.position))
+            continue;
+        taken.insert(goods.position);
+        if (!rs.open(QStringLiteral("select 业务单号, 货物名称, 件数, 截留件数, 重量, 体积 from ") + table
+                         + QStringLiteral(" where rowid = ?"),
+                     platform::OpenSql, {goods.position})) {
+            *error = rs.lastError();
+            return false;
+        }
+        const bool waiting = rs.recordCount() == 1 && readOutgoingGoods(rs, goods.position) == goods;
+        rs.close();
+        if (!waiting)
+            gone->append(goods);
+    }
+    if (!gone->isEmpty())
+        return false;
+    for (const qint64 position : std::as_const(taken)) {
+        if (!connection.execute(QStringLiteral("delete from ") + table + QStringLiteral(" where rowid = ?"),
+                                {position})) {
+            *error = connection.lastError();
+            return false;
+        }
+    }
+    const QString stages = kWaitingSchema + QStringLiteral(".业务状态");
+    for (const QString &number : form.orderNumbers) {
+        if (number.isEmpty())
+            continue;
+        if (!connection.execute(QStringLiteral("update ") + stages + QStringLiteral(" set 已物流 = ? where rowid = "
+                                                                                    "(select min(rowid) from ")
+                                    + stages + QStringLiteral(" where 业务单号 = ?)"),
+                                {QStringLiteral("是"), number})) {
+            *error = connection.lastError();
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 QString shippingListTemplatePath()
@@ -130,16 +204,17 @@ QList<ShippingListCells> loadOutgoingGoods(platform::DbConnection &connection,
         return rows;
     }
     for (bool ok = recordSet.first(); ok && !recordSet.isEof(); ok = recordSet.next()) {
+        const OutgoingGoodsSource goods = readOutgoingGoods(recordSet, recordSet.position());
         ShippingListCells cells;
-        cells[1] = recordSet.readText(QStringLiteral("业务单号"));
-        cells[2] = recordSet.readText(QStringLiteral("货物名称"));
-        cells[3] = integerCell(recordSet, QStringLiteral("件数"));
-        cells[4] = integerCell(recordSet, QStringLiteral("截留件数"));
-        cells[7] = integerCell(recordSet, QStringLiteral("重量"));
-        cells[9] = integerCell(recordSet, QStringLiteral("体积"));
+        cells[1] = goods.orderNumber;
+        cells[2] = goods.goodsName;
+        cells[3] = platform::integerToText(goods.pieces);
+        cells[4] = platform::integerToText(goods.heldBack);
+        cells[7] = platform::integerToText(goods.weight);
+        cells[9] = platform::integerToText(goods.volume);
         rows.append(cells);
         if (sources)
-            sources->append({recordSet.position(), cells.value(1), cells.value(2)});
+            sources->append(goods);
     }
     recordSet.close();
 
@@ -156,20 +231,20 @@ QList<ShippingListCells> loadOutgoingGoods(platform::DbConnection &connection,
     return rows;
 }
 
-QList<std::optional<ShippingListCells>> lookUpRecentOrders(platform::DbConnection &connection,
-                                                           platform::RecordSet &recordSet,
-                                                           const QStringList &typedNumbers,
-                                                           const QDate &today)
+QList<HandRowFill> lookUpRecentOrders(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                                      const QStringList &typedNumbers, const QDate &today,
+                                      const QList<OutgoingGoodsSource> &onList, QString *error)
 {
-    QList<std::optional<ShippingListCells>> found;
-    for (qsizetype i = 0; i < typedNumbers.size(); ++i)
-        found.append(std::nullopt);
+    QList<HandRowFill> fills(typedNumbers.size());
+    const auto unreadable = [&](const QString &why) {
+        *error = why;
+        closePair(connection, recordSet);
+        return QList<HandRowFill>(typedNumbers.size());
+    };
     if (appshell::DbAccess::openPair(connection, recordSet, kMainDatabase, QStringLiteral("业务单"),
                                      platform::OpenTable, appshell::OpenMessages::quiet())
-        != appshell::OpenResult::Opened) {
-        closePair(connection, recordSet);
-        return found;
-    }
+        != appshell::OpenResult::Opened)
+        return unreadable(connection.isConnected() ? recordSet.lastError() : connection.lastError());
     // Orders issued after the start of the day three days before today.
     const QDateTime since = today.addDays(-3).startOfDay();
     for (qsizetype i = 0; i < typedNumbers.size(); ++i) {
@@ -177,43 +252,54 @@ QList<std::optional<ShippingListCells>> lookUpRecentOrders(platform::DbConnectio
         if (!recordSet.filter(QStringLiteral("开票时间 > ? and 业务单号 = ?"), {since, number}))
             continue;
         for (bool ok = recordSet.first(); ok && !recordSet.isEof(); ok = recordSet.next()) {
-            ShippingListCells cells;
+            ShippingListCells &cells = fills[i].cells;
             cells[2] = recordSet.readText(QStringLiteral("货物名称"));
-            cells[3] = integerCell(recordSet, QStringLiteral("实际件数"));
-            cells[7] = integerCell(recordSet, QStringLiteral("实际重量"));
-            cells[9] = integerCell(recordSet, QStringLiteral("实际体积"));
             readConsigneeCells(recordSet, cells);
-            found[i] = cells;
+            fills[i].result = HandRowFill::Result::NothingWaiting;
         }
     }
     recordSet.filter(QString());
     recordSet.close();
 
-    // The pieces shipped and held back are those of the order's goods booked
-    // out of the warehouse, as a row loaded from the exits shows them. An
-    // order with no goods booked out yet keeps its actual pieces, none held
-    // back.
-    if (recordSet.open(QStringLiteral("检货及仓库"), platform::OpenTable)) {
-        for (qsizetype i = 0; i < typedNumbers.size(); ++i) {
-            if (!found.at(i)
-                || !recordSet.filter(QStringLiteral("业务单号 = ? and 已出库 = ?"),
-                                     {normaliseOrderNumber(typedNumbers.at(i)), QStringLiteral("是")}))
+    // The row carries the order's goods that wait in 出库临时表 and are on
+    // no row of the list yet: its counts are theirs, as a row loaded from the
+    // exits shows them. Goods already shipped on an earlier list have left
+    // the table.
+    QSet<qint64> carried;
+    for (const OutgoingGoodsSource &goods : onList)
+        carried.insert(goods.position);
+    if (!recordSet.open(QStringLiteral("出库临时表"), platform::OpenTable))
+        return unreadable(recordSet.lastError());
+    for (qsizetype i = 0; i < typedNumbers.size(); ++i) {
+        HandRowFill &fill = fills[i];
+        if (fill.result == HandRowFill::Result::NoOrder
+            || !recordSet.filter(QStringLiteral("业务单号 = ?"), {normaliseOrderNumber(typedNumbers.at(i))}))
+            continue;
+        for (bool ok = recordSet.first(); ok && !recordSet.isEof(); ok = recordSet.next()) {
+            const qint64 position = recordSet.position();
+            if (carried.contains(position))
                 continue;
-            qint64 shipped = 0, heldBack = 0;
-            bool bookedOut = false;
-            for (bool ok = recordSet.first(); ok && !recordSet.isEof(); ok = recordSet.next()) {
-                bookedOut = true;
-                shipped += recordSet.readInt(QStringLiteral("实发件数"));
-                heldBack += recordSet.readInt(QStringLiteral("截留件数"));
-            }
-            if (bookedOut)
-                (*found[i])[3] = platform::integerToText(shipped);
-            (*found[i])[4] = platform::integerToText(heldBack);
+            carried.insert(position);
+            fill.goods.append(readOutgoingGoods(recordSet, position));
         }
-        recordSet.filter(QString());
+        if (fill.goods.isEmpty())
+            continue;
+        qint64 pieces = 0, heldBack = 0, weight = 0, volume = 0;
+        for (const OutgoingGoodsSource &goods : std::as_const(fill.goods)) {
+            pieces += goods.pieces;
+            heldBack += goods.heldBack;
+            weight += goods.weight;
+            volume += goods.volume;
+        }
+        fill.cells[3] = platform::integerToText(pieces);
+        fill.cells[4] = platform::integerToText(heldBack);
+        fill.cells[7] = platform::integerToText(weight);
+        fill.cells[9] = platform::integerToText(volume);
+        fill.result = HandRowFill::Result::Filled;
     }
+    recordSet.filter(QString());
     closePair(connection, recordSet);
-    return found;
+    return fills;
 }
 
 SaveOutcome saveShippingListRecord(platform::DbConnection &connection,
@@ -223,11 +309,16 @@ SaveOutcome saveShippingListRecord(platform::DbConnection &connection,
                                    const std::function<bool(QString *reason)> &beforeCommit)
 {
     SaveOutcome outcome;
-    bool ok = appshell::DbAccess::openPair(connection, recordSet, kRecordsDatabase, QStringLiteral("发货清单"),
-                                           platform::OpenTable, appshell::OpenMessages::quiet())
-            == appshell::OpenResult::Opened
-        && connection.begin();
+    // main.mdb joins the transaction: the list's goods and orders are written
+    // with the list. Both files are held for writing from the start, so that
+    // another desk saving a list at the same moment waits for this one.
+    bool ok = appshell::DbAccess::connectPair(connection, recordSet, kRecordsDatabase,
+                                              appshell::OpenMessages::quiet())
+        && attachWaitingGoods(connection) && connection.execute(QStringLiteral("begin immediate"));
     const bool inTransaction = ok;
+    if (!ok)
+        outcome.reason = connection.lastError();
+    ok = ok && recordSet.open(QStringLiteral("发货清单"), platform::OpenTable);
     // The files the stored lists name, also those gone from the folder: a new
     // list never takes a name an older record still shows its sheet by.
     QSet<QString> storedPaths;
@@ -272,6 +363,9 @@ SaveOutcome saveShippingListRecord(platform::DbConnection &connection,
         ok = recordSet.update();
     }
     recordSet.close();
+    // Goods that left 出库临时表 meanwhile are on another list: this one is
+    // not stored.
+    ok = ok && takeListedGoods(connection, recordSet, form, &outcome.goneGoods, &outcome.reason);
     ok = ok && (!beforeCommit || beforeCommit(&outcome.reason));
     ok = ok && connection.commit();
     if (!ok && inTransaction)
@@ -286,51 +380,12 @@ SaveOutcome saveShippingListRecord(platform::DbConnection &connection,
     return outcome;
 }
 
-void markOrdersShipped(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                       const QStringList &orderNumbers)
+QString goneGoodsText(const QList<OutgoingGoodsSource> &goods)
 {
-    appshell::DbAccess &db = *appshell::state().MainDb;
-    if (db.open(connection, recordSet, kMainDatabase, QString(), 0, QStringLiteral("业务状态"),
-                platform::OpenTable)) {
-        for (const QString &number : orderNumbers) {
-            if (number.isEmpty())
-                continue;
-            // The first row of the number, searched from the first row on.
-            if (recordSet.first() && recordSet.find(QStringLiteral("业务单号 = ?"), {number})) {
-                recordSet.write(QStringLiteral("已物流"), QStringLiteral("是"));
-                recordSet.update();
-            }
-        }
-    }
-    db.close(connection, recordSet);
-}
-
-void releaseOutgoingGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                          const QList<OutgoingGoodsSource> &loadedRows,
-                          const QStringList &handTypedOrderNumbers)
-{
-    appshell::DbAccess &db = *appshell::state().MainDb;
-    if (db.open(connection, recordSet, kMainDatabase, QString(), 0, QStringLiteral("出库临时表"),
-                platform::OpenTable)) {
-        for (const OutgoingGoodsSource &row : loadedRows) {
-            // A record taken away meanwhile (by another copy of the program)
-            // may have left its position to other goods: those stay.
-            if (!recordSet.gotoPosition(row.position)
-                || recordSet.readText(QStringLiteral("业务单号")) != row.orderNumber
-                || recordSet.readText(QStringLiteral("货物名称")) != row.goodsName)
-                continue;
-            recordSet.remove(platform::DeleteCurrent);
-        }
-        for (const QString &number : handTypedOrderNumbers) {
-            if (number.isEmpty() || !recordSet.filter(QStringLiteral("业务单号 = ?"), {number}))
-                continue;
-            if (recordSet.recordCount() > 0)
-                recordSet.remove(platform::DeleteAll);
-        }
-        recordSet.filter(QString());
-        recordSet.update();
-    }
-    db.close(connection, recordSet);
+    QStringList lines;
+    for (const OutgoingGoodsSource &g : goods)
+        lines << QStringLiteral("业务单号 %1  %2  %3件").arg(g.orderNumber, g.goodsName).arg(g.pieces);
+    return lines.join(QLatin1Char('\n'));
 }
 
 // ------------------------------------------------------------------ query

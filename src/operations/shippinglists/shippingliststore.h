@@ -85,6 +85,20 @@ QString freeShippingListTablePath(const QString &folder, const QString &name,
 // orders hold it (appshell::typedSerialNumber).
 QString normaliseOrderNumber(const QString &typed);
 
+// Goods waiting in 出库临时表 that a list row carries: the record's position
+// and what the record held when the row was filled. The save takes exactly
+// these records, and only while each still holds what the row showed.
+struct OutgoingGoodsSource {
+    qint64 position = 0;     // the record's position in 出库临时表
+    QString orderNumber;     // 业务单号 as stored
+    QString goodsName;       // 货物名称 as stored
+    qint64 pieces = 0;       // 件数
+    qint64 heldBack = 0;     // 截留件数
+    qint64 weight = 0;       // 重量
+    qint64 volume = 0;       // 体积
+    bool operator==(const OutgoingGoodsSource &) const = default;
+};
+
 // Today's goods booked out of the warehouse, in table order, with the cells
 // 1-4, 7 and 9 from 出库临时表 and the consignee cells 10, 12, 15, 20, 25
 // and 27 from the order of the same number in 业务单 (the last such order;
@@ -92,26 +106,37 @@ QString normaliseOrderNumber(const QString &typed);
 // closes it. A database that cannot be opened gives no rows.
 //
 // When given, sources receives for each row the 出库临时表 record it came
-// from, so that the save releases exactly these goods.
-struct OutgoingGoodsSource {
-    qint64 position = 0;     // the record's position in 出库临时表
-    QString orderNumber;     // 业务单号 as stored
-    QString goodsName;       // 货物名称 as stored
-};
+// from, so that the save takes exactly these goods.
 QList<ShippingListCells> loadOutgoingGoods(platform::DbConnection &connection,
                                            platform::RecordSet &recordSet,
                                            QList<OutgoingGoodsSource> *sources = nullptr);
 
-// For each typed order number (blanks around it removed): the cells 2, 3,
-// 7, 9, 10, 12, 15, 20, 25 and 27 of the last order of that number issued
-// after the start of the day three days before today; cells 3 and 4 are the
-// pieces shipped and held back of the order's goods booked out in
-// 检货及仓库 (none booked out: the order's actual pieces, none held back);
-// none when no such order exists.
-QList<std::optional<ShippingListCells>> lookUpRecentOrders(platform::DbConnection &connection,
-                                                           platform::RecordSet &recordSet,
-                                                           const QStringList &typedNumbers,
-                                                           const QDate &today);
+// What the data of a row typed by hand comes to.
+struct HandRowFill {
+    enum class Result {
+        NoOrder,          // no order of that number issued in the period
+        NothingWaiting,   // the order has no goods waiting that the list lacks
+        Filled,
+    };
+    Result result = Result::NoOrder;
+    // Filled: cells 2, 7, 9 ... of the row; 3, 4, 7 and 9 are the sums of
+    // the goods below.
+    ShippingListCells cells;
+    // Filled: the goods the row carries.
+    QList<OutgoingGoodsSource> goods;
+};
+
+// For each typed order number (blanks around it removed): the goods name and
+// the consignee cells 10, 12, 15, 20, 25 and 27 of the last order of that
+// number issued after the start of the day three days before today, and the
+// order's goods still waiting in 出库临时表 that the list does not carry yet
+// (onList, and the goods given to an earlier row of the same call): their
+// pieces, held-back pieces, weight and volume summed into cells 3, 4, 7 and
+// 9. Connects the pair to main.mdb itself and closes it. When a table cannot
+// be read, *error tells why and every row is NoOrder.
+QList<HandRowFill> lookUpRecentOrders(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                                      const QStringList &typedNumbers, const QDate &today,
+                                      const QList<OutgoingGoodsSource> &onList, QString *error);
 
 // What the shipping-list entry page stores, as the edits hold it.
 struct ShippingListForm {
@@ -125,6 +150,9 @@ struct ShippingListForm {
     QString totalWeight;     // 重量
     QString totalVolume;     // 体积
     QStringList orderNumbers;   // column 1 of the list rows, in row order
+    // The waiting goods the list rows carry (loaded from the exits or given
+    // to a row typed by hand): the save takes them out of 出库临时表.
+    QList<OutgoingGoodsSource> goods;
 };
 
 struct SaveOutcome {
@@ -132,35 +160,30 @@ struct SaveOutcome {
     bool duplicate = false;  // 发货清单 holds the number already: nothing written
     QString reason;          // why beforeCommit refused the list (may be empty)
     QString tablePath;       // the table file written (also when the store failed)
+    // Goods of the list that wait no longer (taken by another list, or
+    // changed, meanwhile): nothing was written.
+    QList<OutgoingGoodsSource> goneGoods;
 };
 
 // Writes the table file under the folder (file name from the date text, made
 // safe and free) and appends the 发货清单 row through the pair (ywzhxx.mdb),
-// in one transaction. A number that 发货清单 already holds is refused in
+// in one transaction that also holds main.mdb: in it the list's goods are
+// taken out of 出库临时表 (see takeListedGoods) and its orders get 已物流 =
+// "是" in 业务状态, so that the list, its goods and its orders are stored
+// together or not at all. A number that 发货清单 already holds is refused in
 // that transaction before anything is written. The row is stored only when
-// the file could be written and beforeCommit, when given, ran after it and
-// gave true (the serial number's part; it may give a reason). Closes the pair.
+// the file could be written, every good of the list was still waiting, and
+// beforeCommit, when given, ran after it and gave true (the serial number's
+// part; it may give a reason). Closes the pair.
 SaveOutcome saveShippingListRecord(platform::DbConnection &connection,
                                    platform::RecordSet &recordSet,
                                    const ShippingListForm &form, const platform::TableData &sheet,
                                    const QString &folder,
                                    const std::function<bool(QString *reason)> &beforeCommit = {});
 
-// Sets 已物流 = "是" in the first 业务状态 row of each order number (exact
-// comparison; empty numbers and numbers without a row change nothing),
-// through MainDb. A failed open shows the DbAccess message.
-void markOrdersShipped(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                       const QStringList &orderNumbers);
-
-// Takes the goods now on a saved list out of 出库临时表, through MainDb:
-// each loaded row's own record (found by its position, and only while it
-// still holds the same order number and goods), and, for the numbers of rows
-// typed by hand, every waiting record of that order number. Other goods,
-// among them a second inspection of a listed order whose row was deleted
-// from the list, stay for the next list.
-void releaseOutgoingGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                          const QList<OutgoingGoodsSource> &loadedRows,
-                          const QStringList &handTypedOrderNumbers);
+// The text naming goods that wait no longer, one line each: order number,
+// goods name and pieces.
+QString goneGoodsText(const QList<OutgoingGoodsSource> &goods);
 
 // --- Shipping-list query.
 

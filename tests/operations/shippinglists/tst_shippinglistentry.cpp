@@ -33,17 +33,6 @@ void pressKey(platform::TableControl *table, Qt::Key key)
     QTest::keyClick(table->view(), key);
 }
 
-// Goods of an order in 检货及仓库, with the exit's stage and counts (an
-// invalid count is left empty).
-bool addInspectionOfOrder(const QString &order, const QString &bookedOut, const QVariant &shipped,
-                          const QVariant &heldBack)
-{
-    return execute(QStringLiteral("main.mdb"),
-                   QStringLiteral("insert into 检货及仓库 (业务单号, 实际件数, 已出库, 实发件数, 截留件数) "
-                                  "values (?, 2, ?, ?, ?)"),
-                   {order, bookedOut, shipped, heldBack});
-}
-
 } // namespace
 
 class TestShippingListEntry : public QObject {
@@ -57,6 +46,7 @@ private slots:
     void loadingTwiceGivesRowsOnce();
     void handTypedNumbersAreFilledFromRecentOrders_data();
     void handTypedNumbersAreFilledFromRecentOrders();
+    void handRowsShareNoGoods();
     void buttonRowsAreNotHandAdded();
     void enterEndingACellEditAddsNoRow();
     void printedHeaderFollowsTheEdits_data();
@@ -225,22 +215,41 @@ void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders_data()
     QTest::addColumn<int>("issuedDaysAgo");
     QTest::addColumn<int>("issuedMinutesIntoDay");
     QTest::addColumn<bool>("found");
-    // The order's goods in the warehouse ("已出库|实发件数|截留件数"; the
-    // order has 7 pieces) and the pieces shipped and held back the row shows.
-    QTest::addColumn<QStringList>("inspections");
-    QTest::addColumn<QString>("shipped");
-    QTest::addColumn<QString>("heldBack");
-    const QStringList twoBookedOut = {"是|1|1", "是|1|1"};
-    QTest::newRow("just after midnight three days ago") << "YW2600005" << 3 << 1 << true << twoBookedOut << "2" << "2";
-    QTest::newRow("today") << "YW2600005" << 0 << 0 << true << twoBookedOut << "2" << "2";
-    QTest::newRow("four days ago") << "YW2600005" << 4 << 23 * 60 << false << twoBookedOut << "" << "1";
-    QTest::newRow("blanks around the number") << "  YW2600005 " << 1 << 0 << true << twoBookedOut << "2" << "2";
-    QTest::newRow("another number") << "YW2600006" << 1 << 0 << false << twoBookedOut << "" << "1";
-    QTest::newRow("booked out with pieces held back")
-        << "YW2600005" << 0 << 0 << true << QStringList{"是|5|2"} << "5" << "2";
-    QTest::newRow("one of two booked out")
-        << "YW2600005" << 0 << 0 << true << QStringList{"是|3|1", "否||"} << "3" << "1";
-    QTest::newRow("nothing booked out yet") << "YW2600005" << 0 << 0 << true << QStringList{"否||"} << "7" << "0";
+    // Goods waiting in 出库临时表 ("order|件数|截留件数|重量|体积"; a "+"
+    // before it: booked out after the list was loaded from the warehouse,
+    // which happens only when loaded is true), and what the row shows in
+    // columns 3, 4, 7 and 9.
+    QTest::addColumn<QStringList>("waiting");
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<bool>("nothingWaiting");
+    const QStringList twoWaiting = {"YW2600005|1|1|40|1", "YW2600005|1|1|40|1"};
+    const QStringList asTyped = {"", "1", "", ""};
+    QTest::newRow("just after midnight three days ago")
+        << "YW2600005" << 3 << 1 << true << twoWaiting << false << QStringList{"2", "2", "80", "2"} << false;
+    QTest::newRow("today") << "YW2600005" << 0 << 0 << true << twoWaiting << false
+                           << QStringList{"2", "2", "80", "2"} << false;
+    QTest::newRow("four days ago") << "YW2600005" << 4 << 23 * 60 << false << twoWaiting << false << asTyped
+                                   << false;
+    QTest::newRow("blanks around the number") << "  YW2600005 " << 1 << 0 << true << twoWaiting << false
+                                              << QStringList{"2", "2", "80", "2"} << false;
+    QTest::newRow("another number") << "YW2600006" << 1 << 0 << false << twoWaiting << false << asTyped << false;
+    QTest::newRow("waiting with pieces held back")
+        << "YW2600005" << 0 << 0 << true << QStringList{"YW2600005|5|2|60|2"} << false
+        << QStringList{"5", "2", "60", "2"} << false;
+    QTest::newRow("goods of other orders not counted")
+        << "YW2600005" << 0 << 0 << true << QStringList{"YW2600005|3|1|30|1", "YW2600006|9|9|9|9"} << false
+        << QStringList{"3", "1", "30", "1"} << false;
+    // Goods shipped on an earlier list have left 出库临时表; goods loaded on
+    // this list are there already.
+    QTest::newRow("nothing waiting") << "YW2600005" << 0 << 0 << true << QStringList{} << false << asTyped
+                                     << true;
+    QTest::newRow("some of its goods already on the list")
+        << "YW2600005" << 0 << 0 << true << QStringList{"YW2600005|4|0|40|1", "+YW2600005|1|1|10|1"} << true
+        << QStringList{"1", "1", "10", "1"} << false;
+    QTest::newRow("all of its goods already on the list")
+        << "YW2600005" << 0 << 0 << true << QStringList{"YW2600005|4|0|40|1", "YW2600005|3|0|40|1"} << true
+        << asTyped << true;
 }
 
 void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders()
@@ -249,9 +258,10 @@ void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders()
     QFETCH(int, issuedDaysAgo);
     QFETCH(int, issuedMinutesIntoDay);
     QFETCH(bool, found);
-    QFETCH(QStringList, inspections);
-    QFETCH(QString, shipped);
-    QFETCH(QString, heldBack);
+    QFETCH(QStringList, waiting);
+    QFETCH(bool, loaded);
+    QFETCH(QStringList, shown);
+    QFETCH(bool, nothingWaiting);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     Order o;
@@ -262,44 +272,102 @@ void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders()
     o.volume = 2;
     o.issued = QDate::currentDate().addDays(-issuedDaysAgo).startOfDay().addSecs(issuedMinutesIntoDay * 60);
     QVERIFY(addOrder(o));
-    for (const QString &inspection : inspections) {
-        const QStringList v = inspection.split('|');
-        const auto count = [](const QString &text) { return text.isEmpty() ? QVariant() : QVariant(text.toInt()); };
-        QVERIFY(addInspectionOfOrder(o.number, v.at(0), count(v.at(1)), count(v.at(2))));
-    }
+    const auto bookOut = [](const QString &goods) {
+        const QStringList v = goods.mid(goods.startsWith('+') ? 1 : 0).split('|');
+        return addOutgoing(v.at(0), QStringLiteral("洗衣机"), v.at(1).toInt(), v.at(2).toInt(), v.at(3).toInt(),
+                           v.at(4).toInt());
+    };
+    for (const QString &goods : waiting)
+        if (!goods.startsWith('+'))
+            QVERIFY(bookOut(goods));
     MainWindow *main = openMainWindow();
     ShippingListEntryPage *page = openEntryPage(main);
     QVERIFY(page);
     platform::TableControl *t = page->table();
+    if (loaded)
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    for (const QString &goods : waiting)
+        if (goods.startsWith('+'))
+            QVERIFY(bookOut(goods));
+    const int row = rowCount() + 1;
 
     // Enter in the table adds a row for a number typed by hand.
-    t->setCurrentCell(3, 1);
+    t->setCurrentCell(rowCount(), 1);
     pressKey(t, Qt::Key_Return);
-    QCOMPARE(t->rowCount(), 4);
-    QCOMPARE(rowCount(), 4);
+    QCOMPARE(t->rowCount(), row);
+    QCOMPARE(rowCount(), row);
     QCOMPARE(appshell::state().HandAddedRowCount, 1);
-    QCOMPARE(t->currentRow(), 4);
-    t->setCellText(4, 1, typed);
-    t->setCellText(4, 4, QStringLiteral("1"));
+    QCOMPARE(t->currentRow(), row);
+    t->setCellText(row, 1, typed);
+    t->setCellText(row, 4, QStringLiteral("1"));
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
 
     // The number is kept without the blanks around it.
-    QCOMPARE(t->cellText(4, 1), typed.trimmed());
-    // Shipped and held back: the order's pieces as booked out of the
-    // warehouse; a row without an order stays as typed.
-    QCOMPARE(t->cellText(4, 3), shipped);
-    QCOMPARE(t->cellText(4, 4), heldBack);
-    if (found) {
-        const QStringList cells = {t->cellText(4, 2), t->cellText(4, 7), t->cellText(4, 9),
-                                   t->cellText(4, 10), t->cellText(4, 20), t->cellText(4, 27)};
-        QCOMPARE(cells, (QStringList{"洗衣机", "80", "2", "李四", "0431123456\r\n13900000000", "月结"}));
+    QCOMPARE(t->cellText(row, 1), typed.trimmed());
+    // Shipped, held back, weight and volume: those of the order's goods
+    // still waiting and not on the list yet; a row without an order, or
+    // without such goods, stays as typed.
+    QCOMPARE((QStringList{t->cellText(row, 3), t->cellText(row, 4), t->cellText(row, 7), t->cellText(row, 9)}),
+             shown);
+    if (found && !nothingWaiting) {
+        const QStringList cells = {t->cellText(row, 2), t->cellText(row, 10), t->cellText(row, 20),
+                                   t->cellText(row, 27)};
+        QCOMPARE(cells, (QStringList{"洗衣机", "李四", "0431123456\r\n13900000000", "月结"}));
     } else {
-        QCOMPARE(t->cellText(4, 2), QString());
-        QCOMPARE(t->cellText(4, 10), QString());
+        QCOMPARE(t->cellText(row, 2), QString());
+        QCOMPARE(t->cellText(row, 10), QString());
     }
-    QCOMPARE(fx.dialogs().count(), 0);
+    QCOMPARE(fx.dialogs().messages(),
+             nothingWaiting ? QStringList{QStringLiteral("业务单号 YW2600005 没有等待发货的货物(货物还没有出库, "
+                                                         "或已在发货清单上), 没有为其添加数据.")}
+                            : QStringList{});
     QVERIFY(!main->记录集_主界面.isOpen());
     QVERIFY(!main->数据库连接_主界面.isConnected());
+}
+
+void TestShippingListEntry::handRowsShareNoGoods()
+{
+    // The case of the order of 12 pieces: 7 shipped on an earlier list, 4
+    // loaded on this one, 1 booked out since. A hand row of the order shows
+    // that 1 piece; a second hand row of it finds nothing left, and filling
+    // again gives the first row the same goods, not more.
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    Order o;
+    o.number = QStringLiteral("YW2600101");
+    o.pieces = 12;
+    QVERIFY(addOrder(o));
+    QVERIFY(addOutgoing(o.number, QStringLiteral("电视机"), 7, 0, 70, 7));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    fx.dialogs().clear();
+
+    QVERIFY(addOutgoing(o.number, QStringLiteral("电视机"), 4, 0, 40, 4));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QVERIFY(addOutgoing(o.number, QStringLiteral("电视机"), 1, 1, 10, 1));
+    platform::TableControl *t = page->table();
+    QCOMPARE(typeHandRow(page, o.number), 5);
+    QCOMPARE((QStringList{t->cellText(5, 3), t->cellText(5, 4)}), (QStringList{"1", "1"}));
+    QCOMPARE(fx.dialogs().count(), 0);
+
+    QCOMPARE(typeHandRow(page, o.number), 6);
+    QCOMPARE((QStringList{t->cellText(5, 3), t->cellText(5, 4)}), (QStringList{"1", "1"}));
+    QCOMPARE(t->cellText(6, 3), QString());
+    QCOMPARE(fx.dialogs().messages(),
+             QStringList{QStringLiteral("业务单号 YW2600101 没有等待发货的货物(货物还没有出库, 或已在发货清单上), "
+                                        "没有为其添加数据.")});
+    // The list stores what waited: 4 + 1 pieces, and nothing waits after.
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("保存成功!"));
+    const QList<QVariantMap> lists = rows(QStringLiteral("ywzhxx.mdb"), QStringLiteral("发货清单"));
+    QCOMPARE(lists.size(), 2);
+    QCOMPARE(lists.at(1).value(QStringLiteral("实发件数")).toString(), QStringLiteral("5"));
+    QCOMPARE(lists.at(1).value(QStringLiteral("截留件数")).toString(), QStringLiteral("1"));
+    QCOMPARE(rows(QStringLiteral("main.mdb"), QStringLiteral("出库临时表")).size(), 0);
 }
 
 void TestShippingListEntry::buttonRowsAreNotHandAdded()

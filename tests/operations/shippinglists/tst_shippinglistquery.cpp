@@ -6,13 +6,16 @@
 #include "operations/shippinglists/shippinglistquerypage.h"
 #include "platform/convert.h"
 #include "platform/tablecontrol.h"
+#include "tablefiles.h"
 #include "testsupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTableView>
 #include <QtTest>
 
 using namespace testsupport;
@@ -87,8 +90,8 @@ private slots:
     void queryWithoutRadioRepeatsThePreviousOne();
     void choosingAListShowsItAndTheRecordSetStaysOpen();
     void listWhoseFileIsGoneShowsAnEmptySheet();
-    void unreadableTableFileIsRefused_data();
-    void unreadableTableFileIsRefused();
+    void tableFileShownOrRefusedAtOnce_data();
+    void tableFileShownOrRefusedAtOnce();
     void noListIsShownBeforeOneIsChosen();
     void listSavedThisHourIsFoundByTheProposedRange();
 };
@@ -355,37 +358,53 @@ void TestShippingListQuery::listWhoseFileIsGoneShowsAnEmptySheet()
                          + QStringLiteral("/grd_fhqd/FH5.grd")});
 }
 
-void TestShippingListQuery::unreadableTableFileIsRefused_data()
+void TestShippingListQuery::tableFileShownOrRefusedAtOnce_data()
 {
-    QTest::addColumn<QByteArray>("content");
+    testsupport::addTableFileRows();
     const QByteArray head = R"({"format": "logistics-office table", "version": 1, )";
-    QTest::newRow("a huge declared size") << head + R"("rows": 1000000, "columns": 1000})";
+    QTest::newRow("a huge declared size") << head + R"("rows": 1000000, "columns": 1000})" << false;
     QTest::newRow("a cell outside the declared rows")
-        << head + R"("rows": 4, "columns": 27, "cells": [{"row": 9, "col": 1, "text": "FH1"}]})";
+        << head + R"("rows": 4, "columns": 27, "cells": [{"row": 9, "col": 1, "text": "FH1"}]})" << false;
     QTest::newRow("more cells than declared")
-        << head + R"("rows": 1, "columns": 1, "cells": [{"row": 1, "col": 1}, {"row": 1, "col": 1}]})";
+        << head + R"("rows": 1, "columns": 1, "cells": [{"row": 1, "col": 1}, {"row": 1, "col": 1}]})" << false;
 }
 
-void TestShippingListQuery::unreadableTableFileIsRefused()
+void TestShippingListQuery::tableFileShownOrRefusedAtOnce()
 {
     QFETCH(QByteArray, content);
+    QFETCH(bool, readable);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(addList(fx.folder(), "FH1", "2026-03-01 08:00:00", "YW001"));
+    QVERIFY(addList(fx.folder(), "FH2", "2026-03-01 09:00:00", "YW002"));
     const QString path = fx.folder() + QStringLiteral("/grd_fhqd/FH1.grd");
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QVERIFY(file.write(content) == content.size());
-    file.close();
+    QVERIFY(testsupport::writeBytes(path, content));
     MainWindow *main = openMainWindow();
     ShippingListQueryPage *page = openQueryPage(main);
     QVERIFY(page);
     QVERIFY(click(page, QStringLiteral("按钮_发货清单查询_查询")));
-    find<QListWidget>(page, QStringLiteral("列表框_发货清单查询_结果"))->setCurrentRow(0);
-    // The header is shown, the sheet stays empty and the user is told.
+    auto *list = find<QListWidget>(page, QStringLiteral("列表框_发货清单查询_结果"));
+
+    QElapsedTimer shown;
+    shown.start();
+    list->setCurrentRow(0);
+    page->table()->view()->scrollToBottom();
+    main->repaint();
+    QCoreApplication::processEvents();
+    QVERIFY2(shown.elapsed() < testsupport::kTableFileShownWithinMs, qPrintable(QString::number(shown.elapsed())));
+    // The header is shown; a sheet the reader refuses stays empty and the
+    // user is told.
     QCOMPARE(text(page, QStringLiteral("编辑框_发货清单查询_发货清单号")), QStringLiteral("FH1"));
-    QCOMPARE(page->table()->rowCount(), 3);
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("发货清单 FH1 的表格文件无法读取: ") + path});
+    if (readable) {
+        QVERIFY(page->table()->rowCount() >= 1);
+        QCOMPARE(fx.dialogs().count(), 0);
+    } else {
+        QCOMPARE(page->table()->rowCount(), 3);
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("发货清单 FH1 的表格文件无法读取: ") + path});
+    }
+    // The program goes on: the next list is shown.
+    list->setCurrentRow(1);
+    QCOMPARE(page->table()->cellText(4, 1), QStringLiteral("FH2"));
 }
 
 void TestShippingListQuery::noListIsShownBeforeOneIsChosen()

@@ -8,10 +8,14 @@
 #include "platform/convert.h"
 #include "platform/inifile.h"
 #include "platform/tablecontrol.h"
+#include "databaselock.h"
 #include "testsupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
 #include <QTableView>
 #include <QtTest>
 
@@ -46,6 +50,64 @@ QStringList sheetColumn1(const platform::TableData &sheet)
     return texts;
 }
 
+// Another desk on the same folder, with a connection of its own, saves a
+// list as its page does: it loads the waiting goods, keeps those of the
+// given orders and stores the list under the number.
+bool otherDeskSavesList(const QString &number, const QStringList &orders)
+{
+    platform::DbConnection connection;
+    platform::RecordSet recordSet;
+    QList<operations::OutgoingGoodsSource> waiting;
+    operations::loadOutgoingGoods(connection, recordSet, &waiting);
+    operations::ShippingListForm form;
+    form.number = number;
+    form.dateText = QStringLiteral("2026年3月2日9点");
+    for (const operations::OutgoingGoodsSource &goods : waiting) {
+        if (!orders.contains(goods.orderNumber))
+            continue;
+        form.goods << goods;
+        form.orderNumbers << goods.orderNumber;
+    }
+    platform::TableData sheet;
+    sheet.setRowCount(3);
+    sheet.setColumnCount(27);
+    return operations::saveShippingListRecord(connection, recordSet, form, sheet,
+                                              operations::shippingListTableFolder())
+        .saved;
+}
+
+// An order of today, YW2600011, its stage row and its goods waiting in
+// 出库临时表 (5 pieces, 1 held back); an empty number when not stored.
+Order waitingOrder()
+{
+    Order order;
+    order.number = QStringLiteral("YW2600011");
+    if (!addOrder(order) || !addStatus(order.number)
+        || !addOutgoing(order.number, QStringLiteral("电视机"), 5, 1, 30, 2))
+        order.number.clear();
+    return order;
+}
+
+QStringList waitingOrders()
+{
+    QStringList orders;
+    for (const QVariantMap &row : rows(QStringLiteral("main.mdb"), QStringLiteral("出库临时表")))
+        orders << row.value(QStringLiteral("业务单号")).toString();
+    return orders;
+}
+
+int tableFileCount(const ProgramFolderFixture &fx)
+{
+    return int(QDir(fx.path(QStringLiteral("grd_fhqd"))).entryList(QDir::Files).size());
+}
+
+QString goneGoodsMessage(const QStringList &lines)
+{
+    return QStringLiteral("保存失败!下列货物已不再等待发货(已保存在另一张发货清单上, 或已被改动), "
+                          "本发货清单没有保存:\n")
+        + lines.join(QLatin1Char('\n')) + QStringLiteral("\n请删去这些行, 或重新获取今日仓库出库清单后再保存.");
+}
+
 } // namespace
 
 class TestShippingListSave : public QObject {
@@ -71,6 +133,13 @@ private slots:
     void listReleasesExactlyItsOwnGoods_data();
     void listReleasesExactlyItsOwnGoods();
     void sheetAndRecordOfAListBuiltByHand();
+    void goodsGoOnOneListOnly_data();
+    void goodsGoOnOneListOnly();
+    void handRowOfASecondDesk_data();
+    void handRowOfASecondDesk();
+    void saveWaitsForADeskHoldingTheGoods();
+    void refusalsInRealMessageBoxes();
+    void fillingKeepsALoadedRowOfAnOlderOrder();
 };
 
 void TestShippingListSave::cleanup()
@@ -423,25 +492,32 @@ void TestShippingListSave::goodsNotOnTheListStayPending()
 void TestShippingListSave::listReleasesExactlyItsOwnGoods_data()
 {
     // Goods booked out ("order|goods"), the list row deleted before the save
-    // (0: none), the row typed by hand (empty: none), what waits afterwards.
+    // (0: none), the row typed by hand (empty: none) and whether its data
+    // was filled in from the waiting goods, what waits afterwards.
     QTest::addColumn<QStringList>("bookedOut");
     QTest::addColumn<int>("deletedRow");
     QTest::addColumn<QString>("typedOrder");
+    QTest::addColumn<bool>("filled");
     QTest::addColumn<QStringList>("waiting");
     const QStringList twoInspections = {"YW2600021|瓷器", "YW2600021|瓷器补", "YW2600022|茶叶"};
     QTest::newRow("second inspection of an order taken off")
-        << twoInspections << 5 << QString() << QStringList{"YW2600021|瓷器补"};
+        << twoInspections << 5 << QString() << false << QStringList{"YW2600021|瓷器补"};
     QTest::newRow("first inspection of an order taken off")
-        << twoInspections << 4 << QString() << QStringList{"YW2600021|瓷器"};
-    QTest::newRow("both inspections on the list") << twoInspections << 0 << QString() << QStringList();
+        << twoInspections << 4 << QString() << false << QStringList{"YW2600021|瓷器"};
+    QTest::newRow("both inspections on the list") << twoInspections << 0 << QString() << false << QStringList();
     const QStringList withoutNumber = {"|散货", "YW2600022|茶叶"};
     QTest::newRow("goods without an order number on the list")
-        << withoutNumber << 0 << QString() << QStringList();
+        << withoutNumber << 0 << QString() << false << QStringList();
     QTest::newRow("goods without an order number taken off")
-        << withoutNumber << 4 << QString() << QStringList{"|散货"};
-    QTest::newRow("an order typed by hand takes its waiting goods")
-        << QStringList{"YW2600021|瓷器", "YW2600022|茶叶"} << 4 << QStringLiteral("YW2600021")
+        << withoutNumber << 4 << QString() << false << QStringList{"|散货"};
+    // A row typed by hand carries the goods its data was filled in from; a
+    // row whose data was typed as well carries none, and they wait.
+    QTest::newRow("an order typed by hand takes the goods it shows")
+        << QStringList{"YW2600021|瓷器", "YW2600022|茶叶"} << 4 << QStringLiteral("YW2600021") << true
         << QStringList();
+    QTest::newRow("a row typed whole takes no goods")
+        << QStringList{"YW2600021|瓷器", "YW2600022|茶叶"} << 4 << QStringLiteral("YW2600021") << false
+        << QStringList{"YW2600021|瓷器"};
 }
 
 void TestShippingListSave::listReleasesExactlyItsOwnGoods()
@@ -449,11 +525,15 @@ void TestShippingListSave::listReleasesExactlyItsOwnGoods()
     QFETCH(QStringList, bookedOut);
     QFETCH(int, deletedRow);
     QFETCH(QString, typedOrder);
+    QFETCH(bool, filled);
     QFETCH(QStringList, waiting);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     for (const QString &goods : bookedOut)
         QVERIFY(addOutgoing(goods.section('|', 0, 0), goods.section('|', 1), 3, 0, 10, 1));
+    Order order;
+    order.number = typedOrder;
+    QVERIFY(typedOrder.isEmpty() || addOrder(order));
     MainWindow *main = openMainWindow();
     ShippingListEntryPage *page = openEntryPage(main);
     QVERIFY(page);
@@ -462,7 +542,11 @@ void TestShippingListSave::listReleasesExactlyItsOwnGoods()
         page->table()->setCurrentCell(deletedRow, 1);
         QVERIFY(click(page, QStringLiteral("按钮_发货清单_删除行")));
     }
-    if (!typedOrder.isEmpty()) {
+    if (!typedOrder.isEmpty() && filled) {
+        const int row = typeHandRow(page, typedOrder);
+        QVERIFY(row > 0);
+        QCOMPARE(page->table()->cellText(row, 3), QStringLiteral("3"));
+    } else if (!typedOrder.isEmpty()) {
         QVERIFY(click(page, QStringLiteral("按钮_发货清单_添加行")));
         page->table()->setCellText(appshell::state().ShippingListRowCount, 1, typedOrder);
     }
@@ -514,14 +598,13 @@ void TestShippingListSave::sheetAndRecordOfAListBuiltByHand()
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
 
     // The second one is built by hand: a number typed with a blank before it
-    // and an empty row added with Enter.
+    // and an empty row added with Enter. Its goods were booked out after the
+    // first list.
+    QVERIFY(addOutgoing(QStringLiteral("YW2600008"), QStringLiteral("电视机"), 6, 0, 30, 2));
     QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("钱七")));
     QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机运费"), QStringLiteral("120")));
     platform::TableControl *t = page->table();
-    t->setCurrentCell(3, 1);
-    QTest::keyClick(t->view(), Qt::Key_Return);
-    t->setCellText(4, 1, QStringLiteral(" YW2600008"));
-    QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
+    QCOMPARE(typeHandRow(page, QStringLiteral(" YW2600008")), 4);
     QTest::keyClick(t->view(), Qt::Key_Return);
     QCOMPARE(t->rowCount(), 5);
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
@@ -549,6 +632,244 @@ void TestShippingListSave::sheetAndRecordOfAListBuiltByHand()
     QCOMPARE(first.cellText(2, 5), QStringLiteral("赵六"));
 }
 
+void TestShippingListSave::goodsGoOnOneListOnly_data()
+{
+    // What happens to the waiting goods between this desk's load and its
+    // save, the goods the refusal names, and the rows deleted from the list
+    // before saving again (from the last, so that rows keep their places).
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addColumn<QStringList>("gone");
+    QTest::addColumn<QList<int>>("deleted");
+    QTest::newRow("another desk shipped all of them")
+        << "YW2600011 YW2600012 YW2600013"
+        << QStringList{"业务单号 YW2600011  电视机  5件", "业务单号 YW2600012  冰箱  7件", "业务单号 YW2600013  空调  2件"}
+        << QList<int>{6, 5, 4};
+    QTest::newRow("another desk shipped two of them")
+        << "YW2600011 YW2600012" << QStringList{"业务单号 YW2600011  电视机  5件", "业务单号 YW2600012  冰箱  7件"}
+        << QList<int>{5, 4};
+    QTest::newRow("the pieces changed")
+        << "update 出库临时表 set 件数 = 9 where 业务单号 = 'YW2600012'"
+        << QStringList{"业务单号 YW2600012  冰箱  7件"} << QList<int>{5};
+    QTest::newRow("the place holds other goods")
+        << "delete from 出库临时表 where 业务单号 = 'YW2600013'; "
+           "insert into 出库临时表 (rowid, 业务单号, 货物名称, 件数, 截留件数, 重量, 体积) "
+           "values (3, 'YW2600019', '空调', 2, 1, 8, 1)"
+        << QStringList{"业务单号 YW2600013  空调  2件"} << QList<int>{6};
+}
+
+void TestShippingListSave::goodsGoOnOneListOnly()
+{
+    QFETCH(QString, meanwhile);
+    QFETCH(QStringList, gone);
+    QFETCH(QList<int>, deleted);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOutgoing(QStringLiteral("YW2600011"), QStringLiteral("电视机"), 5, 1, 30, 2));
+    QVERIFY(addOutgoing(QStringLiteral("YW2600012"), QStringLiteral("冰箱"), 7, 0, 12, 3));
+    QVERIFY(addOutgoing(QStringLiteral("YW2600013"), QStringLiteral("空调"), 2, 1, 8, 1));
+    for (const char *order : {"YW2600011", "YW2600012", "YW2600013"})
+        QVERIFY(addStatus(QString::fromUtf8(order)));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机姓名"), QStringLiteral("赵六")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+
+    // Meanwhile another desk ships some of the same goods, or they change.
+    const bool otherDesk = meanwhile.startsWith(QStringLiteral("YW"));
+    if (otherDesk) {
+        QVERIFY(otherDeskSavesList(QStringLiteral("FH2700001"), meanwhile.split(QLatin1Char(' '))));
+    } else {
+        for (const QString &statement : meanwhile.split(QStringLiteral("; ")))
+            QVERIFY(execute(QStringLiteral("main.mdb"), statement));
+    }
+    const QList<QVariantMap> listsBefore = savedLists();
+    const QStringList stagesBefore = shippedStages();
+    const QStringList waitingBefore = waitingOrders();
+    const int filesBefore = tableFileCount(fx);
+
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{goneGoodsMessage(gone)});
+    // Nothing is stored: no list, no table file, no order marked, no goods
+    // taken, no number used up; the page keeps the list.
+    QCOMPARE(savedLists(), listsBefore);
+    QCOMPARE(tableFileCount(fx), filesBefore);
+    QCOMPARE(shippedStages(), stagesBefore);
+    QCOMPARE(waitingOrders(), waitingBefore);
+    QCOMPARE(storedListNumber(), QStringLiteral("FH2600000"));
+    QCOMPARE(page->table()->rowCount(), 6);
+    QCOMPARE(text(page, QStringLiteral("编辑框_发货清单_司机姓名")), QStringLiteral("赵六"));
+
+    // Without the goods that left, the list is stored with those that wait.
+    for (const int row : deleted) {
+        page->table()->setCurrentCell(row, 1);
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_删除行")));
+    }
+    fx.dialogs().clear();
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(savedLists().size(), listsBefore.size() + 1);
+    QStringList onList;
+    for (int i = 0; i < 3; ++i)
+        if (!deleted.contains(4 + i))
+            onList << QStringLiteral("YW260001%1").arg(1 + i);
+    QCOMPARE(savedLists().last().value("业务单号").toString(), onList.join(QLatin1Char('&')));
+    QStringList left = waitingBefore;
+    for (const QString &order : onList)
+        left.removeOne(order);
+    QCOMPARE(waitingOrders(), left);
+}
+
+void TestShippingListSave::handRowOfASecondDesk_data()
+{
+    // The row typed by hand for YW2600011 (its data filled in from the
+    // waiting goods, or typed whole), what happens before the save, and what
+    // the save does.
+    QTest::addColumn<bool>("filled");
+    QTest::addColumn<QString>("meanwhile");   // "ship": another desk ships the order's goods; "book": more are booked out
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QStringList>("waitingAfter");
+    QTest::newRow("filled, its goods shipped by another desk") << true << "ship" << false << QStringList{};
+    QTest::newRow("filled, more goods booked out since")
+        << true << "book" << true << QStringList{"YW2600011"};
+    QTest::newRow("typed whole, its goods shipped by another desk") << false << "ship" << true << QStringList{};
+    QTest::newRow("typed whole, more goods booked out since")
+        << false << "book" << true << QStringList{"YW2600011", "YW2600011"};
+}
+
+void TestShippingListSave::handRowOfASecondDesk()
+{
+    QFETCH(bool, filled);
+    QFETCH(QString, meanwhile);
+    QFETCH(bool, saved);
+    QFETCH(QStringList, waitingAfter);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const Order order = waitingOrder();
+    QVERIFY(!order.number.isEmpty());
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    platform::TableControl *t = page->table();
+    if (filled) {
+        QCOMPARE(typeHandRow(page, order.number), 4);
+        QCOMPARE(t->cellText(4, 3), QStringLiteral("5"));
+    } else {
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_添加行")));
+        t->setCellText(4, 1, order.number);
+        t->setCellText(4, 3, QStringLiteral("5"));
+    }
+    if (meanwhile == QLatin1String("ship"))
+        QVERIFY(otherDeskSavesList(QStringLiteral("FH2700001"), {order.number}));
+    else
+        QVERIFY(addOutgoing(order.number, QStringLiteral("电视机"), 2, 0, 10, 1));
+    const int listsBefore = int(savedLists().size());
+
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    if (saved) {
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+        QCOMPARE(savedLists().size(), listsBefore + 1);
+    } else {
+        QCOMPARE(fx.dialogs().messages(), QStringList{goneGoodsMessage({"业务单号 YW2600011  电视机  5件"})});
+        QCOMPARE(savedLists().size(), listsBefore);
+    }
+    // A row carries the goods it showed when filled, and only those: goods
+    // booked out later wait, and a row typed whole carries none.
+    QCOMPARE(waitingOrders(), waitingAfter);
+}
+
+void TestShippingListSave::saveWaitsForADeskHoldingTheGoods()
+{
+    // Another program holds main.mdb for a moment while the list is saved:
+    // the save waits for it and stores the list with its goods and orders.
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(!waitingOrder().number.isEmpty());
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    {
+        testsupport::BriefLock lock(fx.dataPath(QStringLiteral("main.mdb")), 400);
+        QVERIFY(lock.isHeld());
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    }
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(savedLists().size(), 1);
+    QCOMPARE(shippedStages(), QStringList{QStringLiteral("YW2600011:是")});
+    QCOMPARE(waitingOrders(), QStringList());
+}
+
+void TestShippingListSave::refusalsInRealMessageBoxes()
+{
+    // The real message boxes, closed with Enter as the user does: a hand
+    // row whose order has nothing waiting, then a list whose goods another
+    // desk shipped meanwhile.
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const Order order = waitingOrder();
+    QVERIFY(!order.number.isEmpty());
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    fx.useQtDialogs();
+    QStringList shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()); box && box->isVisible()) {
+            shown << box->text();
+            QTest::keyClick(box, Qt::Key_Enter);
+        }
+    });
+    closer.start(30);
+
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    platform::TableControl *t = page->table();
+    QCOMPARE(typeHandRow(page, order.number), 5);
+    QCOMPARE(shown, QStringList{QStringLiteral("业务单号 YW2600011 没有等待发货的货物(货物还没有出库, "
+                                               "或已在发货清单上), 没有为其添加数据.")});
+    QCOMPARE(t->cellText(5, 3), QString());
+
+    QVERIFY(otherDeskSavesList(QStringLiteral("FH2700001"), {order.number}));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.last(), goneGoodsMessage({"业务单号 YW2600011  电视机  5件"}));
+    QCOMPARE(savedLists().size(), 1);
+    QCOMPARE(storedListNumber(), QStringLiteral("FH2600000"));
+    QCOMPARE(page->table()->rowCount(), 5);
+    QCOMPARE(page->table()->cellText(4, 1), order.number);
+}
+
+void TestShippingListSave::fillingKeepsALoadedRowOfAnOlderOrder()
+{
+    // Hand rows deleted leave the count of rows typed by hand reaching over
+    // a row loaded from the exits, whose order was issued before the period
+    // the fill looks at: the fill leaves that row, its cells and its goods.
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    Order order;
+    order.number = QStringLiteral("YW2500007");
+    order.issued = QDateTime::currentDateTime().addDays(-10);
+    QVERIFY(addOrder(order));
+    QVERIFY(addStatus(order.number));
+    QVERIFY(addOutgoing(order.number, QStringLiteral("电视机"), 5, 1, 30, 2));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QCOMPARE(typeHandRow(page, QString(), false), 5);
+    QCOMPARE(typeHandRow(page, QString(), false), 6);
+    page->table()->setCurrentCell(5, 1);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_删除行")));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_手动添加行")));
+    QCOMPARE(page->table()->cellText(4, 3), QStringLiteral("5"));
+    QCOMPARE(page->table()->cellText(4, 10), QStringLiteral("李四"));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(waitingOrders(), QStringList());
+    QCOMPARE(shippedStages(), QStringList{QStringLiteral("YW2500007:是")});
+}
+
 void TestShippingListSave::failedSaveChangesNothing_data()
 {
     QTest::addColumn<QString>("breakage");
@@ -557,6 +878,9 @@ void TestShippingListSave::failedSaveChangesNothing_data()
     QTest::newRow("count not written") << "count" << "保存失败!\n发货清单号无法写回系统数据库.";
     QTest::newRow("number not written") << "number" << "保存失败!\n发货清单号无法写回系统数据库.";
     QTest::newRow("number stored already") << "stored" << "发货清单号FH2600000已经存在!请换一个发货清单号.";
+    // The list's goods and orders are stored with it or not at all.
+    QTest::newRow("goods cannot leave the waiting goods") << "goods" << "保存失败!\nrefused";
+    QTest::newRow("orders cannot be marked shipped") << "stages" << "保存失败!\nrefused";
 }
 
 void TestShippingListSave::failedSaveChangesNothing()
@@ -591,10 +915,16 @@ void TestShippingListSave::failedSaveChangesNothing()
         QVERIFY(testsupport::refuseWrites(system, QStringLiteral("开单次数")));
     else if (breakage == QLatin1String("number"))
         QVERIFY(testsupport::refuseWrites(system, QStringLiteral("累加单号值")));
+    else if (breakage == QLatin1String("goods"))
+        QVERIFY(execute(QStringLiteral("main.mdb"), QStringLiteral("create trigger refuse_delete before delete on "
+                                                                   "出库临时表 begin select raise(abort, 'refused'); end")));
+    else if (breakage == QLatin1String("stages"))
+        QVERIFY(testsupport::refuseWrites(QStringLiteral("main.mdb"), QStringLiteral("业务状态")));
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
 
     QCOMPARE(fx.dialogs().messages(), QStringList{message});
     QCOMPARE(savedLists().size(), listsBefore);
+    QCOMPARE(tableFileCount(fx), 0);
     QCOMPARE(shippedStages(), QStringList{QStringLiteral("YW2600011:否")});
     QCOMPARE(outgoingCount(), 1);
     // Both counter tables as they were.
@@ -615,6 +945,9 @@ void TestShippingListSave::failedSaveChangesNothing()
             execute(file, QStringLiteral("drop trigger if exists \"refuse_update_%1\"").arg(table));
         }
     }
+    execute(QStringLiteral("main.mdb"), QStringLiteral("drop trigger if exists refuse_delete"));
+    execute(QStringLiteral("main.mdb"), QStringLiteral("drop trigger if exists \"refuse_insert_业务状态\""));
+    execute(QStringLiteral("main.mdb"), QStringLiteral("drop trigger if exists \"refuse_update_业务状态\""));
     if (stored)
         QVERIFY(type(page, QStringLiteral("编辑框_发货清单_发货清单号"), QStringLiteral("FH2600001")));
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));

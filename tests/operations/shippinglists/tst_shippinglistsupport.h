@@ -10,6 +10,7 @@
 #include "operationstest.h"
 #include "operations/shippinglists/shippinglistentrypage.h"
 #include "operations/shippinglists/shippinglistquerypage.h"
+#include "platform/tablecontrol.h"
 #include "platform/recordset.h"
 #include "testsupport.h"
 
@@ -17,6 +18,8 @@
 #include <QDateTime>
 #include <QPointer>
 #include <QVariantMap>
+#include <QTableView>
+#include <QTest>
 #include <QWidget>
 
 namespace shippinglisttest {
@@ -108,6 +111,21 @@ inline operations::ShippingListEntryPage *openEntryPage(appshell::MainWindow *ma
     if (!testsupport::triggerMenu(main, QStringLiteral("菜单_受理_发货清单录入")))
         return nullptr;
     return main->page<operations::ShippingListEntryPage>(appshell::MainWindow::Page发货清单录入);
+}
+
+// A row typed by hand: Enter on the last row adds it, the order number is
+// typed into it and, with fill, 为手动输入单号添加数据 is pressed. The row
+// added, or 0 when the button could not be pressed.
+inline int typeHandRow(operations::ShippingListEntryPage *page, const QString &number, bool fill = true)
+{
+    platform::TableControl *t = page->table();
+    t->setCurrentCell(appshell::state().ShippingListRowCount, 1);
+    QTest::keyClick(t->view(), Qt::Key_Return);
+    const int row = appshell::state().ShippingListRowCount;
+    t->setCellText(row, 1, number);
+    if (fill && !testsupport::click(page, QStringLiteral("按钮_发货清单_手动添加行")))
+        return 0;
+    return row;
 }
 
 inline operations::ShippingListQueryPage *openQueryPage(appshell::MainWindow *main)
