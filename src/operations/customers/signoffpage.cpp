@@ -69,7 +69,8 @@ void SignOffPage::FindOrderForSignOff()
     const QString orderNumber = ui->编辑框_签收录入_业务单号->text();
     if (!appshell::requireText(orderNumber, QStringLiteral("请先输入业务单号!")))
         return;
-    const std::optional<SignOffData> found = findRecentOrderSignOff(customerRecordsPair(this), orderNumber);
+    const std::optional<SignOffData> found =
+        findRecentOrderSignOff(customerRecordsPair(this), orderNumber, &m_shownOrder);
     // The entry person stays as it is: whoever enters now. Nothing of an
     // order shown before stays beside a number that finds none.
     const SignOffData shown = found.value_or(SignOffData{});
@@ -98,7 +99,7 @@ void SignOffPage::SaveSignOff()
         || !readSignOffDate(ui->编辑框_签收录入_结款时间, QStringLiteral("结款时间"), entry.结款时间))
         return;
     entry.签收录入时间 = platform::now();
-    switch (saveSignOff(customerRecordsPair(this), ui->编辑框_签收录入_业务单号->text(), entry)) {
+    switch (saveSignOff(customerRecordsPair(this), ui->编辑框_签收录入_业务单号->text(), entry, m_shownOrder)) {
     case SignOffOutcome::Saved:
         platform::showMessage(QStringLiteral("保存成功!"));
         ResetSignOffForm();
@@ -110,11 +111,18 @@ void SignOffPage::SaveSignOff()
         // Nothing is written; the page keeps what was typed.
         platform::showMessage(notRecentOrderMessage());
         break;
+    case SignOffOutcome::Changed:
+        // Another desk changed the order since the lookup: its sign-off is
+        // shown as it is now.
+        platform::showMessage(appshell::shownRecordChangedMessage());
+        FindOrderForSignOff();
+        break;
     }
 }
 
 void SignOffPage::forgetShownOrder()
 {
+    m_shownOrder.forget();
     // The entry time shows the moment of the next save, as on opening.
     m_shownTexts.forget({{ui->编辑框_签收录入_录入时间, platform::dateTimeToText(platform::now())}});
 }
@@ -122,6 +130,7 @@ void SignOffPage::forgetShownOrder()
 void SignOffPage::ResetSignOffForm()
 {
     m_shownTexts.clear();
+    m_shownOrder.forget();
     const QDateTime current = platform::now();
     // Year and month only: the user completes the day.
     const QString month = QStringLiteral("%1年%2月").arg(current.date().year()).arg(current.date().month());

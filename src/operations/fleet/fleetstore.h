@@ -5,6 +5,8 @@
 // maintenance, refuelling) over the tables of ddxx.mdb. Every routine works
 // through the window's pair 数据库连接_调度 / 记录集_调度, opens it itself
 // and closes it again before it returns, whatever the outcome.
+#include "appshell/dbaccess.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -52,6 +54,7 @@ enum class Outcome {
     NotWritten,     // the record could not be written back
     Duplicate,      // the value of the unique column is stored already
     NotFound,       // no record matched (or the position is gone)
+    Changed,        // the record shown was changed, deleted or replaced meanwhile
     Cancelled,      // the user stopped the walk: nothing is given back
 };
 
@@ -63,24 +66,28 @@ struct Result {
 
 // Appends one record. With a unique column, the records are walked first
 // and the append is refused (Duplicate) when one of them holds exactly the
-// same text in that column. With beforeCommit, the record is written in a
-// transaction and beforeCommit runs once it is written: the record is kept
-// only when beforeCommit gives true (otherwise NotWritten, nothing stored).
+// same text in that column; the look and the append are one transaction, so
+// that another desk cannot store the value in between. With beforeCommit,
+// the record is written in a transaction and beforeCommit runs once it is
+// written: the record is kept only when beforeCommit gives true (otherwise
+// NotWritten, nothing stored).
 Result appendRecord(appshell::FleetWindow &window, const QString &table, const Values &values,
                     const QString &uniqueColumn = QString(),
                     const std::function<bool()> &beforeCommit = {});
 
-// Writes the values into the record at the position, the table opened
-// without a filter (through FleetDb unless told otherwise). NotFound
-// (nothing written) when the position leads to no record.
-Result updateRecord(appshell::FleetWindow &window, const QString &table, qint64 position,
-                    const Values &values, Opening opening = Opening::FleetDb);
+// Writes the values into the record a lookup showed (findFirst), the table
+// opened without a filter; failures are left to the caller to report.
+// Changed (nothing written) when that record is no longer the one shown
+// (appshell::writeShownRecord).
+Result updateRecord(appshell::FleetWindow &window, const QString &table, const appshell::ShownRecord &shown,
+                    const Values &values);
 
 // The first record, in table order, whose column equals the value (whole
-// text). Its position is given back when asked for.
+// text). What was read of it (every column, with its position) is given
+// back when asked for, for a later updateRecord.
 Result findFirst(appshell::FleetWindow &window, Opening opening, const QString &table,
                  const QString &column, const QString &value, Record *record,
-                 qint64 *position = nullptr);
+                 appshell::ShownRecord *shown = nullptr);
 
 // Every record that meets the criteria ("?" placeholders bound to the
 // values), in table order, with its position. NotFound when none does.
