@@ -573,6 +573,8 @@ void TestShownRecords::pageWritesOnlyIntoTheShownRecord()
     const Snapshot before = snapshot(c);
 
     c.write(w);
+    // A list row chosen is dealt with once the choosing click is done.
+    QTRY_VERIFY(!fx.dialogs().messages().isEmpty());
     QCOMPARE(fx.dialogs().messages().value(0), appshell::shownRecordChangedMessage());
     QCOMPARE(snapshot(c), before);
     c.after(w, fault);

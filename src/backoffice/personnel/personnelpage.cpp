@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace backoffice {
@@ -250,6 +251,10 @@ void PersonnelPage::listAnew()
     emptyEmployeeForm();
     forgetShownEmployeePhoto();
     listEmployees(m_listedColumn, m_listedValue, true);
+    // No row is current: the list getting the focus back shows nobody.
+    QTreeWidget *list = ui->超级列表框_职员信息_职员查询列表;
+    const QSignalBlocker blocker(list);
+    list->setCurrentItem(nullptr);
 }
 
 void PersonnelPage::updateShownEmployee()
@@ -307,7 +312,11 @@ void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
     const EmployeeResult result =
         readEmployee(main->数据库连接_主界面, main->记录集_主界面, state.EmployeePositions->forRow(row), &fields);
     if (result == EmployeeResult::Changed) {
-        listAnew();
+        // Nothing of the row is shown or changed. The list is filled anew
+        // once the click that chose the row is done with it, so that the
+        // click marks no row of the new list.
+        state.ShownEmployeeRow = -1;
+        QTimer::singleShot(0, this, [this] { listAnew(); });
         return;
     }
     if (result != EmployeeResult::Ok) {

@@ -12,6 +12,7 @@
 #include "platform/workprogress.h"
 #include "ui_othercitygoodspage.h"
 
+#include <QTimer>
 #include <QTreeView>
 
 namespace operations {
@@ -285,7 +286,9 @@ void OtherCityGoodsPage::ShowOtherCityGoodsRecord()
         m_showsStoredGoods = true;
         break;
     case ListedGoods::Changed:
-        listAnew();
+        // The list is filled anew once the click that chose the row is done
+        // with it, so that the click marks no row of the new list.
+        QTimer::singleShot(0, this, [this] { listAnew(); });
         break;
     case ListedGoods::Failed:
         break;
@@ -302,6 +305,9 @@ void OtherCityGoodsPage::listAnew()
     changeMode(*ui).set(false);
     runQuery();
     clearForm();
+    // No row is current: the list getting the focus back shows nothing.
+    const QSignalBlocker blocker(resultList()->selectionModel());
+    resultList()->setCurrentIndex(QModelIndex());
 }
 
 } // namespace operations
