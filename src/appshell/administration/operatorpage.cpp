@@ -27,6 +27,15 @@ const QString kAdministrator = QStringLiteral("管理员");
 // Positions of the columns of 操作员.
 enum Column { 登陆帐号 = 0, 姓名 = 1, 密码 = 2, 级别 = 3, 权限 = 4, 部门 = 5, ColumnCount = 8 };
 
+// The columns this page writes: an account counts as changed elsewhere when
+// one of them was. 最后登陆时间 and 登陆次数 are the login's: a login on
+// another desk changes no account shown here.
+QStringList writtenColumns()
+{
+    return {QStringLiteral("登陆帐号"), QStringLiteral("姓名"), QStringLiteral("密码"),
+            QStringLiteral("级别"),     QStringLiteral("权限"), QStringLiteral("部门")};
+}
+
 } // namespace
 
 OperatorPage::OperatorPage(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::OperatorPage>())
@@ -244,7 +253,7 @@ void OperatorPage::ListOperators()
         const int count = 记录集_操作员.recordCount();
         记录集_操作员.first();
         for (int i = 0; i < count; ++i) {
-            m_listed.append(ShownRecord::read(记录集_操作员));
+            m_listed.append(ShownRecord::read(记录集_操作员, writtenColumns()));
             auto *row = new QTreeWidgetItem(list);
             for (int column = 0; column < ColumnCount; ++column) {
                 const QString value = 记录集_操作员.readText(column);

@@ -647,6 +647,7 @@ void TestOperators::accountsChangedElsewhereTouchNoOtherRow_data()
     for (const auto &[name, button] : buttons) {
         const QString b = QString::fromUtf8(button);
         QTest::addRow("%s: an account listed before it removed", name) << b << QStringLiteral("earlier removed") << true;
+        QTest::addRow("%s: its owner logged in on another desk", name) << b << QStringLiteral("logged in") << true;
         QTest::addRow("%s: the account removed", name) << b << QStringLiteral("removed") << false;
         QTest::addRow("%s: removed, its place taken by another", name) << b << QStringLiteral("replaced") << false;
         QTest::addRow("%s: changed by another desk", name) << b << QStringLiteral("changed") << false;
@@ -684,6 +685,10 @@ void TestOperators::accountsChangedElsewhereTouchNoOtherRow()
         const QString a1 = QStringLiteral("a1");
         if (fault == QStringLiteral("earlier removed")) {
             QVERIFY(connection.execute(QStringLiteral("delete from 操作员 where 登陆帐号 = ?"), {QStringLiteral("a0")}));
+        } else if (fault == QStringLiteral("logged in")) {
+            QVERIFY(connection.execute(QStringLiteral("update 操作员 set 登陆次数 = 登陆次数 + 1, "
+                                                      "最后登陆时间 = '2026-12-01 08:00:00' where 登陆帐号 = ?"),
+                                       {a1}));
         } else if (fault == QStringLiteral("changed")) {
             QVERIFY(connection.execute(QStringLiteral("update 操作员 set 部门 = ? where 登陆帐号 = ?"),
                                        {QStringLiteral("另一处"), a1}));
