@@ -23,18 +23,18 @@ void InitProgramState()
     // The program-wide objects, in their fixed order of creation.
     s->MailboxDb = std::make_unique<DbAccess>();
     s->CustomerRecordsDb = std::make_unique<DbAccess>();
-    s->IncomingLetterPositions = std::make_unique<platform::PositionList>();
+    s->IncomingLetterPositions = std::make_unique<ShownRecordList>();
     s->MarketingDb = std::make_unique<DbAccess>();
     s->MainDb = std::make_unique<DbAccess>();
-    s->ReplyPositions = std::make_unique<platform::PositionList>();
-    s->EmployeePositions = std::make_unique<platform::PositionList>();
+    s->ReplyPositions = std::make_unique<ShownRecordList>();
+    s->EmployeePositions = std::make_unique<ShownRecordList>();
     s->EquipmentDb = std::make_unique<DbAccess>();
     s->FleetDb = std::make_unique<DbAccess>();
     s->QueryDb = std::make_unique<DbAccess>();
     s->InspectionDb = std::make_unique<DbAccess>();
-    s->ExitGridPositions = std::make_unique<platform::PositionList>();
+    s->ExitGridPositions = std::make_unique<ShownRecordList>();
     s->WarehouseDb = std::make_unique<DbAccess>();
-    s->EntryGridPositions = std::make_unique<platform::PositionList>();
+    s->EntryGridPositions = std::make_unique<ShownRecordList>();
     s->RefuelPositions = std::make_unique<platform::PositionList>();
     g_state = std::move(s);
     resetSerialCounterLoadState();

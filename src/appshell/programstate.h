@@ -26,21 +26,25 @@ struct SerialCountersData {
     qint64 业务单号次数 = 0, 检货号次数 = 0, 发货清单号次数 = 0, 调度单号次数 = 0;
 };
 
+// The lists of listed rows (…Positions) keep the position of each row's
+// record with what the list read of it, and FoundVehiclePosition and
+// FixedPayRecordPosition the record a lookup showed: a write goes back to
+// the record only while it is still the one shown (ShownRecord::find).
 struct ProgramState {
     std::unique_ptr<DbAccess> MailboxDb;
     std::unique_ptr<DbAccess> CustomerRecordsDb;
-    std::unique_ptr<platform::PositionList> IncomingLetterPositions;
+    std::unique_ptr<ShownRecordList> IncomingLetterPositions;
     std::unique_ptr<DbAccess> MarketingDb;
     std::unique_ptr<DbAccess> MainDb;
-    std::unique_ptr<platform::PositionList> ReplyPositions;
-    std::unique_ptr<platform::PositionList> EmployeePositions;
+    std::unique_ptr<ShownRecordList> ReplyPositions;
+    std::unique_ptr<ShownRecordList> EmployeePositions;
     std::unique_ptr<DbAccess> EquipmentDb;
     std::unique_ptr<DbAccess> FleetDb;
     std::unique_ptr<DbAccess> QueryDb;
     std::unique_ptr<DbAccess> InspectionDb;
-    std::unique_ptr<platform::PositionList> ExitGridPositions;
+    std::unique_ptr<ShownRecordList> ExitGridPositions;
     std::unique_ptr<DbAccess> WarehouseDb;
-    std::unique_ptr<platform::PositionList> EntryGridPositions;
+    std::unique_ptr<ShownRecordList> EntryGridPositions;
     std::unique_ptr<platform::PositionList> RefuelPositions;
 
     OperatorSessionData OperatorSession;
@@ -58,8 +62,8 @@ struct ProgramState {
     int ShippingListRowCount = 0;
     int HandAddedRowCount = 0;
     int ShownEmployeeRow = 0;
-    qint64 FoundVehiclePosition = 0;
-    qint64 FixedPayRecordPosition = 0;
+    ShownRecord FoundVehiclePosition;
+    ShownRecord FixedPayRecordPosition;
 };
 
 // Creates the program-wide objects; replaces any earlier state.

@@ -78,6 +78,30 @@ Result openDataTable(platform::DbConnection &connection, platform::RecordSet &re
     return Result::Ok;
 }
 
+// What a write in a transaction (appshell::writeInTransaction and the
+// writes built on it) comes to for a page: Result::Ok, NoConnection,
+// NoTable, Duplicate (a rule refused it: a value another record holds),
+// Changed (the record shown is no longer the one shown) or WriteFailed.
+template <typename Result>
+Result resultOfWrite(const appshell::TransactionWrite &written)
+{
+    switch (written.outcome) {
+    case appshell::TransactionWrite::Written:
+        return Result::Ok;
+    case appshell::TransactionWrite::NotConnected:
+        return Result::NoConnection;
+    case appshell::TransactionWrite::NotOpened:
+        return Result::NoTable;
+    case appshell::TransactionWrite::Refused:
+        return Result::Duplicate;
+    case appshell::TransactionWrite::Changed:
+        return Result::Changed;
+    case appshell::TransactionWrite::Failed:
+        break;
+    }
+    return Result::WriteFailed;
+}
+
 // Appends a record to the open record set, writes the values in their order
 // and stores the record. True only when the record was stored.
 bool appendValues(platform::RecordSet &recordSet, const FieldValues &values);

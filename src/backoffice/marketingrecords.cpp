@@ -22,33 +22,37 @@ void DbPair::close() const
     access.close(connection, recordSet);
 }
 
-namespace {
-
-QString equalsCriteria(const QString &column)
-{
-    return column + QStringLiteral(" = ?");
-}
-
-} // namespace
-
 SaveResult appendRecord(const DbPair &db, const FieldValues &values, const QString &uniqueColumn,
                         const QVariant &uniqueValue)
 {
-    if (!db.open())
-        return SaveResult::NotOpened;
-    platform::RecordSet &rs = db.recordSet;
-    if (!uniqueColumn.isEmpty()) {
-        rs.filter(equalsCriteria(uniqueColumn), {uniqueValue});
-        const bool taken = rs.recordCount() > 0;
-        rs.filter(QString());
-        if (taken) {
-            db.close();
-            return SaveResult::Duplicate;
-        }
+    if (uniqueColumn.isEmpty()) {
+        if (!db.open())
+            return SaveResult::NotOpened;
+        const bool stored = appendValues(db.recordSet, values);
+        db.close();
+        return stored ? SaveResult::Saved : SaveResult::Failed;
     }
-    const bool stored = appendValues(rs, values);
-    db.close();
-    return stored ? SaveResult::Saved : SaveResult::Failed;
+    // The value is looked for in the transaction that appends the record.
+    const appshell::TransactionWrite written = appshell::appendUniqueRecord(
+        db.connection, db.recordSet, db.fileName, db.table, uniqueColumn, uniqueValue.toString(),
+        [&](platform::RecordSet &rs) {
+            for (const auto &[column, value] : values)
+                rs.write(column, value);
+        },
+        appshell::OpenMessages::standard());
+    switch (written.outcome) {
+    case appshell::TransactionWrite::Written:
+        return SaveResult::Saved;
+    case appshell::TransactionWrite::Refused:
+        return SaveResult::Duplicate;
+    case appshell::TransactionWrite::NotConnected:
+    case appshell::TransactionWrite::NotOpened:
+        return SaveResult::NotOpened;
+    case appshell::TransactionWrite::Changed:
+    case appshell::TransactionWrite::Failed:
+        break;
+    }
+    return SaveResult::Failed;
 }
 
 FindResult findFirstRecord(const DbPair &db, const QString &column, const QVariant &value,

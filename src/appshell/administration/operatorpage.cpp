@@ -27,6 +27,15 @@ const QString kAdministrator = QStringLiteral("管理员");
 // Positions of the columns of 操作员.
 enum Column { 登陆帐号 = 0, 姓名 = 1, 密码 = 2, 级别 = 3, 权限 = 4, 部门 = 5, ColumnCount = 8 };
 
+// The columns this page writes: an account counts as changed elsewhere when
+// one of them was. 最后登陆时间 and 登陆次数 are the login's: a login on
+// another desk changes no account shown here.
+QStringList writtenColumns()
+{
+    return {QStringLiteral("登陆帐号"), QStringLiteral("姓名"), QStringLiteral("密码"),
+            QStringLiteral("级别"),     QStringLiteral("权限"), QStringLiteral("部门")};
+}
+
 } // namespace
 
 OperatorPage::OperatorPage(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::OperatorPage>())
@@ -120,31 +129,14 @@ int OperatorPage::selectedOrdinal() const
     return ui->超级列表框_操作员_帐号列表->indexOfTopLevelItem(selected.first()) + 1;
 }
 
-bool OperatorPage::gotoListedRow(platform::RecordSet &recordSet, int ordinal) const
-{
-    const QTreeWidgetItem *row = ui->超级列表框_操作员_帐号列表->topLevelItem(ordinal - 1);
-    return row && recordSet.gotoOrdinal(ordinal) && recordSet.readText(int(登陆帐号)) == row->text(登陆帐号)
-        && recordSet.readText(int(姓名)) == row->text(姓名);
-}
-
 void OperatorPage::showSelectFirstHint(const QString &action)
 {
     platform::showMessage(QStringLiteral("请先点击列出用户按钮\n然后在列表框里选择要%1的项目\n再点击%1按钮").arg(action));
 }
 
-bool OperatorPage::passwordMissing(const QString &storedPassword)
+bool OperatorPage::nameKeepsOthersMail(const QString &oldName, int *accepted)
 {
-    // An account without a password hash can never log in: a typed password
-    // is required unless the account already has one.
-    if (!ui->编辑框_操作员_密码->text().isEmpty() || platform::isPasswordHash(storedPassword))
-        return false;
-    platform::showMessage(QStringLiteral("密码不能为空!"));
-    ui->编辑框_操作员_密码->setFocus();
-    return true;
-}
-
-bool OperatorPage::nameKeepsOthersMail(const QString &oldName)
-{
+    *accepted = 0;
     const QString name = ui->编辑框_操作员_姓名->text();
     if (name.isEmpty() || name == oldName)
         return false;
@@ -160,7 +152,32 @@ bool OperatorPage::nameKeepsOthersMail(const QString &oldName)
             .arg(count));
     if (keep)
         ui->编辑框_操作员_姓名->setFocus();
+    else
+        *accepted = count;
     return keep;
+}
+
+OperatorPage::Refusal OperatorPage::mailChangedSinceQuestion(const QString &oldName, int accepted) const
+{
+    const QString name = ui->编辑框_操作员_姓名->text();
+    if (name.isEmpty() || name == oldName || mailCountForName(name) <= accepted)
+        return {};
+    return {QStringLiteral("姓名\"%1\"下的信件和回信在你确认之后有了变化,这次没有保存!\n请再保存一次.").arg(name),
+            ui->编辑框_操作员_姓名};
+}
+
+void OperatorPage::showRefusal(const Refusal &refusal)
+{
+    platform::showMessage(refusal.message);
+    if (refusal.box)
+        refusal.box->setFocus();
+}
+
+void OperatorPage::endEditing()
+{
+    setFieldsLocked(true);
+    ui->按钮_操作员_添加->setText(kAddIdle);
+    ui->按钮_操作员_修改->setText(kEditIdle);
 }
 
 // ---------------------------------------------------------------------------
@@ -229,12 +246,14 @@ void OperatorPage::ListOperators()
     QTreeWidget *list = ui->超级列表框_操作员_帐号列表;
     m_listing = true;
     list->clear();
+    m_listed.clear();
 
     DbAccess db;
     if (db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)) {
         const int count = 记录集_操作员.recordCount();
         记录集_操作员.first();
         for (int i = 0; i < count; ++i) {
+            m_listed.append(ShownRecord::read(记录集_操作员, writtenColumns()));
             auto *row = new QTreeWidgetItem(list);
             for (int column = 0; column < ColumnCount; ++column) {
                 const QString value = 记录集_操作员.readText(column);
@@ -346,24 +365,6 @@ int OperatorPage::tickedRole() const
     return -1;
 }
 
-bool OperatorPage::nameTakenByAnother(platform::RecordSet &recordSet, int ownOrdinal)
-{
-    // Letters and replies are addressed by 姓名: no two accounts share one.
-    const QString name = ui->编辑框_操作员_姓名->text().trimmed();
-    const int count = recordSet.recordCount();
-    recordSet.first();
-    for (int ordinal = 1; ordinal <= count; ++ordinal) {
-        if (ordinal != ownOrdinal && recordSet.readText(int(姓名)).trimmed() == name) {
-            platform::showMessage(QStringLiteral("姓名\"") + name
-                                  + QStringLiteral("\"已被另一个操作员帐号使用!请换一个姓名."));
-            ui->编辑框_操作员_姓名->setFocus();
-            return true;
-        }
-        recordSet.next();
-    }
-    return false;
-}
-
 bool OperatorPage::isLoginableAdministrator(platform::RecordSet &recordSet)
 {
     return appshell::isLoginableAdministrator(recordSet.readText(int(级别)), !recordSet.isNull(int(登陆帐号)),
@@ -381,6 +382,85 @@ int OperatorPage::loginableAdministratorCount(platform::RecordSet &recordSet)
         recordSet.next();
     }
     return administrators;
+}
+
+OperatorPage::Refusal OperatorPage::ruleForSave(platform::RecordSet &recordSet, const ShownRecord &own)
+{
+    const QString name = ui->编辑框_操作员_姓名->text().trimmed();
+    bool ownAdministrator = false;
+    QString storedPassword;
+    QString storedRole;
+    int administrators = 0;
+    const int count = recordSet.recordCount();
+    recordSet.first();
+    for (int i = 0; i < count; ++i) {
+        const bool administrator = isLoginableAdministrator(recordSet);
+        if (administrator)
+            ++administrators;
+        if (own.isKnown() && recordSet.position() == own.position()) {
+            ownAdministrator = administrator;
+            storedPassword = recordSet.readText(int(密码));
+            storedRole = recordSet.readText(int(级别));
+        } else if (recordSet.readText(int(姓名)).trimmed() == name) {
+            // Letters and replies are addressed by 姓名: no two accounts
+            // share one.
+            return {QStringLiteral("姓名\"") + name + QStringLiteral("\"已被另一个操作员帐号使用!请换一个姓名."),
+                    ui->编辑框_操作员_姓名};
+        }
+        recordSet.next();
+    }
+    // An account without a password hash can never log in: a typed password
+    // is required unless the account already has one.
+    if (ui->编辑框_操作员_密码->text().isEmpty() && !platform::isPasswordHash(storedPassword))
+        return {QStringLiteral("密码不能为空!"), ui->编辑框_操作员_密码};
+    // The last administrator who can log in keeps the role, or nobody could
+    // manage the accounts any more. With no role ticked the stored one
+    // stays.
+    const QString roleAfter = tickedRole() >= 0 ? roleRadio(tickedRole())->text() : storedRole;
+    if (ownAdministrator && administrators <= 1 && roleAfter != kAdministrator)
+        return {QStringLiteral("不能把最后一个管理员帐号改为其他级别!"), nullptr};
+    return {};
+}
+
+OperatorPage::Refusal OperatorPage::ruleForDelete(platform::RecordSet &recordSet, const ShownRecord &own)
+{
+    const int administrators = loginableAdministratorCount(recordSet);
+    if (!recordSet.gotoPosition(own.position()))
+        return {};
+    if (isLoginableAdministrator(recordSet) && administrators <= 1)
+        return {QStringLiteral("不能删除最后一个管理员帐号!"), nullptr};
+    if (isOwnAccount(recordSet))
+        return {QStringLiteral("不能删除自己正在使用的帐号!"), nullptr};
+    return {};
+}
+
+bool OperatorPage::checkListedAccount(const ShownRecord &listed, const QString &openFailure,
+                                      const std::function<Refusal(platform::RecordSet &)> &rule)
+{
+    DbAccess db;
+    if (!db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)) {
+        if (!openFailure.isEmpty())
+            platform::showMessage(openFailure + errorText());
+        db.close(数据库连接_操作员, 记录集_操作员);
+        ListOperators();
+        return false;
+    }
+    const bool stillListed = listed.find(记录集_操作员);
+    const Refusal refusal = stillListed ? rule(记录集_操作员) : Refusal();
+    // Nothing is held open while a message or the question waits.
+    db.close(数据库连接_操作员, 记录集_操作员);
+    if (!stillListed) {
+        // The list no longer shows the account as stored.
+        platform::showMessage(shownRecordChangedMessage());
+        endEditing();
+        ListOperators();
+        return false;
+    }
+    if (!refusal.message.isEmpty()) {
+        showRefusal(refusal);
+        return false;
+    }
+    return true;
 }
 
 void OperatorPage::AddOperator()
@@ -406,36 +486,42 @@ void OperatorPage::AddOperator()
         ListOperators();
         return;
     }
-    if (passwordMissing(QString()) || nameTakenByAnother(记录集_操作员, 0)) {
+    const Refusal before = ruleForSave(记录集_操作员, ShownRecord());
+    // Nothing is held open while a message or the question waits.
+    db.close(数据库连接_操作员, 记录集_操作员);
+    if (!before.message.isEmpty()) {
         // Nothing is stored; the typed values stay for another try.
-        db.close(数据库连接_操作员, 记录集_操作员);
+        showRefusal(before);
         return;
     }
-    // Nothing is held open while the question waits.
-    db.close(数据库连接_操作员, 记录集_操作员);
-    if (nameKeepsOthersMail(QString()))
+    int acceptedMail = 0;
+    if (nameKeepsOthersMail(QString(), &acceptedMail))
         return;
-    if (!db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)) {
-        platform::showMessage(QStringLiteral("打开数据库失败!") + errorText());
-        db.close(数据库连接_操作员, 记录集_操作员);
-        ListOperators();
+    // The rules are checked again where the account is stored: another desk
+    // may have changed the accounts while the question waited.
+    Refusal refusal;
+    const TransactionWrite written = writeInTransaction(
+        数据库连接_操作员, 记录集_操作员, kDatabase, kQuery, platform::OpenSql, [&](platform::RecordSet &rs) {
+            refusal = ruleForSave(rs, ShownRecord());
+            if (refusal.message.isEmpty())
+                refusal = mailChangedSinceQuestion(QString(), acceptedMail);
+            if (!refusal.message.isEmpty())
+                return WriteStep::Refused;
+            if (!rs.append())
+                return WriteStep::Failed;
+            writeFields(rs, true);
+            return rs.update() ? WriteStep::Stored : WriteStep::Failed;
+        });
+    if (written.outcome == TransactionWrite::Refused) {
+        showRefusal(refusal);
         return;
     }
-    if (!记录集_操作员.append()) {
-        db.close(数据库连接_操作员, 记录集_操作员);
-        ListOperators();
-        return;
-    }
-    writeFields(记录集_操作员, true);
-    if (记录集_操作员.update()) {
-        setFieldsLocked(true);
+    setFieldsLocked(true);
+    if (written.ok())
         platform::showMessage(QStringLiteral("添加操作员成功!"));
-    } else {
-        platform::showMessage(QStringLiteral("添加操作员失败!") + errorText());
-        setFieldsLocked(true);
-    }
+    else
+        platform::showMessage(QStringLiteral("添加操作员失败!") + written.error);
     ui->按钮_操作员_添加->setText(kAddIdle);
-    db.close(数据库连接_操作员, 记录集_操作员);
     ListOperators();
 }
 
@@ -458,56 +544,37 @@ void OperatorPage::EditOperator()
         showSelectFirstHint(QStringLiteral("修改"));
         return;
     }
-
-    DbAccess db;
-    if (!db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)) {
-        platform::showMessage(QStringLiteral("打开数据库失败!") + errorText());
-        db.close(数据库连接_操作员, 记录集_操作员);
-        ListOperators();
+    const ShownRecord listed = m_listed.at(ordinal);
+    if (!checkListedAccount(listed, QStringLiteral("打开数据库失败!"),
+                            [&](platform::RecordSet &rs) { return ruleForSave(rs, listed); }))
         return;
-    }
-    if (!gotoListedRow(记录集_操作员, ordinal)) {
-        platform::showMessage(QStringLiteral("数据修改失败!") + errorText());
-        db.close(数据库连接_操作员, 记录集_操作员);
-        // The list no longer shows the accounts as stored.
-        ListOperators();
+    const QString oldName = listed.text(QStringLiteral("姓名"));
+    int acceptedMail = 0;
+    if (nameKeepsOthersMail(oldName, &acceptedMail))
         return;
-    }
-    if (nameTakenByAnother(记录集_操作员, ordinal)) {
-        db.close(数据库连接_操作员, 记录集_操作员);
-        return;
-    }
-    const int administrators = loginableAdministratorCount(记录集_操作员);
-    if (!记录集_操作员.gotoOrdinal(ordinal)) {
-        platform::showMessage(QStringLiteral("数据修改失败!") + errorText());
-        db.close(数据库连接_操作员, 记录集_操作员);
-        return;
-    }
-    const QString oldName = 记录集_操作员.readText(int(姓名));
-    if (passwordMissing(记录集_操作员.readText(int(密码)))) {
-        db.close(数据库连接_操作员, 记录集_操作员);
-        return;
-    }
-    if (administrators <= 1 && isLoginableAdministrator(记录集_操作员) && tickedRole() >= 0
-        && roleRadio(tickedRole())->text() != kAdministrator) {
-        // The last administrator who can log in keeps the role, or nobody
-        // could manage the accounts any more.
-        platform::showMessage(QStringLiteral("不能把最后一个管理员帐号改为其他级别!"));
-        db.close(数据库连接_操作员, 记录集_操作员);
-        return;
-    }
-    // Nothing is held open while the question waits.
-    db.close(数据库连接_操作员, 记录集_操作员);
-    if (nameKeepsOthersMail(oldName))
-        return;
-    bool saved = false;
+    // The account is changed only while it is still the one listed, and the
+    // rules are checked again where it is written: another desk may have
+    // changed the accounts while the question waited.
+    Refusal refusal;
     bool ownAccount = false;
-    if (db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)
-        && gotoListedRow(记录集_操作员, ordinal)) {
-        ownAccount = isOwnAccount(记录集_操作员);
-        writeFields(记录集_操作员, false);
-        saved = 记录集_操作员.update();
+    const TransactionWrite written = writeShownRecord(
+        数据库连接_操作员, 记录集_操作员, kDatabase, kQuery, platform::OpenSql, listed, [&](platform::RecordSet &rs) {
+            refusal = ruleForSave(rs, listed);
+            if (refusal.message.isEmpty())
+                refusal = mailChangedSinceQuestion(oldName, acceptedMail);
+            if (!refusal.message.isEmpty())
+                return WriteStep::Refused;
+            if (!listed.find(rs))
+                return WriteStep::Changed;
+            ownAccount = isOwnAccount(rs);
+            writeFields(rs, false);
+            return rs.update() ? WriteStep::Stored : WriteStep::Failed;
+        });
+    if (written.outcome == TransactionWrite::Refused) {
+        showRefusal(refusal);
+        return;
     }
+    const bool saved = written.ok();
     if (saved && ownAccount) {
         // The session follows its own account's new name and account, so that
         // its mail (moved below) and the delete guard still find it.
@@ -521,15 +588,13 @@ void OperatorPage::EditOperator()
     if (saved && !oldName.isEmpty() && newName != oldName && !moveMailToName(oldName, newName, &mailError))
         platform::showMessage(QStringLiteral("信件和回信没能改到新姓名\"%1\"下,仍在\"%2\"下!").arg(newName, oldName)
                               + mailError);
-    if (saved) {
-        setFieldsLocked(true);
+    if (saved)
         platform::showMessage(QStringLiteral("数据修改成功!"));
-    } else {
-        platform::showMessage(QStringLiteral("数据修改失败!") + errorText());
-        setFieldsLocked(true);
-    }
-    ui->按钮_操作员_修改->setText(kEditIdle);
-    db.close(数据库连接_操作员, 记录集_操作员);
+    else if (written.outcome == TransactionWrite::Changed)
+        platform::showMessage(shownRecordChangedMessage());
+    else
+        platform::showMessage(QStringLiteral("数据修改失败!") + written.error);
+    endEditing();
     ListOperators();
 }
 
@@ -540,44 +605,39 @@ void OperatorPage::DeleteOperator()
         showSelectFirstHint(QStringLiteral("删除"));
         return;
     }
-    DbAccess db;
-    if (db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)) {
-        const int administrators = loginableAdministratorCount(记录集_操作员);
-        if (!gotoListedRow(记录集_操作员, ordinal)) {
-            platform::showMessage(QStringLiteral("删除失败!") + errorText());
-            db.close(数据库连接_操作员, 记录集_操作员);
-            ListOperators();
-            return;
-        }
-        const QString account = 记录集_操作员.readText(int(登陆帐号));
-        const bool administrator = isLoginableAdministrator(记录集_操作员);
-        QString refusal;
-        if (administrator && administrators <= 1)
-            refusal = QStringLiteral("不能删除最后一个管理员帐号!");
-        else if (isOwnAccount(记录集_操作员))
-            refusal = QStringLiteral("不能删除自己正在使用的帐号!");
-        if (!refusal.isEmpty()) {
-            db.close(数据库连接_操作员, 记录集_操作员);
-            platform::showMessage(refusal);
-            return;
-        }
-        // Nothing is held open while the question waits.
-        db.close(数据库连接_操作员, 记录集_操作员);
-        if (!platform::askYesNo(QStringLiteral("确定要删除操作员帐号\"") + account + QStringLiteral("\"吗?"))) {
-            return;
-        }
-        if (!db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)) {
-            db.close(数据库连接_操作员, 记录集_操作员);
-            ListOperators();
-            return;
-        }
-        const bool deleted = gotoListedRow(记录集_操作员, ordinal) && 记录集_操作员.remove(platform::DeleteCurrent);
-        if (deleted)
-            platform::showMessage(QStringLiteral("删除成功!"));
-        else
-            platform::showMessage(QStringLiteral("删除失败!") + errorText());
+    const ShownRecord listed = m_listed.at(ordinal);
+    if (!checkListedAccount(listed, QString(), [&](platform::RecordSet &rs) { return ruleForDelete(rs, listed); }))
+        return;
+    const QString account = listed.text(QStringLiteral("登陆帐号"));
+    if (!platform::askYesNo(QStringLiteral("确定要删除操作员帐号\"") + account + QStringLiteral("\"吗?")))
+        return;
+    // Another desk may have deleted or changed accounts while the question
+    // waited: the account is deleted only while it is still the one listed
+    // and the rules still hold.
+    Refusal refusal;
+    const TransactionWrite written = writeShownRecord(
+        数据库连接_操作员, 记录集_操作员, kDatabase, kQuery, platform::OpenSql, listed, [&](platform::RecordSet &rs) {
+            refusal = ruleForDelete(rs, listed);
+            if (!refusal.message.isEmpty())
+                return WriteStep::Refused;
+            if (!listed.find(rs))
+                return WriteStep::Changed;
+            return rs.remove(platform::DeleteCurrent) ? WriteStep::Stored : WriteStep::Failed;
+        });
+    switch (written.outcome) {
+    case TransactionWrite::Written:
+        platform::showMessage(QStringLiteral("删除成功!"));
+        break;
+    case TransactionWrite::Refused:
+        showRefusal(refusal);
+        break;
+    case TransactionWrite::Changed:
+        platform::showMessage(shownRecordChangedMessage());
+        break;
+    default:
+        platform::showMessage(QStringLiteral("删除失败!") + written.error);
+        break;
     }
-    db.close(数据库连接_操作员, 记录集_操作员);
     ListOperators();
 }
 

@@ -6,11 +6,13 @@
 // Passwords are kept as hashes: the list shows a mask, the password box
 // starts empty when a row is shown, and a change with an empty password box
 // keeps the stored hash.
+#include "appshell/dbaccess.h"
 #include "platform/recordset.h"
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -67,28 +69,48 @@ private:
     // The ordinal (from 1) of the first selected row in the query; 0 when
     // no row is selected.
     int selectedOrdinal() const;
-    // Moves the open record set to the record at the ordinal and gives true
-    // only when it is still the account the list shows there (its 登陆帐号
-    // and 姓名): when another program has added or removed accounts since
-    // the listing, no other account is changed or deleted in its place.
-    bool gotoListedRow(platform::RecordSet &recordSet, int ordinal) const;
     // The index of the first ticked role radio; -1 when none is ticked.
     int tickedRole() const;
-    // True, after a message, when another record of the open query (any
-    // other than the one at ownOrdinal; 0: none) has the typed 姓名.
-    bool nameTakenByAnother(platform::RecordSet &recordSet, int ownOrdinal);
+    // A rule a save would break, with the box it concerns.
+    struct Refusal {
+        QString message;           // empty: no rule is broken
+        QWidget *box = nullptr;    // the box that gets the focus
+    };
+    // The first rule that storing the typed values into the account own
+    // (unknown: a new account) would break, on the accounts of the open set
+    // as they are stored: a 姓名 another account has (letters and replies
+    // go by 姓名), no password, the last administrator who can log in
+    // losing that role. Checked before a question and again inside the
+    // write's transaction. The set's current record is then undefined.
+    Refusal ruleForSave(platform::RecordSet &recordSet, const ShownRecord &own);
+    // The same for deleting the account own: the last administrator who can
+    // log in, the account logged in with.
+    static Refusal ruleForDelete(platform::RecordSet &recordSet, const ShownRecord &own);
+    // Shows a refusal and puts the focus on its box.
+    static void showRefusal(const Refusal &refusal);
+    // Before a question: true when the listed account is still the one the
+    // list shows and rule finds nothing it would break, on the accounts as
+    // stored now. Otherwise, after saying why (the changed account: the list
+    // shown anew and the two-step buttons idle; a failed opening: with
+    // openFailure, when given, and the error text), false.
+    bool checkListedAccount(const ShownRecord &listed, const QString &openFailure,
+                            const std::function<Refusal(platform::RecordSet &)> &rule);
     // Whether the current record is an administrator who can log in, and
     // the number of such records in the open query.
     static bool isLoginableAdministrator(platform::RecordSet &recordSet);
     static int loginableAdministratorCount(platform::RecordSet &recordSet);
     // True when the current record is the account logged in with.
     static bool isOwnAccount(platform::RecordSet &recordSet);
-    // True, after a message, when the password box is empty and the stored
-    // value (empty for a new account) is no password hash.
-    bool passwordMissing(const QString &storedPassword);
     // True when the typed 姓名 differs from oldName, still holds letters or
     // replies of a former holder, and the user keeps it from this account.
-    bool nameKeepsOthersMail(const QString &oldName);
+    // *accepted: the number of such letters and replies the user agreed to
+    // (0 when there was no question).
+    bool nameKeepsOthersMail(const QString &oldName, int *accepted);
+    // Inside the write: the typed 姓名 holds more letters and replies of a
+    // former holder than the user agreed to (the refusal says so).
+    Refusal mailChangedSinceQuestion(const QString &oldName, int accepted) const;
+    // The two-step buttons idle and the fields locked again.
+    void endEditing();
     // "请先点击列出用户按钮 … 选择要<action>的项目 … 再点击<action>按钮".
     void showSelectFirstHint(const QString &action);
     QString errorText() const;
@@ -98,6 +120,9 @@ private:
     platform::DbConnection 数据库连接_操作员;
     platform::RecordSet 记录集_操作员;
     bool m_listing = false;
+    // The account each row of the list shows, as the list read it: a change
+    // or a delete touches a row's account only while it is still that.
+    ShownRecordList m_listed;
 };
 
 } // namespace appshell

@@ -262,15 +262,18 @@ void ProgramSettingsPage::SelectSettingsPage()
 
 void ProgramSettingsPage::ShowSerialStartValues()
 {
+    m_shownStartValues.clear();
     DbAccess db;
     if (db.open(数据库连接_起始单号, 记录集_起始单号, QStringLiteral("system.mdb"), QString(), 0,
                 QStringLiteral("select * from 单号起始值"), platform::OpenSql)
         && 记录集_起始单号.recordCount() > 0) {
         记录集_起始单号.first();
-        ui->编辑框_单号起始值_业务单号->setText(记录集_起始单号.readText(1));
-        ui->编辑框_单号起始值_检货单号->setText(记录集_起始单号.readText(2));
-        ui->编辑框_单号起始值_发货清单号->setText(记录集_起始单号.readText(3));
-        ui->编辑框_单号起始值_调度单号->setText(记录集_起始单号.readText(4));
+        for (int i = 0; i < 4; ++i)
+            m_shownStartValues << 记录集_起始单号.readText(i + 1);
+        ui->编辑框_单号起始值_业务单号->setText(m_shownStartValues.at(0));
+        ui->编辑框_单号起始值_检货单号->setText(m_shownStartValues.at(1));
+        ui->编辑框_单号起始值_发货清单号->setText(m_shownStartValues.at(2));
+        ui->编辑框_单号起始值_调度单号->setText(m_shownStartValues.at(3));
     }
     db.close(数据库连接_起始单号, 记录集_起始单号);
 }
@@ -302,18 +305,25 @@ void ProgramSettingsPage::SaveSerialStartValues()
     DbAccess::connectPair(connection, recordSet, QStringLiteral("system.mdb"), OpenMessages::quiet());
     // The start values, the next numbers and the counts are written
     // together or not at all.
-    bool saved = connection.execute(QStringLiteral("begin immediate"))
-        && recordSet.open(QStringLiteral("单号起始值"), platform::OpenTable);
-    // A start value saved again unchanged leaves its counter alone: the
-    // counter has gone on from it since.
+    bool saved = beginWriting(connection) && recordSet.open(QStringLiteral("单号起始值"), platform::OpenTable);
+    // A start value left as the page showed it leaves its counter alone:
+    // the counter has gone on from it since.
     QList<bool> changed = {true, true, true, true};
+    for (int i = 0; i < m_shownStartValues.size() && i < 4; ++i)
+        changed[i] = m_shownStartValues.at(i) != values.at(i);
+    bool storedElsewhere = false;
     if (saved) {
         const bool hadRow = recordSet.recordCount() > 0;
         saved = hadRow ? recordSet.first() : recordSet.append();
+        // What the page showed must still be what is stored: a page opened
+        // before another desk saved new start values would set them back.
+        QStringList stored;
         if (saved && hadRow) {
             for (int i = 0; i < 4; ++i)
-                changed[i] = recordSet.readText(i + 1) != values.at(i);
+                stored << recordSet.readText(i + 1);
         }
+        storedElsewhere = saved && stored != m_shownStartValues;
+        saved = saved && !storedElsewhere;
         if (saved) {
             for (int i = 0; i < 4; ++i)
                 recordSet.write(i + 1, values.at(i));
@@ -337,6 +347,12 @@ void ProgramSettingsPage::SaveSerialStartValues()
             error = connection.lastError();
         connection.rollback();
         connection.close();
+        if (storedElsewhere) {
+            platform::showMessage(QStringLiteral("单号起始值在本页打开之后已被另一处修改,这次没有保存!\n"
+                                                 "本页已显示现在的起始值,请核对后再保存."));
+            ShowSerialStartValues();
+            return;
+        }
         if (failedTable == QStringLiteral("累加单号值"))
             platform::showMessage(QStringLiteral("在打开累加单号值表时出现意外错误!请联系管理员解决此问题!"));
         else
@@ -344,6 +360,7 @@ void ProgramSettingsPage::SaveSerialStartValues()
         return;
     }
     connection.close();
+    m_shownStartValues = values;
     // The running program numbers its next documents from the new values.
     applySerialStartNumbers(values, changed);
     platform::showMessage(QStringLiteral("保存成功."));

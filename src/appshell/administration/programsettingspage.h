@@ -66,6 +66,10 @@ private:
     std::unique_ptr<Ui::ProgramSettingsPage> ui;
     platform::DbConnection 数据库连接_起始单号;
     platform::RecordSet 记录集_起始单号;
+    // The four start values as the page last showed them from 单号起始值
+    // (none when it showed none): a save changes only the values typed
+    // otherwise, and only while the stored ones are still these.
+    QStringList m_shownStartValues;
 };
 
 } // namespace appshell

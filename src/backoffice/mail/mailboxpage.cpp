@@ -23,7 +23,7 @@ void MailboxPage::fillList(const QString &criteria, const QVariantList &values)
     }
     QTreeWidget *list = m_parts.list;
     list->clear();
-    platform::PositionList &rowPositions = positions();
+    appshell::ShownRecordList &rowPositions = positions();
     rowPositions.clear();
     for (const LetterRow &row : listing.rows) {
         auto *item = new QTreeWidgetItem(list);
@@ -31,7 +31,7 @@ void MailboxPage::fillList(const QString &criteria, const QVariantList &values)
         item->setText(1, row.time);
         item->setText(2, row.title);
         item->setText(3, row.flag);
-        rowPositions.append(row.position);
+        rowPositions.append(row.letter);
     }
     // The time column shows every row's time whole.
     platform::fitColumnToAllRows(list, 1);
@@ -55,8 +55,22 @@ void MailboxPage::openSelected()
     m_parts.pane->show();
     m_parts.pane->raise();
     QString body;
-    if (openLetter(pair(), m_parts.columns, positions().forRow(row), &body))
+    switch (openLetter(pair(), m_parts.columns, positions().forRow(row), &body)) {
+    case LetterResult::Done:
         m_parts.paneText->setPlainText(body);
+        break;
+    case LetterResult::Changed:
+        // Deleted or replaced since the listing: another letter is never
+        // shown (or marked read) in its place.
+        platform::showMessage(appshell::shownRecordChangedMessage());
+        closePane();
+        m_parts.list->clear();
+        listAgain();
+        return;
+    case LetterResult::NotOpened:
+    case LetterResult::Failed:
+        break;
+    }
     for (QPushButton *button : m_parts.buttons)
         button->setEnabled(false);
 }
@@ -67,14 +81,16 @@ bool MailboxPage::deleteSelected()
     if (row < 0)
         return false;
     switch (deleteLetter(pair(), positions().forRow(row))) {
-    case DeleteResult::Deleted:
+    case LetterResult::Done:
         platform::showMessage(m_parts.deleted);
         break;
-    case DeleteResult::NotFound:
-    case DeleteResult::Failed:
+    case LetterResult::Changed:
+        platform::showMessage(appshell::shownRecordChangedMessage());
+        break;
+    case LetterResult::Failed:
         platform::showMessage(QStringLiteral("删除失败!"));
         break;
-    case DeleteResult::NotOpened:
+    case LetterResult::NotOpened:
         // DbAccess has reported it; the list stays as it was.
         return false;
     }

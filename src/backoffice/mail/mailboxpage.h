@@ -32,18 +32,23 @@ protected:
     };
     void setParts(const Parts &parts) { m_parts = parts; }
 
-    // The program-wide position list of this page's list.
-    virtual platform::PositionList &positions() = 0;
+    // The program-wide list of the letters this page's list shows.
+    virtual appshell::ShownRecordList &positions() = 0;
+    // Fills the list again as the page's list button does.
+    virtual void listAgain() = 0;
 
     // Fills the list with the letters that meet the criteria; with none,
     // says so and leaves the list and its positions as they were.
     void fillList(const QString &criteria, const QVariantList &values);
     // Index of the selected row; -1 when none.
     int selectedRow() const;
-    // Opens the selected row's letter in the pane (and marks it read).
+    // Opens the selected row's letter in the pane (and marks it read). A
+    // letter that is no longer the one listed is not opened: the page says
+    // so and lists again.
     void openSelected();
-    // Deletes the selected row's record. True when the table was reached: the
-    // list is then emptied and the caller fills it again.
+    // Deletes the selected row's letter, while it is still the one listed.
+    // True when the table was reached: the list is then emptied and the
+    // caller fills it again.
     bool deleteSelected();
     // Empties and hides the pane and gives the buttons back.
     void closePane();

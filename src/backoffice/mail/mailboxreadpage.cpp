@@ -35,7 +35,7 @@ MailboxReadPage::MailboxReadPage(QWidget *parent)
 
 MailboxReadPage::~MailboxReadPage() = default;
 
-platform::PositionList &MailboxReadPage::positions()
+appshell::ShownRecordList &MailboxReadPage::positions()
 {
     if (appshell::hasProgramState() && appshell::state().IncomingLetterPositions)
         return *appshell::state().IncomingLetterPositions;

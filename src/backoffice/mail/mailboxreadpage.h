@@ -30,11 +30,12 @@ public:
     void CloseIncomingLetterContent();
 
 protected:
-    platform::PositionList &positions() override;
+    appshell::ShownRecordList &positions() override;
+    void listAgain() override { ListIncomingLetters(); }
 
 private:
     std::unique_ptr<Ui::MailboxReadPage> ui;
-    platform::PositionList m_sparePositions;
+    appshell::ShownRecordList m_sparePositions;
 };
 
 } // namespace backoffice

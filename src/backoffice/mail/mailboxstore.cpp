@@ -49,7 +49,8 @@ LetterListing listLetters(const DbPair &db, const LetterColumns &columns, const 
             row.time = rs.readText(columns.time);
             row.title = rs.readText(columns.title);
             row.flag = rs.readText(columns.flag);
-            row.position = rs.position();
+            row.letter = appshell::ShownRecord::read(
+                rs, {columns.person, columns.time, columns.title, columns.body});
             listing.rows.append(row);
             rs.next();
         }
@@ -58,34 +59,61 @@ LetterListing listLetters(const DbPair &db, const LetterColumns &columns, const 
     return listing;
 }
 
-bool openLetter(const DbPair &db, const LetterColumns &columns, qint64 position, QString *body)
+namespace {
+
+LetterResult letterResult(const appshell::TransactionWrite &written)
 {
-    if (position <= 0 || !db.open())
-        return false;
-    platform::RecordSet &rs = db.recordSet;
-    const bool found = rs.gotoPosition(position);
-    if (found) {
-        if (body)
-            *body = rs.readText(columns.body);
-        rs.write(columns.flag, false);
-        rs.update();
+    switch (written.outcome) {
+    case appshell::TransactionWrite::Written:
+        return LetterResult::Done;
+    case appshell::TransactionWrite::NotConnected:
+    case appshell::TransactionWrite::NotOpened:
+        return LetterResult::NotOpened;
+    case appshell::TransactionWrite::Changed:
+        return LetterResult::Changed;
+    case appshell::TransactionWrite::Refused:
+    case appshell::TransactionWrite::Failed:
+        break;
     }
-    db.close();
-    return found;
+    return LetterResult::Failed;
 }
 
-DeleteResult deleteLetter(const DbPair &db, qint64 position)
+} // namespace
+
+LetterResult openLetter(const DbPair &db, const LetterColumns &columns, const appshell::ShownRecord &letter,
+                        QString *body)
 {
-    if (position <= 0)
-        return DeleteResult::NotFound;
-    if (!db.open())
-        return DeleteResult::NotOpened;
-    platform::RecordSet &rs = db.recordSet;
-    DeleteResult result = DeleteResult::NotFound;
-    if (rs.gotoPosition(position))
-        result = rs.remove(platform::DeleteCurrent) ? DeleteResult::Deleted : DeleteResult::Failed;
-    db.close();
-    return result;
+    if (!letter.isKnown())
+        return LetterResult::Changed;
+    QString read;
+    // The letter is shown even when its flag cannot be written (another
+    // program holding the file, say): that failure is not reported.
+    bool found = false;
+    const appshell::TransactionWrite written = appshell::writeShownRecord(
+        db.connection, db.recordSet, db.fileName, db.table, platform::OpenTable, letter,
+        [&](platform::RecordSet &rs) {
+            found = true;
+            read = rs.readText(columns.body);
+            rs.write(columns.flag, false);
+            return rs.update() ? appshell::WriteStep::Stored : appshell::WriteStep::Failed;
+        },
+        appshell::OpenMessages::standard());
+    if (found && body)
+        *body = read;
+    const LetterResult result = letterResult(written);
+    return found && result == LetterResult::Failed ? LetterResult::Done : result;
+}
+
+LetterResult deleteLetter(const DbPair &db, const appshell::ShownRecord &letter)
+{
+    if (!letter.isKnown())
+        return LetterResult::Changed;
+    return letterResult(appshell::writeShownRecord(
+        db.connection, db.recordSet, db.fileName, db.table, platform::OpenTable, letter,
+        [](platform::RecordSet &rs) {
+            return rs.remove(platform::DeleteCurrent) ? appshell::WriteStep::Stored : appshell::WriteStep::Failed;
+        },
+        appshell::OpenMessages::standard()));
 }
 
 } // namespace backoffice

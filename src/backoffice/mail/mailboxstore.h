@@ -32,11 +32,12 @@ const LetterColumns &incomingLetterColumns();
 // "jlxx.mdb") for a page of that window and a table.
 DbPair mailboxPair(QWidget *page, const QString &table);
 
-// One row of a letter list: the texts of its four columns and the record's
-// position.
+// One row of a letter list: the texts of its four columns and the letter
+// as the list read it (its position, person, time, title and body; not the
+// flag, which the reading itself changes).
 struct LetterRow {
     QString person, time, title, flag;
-    qint64 position = 0;
+    appshell::ShownRecord letter;
 };
 
 struct LetterListing {
@@ -48,11 +49,14 @@ struct LetterListing {
 LetterListing listLetters(const DbPair &db, const LetterColumns &columns,
                           const QString &criteria, const QVariantList &values);
 
-// The body of the letter at the position, marked read (its flag false;
-// whether that write succeeds is not reported). False when it is not there.
-bool openLetter(const DbPair &db, const LetterColumns &columns, qint64 position, QString *body);
+enum class LetterResult { Done, NotOpened, Changed, Failed };
 
-enum class DeleteResult { NotOpened, NotFound, Deleted, Failed };
-DeleteResult deleteLetter(const DbPair &db, qint64 position);
+// The body of a listed letter, marked read (its flag false), while it is
+// still the letter listed (Changed otherwise: nothing read or written).
+LetterResult openLetter(const DbPair &db, const LetterColumns &columns, const appshell::ShownRecord &letter,
+                        QString *body);
+
+// Deletes a listed letter while it is still the letter listed.
+LetterResult deleteLetter(const DbPair &db, const appshell::ShownRecord &letter);
 
 } // namespace backoffice

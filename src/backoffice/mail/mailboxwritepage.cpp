@@ -36,7 +36,7 @@ MailboxWritePage::MailboxWritePage(QWidget *parent)
 
 MailboxWritePage::~MailboxWritePage() = default;
 
-platform::PositionList &MailboxWritePage::positions()
+appshell::ShownRecordList &MailboxWritePage::positions()
 {
     if (appshell::hasProgramState() && appshell::state().ReplyPositions)
         return *appshell::state().ReplyPositions;

@@ -29,11 +29,12 @@ public:
     void CloseReplyContent();
 
 protected:
-    platform::PositionList &positions() override;
+    appshell::ShownRecordList &positions() override;
+    void listAgain() override { ListReplies(); }
 
 private:
     std::unique_ptr<Ui::MailboxWritePage> ui;
-    platform::PositionList m_sparePositions;
+    appshell::ShownRecordList m_sparePositions;
 };
 
 } // namespace backoffice

@@ -59,6 +59,13 @@ void FixedPayPanel::SaveFixedSalary()
         appendFixedPay(main->数据库连接_主界面, main->记录集_主界面, fixedPayValues(boxTexts()));
     if (!reportTableOpening(result, QStringLiteral("连接数据库失败!")))
         return;
+    if (result == FixedPayResult::Duplicate) {
+        // One row per employee: the row stored for the name is changed
+        // through its lookup. The frame keeps what was typed.
+        platform::showMessage(fixedPayNameTakenMessage(ui->编辑框_工资表_固定信息姓名->text()));
+        ui->编辑框_工资表_固定信息姓名->setFocus();
+        return;
+    }
     reportStored(result == FixedPayResult::Ok);
     if (result == FixedPayResult::Ok) {
         clearNameAndAmounts();
@@ -70,7 +77,7 @@ void FixedPayPanel::SaveFixedSalary()
 
 void FixedPayPanel::forgetFoundRow()
 {
-    appshell::state().FixedPayRecordPosition = 0;
+    appshell::state().FixedPayRecordPosition.forget();
     ui->按钮_工资表_固定信息修改->hide();
 }
 
@@ -79,9 +86,14 @@ void FixedPayPanel::FindFixedSalaryByName()
     const QString name = ui->编辑框_工资表_固定信息姓名->text();
     if (!appshell::requireText(name, QStringLiteral("请先输入要查找的职员姓名!")))
         return;
+    showFixedPayOf(name);
+}
+
+void FixedPayPanel::showFixedPayOf(const QString &name)
+{
     QStringList texts;
-    qint64 position = 0;
-    const std::optional<FixedPayResult> found = findFixedPayOnMainPair(name, &texts, &position);
+    appshell::ShownRecord row;
+    const std::optional<FixedPayResult> found = findFixedPayOnMainPair(name, &texts, &row);
     if (!found)
         return;
     const FixedPayResult result = *found;
@@ -95,7 +107,7 @@ void FixedPayPanel::FindFixedSalaryByName()
             setBoxTexts(QStringList{name});
         return;
     }
-    appshell::state().FixedPayRecordPosition = position;
+    appshell::state().FixedPayRecordPosition = row;
     setBoxTexts(texts);
     ui->按钮_工资表_固定信息修改->show();
 }
@@ -103,23 +115,36 @@ void FixedPayPanel::FindFixedSalaryByName()
 void FixedPayPanel::UpdateFixedSalary()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
+    const appshell::ShownRecord found = appshell::state().FixedPayRecordPosition;
     // Only the boxes of a found employee are written back into that row.
-    if (appshell::state().FixedPayRecordPosition <= 0) {
+    if (!found.isKnown()) {
         platform::showMessage(QStringLiteral("请先按姓名查找要修改的职员!"));
         forgetFoundRow();
         return;
     }
     if (!appshell::requireText(ui->编辑框_工资表_固定信息姓名, QStringLiteral("姓名不能为空!")) || !amountsFit())
         return;
-    const bool changed = main
-        && updateFixedPay(main->数据库连接_主界面, main->记录集_主界面,
-                          appshell::state().FixedPayRecordPosition, fixedPayValues(boxTexts()))
-            == FixedPayResult::Ok;
-    if (changed) {
+    const FixedPayResult result = main ? updateFixedPay(main->数据库连接_主界面, main->记录集_主界面, found,
+                                                        fixedPayValues(boxTexts()))
+                                       : FixedPayResult::NoConnection;
+    switch (result) {
+    case FixedPayResult::Ok:
         platform::showMessage(QStringLiteral("修改成功!"));
         clearNameAndAmounts();
-    } else {
+        break;
+    case FixedPayResult::Changed:
+        // Changed or deleted by another desk since the lookup: nothing was
+        // written, and the employee's row is shown as it is now.
+        platform::showMessage(appshell::shownRecordChangedMessage());
+        forgetFoundRow();
+        showFixedPayOf(found.text(QStringLiteral("姓名")));
+        return;
+    case FixedPayResult::Duplicate:
+        platform::showMessage(fixedPayNameTakenMessage(ui->编辑框_工资表_固定信息姓名->text()));
+        break;
+    default:
         platform::showMessage(QStringLiteral("修改失败!"));
+        break;
     }
     forgetFoundRow();
 }

@@ -37,8 +37,11 @@ private:
     // first box that is not.
     bool amountsFit() const;
     void setBoxTexts(const QStringList &texts);
-    // No found row any more: the modify button hidden, its position 0.
+    // No found row any more: the modify button hidden, the row forgotten.
     void forgetFoundRow();
+    // Looks the name up and shows its row for a change; with none, the
+    // boxes the lookup fills are emptied (the name stays).
+    void showFixedPayOf(const QString &name);
     // Empties the name box and the nine amount boxes.
     void clearNameAndAmounts();
 

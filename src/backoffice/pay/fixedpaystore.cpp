@@ -64,27 +64,21 @@ QVariantList fixedPayValues(const QStringList &boxTexts)
 FixedPayResult appendFixedPay(platform::DbConnection &connection, platform::RecordSet &recordSet,
                               const QVariantList &values)
 {
-    const FixedPayResult opened = openTable(connection, recordSet);
-    if (opened != FixedPayResult::Ok)
-        return opened;
-    bool stored = recordSet.append();
-    if (stored) {
-        writeValues(recordSet, values);
-        stored = recordSet.update();
-    }
-    closeDataTable(connection, recordSet);
-    return stored ? FixedPayResult::Ok : FixedPayResult::WriteFailed;
+    return resultOfWrite<FixedPayResult>(
+        appshell::appendUniqueRecord(connection, recordSet, kDatabase, kTable, QStringLiteral("姓名"),
+                                     values.value(0).toString(),
+                                     [&](platform::RecordSet &rs) { writeValues(rs, values); }));
 }
 
 FixedPayResult findFixedPay(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                            const QString &name, QStringList *texts, qint64 *position)
+                            const QString &name, QStringList *texts, appshell::ShownRecord *found)
 {
     texts->clear();
-    *position = 0;
+    *found = appshell::ShownRecord();
     const FixedPayResult opened = openTable(connection, recordSet);
     if (opened != FixedPayResult::Ok)
         return opened;
-    const auto readRow = [texts, position](platform::RecordSet &rs) {
+    const auto readRow = [texts, found](platform::RecordSet &rs) {
         const QStringList &columns = fixedPayColumns();
         for (int i = 0; i < columns.size(); ++i) {
             if (i < kTextColumns)
@@ -92,35 +86,45 @@ FixedPayResult findFixedPay(platform::DbConnection &connection, platform::Record
             else
                 texts->append(platform::integerToText(rs.readInt(columns.at(i))));
         }
-        *position = rs.position();
+        *found = appshell::ShownRecord::read(rs);
     };
-    const bool found = readFirstMatch(recordSet, QStringLiteral("姓名"), name, readRow);
+    const bool isFound = readFirstMatch(recordSet, QStringLiteral("姓名"), name, readRow);
     closeDataTable(connection, recordSet);
-    return found ? FixedPayResult::Ok : FixedPayResult::NotFound;
+    return isFound ? FixedPayResult::Ok : FixedPayResult::NotFound;
 }
 
 std::optional<FixedPayResult> findFixedPayOnMainPair(const QString &name, QStringList *texts,
-                                                     qint64 *position)
+                                                     appshell::ShownRecord *found)
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
     if (!main)
         return std::nullopt;
-    return findFixedPay(main->数据库连接_主界面, main->记录集_主界面, name, texts, position);
+    return findFixedPay(main->数据库连接_主界面, main->记录集_主界面, name, texts, found);
 }
 
 FixedPayResult updateFixedPay(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                              qint64 position, const QVariantList &values)
+                              const appshell::ShownRecord &found, const QVariantList &values)
 {
-    const FixedPayResult opened = openTable(connection, recordSet);
-    if (opened != FixedPayResult::Ok)
-        return opened;
-    FixedPayResult result = FixedPayResult::NotFound;
-    if (position > 0 && recordSet.gotoPosition(position)) {
-        writeValues(recordSet, values);
-        result = recordSet.update() ? FixedPayResult::Ok : FixedPayResult::WriteFailed;
-    }
-    closeDataTable(connection, recordSet);
-    return result;
+    const QString name = values.value(0).toString();
+    return resultOfWrite<FixedPayResult>(appshell::writeShownRecord(
+        connection, recordSet, kDatabase, kTable, platform::OpenTable, found, [&](platform::RecordSet &rs) {
+            if (name != found.text(QStringLiteral("姓名"))) {
+                // Renamed: the new 姓名 must not be another row's.
+                bool readFailed = false;
+                if (appshell::anotherRecordHolds(rs, QStringLiteral("姓名"), name, found.position(), &readFailed))
+                    return appshell::WriteStep::Refused;
+                if (readFailed || !found.find(rs))
+                    return appshell::WriteStep::Failed;
+            }
+            writeValues(rs, values);
+            return rs.update() ? appshell::WriteStep::Stored : appshell::WriteStep::Failed;
+        }));
+}
+
+QString fixedPayNameTakenMessage(const QString &name)
+{
+    return QStringLiteral("职员\"%1\"已经有工资固定信息!\n每个职员只有一行工资固定信息:请先按姓名查找这一行,再用修改按钮修改.")
+        .arg(name);
 }
 
 } // namespace backoffice

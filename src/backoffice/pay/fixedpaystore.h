@@ -1,7 +1,9 @@
 #pragma once
 // The fixed pay of each employee, table 工资固定信息 of rzhq.mdb: appended,
 // looked up by name (the first row of that name) and written back, on the
-// connection and record-set pair the caller passes.
+// connection and record-set pair the caller passes. One row per employee:
+// a save or a change never gives a 姓名 a second row.
+#include "appshell/dbaccess.h"
 #include "platform/recordset.h"
 
 #include <QRegularExpression>
@@ -28,26 +30,36 @@ enum class FixedPayResult {
     NoTable,
     NotFound,
     WriteFailed,
+    Duplicate,   // another row holds the 姓名 already: nothing written
+    Changed,     // the row looked up is gone, replaced or changed since
 };
 
 // A form's twelve values from the box texts: the texts as they stand, the
 // amounts as whole numbers (no number counts as 0).
 QVariantList fixedPayValues(const QStringList &boxTexts);
 
-// Appends a row with the twelve values. Connects and closes the pair.
+// Appends a row with the twelve values, unless a row holds its 姓名
+// already (Duplicate; looked for in the transaction of the append).
+// Connects and closes the pair.
 FixedPayResult appendFixedPay(platform::DbConnection &connection, platform::RecordSet &recordSet,
                               const QVariantList &values);
 // The first row whose 姓名 equals the name exactly: its twelve values as
-// texts (amounts as decimal text) and its position. Connects and closes.
+// texts (amounts as decimal text) and what was read of it, for a change.
+// Connects and closes.
 FixedPayResult findFixedPay(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                            const QString &name, QStringList *texts, qint64 *position);
+                            const QString &name, QStringList *texts, appshell::ShownRecord *found);
 // The same on MainWindow's pair, the one both pay lookups by name use;
 // nothing when there is no main window.
 std::optional<FixedPayResult> findFixedPayOnMainPair(const QString &name, QStringList *texts,
-                                                     qint64 *position);
-// Writes the twelve values over the row at the position. Connects and
-// closes; a position that names no row changes nothing.
+                                                     appshell::ShownRecord *found);
+// Writes the twelve values over the row a lookup found, while it is still
+// the row shown (Changed otherwise). A new 姓名 that another row holds is
+// refused (Duplicate). Connects and closes.
 FixedPayResult updateFixedPay(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                              qint64 position, const QVariantList &values);
+                              const appshell::ShownRecord &found, const QVariantList &values);
+
+// "…已经有工资固定信息…": a 姓名 that has its row already, to be looked up
+// and changed.
+QString fixedPayNameTakenMessage(const QString &name);
 
 } // namespace backoffice

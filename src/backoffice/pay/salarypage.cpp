@@ -147,11 +147,11 @@ void SalaryPage::FillSalaryFormByName()
     if (!appshell::requireText(name, QStringLiteral("请先输入姓名!"), ui->编辑框_工资表_姓名))
         return;
     QStringList texts;
-    qint64 position = 0;
+    appshell::ShownRecord found;
     // Nothing is reported when the table cannot be read or no row has the
     // name; in the latter case the boxes the lookup fills are emptied, so
     // that no pay of the employee shown before is saved under this name.
-    const FixedPayResult result = findFixedPayOnMainPair(name, &texts, &position)
+    const FixedPayResult result = findFixedPayOnMainPair(name, &texts, &found)
                                       .value_or(FixedPayResult::NoConnection);
     if (result == FixedPayResult::NotFound)
         texts = QStringList{name};

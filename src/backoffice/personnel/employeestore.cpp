@@ -85,7 +85,7 @@ EmployeeResult queryEmployees(platform::DbConnection &connection, platform::Reco
                     << recordSet.readText(QStringLiteral("学历"))
                     << recordSet.readText(QStringLiteral("专业"))
                     << recordSet.readText(QStringLiteral("物流行业经验"));
-        row.position = recordSet.position();
+        row.record = appshell::ShownRecord::read(recordSet);
         rows->append(row);
         recordSet.next();
     }
@@ -95,15 +95,15 @@ EmployeeResult queryEmployees(platform::DbConnection &connection, platform::Reco
 }
 
 EmployeeResult readEmployee(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                            qint64 position, EmployeeFields *fields)
+                            const appshell::ShownRecord &listed, EmployeeFields *fields)
 {
     fields->clear();
     const EmployeeResult opened = openTable(connection, recordSet);
     if (opened != EmployeeResult::Ok)
         return opened;
-    if (position <= 0 || !recordSet.gotoPosition(position)) {
+    if (!listed.find(recordSet)) {
         closeDataTable(connection, recordSet);
-        return EmployeeResult::NotFound;
+        return EmployeeResult::Changed;
     }
     for (const QString &column : employeeColumns()) {
         if (isEmployeeDateColumn(column))
@@ -118,32 +118,24 @@ EmployeeResult readEmployee(platform::DbConnection &connection, platform::Record
 EmployeeResult appendEmployee(platform::DbConnection &connection, platform::RecordSet &recordSet,
                               const EmployeeFields &fields)
 {
-    const EmployeeResult opened = openTable(connection, recordSet);
-    if (opened != EmployeeResult::Ok)
-        return opened;
-    recordSet.filter(QStringLiteral("姓名 = ?"), {fields.value(QStringLiteral("姓名"))});
-    if (recordSet.recordCount() > 0) {
-        recordSet.filter(QString());
-        closeDataTable(connection, recordSet);
-        return EmployeeResult::Duplicate;
-    }
-    recordSet.filter(QString());
-    bool stored = recordSet.append();
-    if (stored) {
-        writeFields(recordSet, fields);
-        stored = recordSet.update();
-    }
-    closeDataTable(connection, recordSet);
-    return stored ? EmployeeResult::Ok : EmployeeResult::WriteFailed;
+    return resultOfWrite<EmployeeResult>(
+        appshell::appendUniqueRecord(connection, recordSet, kDatabase, kTable, QStringLiteral("姓名"),
+                                     fields.value(QStringLiteral("姓名")),
+                                     [&](platform::RecordSet &rs) { writeFields(rs, fields); }));
 }
 
-EmployeeResult writeEmployeeAt(platform::RecordSet &recordSet, qint64 position,
-                               const EmployeeFields &fields)
+EmployeeResult writeEmployee(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                             const appshell::ShownRecord &listed, const EmployeeFields &fields,
+                             appshell::ShownRecord *stored)
 {
-    if (!recordSet.isOpen() || position <= 0 || !recordSet.gotoPosition(position))
-        return EmployeeResult::NotFound;
-    writeFields(recordSet, fields);
-    return recordSet.update() ? EmployeeResult::Ok : EmployeeResult::WriteFailed;
+    const appshell::TransactionWrite written = appshell::writeShownRecord(
+        connection, recordSet, kDatabase, kTable, platform::OpenTable, listed, [&](platform::RecordSet &rs) {
+            writeFields(rs, fields);
+            return rs.update() ? appshell::WriteStep::Stored : appshell::WriteStep::Failed;
+        });
+    if (stored)
+        *stored = written.stored;
+    return resultOfWrite<EmployeeResult>(written);
 }
 
 QString employeeDateText(const QDateTime &dateTime)

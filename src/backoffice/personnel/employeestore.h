@@ -3,6 +3,7 @@
 #pragma once
 // The staff table 职员表 of rzhq.mdb: the lookups and writes of the
 // personnel page, on the connection and record-set pair the caller passes.
+#include "appshell/dbaccess.h"
 #include "platform/recordset.h"
 
 #include <QDateTime>
@@ -26,7 +27,8 @@ enum class EmployeeResult {
     Ok,
     NoConnection,    // rzhq.mdb could not be opened
     NoTable,         // 职员表 could not be opened
-    NotFound,        // no record matched / the kept position is gone
+    NotFound,        // no record matched
+    Changed,         // the listed record is gone, replaced or changed since
     Duplicate,       // another employee has the name already
     WriteFailed,     // storing the record failed
 };
@@ -34,7 +36,7 @@ enum class EmployeeResult {
 // One row of the query list.
 struct EmployeeListRow {
     QStringList columns;   // 姓名, 性别, 年龄, 职务, 部门, 入司日期, 学历, 专业, 物流行业经验
-    qint64 position = 0;
+    appshell::ShownRecord record;   // the record as listed (every column)
 };
 
 // Lists the employees whose column equals the value exactly (every
@@ -44,20 +46,24 @@ EmployeeResult queryEmployees(platform::DbConnection &connection, platform::Reco
                               const QString &column, const QString &value,
                               QList<EmployeeListRow> *rows);
 
-// Reads the record at the position into fields (every column of
-// employeeColumns(), dates as date-time texts). Connects and closes the pair.
+// Reads the record of a list row into fields (every column of
+// employeeColumns(), dates as date-time texts), while it is still the
+// record listed (Changed otherwise). Connects and closes the pair.
 EmployeeResult readEmployee(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                            qint64 position, EmployeeFields *fields);
+                            const appshell::ShownRecord &listed, EmployeeFields *fields);
 
-// Appends a new employee unless one with the same 姓名 exists. Connects and
-// closes the pair.
+// Appends a new employee unless one with the same 姓名 exists (looked for
+// in the transaction of the append). Connects and closes the pair.
 EmployeeResult appendEmployee(platform::DbConnection &connection, platform::RecordSet &recordSet,
                               const EmployeeFields &fields);
 
-// Writes the fields over the record at the position of a record set that is
-// open on 职员表 (the caller opens and closes it). No test of the name.
-EmployeeResult writeEmployeeAt(platform::RecordSet &recordSet, qint64 position,
-                               const EmployeeFields &fields);
+// Writes the fields over the record of a list row while it is still the
+// record listed (appshell::writeShownRecord; Changed otherwise). No test of
+// the name. *stored then holds the record as now stored. Connects and
+// closes the pair.
+EmployeeResult writeEmployee(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                             const appshell::ShownRecord &listed, const EmployeeFields &fields,
+                             appshell::ShownRecord *stored);
 
 // How the form and the list show a stored date: the date text for a date
 // without a time of day (so that it fits the date boxes), else the

@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace backoffice {
@@ -127,12 +128,7 @@ void PersonnelPage::OpenPersonnel(appshell::MainWindow &main)
     // Coming back to the page starts in query mode with an empty list: the
     // employee shown on an earlier visit can no longer be changed.
     endChangeMode();
-    {
-        QTreeWidget *list = ui->超级列表框_职员信息_职员查询列表;
-        const QSignalBlocker blocker(list);
-        list->clear();
-    }
-    appshell::state().EmployeePositions->clear();
+    clearEmployeeList();
     ResetEmployeeForm();
     forgetShownEmployeePhoto();
 }
@@ -170,19 +166,21 @@ void PersonnelPage::QueryOrUpdateEmployees()
     changeMode(*ui).onQueryClicked([this] { updateShownEmployee(); }, [this] { queryEmployeeList(); });
 }
 
-void PersonnelPage::queryEmployeeList()
+void PersonnelPage::clearEmployeeList()
 {
-    appshell::MainWindow *main = appshell::MainWindow::instance();
-    platform::PositionList &positions = *appshell::state().EmployeePositions;
     QTreeWidget *list = ui->超级列表框_职员信息_职员查询列表;
-
-    positions.clear();
     {
         const QSignalBlocker blocker(list);
         list->clear();
     }
-    // A new query forgets the employee shown before it.
+    appshell::state().EmployeePositions->clear();
+    // The employee shown before is forgotten with the list.
     appshell::state().ShownEmployeeRow = -1;
+}
+
+void PersonnelPage::queryEmployeeList()
+{
+    clearEmployeeList();
 
     // The first ticked choice gives the column and the text it must equal.
     const struct {
@@ -209,6 +207,15 @@ void PersonnelPage::queryEmployeeList()
         value = c.box->text();
         break;
     }
+    listEmployees(column, value, false);
+}
+
+void PersonnelPage::listEmployees(const QString &column, const QString &value, bool quietly)
+{
+    appshell::MainWindow *main = appshell::MainWindow::instance();
+    appshell::ShownRecordList &positions = *appshell::state().EmployeePositions;
+    QTreeWidget *list = ui->超级列表框_职员信息_职员查询列表;
+    clearEmployeeList();
     if (!main)
         return;
 
@@ -218,17 +225,36 @@ void PersonnelPage::queryEmployeeList()
     if (!reportTableOpening(result, QStringLiteral("连接数据库失败!")))
         return;
     if (result != EmployeeResult::Ok) {
-        platform::showMessage(QStringLiteral("没有找到您要的信息!"));
+        if (!quietly)
+            platform::showMessage(QStringLiteral("没有找到您要的信息!"));
         return;
     }
     {
         const QSignalBlocker blocker(list);
         for (const EmployeeListRow &row : rows) {
             list->addTopLevelItem(new QTreeWidgetItem(row.columns));
-            positions.append(row.position);
+            positions.append(row.record);
         }
     }
+    m_listedColumn = column;
+    m_listedValue = value;
     changeMode(*ui).set(true);
+}
+
+void PersonnelPage::listAnew()
+{
+    // Another desk changed or deleted the employee since the list was
+    // filled, or its place went to another record: nothing of it is shown
+    // or written, and the list shows the employees as they are now.
+    platform::showMessage(appshell::shownRecordChangedMessage());
+    endChangeMode();
+    emptyEmployeeForm();
+    forgetShownEmployeePhoto();
+    listEmployees(m_listedColumn, m_listedValue, true);
+    // No row is current: the list getting the focus back shows nobody.
+    QTreeWidget *list = ui->超级列表框_职员信息_职员查询列表;
+    const QSignalBlocker blocker(list);
+    list->setCurrentItem(nullptr);
 }
 
 void PersonnelPage::updateShownEmployee()
@@ -248,14 +274,18 @@ void PersonnelPage::updateShownEmployee()
     if (!datesReadable())
         return;
     if (main) {
-        platform::DbConnection &connection = main->数据库连接_主界面;
-        platform::RecordSet &recordSet = main->记录集_主界面;
-        // A failed opening has been reported by MainDb; the write then fails.
-        state.MainDb->open(connection, recordSet, QStringLiteral("rzhq.mdb"), QString(), 0,
-                           QStringLiteral("职员表"), platform::OpenTable);
-        const qint64 position = state.EmployeePositions->forRow(shownRow);
-        const bool changed = writeEmployeeAt(recordSet, position, formFields()) == EmployeeResult::Ok;
-        state.MainDb->close(connection, recordSet);
+        appshell::ShownRecord stored;
+        const EmployeeResult result = writeEmployee(main->数据库连接_主界面, main->记录集_主界面,
+                                                    state.EmployeePositions->forRow(shownRow), formFields(),
+                                                    &stored);
+        if (result == EmployeeResult::Changed) {
+            listAnew();
+            return;
+        }
+        const bool changed = result == EmployeeResult::Ok;
+        if (changed)
+            // The row names the employee as now stored.
+            state.EmployeePositions->replaceRow(shownRow, stored);
         if (!changed) {
             // The form keeps what was typed and stays with the employee
             // shown, so that the change can be tried again; a save cannot
@@ -279,10 +309,19 @@ void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
         return;
     appshell::ProgramState &state = appshell::state();
     EmployeeFields fields;
-    if (readEmployee(main->数据库连接_主界面, main->记录集_主界面,
-                     state.EmployeePositions->forRow(row), &fields) != EmployeeResult::Ok) {
-        // The row's record is gone: nothing of it is shown or changed, and
-        // nothing of an employee shown before stays in the form.
+    const EmployeeResult result =
+        readEmployee(main->数据库连接_主界面, main->记录集_主界面, state.EmployeePositions->forRow(row), &fields);
+    if (result == EmployeeResult::Changed) {
+        // Nothing of the row is shown or changed. The list is filled anew
+        // once the click that chose the row is done with it, so that the
+        // click marks no row of the new list.
+        state.ShownEmployeeRow = -1;
+        QTimer::singleShot(0, this, [this] { listAnew(); });
+        return;
+    }
+    if (result != EmployeeResult::Ok) {
+        // The table cannot be read: nothing of the row is shown or changed,
+        // and nothing of an employee shown before stays in the form.
         state.ShownEmployeeRow = -1;
         emptyEmployeeForm();
         forgetShownEmployeePhoto();

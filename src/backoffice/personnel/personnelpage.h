@@ -43,6 +43,14 @@ protected:
 
 private:
     void queryEmployeeList();
+    // Empties the list and its records; no row is shown.
+    void clearEmployeeList();
+    // Lists the employees whose column equals the value (all when the
+    // column is empty); finding none says so unless quietly.
+    void listEmployees(const QString &column, const QString &value, bool quietly);
+    // The record of a list row is no longer the one listed: says so, lists
+    // the last query anew and empties the form.
+    void listAnew();
     void updateShownEmployee();
     // Query mode again: caption "开始查询", save enabled, no row shown.
     void endChangeMode();
@@ -69,6 +77,9 @@ private:
     // ChosenEmployeePhoto came from the employee shown, not from a pick or
     // the default of the typed sex.
     bool photoOfShownEmployee = false;
+    // The column and value of the query the list shows.
+    QString m_listedColumn;
+    QString m_listedValue;
 };
 
 } // namespace backoffice

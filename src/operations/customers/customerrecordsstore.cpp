@@ -137,9 +137,38 @@ QDateTime recentOrderBound()
     return QDateTime(platform::today().addDays(-15), QTime(0, 0, 0));
 }
 
-std::optional<SignOffData> findRecentOrderSignOff(const DbPair &pair, const QString &orderNumber)
+namespace {
+
+// The columns a sign-off lookup reads and a sign-off save writes, after the
+// order number.
+const QStringList &signOffColumns()
+{
+    static const QStringList columns = {QStringLiteral("业务单号"),   QStringLiteral("签收录入人"),
+                                        QStringLiteral("签收录入时间"), QStringLiteral("签收人"),
+                                        QStringLiteral("签收时间"),   QStringLiteral("结款否"),
+                                        QStringLiteral("结款金额"),   QStringLiteral("结款时间")};
+    return columns;
+}
+
+void writeSignOff(platform::RecordSet &rs, const SignOffEntry &entry)
+{
+    rs.write(QStringLiteral("签收录入人"), entry.签收录入人);
+    rs.write(QStringLiteral("签收录入时间"), entry.签收录入时间);
+    rs.write(QStringLiteral("签收时间"), entry.签收时间);
+    rs.write(QStringLiteral("签收人"), entry.签收人);
+    rs.write(QStringLiteral("结款否"), entry.结款否);
+    rs.write(QStringLiteral("结款金额"), entry.结款金额);
+    rs.write(QStringLiteral("结款时间"), entry.结款时间);
+}
+
+} // namespace
+
+std::optional<SignOffData> findRecentOrderSignOff(const DbPair &pair, const QString &orderNumber,
+                                                  appshell::ShownRecord *shown)
 {
     std::optional<SignOffData> found;
+    if (shown)
+        shown->forget();
     if (gotoRecentOrder(pair, orderNumber)) {
         platform::RecordSet &rs = pair.recordSet;
         SignOffData data;
@@ -150,24 +179,33 @@ std::optional<SignOffData> findRecentOrderSignOff(const DbPair &pair, const QStr
         data.结款金额 = platform::integerToText(rs.readInt(QStringLiteral("结款金额")));
         data.结款时间 = fieldText(rs, QStringLiteral("结款时间"));
         found = data;
+        if (shown)
+            *shown = appshell::ShownRecord::read(rs, signOffColumns());
     }
     closeOrders(pair);
     return found;
 }
 
-SignOffOutcome saveSignOff(const DbPair &pair, const QString &orderNumber, const SignOffEntry &entry)
+SignOffOutcome saveSignOff(const DbPair &pair, const QString &orderNumber, const SignOffEntry &entry,
+                           const appshell::ShownRecord &shown)
 {
+    if (shown.isKnown()) {
+        const appshell::TransactionWrite written = appshell::writeShownRecord(
+            pair.connection, pair.recordSet, kMainFile, kOrderTable, platform::OpenTable, shown,
+            [&](platform::RecordSet &rs) {
+                writeSignOff(rs, entry);
+                return rs.update() ? appshell::WriteStep::Stored : appshell::WriteStep::Failed;
+            },
+            appshell::OpenMessages::standard());
+        if (written.ok())
+            return SignOffOutcome::Saved;
+        return written.outcome == appshell::TransactionWrite::Changed ? SignOffOutcome::Changed
+                                                                       : SignOffOutcome::Failed;
+    }
     SignOffOutcome outcome = SignOffOutcome::NotFound;
     if (gotoRecentOrder(pair, orderNumber)) {
-        platform::RecordSet &rs = pair.recordSet;
-        rs.write(QStringLiteral("签收录入人"), entry.签收录入人);
-        rs.write(QStringLiteral("签收录入时间"), entry.签收录入时间);
-        rs.write(QStringLiteral("签收时间"), entry.签收时间);
-        rs.write(QStringLiteral("签收人"), entry.签收人);
-        rs.write(QStringLiteral("结款否"), entry.结款否);
-        rs.write(QStringLiteral("结款金额"), entry.结款金额);
-        rs.write(QStringLiteral("结款时间"), entry.结款时间);
-        outcome = rs.update() ? SignOffOutcome::Saved : SignOffOutcome::Failed;
+        writeSignOff(pair.recordSet, entry);
+        outcome = pair.recordSet.update() ? SignOffOutcome::Saved : SignOffOutcome::Failed;
     }
     closeOrders(pair);
     return outcome;

@@ -97,8 +97,11 @@ struct SignOffData {
 };
 
 // The stored sign-off of the first recent order with exactly that number
-// (签收录入人 is not read). No value when no recent order has it.
-std::optional<SignOffData> findRecentOrderSignOff(const DbPair &pair, const QString &orderNumber);
+// (签收录入人 is not read). No value when no recent order has it. *shown
+// gets what was read of the order (its number and sign-off columns), for
+// saveSignOff.
+std::optional<SignOffData> findRecentOrderSignOff(const DbPair &pair, const QString &orderNumber,
+                                                  appshell::ShownRecord *shown = nullptr);
 
 // A sign-off as it is written: the dates already read (an invalid one is
 // stored empty) and the amount as an integer.
@@ -112,9 +115,13 @@ struct SignOffEntry {
     QDateTime 结款时间;
 };
 
-enum class SignOffOutcome { Saved, Failed, NotFound };
-// Writes the entry into the first recent order with exactly that number.
-SignOffOutcome saveSignOff(const DbPair &pair, const QString &orderNumber, const SignOffEntry &entry);
+enum class SignOffOutcome { Saved, Failed, NotFound, Changed };
+// Writes the entry into the order a lookup showed, while it still holds
+// what the lookup read (Changed otherwise: another desk signed it off or
+// changed it meanwhile, or it is gone). Without a lookup (shown unknown),
+// into the first recent order with exactly that number.
+SignOffOutcome saveSignOff(const DbPair &pair, const QString &orderNumber, const SignOffEntry &entry,
+                           const appshell::ShownRecord &shown = {});
 
 // ----------------------------------------------------- complaint query
 

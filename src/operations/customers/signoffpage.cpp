@@ -79,7 +79,8 @@ void SignOffPage::FindOrderForSignOff()
     const QString orderNumber = appshell::typedSerialNumber(ui->编辑框_签收录入_业务单号->text());
     if (!appshell::requireText(orderNumber, QStringLiteral("请先输入业务单号!")))
         return;
-    const std::optional<SignOffData> found = findRecentOrderSignOff(customerRecordsPair(this), orderNumber);
+    const std::optional<SignOffData> found =
+        findRecentOrderSignOff(customerRecordsPair(this), orderNumber, &m_shownOrder);
     // The date boxes now show what was found (or nothing), not the month
     // of the reset.
     m_unfinishedMonth.clear();
@@ -119,7 +120,7 @@ void SignOffPage::SaveSignOff()
         return;
     entry.签收录入时间 = platform::now();
     switch (saveSignOff(customerRecordsPair(this), appshell::typedSerialNumber(ui->编辑框_签收录入_业务单号->text()),
-                        entry)) {
+                        entry, m_shownOrder)) {
     case SignOffOutcome::Saved:
         platform::showMessage(QStringLiteral("保存成功!"));
         ResetSignOffForm();
@@ -131,11 +132,18 @@ void SignOffPage::SaveSignOff()
         // Nothing is written; the page keeps what was typed.
         platform::showMessage(notRecentOrderMessage());
         break;
+    case SignOffOutcome::Changed:
+        // Another desk changed the order since the lookup: its sign-off is
+        // shown as it is now.
+        platform::showMessage(appshell::shownRecordChangedMessage());
+        FindOrderForSignOff();
+        break;
     }
 }
 
 void SignOffPage::forgetShownOrder()
 {
+    m_shownOrder.forget();
     // The entry time shows the moment of the next save, as on opening.
     m_shownTexts.forget({{ui->编辑框_签收录入_录入时间, platform::dateTimeToText(platform::now())}});
 }
@@ -143,6 +151,7 @@ void SignOffPage::forgetShownOrder()
 void SignOffPage::ResetSignOffForm()
 {
     m_shownTexts.clear();
+    m_shownOrder.forget();
     const QDateTime current = platform::now();
     // Year and month only: the user completes the day.
     const QString month = QStringLiteral("%1年%2月").arg(current.date().year()).arg(current.date().month());

@@ -2,6 +2,7 @@
 // Page 1 "签收录入" of the customer-records window: the consignee's
 // signature and the payment of a recent order, written into the order's
 // own row of 业务单.
+#include "appshell/dbaccess.h"
 #include "appshell/formcontrols.h"
 
 #include <QDateTime>
@@ -51,6 +52,9 @@ private:
     QString m_unfinishedMonth;
     // The texts the last lookup put into the boxes, by box.
     appshell::ShownTexts m_shownTexts;
+    // The order the last lookup showed; a save writes into it only while it
+    // still holds what the lookup read.
+    appshell::ShownRecord m_shownOrder;
 };
 
 } // namespace operations

@@ -118,11 +118,18 @@ void DispatchPage::SaveDispatch()
                                       .notOpened = QStringLiteral("打开数据表失败!"),
                                       .failed = QStringLiteral("保存失败!")};
     fleet::Result result;
-    if (m_shownPosition > 0 && number == m_shownNumber) {
+    if (m_shownDispatch.isKnown() && number == m_shownNumber) {
         // A looked-up dispatch is written back into its own row while the box
         // holds its number (also typed again after an edit); it has its
         // number already.
-        result = fleet::updateRecord(*window, kTable, m_shownPosition, values, fleet::Opening::Direct);
+        result = fleet::updateRecord(*window, kTable, m_shownDispatch, values);
+        if (result.outcome == fleet::Outcome::Changed) {
+            // Changed or deleted by another desk since the lookup: nothing
+            // was written; the dispatch is shown as it is now.
+            platform::showMessage(appshell::shownRecordChangedMessage());
+            lookUpDispatch(m_shownNumber, true);
+            return;
+        }
     } else {
         // Without a counter the next dispatch would be proposed the same
         // number.
@@ -182,25 +189,31 @@ void DispatchPage::FindDispatchByNumber()
     const QString number = m_number.number();
     if (!appshell::requireText(number, QStringLiteral("请先输入要查询的调度单号!")))
         return;
+    lookUpDispatch(number, false);
+}
+
+void DispatchPage::lookUpDispatch(QString number, bool quietly)
+{
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
     fleet::Record r;
-    qint64 position = 0;
+    appshell::ShownRecord found;
     const fleet::Result result = fleet::findFirst(*window, fleet::Opening::Direct, kTable,
-                                                  QStringLiteral("调度单号"), number, &r, &position);
+                                                  QStringLiteral("调度单号"), number, &r, &found);
     forgetShownDispatch();
     if (!result.ok()) {
         // Also when the table could not be opened: there is nothing to show,
         // and an earlier dispatch is no longer shown under this number.
         showDispatch(fleet::Record());
-        platform::showMessage(QStringLiteral("该调度信息不存在!"));
+        if (!quietly)
+            platform::showMessage(QStringLiteral("该调度信息不存在!"));
         return;
     }
     showDispatch(r);
     // A save now writes the changes back into this row, and the save
     // button says so.
-    m_shownPosition = position;
+    m_shownDispatch = found;
     m_shownNumber = number;
     showChangeMode();
 }
@@ -221,7 +234,7 @@ void DispatchPage::showDispatch(const QHash<QString, QString> &r)
 
 void DispatchPage::forgetShownDispatch()
 {
-    m_shownPosition = 0;
+    m_shownDispatch.forget();
     m_shownNumber.clear();
     showChangeMode();
 }
@@ -230,7 +243,7 @@ void DispatchPage::showChangeMode()
 {
     QPushButton *save = ui->按钮_车辆调度_保存;
     // The save changes the shown dispatch only while the box holds its number.
-    const bool changing = m_shownPosition > 0 && m_number.number() == m_shownNumber;
+    const bool changing = m_shownDispatch.isKnown() && m_number.number() == m_shownNumber;
     save->setText(changing ? kChangeCaption : kSaveCaption);
     save->setToolTip(changing ? QStringLiteral("保存对调度单%1的修改").arg(m_shownNumber) : QString());
 }

@@ -2,6 +2,7 @@
 // Page 3 "车辆调度记录" of the fleet window: each trip of a company vehicle
 // in 调度记录 of ddxx.mdb, under the next dispatch number (调度单号) of the
 // serial counters.
+#include "appshell/dbaccess.h"
 #include "appshell/serialcounters.h"
 
 #include <QHash>
@@ -53,10 +54,16 @@ private:
     // save writes back into the dispatch looked up, "保  存" otherwise.
     void showChangeMode();
     void numberEdited(const QString &text);
+    // Looks the dispatch of the number up and shows it for a change; finding
+    // none empties the form and, unless quietly, says so. The number is
+    // taken by value: the shown dispatch's own number is forgotten on the
+    // way.
+    void lookUpDispatch(QString number, bool quietly);
 
-    // The row of the dispatch that the last lookup showed (0: none) and its
-    // number; a save writes the form back into that row.
-    qint64 m_shownPosition = 0;
+    // The dispatch that the last lookup showed (none: not known) and its
+    // number; a save writes the form back into that record while it is
+    // still the one shown.
+    appshell::ShownRecord m_shownDispatch;
     QString m_shownNumber;
 
     std::unique_ptr<Ui::DispatchPage> ui;

@@ -92,12 +92,12 @@ Result onTable(appshell::FleetWindow &window, Opening opening, const QString &ta
 }
 
 // Narrows the table to the records whose column equals the value (whole
-// text); when reach makes one of them current, reads it and its position.
+// text); when reach makes one of them current, reads it and what was read of it.
 // NotFound otherwise. The filter is dropped again before the pair closes.
 Result readMatching(appshell::FleetWindow &window, Opening opening, const QString &table,
                     const QString &column, const QString &value,
                     const std::function<bool(platform::RecordSet &)> &reach, Record *record,
-                    qint64 *position)
+                    appshell::ShownRecord *shown)
 {
     return onTable(window, opening, table, [&](platform::RecordSet &recordSet) {
         Result result;
@@ -105,8 +105,8 @@ Result readMatching(appshell::FleetWindow &window, Opening opening, const QStrin
         if (reach(recordSet)) {
             if (record)
                 *record = readRecord(recordSet);
-            if (position)
-                *position = recordSet.position();
+            if (shown)
+                *shown = appshell::ShownRecord::read(recordSet);
         } else {
             result = {Outcome::NotFound, QString()};
         }
@@ -153,9 +153,22 @@ Result appendRecord(appshell::FleetWindow &window, const QString &table, const V
 {
     return onTable(window, Opening::Direct, table, [&](platform::RecordSet &recordSet) -> Result {
         platform::DbConnection &connection = window.数据库连接_调度;
-        // With a transaction, the unique value is looked for inside it.
-        if (beforeCommit && !connection.begin())
-            return {Outcome::NotWritten, connection.lastError()};
+        // The unique value is looked for inside the transaction that
+        // appends the record.
+        const bool inTransaction = beforeCommit || !uniqueColumn.isEmpty() || taken;
+        if (inTransaction) {
+            // The table is read only once the transaction holds the write
+            // lock: a read lock kept while waiting for it could hold up
+            // another desk's write.
+            recordSet.close();
+            if (!appshell::beginWriting(connection))
+                return {Outcome::NotWritten, connection.lastError()};
+            if (!recordSet.open(table, platform::OpenTable)) {
+                const Result failed{Outcome::NotOpened, errorOf(recordSet)};
+                connection.rollback();
+                return failed;
+            }
+        }
         if (!uniqueColumn.isEmpty()) {
             QString stored;
             for (const auto &[column, value] : values) {
@@ -163,8 +176,7 @@ Result appendRecord(appshell::FleetWindow &window, const QString &table, const V
                     stored = value.toString();
             }
             if (recordSet.first() && recordSet.find(uniqueColumn + QStringLiteral(" = ?"), {stored})) {
-                if (beforeCommit)
-                    connection.rollback();
+                connection.rollback();
                 return {Outcome::Duplicate, QString()};
             }
         }
@@ -172,8 +184,7 @@ Result appendRecord(appshell::FleetWindow &window, const QString &table, const V
             bool failed = false;
             const bool isTaken = taken(connection, &failed);
             if (isTaken || failed) {
-                if (beforeCommit)
-                    connection.rollback();
+                connection.rollback();
                 return {failed ? Outcome::NotWritten : Outcome::Duplicate,
                         failed ? connection.lastError() : QString()};
             }
@@ -183,11 +194,11 @@ Result appendRecord(appshell::FleetWindow &window, const QString &table, const V
             result = {Outcome::NotAppended, errorOf(recordSet)};
         else
             result = writeCurrent(recordSet, values);
-        if (!beforeCommit)
+        if (!inTransaction)
             return result;
         // The record stays only when what has to go with it succeeded too.
         recordSet.close();
-        if (result.ok() && !beforeCommit())
+        if (result.ok() && beforeCommit && !beforeCommit())
             result = {Outcome::NotWritten, QString()};
         if (result.ok() && !connection.commit())
             result = {Outcome::NotWritten, connection.lastError()};
@@ -197,24 +208,39 @@ Result appendRecord(appshell::FleetWindow &window, const QString &table, const V
     });
 }
 
-Result updateRecord(appshell::FleetWindow &window, const QString &table, qint64 position,
-                    const Values &values, Opening opening)
+Result updateRecord(appshell::FleetWindow &window, const QString &table, const appshell::ShownRecord &shown,
+                    const Values &values)
 {
-    return onTable(window, opening, table, [&](platform::RecordSet &recordSet) -> Result {
-        if (position <= 0 || !recordSet.gotoPosition(position))
-            return {Outcome::NotFound, errorOf(recordSet)};
-        return writeCurrent(recordSet, values);
-    });
+    const appshell::TransactionWrite written = appshell::writeShownRecord(
+        window.数据库连接_调度, window.记录集_调度, kFleetFile, table, platform::OpenTable, shown,
+        [&](platform::RecordSet &recordSet) {
+            return writeCurrent(recordSet, values).ok() ? appshell::WriteStep::Stored
+                                                        : appshell::WriteStep::Failed;
+        });
+    switch (written.outcome) {
+    case appshell::TransactionWrite::Written:
+        return {};
+    case appshell::TransactionWrite::NotConnected:
+        return {Outcome::NotConnected, written.error};
+    case appshell::TransactionWrite::NotOpened:
+        return {Outcome::NotOpened, written.error};
+    case appshell::TransactionWrite::Changed:
+        return {Outcome::Changed, QString()};
+    case appshell::TransactionWrite::Refused:
+    case appshell::TransactionWrite::Failed:
+        break;
+    }
+    return {Outcome::NotWritten, written.error};
 }
 
 Result findFirst(appshell::FleetWindow &window, Opening opening, const QString &table,
-                 const QString &column, const QString &value, Record *record, qint64 *position)
+                 const QString &column, const QString &value, Record *record, appshell::ShownRecord *shown)
 {
     return readMatching(window, opening, table, column, value,
                         [](platform::RecordSet &recordSet) {
                             return recordSet.recordCount() > 0 && recordSet.first();
                         },
-                        record, position);
+                        record, shown);
 }
 
 Result listRecords(appshell::FleetWindow &window, const QString &table, const QString &criteria,

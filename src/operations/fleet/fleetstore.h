@@ -5,6 +5,8 @@
 // maintenance, refuelling) over the tables of ddxx.mdb. Every routine works
 // through the window's pair 数据库连接_调度 / 记录集_调度, opens it itself
 // and closes it again before it returns, whatever the outcome.
+#include "appshell/dbaccess.h"
+
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -53,6 +55,7 @@ enum class Outcome {
     NotWritten,     // the record could not be written back
     Duplicate,      // the value of the unique column is stored already
     NotFound,       // no record matched (or the position is gone)
+    Changed,        // the record shown was changed, deleted or replaced meanwhile
     Cancelled,      // the user stopped the walk: nothing is given back
 };
 
@@ -70,25 +73,28 @@ using TakenCheck = std::function<bool(platform::DbConnection &connection, bool *
 // Appends one record. With a unique column, the records are walked first
 // and the append is refused (Duplicate) when one of them holds exactly the
 // same text in that column; with a taken check, when it says the key is
-// taken (NotWritten when it could not tell). With beforeCommit, the record
-// is written in a transaction and beforeCommit runs once it is written: the
-// record is kept only when beforeCommit gives true (otherwise NotWritten,
-// nothing stored).
+// taken (NotWritten when it could not tell). The look and the append are one
+// transaction, so that another desk cannot store the value in between. With
+// beforeCommit, beforeCommit runs once the record is written: the record is
+// kept only when beforeCommit gives true (otherwise NotWritten, nothing
+// stored).
 Result appendRecord(appshell::FleetWindow &window, const QString &table, const Values &values,
                     const QString &uniqueColumn = QString(),
                     const std::function<bool()> &beforeCommit = {}, const TakenCheck &taken = {});
 
-// Writes the values into the record at the position, the table opened
-// without a filter (through FleetDb unless told otherwise). NotFound
-// (nothing written) when the position leads to no record.
-Result updateRecord(appshell::FleetWindow &window, const QString &table, qint64 position,
-                    const Values &values, Opening opening = Opening::FleetDb);
+// Writes the values into the record a lookup showed (findFirst), the table
+// opened without a filter; failures are left to the caller to report.
+// Changed (nothing written) when that record is no longer the one shown
+// (appshell::writeShownRecord).
+Result updateRecord(appshell::FleetWindow &window, const QString &table, const appshell::ShownRecord &shown,
+                    const Values &values);
 
 // The first record, in table order, whose column equals the value (whole
-// text). Its position is given back when asked for.
+// text). What was read of it (every column, with its position) is given
+// back when asked for, for a later updateRecord.
 Result findFirst(appshell::FleetWindow &window, Opening opening, const QString &table,
                  const QString &column, const QString &value, Record *record,
-                 qint64 *position = nullptr);
+                 appshell::ShownRecord *shown = nullptr);
 
 // Every record that meets the criteria ("?" placeholders bound to the
 // values), in table order, with its position. NotFound when none does.

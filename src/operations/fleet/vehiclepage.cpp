@@ -101,26 +101,29 @@ void VehiclePage::QueryOrUpdateVehicle()
     changeMode(*ui).onQueryClicked([this] { modifyVehicle(); }, [&] { queryVehicle(column, value); });
 }
 
-void VehiclePage::queryVehicle(const QString &column, const QString &value)
+void VehiclePage::queryVehicle(const QString &column, const QString &value, bool quietly)
 {
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
     fleet::Record record;
-    qint64 position = 0;
+    appshell::ShownRecord found;
     const fleet::Result result =
-        fleet::findFirst(*window, fleet::Opening::FleetDb, kTable, column, value, &record, &position);
+        fleet::findFirst(*window, fleet::Opening::FleetDb, kTable, column, value, &record, &found);
     if (result.outcome == fleet::Outcome::NotFound) {
         // Nothing to change: the page stays in the searching state, and the
         // form no longer shows an earlier vehicle that a save could mix in.
         showVehicle(fleet::Record());
-        platform::showMessage(QStringLiteral("没有找到您要查询的信息!"));
+        if (!quietly)
+            platform::showMessage(QStringLiteral("没有找到您要查询的信息!"));
         return;
     }
     if (!result.ok())
         return;   // FleetDb has reported the failure
     showVehicle(record);
-    appshell::state().FoundVehiclePosition = position;
+    appshell::state().FoundVehiclePosition = found;
+    m_foundColumn = column;
+    m_foundValue = value;
     setEditing(true);
 }
 
@@ -176,6 +179,16 @@ void VehiclePage::modifyVehicle()
     const fleet::Values values = formValues(false);
     const fleet::Result result =
         fleet::updateRecord(*window, kTable, appshell::state().FoundVehiclePosition, values);
+    if (result.outcome == fleet::Outcome::Changed) {
+        // Another desk changed or deleted the vehicle since it was shown:
+        // nothing was written over it. The search runs again and shows it
+        // as it is now, or, when it is gone, the page is back to searching.
+        platform::showMessage(appshell::shownRecordChangedMessage());
+        setEditing(false);
+        appshell::state().FoundVehiclePosition.forget();
+        queryVehicle(m_foundColumn, m_foundValue, true);
+        return;
+    }
     if (!result.ok()) {
         // The form keeps what was typed and stays with the vehicle shown, so
         // that the change can be tried again; a save cannot store that

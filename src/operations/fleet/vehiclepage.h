@@ -36,7 +36,9 @@ public:
     void ToggleExternalVehicleContact(int index);
 
 private:
-    void queryVehicle(const QString &column, const QString &value);
+    // Finds the first vehicle whose column holds the value and shows it for
+    // a change. Finding none empties the form and, unless quietly, says so.
+    void queryVehicle(const QString &column, const QString &value, bool quietly = false);
     void modifyVehicle();
     // The typed whole numbers within their columns; otherwise a message
     // names the first box that is not.
@@ -60,6 +62,9 @@ private:
 
     std::unique_ptr<Ui::VehiclePage> ui;
     appshell::FleetWindow *m_window = nullptr;
+    // The search that found the vehicle shown, to show it anew.
+    QString m_foundColumn;
+    QString m_foundValue;
 };
 
 } // namespace operations

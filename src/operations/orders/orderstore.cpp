@@ -260,7 +260,7 @@ bool takeInspection(platform::RecordSet &recordSet, const TakenInspection &taken
     }
     recordSet.close();
     const bool opened = recordSet.open(kPending, platform::OpenTable);
-    *gone = opened && !(recordSet.gotoPosition(taken.position) && recordSet.readText(number) == taken.检货号);
+    *gone = opened && !appshell::ShownRecord(taken.position, {{number, taken.检货号}}).find(recordSet);
     const bool removed = opened && !*gone && recordSet.remove(platform::DeleteCurrent);
     recordSet.close();
     if (!removed)

@@ -12,6 +12,7 @@
 #include "platform/workprogress.h"
 #include "ui_othercitygoodspage.h"
 
+#include <QTimer>
 #include <QTreeView>
 
 namespace operations {
@@ -180,6 +181,7 @@ void OtherCityGoodsPage::endChangeMode()
         const QSignalBlocker blocker(resultList()->selectionModel());
         m_rows.clear();
     }
+    m_listed.clear();
     setLastOtherCityGoodsFilter({});
     changeMode(*ui).set(false);
     // Saving is possible again: the consignment shown must not be stored a
@@ -213,11 +215,12 @@ void OtherCityGoodsPage::runQuery()
     setLastOtherCityGoodsFilter(filter);
 
     m_rows.clear();
+    m_listed.clear();
     const WarehousePair pair = warehousePair(this);
     platform::WorkProgress progress(QStringLiteral("正在查询..."), 0, this);
     const auto step = progress.reporter();
     auto shown = std::make_shared<platform::TextRows>();
-    listOtherCityGoods(pair.connection, pair.recordSet, filter, shown.get(), step);
+    listOtherCityGoods(pair.connection, pair.recordSet, filter, shown.get(), &m_listed, step);
     progress.finish();
     if (progress.wasCancelled()) {
         // Stopped by the user: the list shows nothing and the page is back
@@ -248,12 +251,18 @@ void OtherCityGoodsPage::changeCollectedFlag()
     OtherCityGoods goods;
     if (!readForm(goods))
         return;
-    const int k = int(m_rows.rows().position(current.row()));
     const WarehousePair pair = warehousePair(this);
-    if (updateOtherCityGoods(pair.connection, pair.recordSet, lastOtherCityGoodsFilter(), k, goods))
+    switch (updateOtherCityGoods(pair.connection, pair.recordSet, m_listed.forRow(current.row()), goods)) {
+    case ListedGoods::Done:
         platform::showMessage(QStringLiteral("修改'已提货'标志成功!"));
-    else
+        break;
+    case ListedGoods::Changed:
+        listAnew();
+        return;
+    case ListedGoods::Failed:
         platform::showMessage(QStringLiteral("修改'已提货'标志失败!"));
+        break;
+    }
     changeMode(*ui).set(false);
     runQuery();
     // When the query that follows lists nothing (or cannot run, or is
@@ -269,13 +278,36 @@ void OtherCityGoodsPage::ShowOtherCityGoodsRecord()
     const QModelIndex current = resultList()->currentIndex();
     if (!current.isValid())
         return;
-    const int k = int(m_rows.rows().position(current.row()));
     OtherCityGoods goods;
     const WarehousePair pair = warehousePair(this);
-    if (readOtherCityGoods(pair.connection, pair.recordSet, lastOtherCityGoodsFilter(), k, goods)) {
+    switch (readOtherCityGoods(pair.connection, pair.recordSet, m_listed.forRow(current.row()), goods)) {
+    case ListedGoods::Done:
         fillForm(goods);
         m_showsStoredGoods = true;
+        break;
+    case ListedGoods::Changed:
+        // The list is filled anew once the click that chose the row is done
+        // with it, so that the click marks no row of the new list.
+        QTimer::singleShot(0, this, [this] { listAnew(); });
+        break;
+    case ListedGoods::Failed:
+        break;
     }
+}
+
+void OtherCityGoodsPage::listAnew()
+{
+    // The row no longer names the consignment it listed (another desk
+    // changed or deleted it, or its place went to another record): nothing
+    // of it is shown or stored, and the list shows the consignments as they
+    // are now.
+    platform::showMessage(appshell::shownRecordChangedMessage());
+    changeMode(*ui).set(false);
+    runQuery();
+    clearForm();
+    // No row is current: the list getting the focus back shows nothing.
+    const QSignalBlocker blocker(resultList()->selectionModel());
+    resultList()->setCurrentIndex(QModelIndex());
 }
 
 } // namespace operations

@@ -7,6 +7,7 @@
 // once a query has found rows it reads "修 改" and writes the form and the
 // 已提货 flag into the selected row, then queries again. Changing a query
 // condition returns it to "查 询".
+#include "appshell/dbaccess.h"
 #include "platform/textrows.h"
 
 #include <QWidget>
@@ -41,7 +42,7 @@ public:
     void ShowOtherCityGoodsRecord();
 
     // The result list and the rows it shows (a row's position is its
-    // number, from 1, in the queried table).
+    // record's).
     QTreeView *resultList() const;
     const platform::TextRows &shownRows() const { return m_rows.rows(); }
 
@@ -61,8 +62,14 @@ private:
     // shown from the list leaves the form with it.
     void endChangeMode();
 
+    // The record a list row names no longer being the one listed: says so,
+    // lists anew and empties the form.
+    void listAnew();
+
     std::unique_ptr<Ui::OtherCityGoodsPage> ui;
     platform::TextRowsModel m_rows;
+    // What the list read of each row's record.
+    appshell::ShownRecordList m_listed;
     // True while the form shows a stored consignment (chosen in the list):
     // saving it would store it a second time.
     bool m_showsStoredGoods = false;

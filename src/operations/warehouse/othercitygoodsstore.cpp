@@ -12,31 +12,18 @@ namespace operations {
 namespace {
 
 const QString kTable = QStringLiteral("外地入埠货物");
-
-// The values bound to the last query's criteria (its text is program state).
-QVariantList &lastFilterValues()
-{
-    static QVariantList values;
-    return values;
-}
+const QString kDatabase = QStringLiteral("ywzhxx.mdb");
 
 // Connects to ywzhxx.mdb, opens the table, runs work and closes both.
 bool withTable(platform::DbConnection &connection, platform::RecordSet &recordSet,
                const std::function<bool(platform::RecordSet &)> &work)
 {
-    bool ok = appshell::DbAccess::openPair(connection, recordSet, QStringLiteral("ywzhxx.mdb"), kTable,
+    bool ok = appshell::DbAccess::openPair(connection, recordSet, kDatabase, kTable,
                                            platform::OpenTable, appshell::OpenMessages::quiet())
                   == appshell::OpenResult::Opened
               && work(recordSet);
     closePair(connection, recordSet);
     return ok;
-}
-
-// Narrows the set by the filter and makes record k current.
-bool gotoRecord(platform::RecordSet &rs, const OtherCityGoodsFilter &filter, int k)
-{
-    rs.filter(filter.criteria, filter.values);
-    return k >= 1 && k <= rs.recordCount() && rs.gotoOrdinal(k);
 }
 
 OtherCityGoods readCurrent(platform::RecordSet &rs)
@@ -91,19 +78,10 @@ OtherCityGoodsFilter otherCityGoodsFilterFor(const QDateTime &from, const QDateT
              notCollected ? QStringLiteral("否") : QStringLiteral("是")}};
 }
 
-OtherCityGoodsFilter lastOtherCityGoodsFilter()
-{
-    const QString criteria = appshell::hasProgramState() ? appshell::state().OtherCityGoodsFilter : QString();
-    if (criteria.isEmpty())
-        return {};
-    return {criteria, lastFilterValues()};
-}
-
 void setLastOtherCityGoodsFilter(const OtherCityGoodsFilter &filter)
 {
     if (appshell::hasProgramState())
         appshell::state().OtherCityGoodsFilter = filter.criteria;
-    lastFilterValues() = filter.values;
 }
 
 bool appendOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
@@ -115,12 +93,14 @@ bool appendOtherCityGoods(platform::DbConnection &connection, platform::RecordSe
 
 void listOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
                         const OtherCityGoodsFilter &filter, platform::TextRows *rows,
+                        appshell::ShownRecordList *listed,
                         const std::function<bool(int, int)> &progress)
 {
     static const QStringList texts = {QStringLiteral("品名"), QStringLiteral("始发地"), QStringLiteral("原包装")};
     static const QStringList people = {QStringLiteral("提货人姓名"), QStringLiteral("提货人电话"),
                                        QStringLiteral("提货人单位")};
     rows->reset(int(texts.size() + 1 + people.size()));
+    listed->clear();
     withTable(connection, recordSet, [&](platform::RecordSet &rs) {
         rs.filter(filter.criteria, filter.values);
         QList<int> textFields, peopleFields;
@@ -129,41 +109,51 @@ void listOtherCityGoods(platform::DbConnection &connection, platform::RecordSet 
         for (const QString &column : people)
             peopleFields << rs.fieldIndex(column);
         const int pieces = rs.fieldIndex(QStringLiteral("件数"));
-        walkRecordsInto(rs, *rows, progress, [&](qint64 number) {
-            rows->beginRow(number);
+        const bool whole = walkRecordsInto(rs, *rows, progress, [&](qint64) {
+            rows->beginRow(rs.position());
             for (int field : std::as_const(textFields))
                 rows->addCell(rs.readText(field));
             rows->addCell(QString::number(rs.readInt(pieces)));
             for (int field : std::as_const(peopleFields))
                 rows->addCell(rs.readText(field));
+            listed->append(appshell::ShownRecord::read(rs));
         });
+        if (!whole)
+            listed->clear();
         rs.filter(QString());
         return true;
     });
 }
 
-bool readOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                        const OtherCityGoodsFilter &filter, int k, OtherCityGoods &goods)
+ListedGoods readOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                               const appshell::ShownRecord &listed, OtherCityGoods &goods)
 {
-    return withTable(connection, recordSet, [&](platform::RecordSet &rs) {
-        if (!gotoRecord(rs, filter, k))
+    ListedGoods result = ListedGoods::Failed;
+    withTable(connection, recordSet, [&](platform::RecordSet &rs) {
+        if (!listed.find(rs)) {
+            result = ListedGoods::Changed;
             return false;
+        }
         goods = readCurrent(rs);
+        result = ListedGoods::Done;
         return true;
     });
+    return result;
 }
 
-bool updateOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                          const OtherCityGoodsFilter &filter, int k, const OtherCityGoods &goods)
+ListedGoods updateOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                                 const appshell::ShownRecord &listed, const OtherCityGoods &goods)
 {
-    return withTable(connection, recordSet, [&](platform::RecordSet &rs) {
-        if (!gotoRecord(rs, filter, k))
-            return false;
-        for (const auto &[column, value] : formValues(goods))
-            rs.write(column, value);
-        rs.write(QStringLiteral("已提货"), goods.已提货 ? QStringLiteral("是") : QStringLiteral("否"));
-        return rs.update();
-    });
+    const appshell::TransactionWrite written = appshell::writeShownRecord(
+        connection, recordSet, kDatabase, kTable, platform::OpenTable, listed, [&](platform::RecordSet &rs) {
+            for (const auto &[column, value] : formValues(goods))
+                rs.write(column, value);
+            rs.write(QStringLiteral("已提货"), goods.已提货 ? QStringLiteral("是") : QStringLiteral("否"));
+            return rs.update() ? appshell::WriteStep::Stored : appshell::WriteStep::Failed;
+        });
+    if (written.outcome == appshell::TransactionWrite::Changed)
+        return ListedGoods::Changed;
+    return written.ok() ? ListedGoods::Done : ListedGoods::Failed;
 }
 
 } // namespace operations

@@ -2,6 +2,7 @@
 // Database work of the page of goods from other cities: table 外地入埠货物
 // of ywzhxx.mdb. Each routine connects the pair it is given to the file,
 // opens the table by name and closes both before it returns.
+#include "appshell/dbaccess.h"
 #include "platform/recordset.h"
 #include "platform/textrows.h"
 
@@ -44,9 +45,8 @@ struct OtherCityGoodsFilter {
 // the pickup state. A bound that names no date-time matches no row.
 OtherCityGoodsFilter otherCityGoodsFilterFor(const QDateTime &from, const QDateTime &to, bool notCollected);
 
-// The filter of the last query (OtherCityGoodsFilter of the program state
-// holds its criteria text); the list's row k is record k under it.
-OtherCityGoodsFilter lastOtherCityGoodsFilter();
+// Keeps the criteria of the last query in the program state
+// (OtherCityGoodsFilter); an empty filter when the list is emptied.
 void setLastOtherCityGoodsFilter(const OtherCityGoodsFilter &filter);
 
 // Appends a consignment; the fifteen columns from 品名 to 出库人 (not
@@ -56,22 +56,30 @@ bool appendOtherCityGoods(platform::DbConnection &connection, platform::RecordSe
 
 // The consignments the filter lets through, in table order, as the rows of
 // the query list: 品名, 始发地, 原包装, 件数 (decimal digits), 提货人姓名,
-// 提货人电话, 提货人单位; row k's position is k (from 1), the record's place
-// under the filter. progress, when given, is told (done, total) as the
-// records are read; when it gives false the walk stops and no row is given
-// back.
+// 提货人电话, 提货人单位; each row's position is its record's, and listed
+// gets what the list read of each record (every column), row by row.
+// progress, when given, is told (done, total) as the records are read; when
+// it gives false the walk stops and no row is given back.
 void listOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
                         const OtherCityGoodsFilter &filter, platform::TextRows *rows,
+                        appshell::ShownRecordList *listed,
                         const std::function<bool(int, int)> &progress = {});
 
-// Record k (from 1) under the filter; false when there is none.
-bool readOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                        const OtherCityGoodsFilter &filter, int k, OtherCityGoods &goods);
+// What came of reading or changing a listed consignment.
+enum class ListedGoods {
+    Done,
+    Changed,   // the record is no longer the one listed: nothing read or written
+    Failed,    // the table could not be reached, or storing failed
+};
+
+// The consignment of a list row, while its record is still the one listed.
+ListedGoods readOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                               const appshell::ShownRecord &listed, OtherCityGoods &goods);
 
 // Writes the fifteen columns from 品名 to 出库人 and 已提货 ("是" / "否",
-// from goods.已提货) into record k (from 1) under the filter. False when
-// there is no such record or storing failed.
-bool updateOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                          const OtherCityGoodsFilter &filter, int k, const OtherCityGoods &goods);
+// from goods.已提货) into the record of a list row, while it is still the
+// one listed (appshell::writeShownRecord).
+ListedGoods updateOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                                 const appshell::ShownRecord &listed, const OtherCityGoods &goods);
 
 } // namespace operations

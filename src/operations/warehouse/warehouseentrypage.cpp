@@ -43,7 +43,10 @@ void WarehouseEntryPage::ListGoodsAwaitingEntry()
 {
     platform::AdvancedGrid *grid = ui->高级表格_入库;
     const bool listed = listWarehouseGoods(
-        this, grid, *appshell::state().EntryGridPositions, kTemplate, QStringLiteral("已入库"),
+        this, grid, *appshell::state().EntryGridPositions,
+        {QStringLiteral("检货员"), QStringLiteral("检货时间"), QStringLiteral("实际件数"), QStringLiteral("实际重量"),
+         QStringLiteral("实际体积"), QStringLiteral("业务单号")},
+        kTemplate, QStringLiteral("已入库"),
         QStringLiteral("当前没有要入库的货物!"), [&](platform::RecordSet &rs, int row) {
             grid->setCell(row, Col检货号, 1, rs.readText(QStringLiteral("检货号")));
             grid->setCell(row, Col检货员, 1, rs.readText(QStringLiteral("检货员")));
@@ -62,7 +65,8 @@ void WarehouseEntryPage::SaveWarehouseEntry()
     saveWarehouseTicks(this, ui->高级表格_入库, *appshell::state().EntryGridPositions, Col已入库, Col业务单号,
                        QStringLiteral("已入库"), QStringLiteral("没有勾选已入库的货物!未保存任何入库信息."),
                        QStringLiteral("成功写入入库信息!"),
-                       QStringLiteral("写入入库信息失败!"), ui->按钮_入库_保存入库信息);
+                       QStringLiteral("写入入库信息失败!"), ui->按钮_入库_保存入库信息,
+                       [this] { ListGoodsAwaitingEntry(); });
 }
 
 } // namespace operations

@@ -57,7 +57,10 @@ void WarehouseExitPage::ListGoodsAwaitingExit()
     platform::AdvancedGrid *grid = ui->高级表格_出库;
     m_actualPieces.clear();
     const bool listed = listWarehouseGoods(
-        this, grid, *appshell::state().ExitGridPositions, kTemplate, QStringLiteral("已出库"),
+        this, grid, *appshell::state().ExitGridPositions,
+        {QStringLiteral("业务单号"), QStringLiteral("货物名称"), QStringLiteral("实际件数"), QStringLiteral("实际重量"),
+         QStringLiteral("实际体积")},
+        kTemplate, QStringLiteral("已出库"),
         QStringLiteral("当前没有要出库的货物!"), [&](platform::RecordSet &rs, int row) {
             grid->setCell(row, Col业务单号, 1, rs.readText(QStringLiteral("业务单号")));
             grid->setCell(row, Col货物名称, 1, rs.readText(QStringLiteral("货物名称")));
@@ -79,7 +82,7 @@ void WarehouseExitPage::SaveWarehouseExit()
     saveWarehouseTicks(
         this, grid, *appshell::state().ExitGridPositions, Col已出库, Col业务单号, QStringLiteral("已出库"),
         QStringLiteral("没有勾选要出库的货物!未保存任何出库信息."), QStringLiteral("成功写入出库信息!"),
-        QStringLiteral("写入出库信息失败!"), ui->按钮_出库_保存出库信息,
+        QStringLiteral("写入出库信息失败!"), ui->按钮_出库_保存出库信息, [this] { ListGoodsAwaitingExit(); },
         [this, grid](int row, QList<std::pair<QString, QVariant>> &values, QList<OutgoingGoods> &outgoing) {
             const QString order = cellText(grid, row, Col业务单号);
             for (const auto &[col, name] : {std::pair{Col实发件数, QStringLiteral("实发件数")},

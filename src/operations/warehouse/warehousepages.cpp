@@ -45,12 +45,12 @@ void showWarehouseGridWindow(appshell::MainWindow &main, appshell::WarehouseWind
     });
 }
 
-bool listWarehouseGoods(QWidget *page, platform::AdvancedGrid *grid, platform::PositionList &positions,
-                        const QString &templateName, const QString &stageColumn,
+bool listWarehouseGoods(QWidget *page, platform::AdvancedGrid *grid, appshell::ShownRecordList &listed,
+                        const QStringList &shownColumns, const QString &templateName, const QString &stageColumn,
                         const QString &nothingAwaitingText,
                         const std::function<void(platform::RecordSet &, int row)> &fill)
 {
-    positions.clear();
+    listed.clear();
     grid->setRowCount(0);
     if (!loadWarehouseGrid(grid, templateName)) {
         // Without its columns the grid could not hold what is listed.
@@ -63,7 +63,8 @@ bool listWarehouseGoods(QWidget *page, platform::AdvancedGrid *grid, platform::P
         *appshell::state().WarehouseDb, pair.connection, pair.recordSet, stageColumn,
         [&](platform::RecordSet &rs) {
             const int row = grid->appendRow();
-            positions.append(rs.position());
+            listed.append(appshell::ShownRecord::read(
+                rs, QStringList{QStringLiteral("检货号"), stageColumn} + shownColumns));
             fill(rs, row);
         });
     if (listing == WarehouseListing::NoInspections)
@@ -73,19 +74,20 @@ bool listWarehouseGoods(QWidget *page, platform::AdvancedGrid *grid, platform::P
     return true;
 }
 
-void saveWarehouseTicks(QWidget *page, const platform::AdvancedGrid *grid, const platform::PositionList &positions,
+void saveWarehouseTicks(QWidget *page, const platform::AdvancedGrid *grid, const appshell::ShownRecordList &listed,
                         int tickColumn, int orderColumn, const QString &stageColumn,
                         const QString &nothingTickedText, const QString &doneText, const QString &failedText,
-                        QPushButton *saveButton, const WarehouseRowTake &takeRow)
+                        QPushButton *saveButton, const std::function<void()> &listAgain,
+                        const WarehouseRowTake &takeRow)
 {
     QList<RowChange> changes;
     QStringList orderNumbers;
     QList<OutgoingGoods> outgoing;
-    for (int i = 1; i <= positions.size(); ++i) {
+    for (int i = 1; i <= listed.size(); ++i) {
         // Only the goods ticked have moved; the others wait for a later save.
         if (!grid->cellValue(i, tickColumn).toBool())
             continue;
-        RowChange change{positions.at(i), {{stageColumn, QStringLiteral("是")}}};
+        RowChange change{listed.at(i), {{stageColumn, QStringLiteral("是")}}};
         if (takeRow && !takeRow(i, change.values, outgoing))
             return;
         changes.append(change);
@@ -97,9 +99,20 @@ void saveWarehouseTicks(QWidget *page, const platform::AdvancedGrid *grid, const
     }
 
     const WarehousePair pair = warehousePair(page);
-    const bool stored =
-        storeWarehouseSave(pair.connection, pair.recordSet, changes, stageColumn, orderNumbers, outgoing);
-    platform::showMessage(stored ? doneText : failedText);
+    switch (storeWarehouseSave(pair.connection, pair.recordSet, changes, stageColumn, orderNumbers, outgoing)) {
+    case WarehouseSave::Stored:
+        platform::showMessage(doneText);
+        break;
+    case WarehouseSave::Changed:
+        // What the grid shows is no longer what is stored: it is listed
+        // anew, so that no goods are booked twice.
+        platform::showMessage(appshell::shownRecordChangedMessage());
+        listAgain();
+        return;
+    case WarehouseSave::Failed:
+        platform::showMessage(failedText);
+        break;
+    }
     saveButton->setEnabled(false);
 }
 

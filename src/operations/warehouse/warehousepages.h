@@ -44,13 +44,14 @@ void showWarehouseGridWindow(appshell::MainWindow &main, appshell::WarehouseWind
                              const QString &caption, int width, int height, const QString &statusText);
 
 // Lists in the grid the inspections still "否" in the stage column ("已入库"
-// or "已出库"): the grid and the positions are emptied, the template is
-// loaded afresh, and each listed record gets a row, its position appended
-// to the positions, its cells filled by fill. An empty table or an empty
-// listing is reported (nothingAwaitingText for the latter). False, with the
-// template's error reported, when the template cannot be read.
-bool listWarehouseGoods(QWidget *page, platform::AdvancedGrid *grid, platform::PositionList &positions,
-                        const QString &templateName, const QString &stageColumn,
+// or "已出库"): the grid and the listed records are emptied, the template is
+// loaded afresh, and each listed record gets a row, what was read of it
+// (the columns shown, 检货号 and the stage column) appended to listed, its
+// cells filled by fill. An empty table or an empty listing is reported
+// (nothingAwaitingText for the latter). False, with the template's error
+// reported, when the template cannot be read.
+bool listWarehouseGoods(QWidget *page, platform::AdvancedGrid *grid, appshell::ShownRecordList &listed,
+                        const QStringList &shownColumns, const QString &templateName, const QString &stageColumn,
                         const QString &nothingAwaitingText,
                         const std::function<void(platform::RecordSet &, int row)> &fill);
 
@@ -59,16 +60,19 @@ bool listWarehouseGoods(QWidget *page, platform::AdvancedGrid *grid, platform::P
 using WarehouseRowTake =
     std::function<bool(int row, QList<std::pair<QString, QVariant>> &values, QList<OutgoingGoods> &outgoing)>;
 
-// Saves the ticked rows of a listing (1 .. positions): "是" in the stage
+// Saves the ticked rows of a listing (1 .. listed): "是" in the stage
 // column of each ticked row's record plus what takeRow adds, and "是" in the
 // same stage column of 业务状态 for the orders of the ticked rows, all in one
 // transaction. Unticked rows change nothing. With no row ticked, or a row
 // refused by takeRow, nothing is stored and the save button stays on;
 // otherwise the outcome is reported (doneText or failedText) and the save
-// button turned off.
-void saveWarehouseTicks(QWidget *page, const platform::AdvancedGrid *grid, const platform::PositionList &positions,
+// button turned off. When a ticked row no longer holds what was listed
+// (another desk booked the goods or changed the inspection), nothing is
+// stored, the page says so and listAgain lists the goods anew.
+void saveWarehouseTicks(QWidget *page, const platform::AdvancedGrid *grid, const appshell::ShownRecordList &listed,
                         int tickColumn, int orderColumn, const QString &stageColumn,
                         const QString &nothingTickedText, const QString &doneText, const QString &failedText,
-                        QPushButton *saveButton, const WarehouseRowTake &takeRow = {});
+                        QPushButton *saveButton, const std::function<void()> &listAgain,
+                        const WarehouseRowTake &takeRow = {});
 
 } // namespace operations

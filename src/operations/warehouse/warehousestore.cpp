@@ -22,7 +22,7 @@ bool changeTables(platform::DbConnection &connection, platform::RecordSet &recor
                                               appshell::OpenMessages::quiet());
     bool inTransaction = false;
     if (ok) {
-        inTransaction = connection.begin();
+        inTransaction = appshell::beginWriting(connection);
         ok = inTransaction && work(recordSet);
     }
     if (inTransaction) {
@@ -35,11 +35,13 @@ bool changeTables(platform::DbConnection &connection, platform::RecordSet &recor
     return ok;
 }
 
-bool writeInspectionChanges(platform::RecordSet &rs, const QList<RowChange> &changes)
+bool writeInspectionChanges(platform::RecordSet &rs, const QList<RowChange> &changes, bool *changed)
 {
     for (const RowChange &change : changes) {
-        if (!rs.gotoPosition(change.position))
+        if (!change.listed.find(rs)) {
+            *changed = true;
             return false;
+        }
         for (const auto &[column, value] : change.values) {
             if (rs.fieldIndex(column) < 0)
                 return false;
@@ -116,12 +118,14 @@ WarehouseListing listInspectionsAwaiting(appshell::DbAccess &access, platform::D
     return WarehouseListing::Listed;
 }
 
-bool storeWarehouseSave(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                        const QList<RowChange> &changes, const QString &stageColumn,
-                        const QStringList &orderNumbers, const QList<OutgoingGoods> &outgoing)
+WarehouseSave storeWarehouseSave(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                                 const QList<RowChange> &changes, const QString &stageColumn,
+                                 const QStringList &orderNumbers, const QList<OutgoingGoods> &outgoing)
 {
-    return changeTables(connection, recordSet, kMainDb, [&](platform::RecordSet &rs) {
-        bool ok = rs.open(QStringLiteral("检货及仓库"), platform::OpenTable) && writeInspectionChanges(rs, changes);
+    bool changed = false;
+    const bool stored = changeTables(connection, recordSet, kMainDb, [&](platform::RecordSet &rs) {
+        bool ok = rs.open(QStringLiteral("检货及仓库"), platform::OpenTable)
+            && writeInspectionChanges(rs, changes, &changed);
         rs.close();
         ok = ok && rs.open(QStringLiteral("业务状态"), platform::OpenTable)
             && writeOrderStage(rs, stageColumn, orderNumbers);
@@ -132,6 +136,9 @@ bool storeWarehouseSave(platform::DbConnection &connection, platform::RecordSet 
         }
         return ok;
     });
+    if (stored)
+        return WarehouseSave::Stored;
+    return changed ? WarehouseSave::Changed : WarehouseSave::Failed;
 }
 
 } // namespace operations

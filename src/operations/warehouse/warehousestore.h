@@ -37,9 +37,10 @@ WarehouseListing listInspectionsAwaiting(appshell::DbAccess &access, platform::D
                                          platform::RecordSet &recordSet, const QString &stageColumn,
                                          const std::function<void(platform::RecordSet &)> &take);
 
-// Changes to write into the row at a record position.
+// Changes to write into a listed row, while it still holds what the
+// listing read of it.
 struct RowChange {
-    qint64 position = 0;
+    appshell::ShownRecord listed;
     QList<std::pair<QString, QVariant>> values;   // column name, value
 };
 
@@ -53,13 +54,20 @@ struct OutgoingGoods {
     qint64 体积 = 0;
 };
 
+enum class WarehouseSave {
+    Stored,
+    Changed,   // a listed row no longer holds what was listed: nothing stored
+    Failed,    // nothing stored
+};
+
 // One save of a warehouse listing, in one transaction of main.mdb: the
-// changes of 检货及仓库 (each written into the record at its position), "是"
-// in the stage column of every 业务状态 row whose 业务单号 equals one of the
-// order numbers (exact comparison; empty numbers are passed over) and the
-// rows booked out, appended to 出库临时表 (none for the entry). True when
-// all of it was stored; otherwise nothing is kept.
-bool storeWarehouseSave(platform::DbConnection &connection, platform::RecordSet &recordSet,
+// changes of 检货及仓库 (each written into its listed record, while that
+// still holds what the listing read: goods booked in or out by another desk
+// meanwhile refuse the save), "是" in the stage column of every 业务状态 row
+// whose 业务单号 equals one of the order numbers (exact comparison; empty
+// numbers are passed over) and the rows booked out, appended to 出库临时表
+// (none for the entry). Either all of it is stored or nothing.
+WarehouseSave storeWarehouseSave(platform::DbConnection &connection, platform::RecordSet &recordSet,
                         const QList<RowChange> &changes, const QString &stageColumn,
                         const QStringList &orderNumbers, const QList<OutgoingGoods> &outgoing);
 

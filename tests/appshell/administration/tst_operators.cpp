@@ -4,14 +4,19 @@
 #include "appshell/loginwindow.h"
 #include "appshell/mainwindow.h"
 #include "appshell/administration/operatorpage.h"
+#include "appshell/permissions.h"
 #include "appshell/programstate.h"
 #include "appshell/administration/settingswindow.h"
 #include "platform/passwordhash.h"
 #include "platform/recordset.h"
 #include "testsupport.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -187,6 +192,9 @@ private slots:
     void ownAccountKnownByItsAccount();
     void mailStaysWithItsPerson_data();
     void mailStaysWithItsPerson();
+    void rulesHoldWhereTheWriteHappens_data();
+    void rulesHoldWhereTheWriteHappens();
+    void administratorsDeleteEachOtherWithRealDialogs();
     void exitClosesTheWindow();
 };
 
@@ -632,17 +640,29 @@ void TestOperators::deleteRemovesTheSelectedRow()
 void TestOperators::accountsChangedElsewhereTouchNoOtherRow_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("refusal");
-    QTest::newRow("修改") << QStringLiteral("按钮_操作员_修改") << QStringLiteral("数据修改失败!");
-    QTest::newRow("删除") << QStringLiteral("按钮_操作员_删除") << QStringLiteral("删除失败!");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("written");   // the chosen account is changed or deleted
+    const QList<std::pair<const char *, const char *>> buttons = {{"修改", "按钮_操作员_修改"},
+                                                                  {"删除", "按钮_操作员_删除"}};
+    for (const auto &[name, button] : buttons) {
+        const QString b = QString::fromUtf8(button);
+        QTest::addRow("%s: an account listed before it removed", name) << b << QStringLiteral("earlier removed") << true;
+        QTest::addRow("%s: its owner logged in on another desk", name) << b << QStringLiteral("logged in") << true;
+        QTest::addRow("%s: the account removed", name) << b << QStringLiteral("removed") << false;
+        QTest::addRow("%s: removed, its place taken by another", name) << b << QStringLiteral("replaced") << false;
+        QTest::addRow("%s: changed by another desk", name) << b << QStringLiteral("changed") << false;
+    }
 }
 
-// Another program removes an account listed before the chosen one: the
-// change or delete of the chosen account touches no other account.
+// Another program removes, replaces or changes accounts after the listing:
+// the change or delete touches the chosen account only while it is still
+// the one listed; otherwise nothing is stored, the page says so and lists
+// the accounts as stored.
 void TestOperators::accountsChangedElsewhereTouchNoOtherRow()
 {
     QFETCH(QString, button);
-    QFETCH(QString, refusal);
+    QFETCH(QString, fault);
+    QFETCH(bool, written);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     for (const QString &account : {QStringLiteral("a0"), QStringLiteral("a1"), QStringLiteral("a2")})
@@ -653,7 +673,8 @@ void TestOperators::accountsChangedElsewhereTouchNoOtherRow()
     TS_FIND(QTreeWidget, list, &window, "超级列表框_操作员_帐号列表");
     QCOMPARE(list->topLevelItemCount(), 4);
     list->setCurrentItem(list->topLevelItem(2));   // a1
-    if (button.endsWith(QStringLiteral("修改"))) {
+    const bool change = button.endsWith(QStringLiteral("修改"));
+    if (change) {
         QVERIFY(click(&window, button));
         QVERIFY(type(&window, QStringLiteral("编辑框_操作员_姓名"), QStringLiteral("新名")));
         QVERIFY(type(&window, QStringLiteral("编辑框_操作员_所属部门"), QStringLiteral("改了")));
@@ -661,22 +682,69 @@ void TestOperators::accountsChangedElsewhereTouchNoOtherRow()
     {
         platform::DbConnection connection;
         QVERIFY(connection.connect(fx.dataPath(QStringLiteral("system.mdb"))));
-        QVERIFY(connection.execute(QStringLiteral("delete from 操作员 where 登陆帐号 = ?"), {QStringLiteral("a0")}));
+        const QString a1 = QStringLiteral("a1");
+        if (fault == QStringLiteral("earlier removed")) {
+            QVERIFY(connection.execute(QStringLiteral("delete from 操作员 where 登陆帐号 = ?"), {QStringLiteral("a0")}));
+        } else if (fault == QStringLiteral("logged in")) {
+            QVERIFY(connection.execute(QStringLiteral("update 操作员 set 登陆次数 = 登陆次数 + 1, "
+                                                      "最后登陆时间 = '2026-12-01 08:00:00' where 登陆帐号 = ?"),
+                                       {a1}));
+        } else if (fault == QStringLiteral("changed")) {
+            QVERIFY(connection.execute(QStringLiteral("update 操作员 set 部门 = ? where 登陆帐号 = ?"),
+                                       {QStringLiteral("另一处"), a1}));
+        } else {
+            QVERIFY(connection.execute(
+                QStringLiteral("create temp table kept as select rowid as 位置 from 操作员 where 登陆帐号 = ?"), {a1}));
+            QVERIFY(connection.execute(QStringLiteral("delete from 操作员 where 登陆帐号 = ?"), {a1}));
+            if (fault == QStringLiteral("replaced"))
+                QVERIFY(connection.execute(
+                    QStringLiteral("insert into 操作员 (rowid, 登陆帐号, 姓名, 密码, 级别) "
+                                   "select 位置, 'x9', '名x9', ?, '岗位操作员' from kept"),
+                    {storedHash()}));
+        }
         connection.close();
     }
     const QList<OperatorRow> before = readOperators(fx);
-    fx.dialogs().answerNext(platform::Answer::Yes);
+    if (!change)
+        fx.dialogs().answerNext(platform::Answer::Yes);
     QVERIFY(click(&window, button));
-    QCOMPARE(fx.dialogs().lastText(), refusal);
     const QList<OperatorRow> after = readOperators(fx);
-    QCOMPARE(after.size(), before.size());
-    for (int i = 0; i < after.size(); ++i) {
-        QCOMPARE(after.at(i).account, before.at(i).account);
-        QCOMPARE(after.at(i).name, before.at(i).name);
-        QCOMPARE(after.at(i).department, before.at(i).department);
+    if (written) {
+        QCOMPARE(fx.dialogs().lastText(), change ? QStringLiteral("数据修改成功!") : QStringLiteral("删除成功!"));
+        QList<OperatorRow> expected = before;
+        for (int i = 0; i < expected.size(); ++i) {
+            if (expected.at(i).account != QStringLiteral("a1"))
+                continue;
+            if (change) {
+                expected[i].name = QStringLiteral("新名");
+                expected[i].department = QStringLiteral("改了");
+            } else {
+                expected.removeAt(i);
+            }
+            break;
+        }
+        QCOMPARE(after.size(), expected.size());
+        for (int i = 0; i < after.size(); ++i) {
+            QCOMPARE(after.at(i).account, expected.at(i).account);
+            QCOMPARE(after.at(i).name, expected.at(i).name);
+            QCOMPARE(after.at(i).department, expected.at(i).department);
+        }
+    } else {
+        QCOMPARE(fx.dialogs().lastText(), appshell::shownRecordChangedMessage());
+        QCOMPARE(after.size(), before.size());
+        for (int i = 0; i < after.size(); ++i) {
+            QCOMPARE(after.at(i).account, before.at(i).account);
+            QCOMPARE(after.at(i).name, before.at(i).name);
+            QCOMPARE(after.at(i).department, before.at(i).department);
+        }
+        // The question is not asked for an account that is not there.
+        QCOMPARE(fx.dialogs().pendingAnswers(), change ? 0 : 1);
     }
-    // The list shows the accounts as stored again.
+    // The list shows the accounts as stored again, and the page is not left
+    // changing an account.
     QCOMPARE(list->topLevelItemCount(), after.size());
+    QCOMPARE(text(&window, QStringLiteral("按钮_操作员_修改")), QStringLiteral("修  改"));
+    QVERIFY(!isEnabled(&window, QStringLiteral("编辑框_操作员_姓名")));
 }
 
 void TestOperators::deleteRefusedOrDeclined_data()
@@ -999,6 +1067,186 @@ void TestOperators::exitClosesTheWindow()
     QVERIFY(click(window, QStringLiteral("按钮_操作员_退出")));
     QCOMPARE(destroyed.count(), 1);
     QTRY_VERIFY(window.isNull());
+}
+
+// Two desks on one program folder, each with its settings window: the first
+// desk's write waits for its question while the second desk acts. Every rule
+// of the write is checked again where it is written.
+namespace {
+
+QTreeWidgetItem *rowOfAccount(QTreeWidget *list, const QString &account)
+{
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        if (list->topLevelItem(i)->text(0) == account)
+            return list->topLevelItem(i);
+    }
+    return nullptr;
+}
+
+// What a desk does on its settings window: "delete a", "demote a", "rename
+// x" (to 老名), "demote a, renamed" (to 老名), "add n1" (named 老名).
+void act(QWidget *window, const QString &action)
+{
+    auto *list = find<QTreeWidget>(window, QStringLiteral("超级列表框_操作员_帐号列表"));
+    const QString account = action.section(QLatin1Char(' '), 1, 1).remove(QLatin1Char(','));
+    if (action.startsWith(QStringLiteral("add"))) {
+        click(window, QStringLiteral("按钮_操作员_添加"));
+        type(window, QStringLiteral("编辑框_操作员_登陆帐号"), account);
+        type(window, QStringLiteral("编辑框_操作员_姓名"), QStringLiteral("老名"));
+        type(window, QStringLiteral("编辑框_操作员_密码"), QStringLiteral("pw"));
+        click(window, QStringLiteral("按钮_操作员_添加"));
+        return;
+    }
+    list->setCurrentItem(rowOfAccount(list, account));
+    if (action.startsWith(QStringLiteral("delete"))) {
+        click(window, QStringLiteral("按钮_操作员_删除"));
+        return;
+    }
+    click(window, QStringLiteral("按钮_操作员_修改"));
+    if (action.contains(QStringLiteral("rename")) || action.contains(QStringLiteral("renamed")))
+        type(window, QStringLiteral("编辑框_操作员_姓名"), QStringLiteral("老名"));
+    if (action.startsWith(QStringLiteral("demote")))
+        click(window, QStringLiteral("单选框_操作员_业务主管"));
+    click(window, QStringLiteral("按钮_操作员_修改"));
+}
+
+// Accounts a and b the only administrators (the setup's one made a station
+// operator), x and y station operators; 老名 holds the mail of a former
+// holder of that name.
+bool seedTwoDesks(const ProgramFolderFixture &fx)
+{
+    platform::DbConnection connection;
+    if (!connection.connect(fx.dataPath(QStringLiteral("system.mdb"))))
+        return false;
+    bool ok = connection.execute(QStringLiteral("update 操作员 set 级别 = '岗位操作员' where 登陆帐号 = ?"), {kAdminAccount});
+    connection.close();
+    const QList<std::pair<const char *, const char *>> accounts = {
+        {"a", "管理员"}, {"b", "管理员"}, {"x", "岗位操作员"}, {"y", "岗位操作员"}};
+    for (const auto &[account, role] : accounts)
+        ok = ok && insertOperator(fx, {QString::fromUtf8(account), QStringLiteral("名") + QString::fromUtf8(account), storedHash(),
+                                       QString::fromUtf8(role), QString(), QString()});
+    return ok && addMail(fx, QStringLiteral("老名"));
+}
+
+int loginableAdministrators(const ProgramFolderFixture &fx)
+{
+    int count = 0;
+    platform::DbConnection connection;
+    platform::RecordSet rs;
+    if (!connection.connect(fx.dataPath(QStringLiteral("system.mdb"))))
+        return -1;
+    rs.bind(&connection);
+    if (rs.open(QStringLiteral("操作员"), platform::OpenTable)) {
+        for (bool ok = rs.first(); ok && !rs.isEof(); ok = rs.next())
+            count += appshell::isLoginableAdministrator(rs.readText(3), !rs.isNull(0), rs.readText(2)) ? 1 : 0;
+    }
+    rs.close();
+    connection.close();
+    return count;
+}
+
+} // namespace
+
+void TestOperators::rulesHoldWhereTheWriteHappens_data()
+{
+    QTest::addColumn<QString>("first");    // the first desk's action, whose question waits
+    QTest::addColumn<QString>("second");   // the second desk's, done meanwhile
+    QTest::addColumn<int>("answers");      // questions answered Yes in all
+    QTest::addColumn<QString>("refusal");  // what the first desk says at last
+    const QString lastDeleted = QStringLiteral("不能删除最后一个管理员帐号!");
+    const QString lastDemoted = QStringLiteral("不能把最后一个管理员帐号改为其他级别!");
+    const QString nameTaken = QStringLiteral("姓名\"老名\"已被另一个操作员帐号使用!请换一个姓名.");
+    QTest::newRow("two administrators delete each other") << "delete b" << "delete a" << 2 << lastDeleted;
+    QTest::newRow("the other administrator demoted meanwhile") << "delete b" << "demote a" << 1 << lastDeleted;
+    QTest::newRow("demoted while the other is deleted") << "demote a, renamed" << "delete b" << 2 << lastDemoted;
+    QTest::newRow("a name taken by a change meanwhile") << "rename x" << "rename y" << 2 << nameTaken;
+    QTest::newRow("a name taken by a new account meanwhile") << "add n1" << "add n2" << 2 << nameTaken;
+}
+
+void TestOperators::rulesHoldWhereTheWriteHappens()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, answers);
+    QFETCH(QString, refusal);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(seedTwoDesks(fx));
+    appshell::SettingsWindow deskA;
+    appshell::SettingsWindow deskB;
+    deskA.show();
+    deskB.show();
+    for (int i = 0; i < answers; ++i)
+        fx.dialogs().answerNext(platform::Answer::Yes);
+    bool secondDone = false;
+    QStringList shownToA;
+    fx.dialogs().whileMessageShown([&](const QString &text) {
+        // The first desk's question is on the screen: the second desk acts
+        // now, through its own window.
+        if (secondDone)
+            return;
+        secondDone = true;
+        shownToA << text;
+        act(&deskB, second);
+    });
+    act(&deskA, first);
+    QVERIFY(secondDone);
+    QCOMPARE(fx.dialogs().pendingAnswers(), 0);
+    QCOMPARE(fx.dialogs().lastText(), refusal);
+
+    const QList<OperatorRow> rows = readOperators(fx);
+    // An administrator who can log in is always left.
+    QCOMPARE(loginableAdministrators(fx), refusal.contains(QStringLiteral("管理员")) ? 1 : 2);
+    int named = 0;
+    for (const OperatorRow &row : rows)
+        named += row.name == QStringLiteral("老名") ? 1 : 0;
+    QVERIFY(named <= 1);
+    // The refused desk still shows what was typed for another try, or (a
+    // delete) the accounts as stored.
+    if (!first.startsWith(QStringLiteral("delete")))
+        QCOMPARE(text(&deskA, QStringLiteral("编辑框_操作员_姓名")), QStringLiteral("老名"));
+}
+
+// The same with the program's own message boxes: the second desk deletes
+// the first desk's administrator (another connection) while the question is
+// on the screen; the first desk's delete is then refused.
+void TestOperators::administratorsDeleteEachOtherWithRealDialogs()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(seedTwoDesks(fx));
+    platform::setDialogService(nullptr);
+    appshell::SettingsWindow window;
+    window.show();
+    auto *list = find<QTreeWidget>(&window, QStringLiteral("超级列表框_操作员_帐号列表"));
+    list->setCurrentItem(rowOfAccount(list, QStringLiteral("b")));
+
+    QStringList boxes;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        boxes << box->text();
+        if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
+            platform::DbConnection other;
+            if (other.connect(fx.dataPath(QStringLiteral("system.mdb")))) {
+                other.execute(QStringLiteral("delete from 操作员 where 登陆帐号 = 'a'"));
+                other.close();
+            }
+            yes->click();
+        } else {
+            box->accept();
+        }
+    });
+    closer.start();
+    QVERIFY(click(&window, QStringLiteral("按钮_操作员_删除")));
+    closer.stop();
+    QCOMPARE(boxes, (QStringList{QStringLiteral("确定要删除操作员帐号\"b\"吗?"), QStringLiteral("不能删除最后一个管理员帐号!")}));
+    QCOMPARE(loginableAdministrators(fx), 1);
+    QVERIFY(rowOfAccount(list, QStringLiteral("b")));
+    QVERIFY(!rowOfAccount(list, QStringLiteral("a")));
 }
 
 QTEST_MAIN(TestOperators)

@@ -110,6 +110,8 @@ private slots:
     void malformedStartValueRefused();
     void counterTableThatCannotBeWritten_data();
     void counterTableThatCannotBeWritten();
+    void staleStartPageSetsNothingBack_data();
+    void staleStartPageSetsNothingBack();
 };
 
 void TestSettings::firstAndSecondOpeningDefaults()
@@ -538,6 +540,63 @@ void TestSettings::counterTableThatCannotBeWritten()
     QVERIFY2(fx.dialogs().lastText().startsWith(message), qPrintable(fx.dialogs().lastText()));
     QCOMPARE(firstRow(fx, QStringLiteral("单号起始值"), 5), startBefore);
     QCOMPARE(firstRow(fx, QStringLiteral("累加单号值"), 4), numbersBefore);
+}
+
+void TestSettings::staleStartPageSetsNothingBack_data()
+{
+    QTest::addColumn<QString>("typed");   // typed into 业务单号 on the stale page; empty: nothing
+    QTest::newRow("saved unchanged") << QString();
+    QTest::newRow("another value changed") << QStringLiteral("YW2900000");
+}
+
+// Two desks on one folder: the first opened its start page before the
+// second saved a new start value. Its save stores nothing and says that
+// another desk changed the values; the page then shows them as stored, and
+// saved unchanged from there it sets nothing back.
+void TestSettings::staleStartPageSetsNothingBack()
+{
+    QFETCH(QString, typed);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(execute(fx, QStringLiteral("update 单号起始值 set 业务单号 = 'YW2700005', 检货号 = 'JH2700005', "
+                                       "发货清单号 = 'FH2700005', 调度单号 = 'DD2700005'")));
+    QVERIFY(execute(fx, QStringLiteral("update 累加单号值 set 业务单号 = 'YW2700009', 检货号 = 'JH2700009', "
+                                       "发货清单号 = 'FH2700009', 调度单号 = 'DD2700009'")));
+    appshell::SettingsWindow stale;
+    stale.show();
+    QCOMPARE(text(&stale, QStringLiteral("编辑框_单号起始值_检货单号")), QStringLiteral("JH2700005"));
+
+    {
+        appshell::SettingsWindow other;
+        other.show();
+        QVERIFY(type(&other, QStringLiteral("编辑框_单号起始值_检货单号"), QStringLiteral("JH2800000")));
+        QVERIFY(click(&other, QStringLiteral("按钮_单号起始值_保存")));
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功.")});
+        fx.dialogs().clear();
+    }
+    QCOMPARE(firstRow(fx, QStringLiteral("累加单号值"), 4).value(1), QStringLiteral("JH2800000"));
+
+    if (!typed.isEmpty())
+        QVERIFY(type(&stale, QStringLiteral("编辑框_单号起始值_业务单号"), typed));
+    QVERIFY(click(&stale, QStringLiteral("按钮_单号起始值_保存")));
+    QCOMPARE(fx.dialogs().messages().size(), 1);
+    QVERIFY2(fx.dialogs().lastText().contains(QStringLiteral("另一处修改")), qPrintable(fx.dialogs().lastText()));
+    const QStringList start = {QStringLiteral("YW2700005"), QStringLiteral("JH2800000"), QStringLiteral("FH2700005"),
+                               QStringLiteral("DD2700005")};
+    const QStringList counters = {QStringLiteral("YW2700009"), QStringLiteral("JH2800000"), QStringLiteral("FH2700009"),
+                                  QStringLiteral("DD2700009")};
+    QCOMPARE(firstRow(fx, QStringLiteral("单号起始值"), 5).mid(1), start);
+    QCOMPARE(firstRow(fx, QStringLiteral("累加单号值"), 4), counters);
+    // Shown as stored now.
+    QCOMPARE(text(&stale, QStringLiteral("编辑框_单号起始值_业务单号")), QStringLiteral("YW2700005"));
+    QCOMPARE(text(&stale, QStringLiteral("编辑框_单号起始值_检货单号")), QStringLiteral("JH2800000"));
+
+    // Saved unchanged from there: nothing is set back.
+    fx.dialogs().clear();
+    QVERIFY(click(&stale, QStringLiteral("按钮_单号起始值_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功.")});
+    QCOMPARE(firstRow(fx, QStringLiteral("单号起始值"), 5).mid(1), start);
+    QCOMPARE(firstRow(fx, QStringLiteral("累加单号值"), 4), counters);
 }
 
 QTEST_MAIN(TestSettings)

@@ -2,12 +2,18 @@
 #include "tst_personnelsupport.h"
 
 #include "backoffice/pay/fixedpaypanel.h"
+#include "backoffice/pay/fixedpaystore.h"
 #include "backoffice/pay/salarypage.h"
 #include "platform/convert.h"
 #include "platform/gbk.h"
 #include "platform/tablecontrol.h"
 
 #include <QFile>
+
+#include <atomic>
+#include <chrono>
+#include <sqlite3.h>
+#include <thread>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -48,6 +54,19 @@ bool insertFixedPay(const QString &name, const QString &department, qint64 base)
          base + 5, base + 6, base + 7, base + 8});
 }
 
+// 别人, then 赵六 twice (stored twice before a name kept one row), and the
+// fixed-pay frame opened over them; null when it could not be opened.
+QWidget *frameOverStoredRows(MainWindow **main)
+{
+    if (!insertFixedPay(QStringLiteral("别人"), QStringLiteral("办公室"), 10)
+        || !insertFixedPay(QStringLiteral("赵六"), QStringLiteral("仓储部"), 1000)
+        || !insertFixedPay(QStringLiteral("赵六"), QStringLiteral("业务部"), 2000))
+        return nullptr;
+    *main = personneltest::openMainWindow();
+    SalaryPage *page = openPage(*main);
+    return page ? openFixedPayFrame(page) : nullptr;
+}
+
 const QStringList kSevenButtons = {
     QStringLiteral("按钮_工资表_保存"), QStringLiteral("按钮_工资表_取消"), QStringLiteral("按钮_工资表_打印工资签发表"),
     QStringLiteral("按钮_工资表_固定工资信息设置"), QStringLiteral("按钮_工资表_姓名"),
@@ -72,7 +91,10 @@ private slots:
     void payDateIsStoredAsTyped();
     void nameButtonCopiesTheFirstFixedRow();
     void fixedFrameLocksThePage();
-    void fixedSaveAppendsEvenForAKnownName();
+    void fixedSaveRefusesAKnownName_data();
+    void fixedSaveRefusesAKnownName();
+    void fixedChangeRefusesAnotherEmployeesName();
+    void fixedSaveSeesAnotherDesksSaveInProgress();
     void fixedLookupAndChangeWriteTheFoundRow();
     void fixedLookupThatFindsNothingChangesNothing();
     void failedFixedChangeIsReported();
@@ -460,9 +482,25 @@ void TestSalary::fixedFrameLocksThePage()
     QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息姓名")), QStringLiteral("留着"));
 }
 
-void TestSalary::fixedSaveAppendsEvenForAKnownName()
+void TestSalary::fixedSaveRefusesAKnownName_data()
 {
+    QTest::addColumn<QString>("before");   // what is stored and shown before the second save
+    QTest::newRow("saved from the frame before") << QStringLiteral("saved");
+    QTest::newRow("its row looked up (修改 shown)") << QStringLiteral("looked up");
+    QTest::newRow("stored twice already") << QStringLiteral("twice");
+}
+
+// One row per employee: a save under a 姓名 that has its row already is
+// refused with a message that says to look the row up and change it; the
+// frame keeps what was typed, and rows stored twice before stay as they are.
+void TestSalary::fixedSaveRefusesAKnownName()
+{
+    QFETCH(QString, before);
     ProgramFolderFixture fx;
+    if (before == QStringLiteral("twice")) {
+        QVERIFY(insertFixedPay(QStringLiteral("赵六"), QStringLiteral("仓储部"), 1000));
+        QVERIFY(insertFixedPay(QStringLiteral("赵六"), QStringLiteral("业务部"), 2000));
+    }
     MainWindow *main = personneltest::openMainWindow();
     SalaryPage *page = openPage(main);
     QVERIFY(page);
@@ -471,48 +509,129 @@ void TestSalary::fixedSaveAppendsEvenForAKnownName()
 
     QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息保存")));
     QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("姓名不能为空!")});
-    QCOMPARE(personneltest::count(QStringLiteral("工资固定信息")), 0);
+    fx.dialogs().clear();
 
     const QStringList amounts = {QStringLiteral("标准工资"), QStringLiteral("浮动工资"), QStringLiteral("奖金"),
                                  QStringLiteral("职务补贴"), QStringLiteral("交通补贴"), QStringLiteral("住房补贴"),
                                  QStringLiteral("误餐补贴"), QStringLiteral("岗位压金"), QStringLiteral("工作服压金")};
-    for (int round = 0; round < 2; ++round) {
+    auto fill = [&](int round) {
         QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息姓名"), QStringLiteral("赵六")));
         QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息部门"), QStringLiteral("仓储部")));
         QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息职务"), QStringLiteral("保管")));
         for (int i = 0; i < amounts.size(); ++i)
             QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息") + amounts.at(i),
                          QString::number((round + 1) * 100 + i)));
+    };
+    if (before == QStringLiteral("saved")) {
+        fill(0);
         QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息保存")));
-        QCOMPARE(fx.dialogs().lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
         QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息姓名")), QString());
-        QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息标准工资")), QString());
         QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息部门")), QStringLiteral("仓储部"));
-        QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息职务")), QStringLiteral("保管"));
+        fx.dialogs().clear();
+    } else if (before == QStringLiteral("looked up")) {
+        QVERIFY(insertFixedPay(QStringLiteral("赵六"), QStringLiteral("仓储部"), 1000));
+        QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息姓名"), QStringLiteral("赵六")));
+        QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息姓名")));
+        QVERIFY(find<QWidget>(frame, QStringLiteral("按钮_工资表_固定信息修改"))->isVisible());
     }
     const QList<QVariantList> stored =
         personneltest::rows(QStringLiteral("select * from 工资固定信息 order by rowid"));
-    QCOMPARE(stored.size(), 2);
-    QCOMPARE(stored.at(1).value(0).toString(), QStringLiteral("赵六"));
+    fill(1);
+    QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息保存")));
+    const QString refusal = backoffice::fixedPayNameTakenMessage(QStringLiteral("赵六"));
+    QVERIFY(refusal.contains(QStringLiteral("修改")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{refusal});
+    QCOMPARE(personneltest::rows(QStringLiteral("select * from 工资固定信息 order by rowid")), stored);
+    // The frame keeps its contents.
+    QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息姓名")), QStringLiteral("赵六"));
     for (int i = 0; i < amounts.size(); ++i)
-        QCOMPARE(stored.at(1).value(3 + i).toLongLong(), qint64(200 + i));
+        QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息") + amounts.at(i)), QString::number(200 + i));
+    QCOMPARE(find<QWidget>(frame, QStringLiteral("按钮_工资表_固定信息修改"))->isVisible(),
+             before == QStringLiteral("looked up"));
+    QVERIFY(!main->数据库连接_主界面.isConnected());
+}
 
-    // The lookup keeps finding the first row.
+// A change that gives the row found the 姓名 of another row is refused as
+// well; a change under the row's own 姓名 goes through even when that name
+// was stored twice before.
+void TestSalary::fixedChangeRefusesAnotherEmployeesName()
+{
+    ProgramFolderFixture fx;
+    MainWindow *main = nullptr;
+    QWidget *frame = frameOverStoredRows(&main);
+    QVERIFY(frame);
+    const QList<QVariantList> original =
+        personneltest::rows(QStringLiteral("select * from 工资固定信息 order by rowid"));
+
+    QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息姓名"), QStringLiteral("别人")));
+    QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息姓名")));
+    QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息姓名"), QStringLiteral("赵六")));
+    QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息修改")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{backoffice::fixedPayNameTakenMessage(QStringLiteral("赵六"))});
+    QCOMPARE(personneltest::rows(QStringLiteral("select * from 工资固定信息 order by rowid")), original);
+    fx.dialogs().clear();
+
     QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息姓名"), QStringLiteral("赵六")));
     QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息姓名")));
-    QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息标准工资")), QStringLiteral("100"));
+    QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息奖金"), QStringLiteral("77")));
+    QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息修改")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改成功!")});
+    const QList<QVariantList> stored =
+        personneltest::rows(QStringLiteral("select 姓名, 奖金 from 工资固定信息 order by rowid"));
+    QCOMPARE(stored.size(), 3);
+    QCOMPARE(stored.at(1), (QVariantList{QStringLiteral("赵六"), qint64(77)}));
+    QCOMPARE(stored.at(2), (QVariantList{QStringLiteral("赵六"), qint64(2002)}));
+}
+
+// Another desk's save of the same 姓名 is under way (its write transaction
+// holds the file) when this desk saves: the save waits for it and then
+// refuses the name, instead of adding a second row.
+void TestSalary::fixedSaveSeesAnotherDesksSaveInProgress()
+{
+    ProgramFolderFixture fx;
+    MainWindow *main = personneltest::openMainWindow();
+    SalaryPage *page = openPage(main);
+    QVERIFY(page);
+    QWidget *frame = openFixedPayFrame(page);
+    QVERIFY(frame);
+    QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息姓名"), QStringLiteral("赵六")));
+    QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息奖金"), QStringLiteral("5")));
+
+    std::atomic<int> state{0};   // 1 holding, -1 failed
+    const QByteArray path = QFile::encodeName(fx.dataPath(QStringLiteral("rzhq.mdb")));
+    std::thread otherDesk([&] {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
+            || sqlite3_exec(db, "begin immediate", nullptr, nullptr, nullptr) != SQLITE_OK
+            || sqlite3_exec(db, "insert into 工资固定信息 (姓名, 奖金) values ('赵六', 9)", nullptr, nullptr, nullptr)
+                != SQLITE_OK) {
+            sqlite3_close(db);
+            state = -1;
+            return;
+        }
+        state = 1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    });
+    while (state == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool held = state == 1;
+    QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息保存")));
+    otherDesk.join();
+    QVERIFY(held);
+    QCOMPARE(fx.dialogs().messages(), QStringList{backoffice::fixedPayNameTakenMessage(QStringLiteral("赵六"))});
+    QCOMPARE(personneltest::rows(QStringLiteral("select 姓名, 奖金 from 工资固定信息")),
+             (QList<QVariantList>{{QStringLiteral("赵六"), qint64(9)}}));
+    QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息奖金")), QStringLiteral("5"));
 }
 
 void TestSalary::fixedLookupAndChangeWriteTheFoundRow()
 {
     ProgramFolderFixture fx;
-    QVERIFY(insertFixedPay(QStringLiteral("别人"), QStringLiteral("办公室"), 10));
-    QVERIFY(insertFixedPay(QStringLiteral("赵六"), QStringLiteral("仓储部"), 1000));
-    QVERIFY(insertFixedPay(QStringLiteral("赵六"), QStringLiteral("业务部"), 2000));
-    MainWindow *main = personneltest::openMainWindow();
-    SalaryPage *page = openPage(main);
-    QVERIFY(page);
-    QWidget *frame = openFixedPayFrame(page);
+    MainWindow *main = nullptr;
+    QWidget *frame = frameOverStoredRows(&main);
     QVERIFY(frame);
 
     QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息姓名"), QStringLiteral("赵六")));
@@ -568,7 +687,7 @@ void TestSalary::fixedLookupThatFindsNothingChangesNothing()
     // What the found row filled is emptied with it.
     QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息部门")), QString());
     QCOMPARE(text(frame, QStringLiteral("编辑框_工资表_固定信息标准工资")), QString());
-    QCOMPARE(appshell::state().FixedPayRecordPosition, qint64(0));
+    QVERIFY(!appshell::state().FixedPayRecordPosition.isKnown());
     QCOMPARE(personneltest::rows(QStringLiteral("select 姓名 from 工资固定信息")).value(0).value(0).toString(),
              QStringLiteral("赵六"));
 }
@@ -626,8 +745,9 @@ void TestSalary::fixedChangeNeedsTheFoundEmployee()
         QVERIFY(changeButton->isVisible());
     }
     if (before == QStringLiteral("save")) {
-        // The found boxes saved as a new row: the boxes are emptied and
-        // belong to no row any more.
+        // The found boxes saved as a new employee's row: the boxes are
+        // emptied and belong to no row any more.
+        QVERIFY(type(frame, QStringLiteral("编辑框_工资表_固定信息姓名"), QStringLiteral("赵七")));
         QVERIFY(click(frame, QStringLiteral("按钮_工资表_固定信息保存")));
         QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
         QVERIFY(!changeButton->isVisible());
@@ -643,7 +763,7 @@ void TestSalary::fixedChangeNeedsTheFoundEmployee()
         QCOMPARE(openPage(main), page);
         QCOMPARE(openFixedPayFrame(page), frame);
         QVERIFY(!changeButton->isVisible());
-        QCOMPARE(appshell::state().FixedPayRecordPosition, qint64(0));
+        QVERIFY(!appshell::state().FixedPayRecordPosition.isKnown());
         for (const QString &column : {QStringLiteral("姓名"), QStringLiteral("部门"), QStringLiteral("标准工资"),
                                       QStringLiteral("工作服压金")})
             QVERIFY2(text(frame, QStringLiteral("编辑框_工资表_固定信息") + column).isEmpty(), qPrintable(column));

@@ -428,6 +428,9 @@ void TestPersonnel::choosingAGoneRowEmptiesTheForm()
         selectRow(page, shownBefore);
     QVERIFY(personneltest::execute(QStringLiteral("delete from 职员表 where 姓名 = ?"), {QStringLiteral("钱六")}));
     selectRow(page, 1);
+    QCOMPARE(appshell::state().ShownEmployeeRow, -1);
+    // The page says so and lists anew once the choosing is done.
+    QTRY_COMPARE(fx.dialogs().messages(), QStringList{appshell::shownRecordChangedMessage()});
 
     QCOMPARE(appshell::state().ShownEmployeeRow, -1);
     for (const char *box : {"编辑框_职员信息_姓名", "编辑框_职员信息_所属部门", "编辑框_职员信息_当前职务",

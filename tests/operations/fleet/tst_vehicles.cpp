@@ -102,6 +102,7 @@ private slots:
     void modifyFailure();
     void failedChangeStoresNoNewVehicle_data();
     void failedChangeStoresNoNewVehicle();
+    void modifyOfVanishedVehicleWritesNothing_data();
     void modifyOfVanishedVehicleWritesNothing();
     void contactEditFollowsOwnership_data();
     void contactEditFollowsOwnership();
@@ -333,7 +334,7 @@ void TestVehicles::queryFillsFormAndLocksFields()
     QCOMPARE(text(w, QStringLiteral("编辑框_车辆管理_大修次数")), QStringLiteral("2"));
     QCOMPARE(text(w, QStringLiteral("编辑框_车辆管理_备注")), QStringLiteral("备注京A2"));
 
-    QCOMPARE(appshell::state().FoundVehiclePosition, rows(kTable).at(1).value("#position").toLongLong());
+    QCOMPARE(appshell::state().FoundVehiclePosition.position(), rows(kTable).at(1).value("#position").toLongLong());
     QCOMPARE(text(w, QStringLiteral("按钮_车辆管理_查询")), QStringLiteral("修  改"));
     QVERIFY(!isEnabled(w, QStringLiteral("按钮_车辆管理_录入保存")));
     for (const char *locked : {"编辑框_车辆管理_车型", "编辑框_车辆管理_发动机号", "编辑框_车辆管理_底盘号",
@@ -423,7 +424,7 @@ void TestVehicles::queryByContactShowsFirstInTableOrder()
     type(w, QStringLiteral("编辑框_车辆管理_按外部车辆联系人"), QStringLiteral("赵六"));
     QVERIFY(click(w, QStringLiteral("按钮_车辆管理_查询")));
     QCOMPARE(text(w, QStringLiteral("编辑框_车辆管理_车牌号")), QStringLiteral("京A2"));
-    QCOMPARE(appshell::state().FoundVehiclePosition, rows(kTable).at(1).value("#position").toLongLong());
+    QCOMPARE(appshell::state().FoundVehiclePosition.position(), rows(kTable).at(1).value("#position").toLongLong());
 }
 
 void TestVehicles::queryWithoutMatchStaysSearching()
@@ -557,7 +558,8 @@ void TestVehicles::failedChangeStoresNoNewVehicle_data()
 
 // A change that fails leaves the page with the vehicle shown: neither the
 // save nor a second try stores it as a new vehicle, whatever plate the form
-// holds now.
+// holds now. A vehicle gone meanwhile is not changed at all: the page says
+// so and, finding it no more, is back to searching with an empty form.
 void TestVehicles::failedChangeStoresNoNewVehicle()
 {
     QFETCH(QString, breakage);
@@ -565,7 +567,8 @@ void TestVehicles::failedChangeStoresNoNewVehicle()
     QVERIFY(fx.isValid());
     QWidget *w = nullptr;
     FLEET_CHECK(openOnFound(w, {QStringLiteral("京A1"), QStringLiteral("京A2")}, QStringLiteral("京A2")));
-    if (breakage == QStringLiteral("refused"))
+    const bool refused = breakage == QStringLiteral("refused");
+    if (refused)
         QVERIFY(execute(QStringLiteral("create trigger refuse_change before update on 车辆信息 "
                                        "begin select raise(abort, 'refused'); end")));
     else
@@ -573,43 +576,86 @@ void TestVehicles::failedChangeStoresNoNewVehicle()
     const int stored = rows(kTable).size();
     type(w, QStringLiteral("编辑框_车辆管理_车牌号"), QStringLiteral("京B2"));
     QVERIFY(click(w, QStringLiteral("按钮_车辆管理_查询")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改失败!")});
+    QCOMPARE(fx.dialogs().messages(),
+             QStringList{refused ? QStringLiteral("修改失败!") : appshell::shownRecordChangedMessage()});
     fx.dialogs().clear();
-    if (breakage == QStringLiteral("refused"))
+    if (refused)
         QVERIFY(execute(QStringLiteral("drop trigger refuse_change")));
 
-    // The save stores nothing: the page still changes the vehicle shown.
-    click(w, QStringLiteral("按钮_车辆管理_录入保存"));
-    QCOMPARE(rows(kTable).size(), stored);
-    QCOMPARE(text(w, QStringLiteral("按钮_车辆管理_查询")), QStringLiteral("修  改"));
-    QCOMPARE(text(w, QStringLiteral("编辑框_车辆管理_车牌号")), QStringLiteral("京B2"));
+    if (refused) {
+        // The save stores nothing: the page still changes the vehicle shown.
+        click(w, QStringLiteral("按钮_车辆管理_录入保存"));
+        QCOMPARE(rows(kTable).size(), stored);
+        QCOMPARE(text(w, QStringLiteral("按钮_车辆管理_查询")), QStringLiteral("修  改"));
+        QCOMPARE(text(w, QStringLiteral("编辑框_车辆管理_车牌号")), QStringLiteral("京B2"));
 
-    // The change tried again writes the vehicle's own row, or nothing.
-    QVERIFY(click(w, QStringLiteral("按钮_车辆管理_查询")));
-    const QList<QVariantMap> after = rows(kTable);
-    QCOMPARE(after.size(), stored);
-    if (breakage == QStringLiteral("refused")) {
+        // The change tried again writes the vehicle's own row.
+        QVERIFY(click(w, QStringLiteral("按钮_车辆管理_查询")));
         QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改成功!")});
+        const QList<QVariantMap> after = rows(kTable);
+        QCOMPARE(after.size(), stored);
         QCOMPARE(after.at(1).value(QStringLiteral("车牌号")).toString(), QStringLiteral("京B2"));
         QCOMPARE(after.at(1).value(QStringLiteral("发动机号")).toString(), QStringLiteral("E-京A2"));
     } else {
-        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改失败!")});
+        // Nothing of the vanished vehicle stays to be stored as a new one.
+        QCOMPARE(text(w, QStringLiteral("按钮_车辆管理_查询")), QStringLiteral("查  询"));
+        QVERIFY(isEnabled(w, QStringLiteral("按钮_车辆管理_录入保存")));
+        QCOMPARE(text(w, QStringLiteral("编辑框_车辆管理_车牌号")), QString());
+        QCOMPARE(text(w, QStringLiteral("编辑框_车辆管理_发动机号")), QString());
+        QCOMPARE(rows(kTable).size(), stored);
     }
-    QCOMPARE(after.at(0).value(QStringLiteral("车牌号")).toString(), QStringLiteral("京A1"));
+    QCOMPARE(rows(kTable).at(0).value(QStringLiteral("车牌号")).toString(), QStringLiteral("京A1"));
 }
 
+void TestVehicles::modifyOfVanishedVehicleWritesNothing_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("shownAfter");   // the plate the form shows afterwards; empty: none
+    QTest::newRow("deleted") << QStringLiteral("deleted") << QString();
+    QTest::newRow("deleted, its place taken by another") << QStringLiteral("replaced") << QString();
+    QTest::newRow("changed by another desk") << QStringLiteral("changed") << QStringLiteral("浙C7");
+}
+
+// The vehicle shown is gone, its place went to another vehicle, or another
+// desk changed it: the change writes nothing, says so and shows the vehicle
+// as it is now (or nothing, when the search finds it no more).
 void TestVehicles::modifyOfVanishedVehicleWritesNothing()
 {
+    QFETCH(QString, fault);
+    QFETCH(QString, shownAfter);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QWidget *w = nullptr;
-    FLEET_CHECK(openOnFound(w, {QStringLiteral("京A1"), QStringLiteral("京A2")}, QStringLiteral("京A2")));
-    QVERIFY(execute(QStringLiteral("delete from 车辆信息 where 车牌号 = ?"), {QStringLiteral("京A2")}));
+    FLEET_CHECK(openOnFound(w, {QStringLiteral("浙C5"), QStringLiteral("浙C7")}, QStringLiteral("浙C7")));
+    const qint64 shown = appshell::state().FoundVehiclePosition.position();
+    if (fault == QStringLiteral("changed")) {
+        QVERIFY(execute(QStringLiteral("update 车辆信息 set 备注 = ? where rowid = ?"), {QStringLiteral("另一处改的"), shown}));
+    } else {
+        QVERIFY(execute(QStringLiteral("delete from 车辆信息 where rowid = ?"), {shown}));
+        if (fault == QStringLiteral("replaced")) {
+            // The next vehicle added takes the deleted last position.
+            QVERIFY(insert(kTable, vehicle(QStringLiteral("苏E12345"))));
+            QCOMPARE(rows(kTable).last().value(QStringLiteral("#position")).toLongLong(), shown);
+        }
+    }
     const QList<QVariantMap> before = rows(kTable);
     type(w, QStringLiteral("编辑框_车辆管理_备注"), QStringLiteral("改过"));
     QVERIFY(click(w, QStringLiteral("按钮_车辆管理_查询")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改失败!")});
+    QCOMPARE(fx.dialogs().messages(), QStringList{appshell::shownRecordChangedMessage()});
     QCOMPARE(rows(kTable), before);
+    // Never stuck in the change mode of a vehicle that is not there.
+    QCOMPARE(text(w, QStringLiteral("编辑框_车辆管理_车牌号")), shownAfter);
+    QCOMPARE(text(w, QStringLiteral("按钮_车辆管理_查询")),
+             shownAfter.isEmpty() ? QStringLiteral("查  询") : QStringLiteral("修  改"));
+    if (!shownAfter.isEmpty()) {
+        // Shown as stored now; a change from there goes through.
+        QCOMPARE(text(w, QStringLiteral("编辑框_车辆管理_备注")), QStringLiteral("另一处改的"));
+        fx.dialogs().clear();
+        type(w, QStringLiteral("编辑框_车辆管理_备注"), QStringLiteral("改过"));
+        QVERIFY(click(w, QStringLiteral("按钮_车辆管理_查询")));
+        QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("修改成功!")});
+        QCOMPARE(rows(kTable).at(1).value(QStringLiteral("备注")).toString(), QStringLiteral("改过"));
+    }
 }
 
 void TestVehicles::contactEditFollowsOwnership_data()

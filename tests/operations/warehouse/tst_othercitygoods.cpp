@@ -618,14 +618,18 @@ void TestOtherCityGoods::queryWalkReportsProgress()
         QDateTime(QDate(2026, 4, 1), QTime(0, 0)), QDateTime(QDate(2026, 5, 1), QTime(0, 0)), true);
     QList<QPair<int, int>> told;
     platform::TextRows rows;
-    operations::listOtherCityGoods(connection, recordSet, filter, &rows, [&](int done, int total) {
+    appshell::ShownRecordList listed;
+    operations::listOtherCityGoods(connection, recordSet, filter, &rows, &listed, [&](int done, int total) {
         told.append({done, total});
         return done != stopAt;
     });
     QStringList names;
+    QCOMPARE(listed.size(), rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row) {
         names << rows.cell(row, 0);
-        QCOMPARE(rows.position(row), qint64(row + 1));
+        // Each row names its record: its position and what the list read.
+        QCOMPARE(rows.position(row), listed.forRow(row).position());
+        QCOMPARE(listed.forRow(row).text(QStringLiteral("品名")), rows.cell(row, 0));
     }
     QCOMPARE(names, found);
     QCOMPARE(rows.columnCount(), 7);
