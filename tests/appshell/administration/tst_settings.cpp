@@ -5,6 +5,7 @@
 #include "appshell/administration/settingswindow.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
+#include "platform/programfolder.h"
 #include "platform/recordset.h"
 #include "testsupport.h"
 
@@ -92,6 +93,7 @@ class TestSettings : public QObject {
 
 private slots:
     void firstAndSecondOpeningDefaults();
+    void programFolderGbkCannotHoldIsNotWritten();
     void emptiedBackupFolderIsWrittenAgain();
     void userTableFolderSurvives();
     void loadsEveryKey();
@@ -136,6 +138,45 @@ void TestSettings::firstAndSecondOpeningDefaults()
         QCOMPARE(text(&window, QStringLiteral("编辑框_业务_表格路径")), tableFolder);
         QCOMPARE(readKey(fx, "数据库备份路径", "路径"), backupFolder);
     }
+}
+
+// The two defaults hold the program's folder: a folder that GBK cannot
+// hold is named with its character, and program.ini keeps its content.
+void TestSettings::programFolderGbkCannotHoldIsNotWritten()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QTemporaryDir elsewhere;
+    const QString program = elsewhere.filePath(QStringLiteral("Straße"));
+    QVERIFY(copyFolder(fx.folder(), program));
+    platform::setProgramFolder(program);
+    const QString programIni = program + QStringLiteral("/program.ini");
+    QVERIFY(platform::writeIni(programIni, QStringLiteral("数据库备份路径"), QStringLiteral("路径"), QString()));
+    const QByteArray before = fileBytes(programIni);
+    {
+        appshell::SettingsWindow window;
+        QCOMPARE(fx.dialogs().messages(),
+                 QStringList{QStringLiteral("默认的数据库备份路径\"%1/dbbak/\"中的字符\"ß\"无法写入配置文件"
+                                            "program.ini,没有保存.")
+                                 .arg(program)});
+        QCOMPARE(text(&window, QStringLiteral("编辑框_数据备份_备份路径")), QString());
+    }
+    QCOMPARE(fileBytes(programIni), before);
+    // With the backup folder set, the table folder's default.
+    fx.dialogs().clear();
+    QVERIFY(platform::writeIni(programIni, QStringLiteral("数据库备份路径"), QStringLiteral("路径"),
+                               QStringLiteral("/备份/")));
+    QVERIFY(platform::writeIni(programIni, QStringLiteral("发货清单项目"), QStringLiteral("表格路径"), QString()));
+    const QByteArray withBackupFolder = fileBytes(programIni);
+    {
+        appshell::SettingsWindow window;
+        QCOMPARE(fx.dialogs().messages(),
+                 QStringList{QStringLiteral("默认的表格路径\"%1/grd_fhqd/\"中的字符\"ß\"无法写入配置文件"
+                                            "program.ini,没有保存.")
+                                 .arg(program)});
+    }
+    QCOMPARE(fileBytes(programIni), withBackupFolder);
+    platform::setProgramFolder(fx.folder());
 }
 
 void TestSettings::emptiedBackupFolderIsWrittenAgain()
