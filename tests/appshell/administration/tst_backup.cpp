@@ -13,6 +13,7 @@
 #include "platform/recordset.h"
 #include "databaselock.h"
 #include "passwordhashes.h"
+#include "tinydisk.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -370,6 +371,8 @@ private slots:
     void backupPathGbkCannotHoldIsRefused();
     void restoreRefusesMalformedAdministratorHash_data();
     void restoreRefusesMalformedAdministratorHash();
+    void backupToFullDiskSaysSo_data();
+    void backupToFullDiskSaysSo();
 };
 
 void TestBackup::backupAndRestoreAllSeven()
@@ -1210,6 +1213,36 @@ void TestBackup::restoreRefusesMalformedAdministratorHash()
     QVERIFY(writeZip(store.filePath(QStringLiteral("bad.bak")), {{QStringLiteral("system.mdb"), system}}));
     restoreIsRefused(fx, store.path(),
                      QStringLiteral("备份恢复失败!备份文件中的\"system.mdb\"中没有可以登陆的管理员帐号"));
+}
+
+void TestBackup::backupToFullDiskSaysSo_data()
+{
+    QTest::addColumn<QString>("fullFolder");
+    QTest::newRow("working folder") << QStringLiteral("dbbak_temp");
+    QTest::newRow("backup folder") << QStringLiteral("dbbak");
+}
+
+// A backup that runs out of disk space says so in Chinese, writes no
+// archive and keeps the previous record.
+void TestBackup::backupToFullDiskSaysSo()
+{
+    QFETCH(QString, fullFolder);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(growMainDatabase(fx, 2));
+    const QByteArray record = readFile(fx.path(QStringLiteral("dbbak.ini")));
+    QVERIFY(QDir().mkpath(fx.path(fullFolder)));
+    TinyDisk disk(512 * 1024);
+    if (!disk.isMounted())
+        QSKIP("no small disk can be mounted here");
+    QVERIFY(QDir().rmdir(fx.path(fullFolder)));
+    QVERIFY(QFile::link(disk.path(), fx.path(fullFolder)));
+    QCOMPARE(appshell::BackupDatabases(kFiles, fx.folder() + QStringLiteral("/dbbak/")), 0);
+    QVERIFY2(fx.dialogs().lastText().startsWith(QStringLiteral("数据库备份失败!")), qPrintable(fx.dialogs().lastText()));
+    QVERIFY2(fx.dialogs().lastText().contains(QStringLiteral("磁盘空间不足")), qPrintable(fx.dialogs().lastText()));
+    QCOMPARE(readFile(fx.path(QStringLiteral("dbbak.ini"))), record);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QFile::remove(fx.path(fullFolder));
 }
 
 QTEST_MAIN(TestBackup)
