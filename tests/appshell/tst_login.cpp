@@ -6,8 +6,8 @@
 #include "appshell/loginwindow.h"
 #include "appshell/mainwindow.h"
 #include "platform/programend.h"
-#include "platform/programfolder.h"
 #include "databaselock.h"
+#include "programfoldercopy.h"
 #include "testsupport.h"
 
 #include <QBitmap>
@@ -383,10 +383,9 @@ void TestLogin::programFolderGbkCannotHoldIsTold()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QTemporaryDir elsewhere;
-    const QString program = elsewhere.filePath(QStringLiteral("Straße"));
-    QVERIFY(copyFolder(fx.folder(), program));
-    platform::setProgramFolder(program);
+    const ProgramFolderCopy copy(fx, QStringLiteral("Straße"));
+    QVERIFY(copy.isValid());
+    const QString program = copy.folder();
     QPointer<appshell::LoginWindow> login = openLogin();
     QCOMPARE(fx.dialogs().messages(),
              QStringList{QStringLiteral("程序文件夹\"%1\"中的字符\"ß\"无法写入配置文件,默认的数据库备份路径和"
@@ -397,7 +396,6 @@ void TestLogin::programFolderGbkCannotHoldIsTold()
     QVERIFY(attempt(login, kAdminAccount, kAdminPassword));
     QCOMPARE(fx.dialogs().count(), 1);
     QVERIFY(appshell::MainWindow::instance());
-    platform::setProgramFolder(fx.folder());
 }
 
 QTEST_MAIN(TestLogin)

@@ -9,10 +9,10 @@
 #include "platform/gbk.h"
 #include "platform/inifile.h"
 #include "platform/passwordhash.h"
-#include "platform/programfolder.h"
 #include "platform/recordset.h"
 #include "databaselock.h"
 #include "passwordhashes.h"
+#include "programfoldercopy.h"
 #include "tinydisk.h"
 #include "testsupport.h"
 
@@ -1165,12 +1165,12 @@ void TestBackup::backupPathGbkCannotHoldIsRefused()
     const QString good = elsewhere.filePath(QStringLiteral("good/"));
     QVERIFY(QDir().mkpath(good));
     QCOMPARE(appshell::BackupDatabases(kFiles, good), 1);
-    QString program = fx.folder();
+    std::unique_ptr<ProgramFolderCopy> copy;
     if (!programFolder.isEmpty()) {
-        program = elsewhere.filePath(programFolder);
-        QVERIFY(copyFolder(fx.folder(), program));
-        platform::setProgramFolder(program);
+        copy = std::make_unique<ProgramFolderCopy>(fx, programFolder);
+        QVERIFY(copy->isValid());
     }
+    const QString program = copy ? copy->folder() : fx.folder();
     const QString ini = program + QStringLiteral("/dbbak.ini");
     const QByteArray record = readFile(ini);
     QVERIFY(!record.isEmpty());
@@ -1189,7 +1189,6 @@ void TestBackup::backupPathGbkCannotHoldIsRefused()
     // The last good backup is still the one the restore finds.
     fx.dialogs().answerNext(platform::Answer::Yes);
     QCOMPARE(appshell::RestoreDatabases(), 1);
-    platform::setProgramFolder(fx.folder());
 }
 
 void TestBackup::restoreRefusesMalformedAdministratorHash_data()

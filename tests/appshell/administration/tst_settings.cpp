@@ -5,8 +5,8 @@
 #include "appshell/administration/settingswindow.h"
 #include "platform/gbk.h"
 #include "platform/inifile.h"
-#include "platform/programfolder.h"
 #include "platform/recordset.h"
+#include "programfoldercopy.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -93,6 +93,7 @@ class TestSettings : public QObject {
 
 private slots:
     void firstAndSecondOpeningDefaults();
+    void programFolderGbkCannotHoldIsNotWritten_data();
     void programFolderGbkCannotHoldIsNotWritten();
     void emptiedBackupFolderIsWrittenAgain();
     void userTableFolderSurvives();
@@ -140,43 +141,38 @@ void TestSettings::firstAndSecondOpeningDefaults()
     }
 }
 
+void TestSettings::programFolderGbkCannotHoldIsNotWritten_data()
+{
+    QTest::addColumn<QString>("backupFolder");   // stored before the opening
+    QTest::addColumn<QString>("expected");       // %1 the program folder
+    QTest::newRow("backup folder") << QString()
+                                   << QStringLiteral("默认的数据库备份路径\"%1/dbbak/\"中的字符\"ß\"无法写入配置文件"
+                                                     "program.ini,没有保存.");
+    QTest::newRow("table folder") << QStringLiteral("/备份/")
+                                  << QStringLiteral("默认的表格路径\"%1/grd_fhqd/\"中的字符\"ß\"无法写入配置文件"
+                                                    "program.ini,没有保存.");
+}
+
 // The two defaults hold the program's folder: a folder that GBK cannot
 // hold is named with its character, and program.ini keeps its content.
 void TestSettings::programFolderGbkCannotHoldIsNotWritten()
 {
+    QFETCH(QString, backupFolder);
+    QFETCH(QString, expected);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QTemporaryDir elsewhere;
-    const QString program = elsewhere.filePath(QStringLiteral("Straße"));
-    QVERIFY(copyFolder(fx.folder(), program));
-    platform::setProgramFolder(program);
-    const QString programIni = program + QStringLiteral("/program.ini");
-    QVERIFY(platform::writeIni(programIni, QStringLiteral("数据库备份路径"), QStringLiteral("路径"), QString()));
+    const ProgramFolderCopy copy(fx, QStringLiteral("Straße"));
+    QVERIFY(copy.isValid());
+    const QString programIni = copy.path(QStringLiteral("program.ini"));
+    QVERIFY(platform::writeIni(programIni, QStringLiteral("数据库备份路径"), QStringLiteral("路径"), backupFolder));
+    QVERIFY(platform::writeIni(programIni, QStringLiteral("发货清单项目"), QStringLiteral("表格路径"), QString()));
     const QByteArray before = fileBytes(programIni);
     {
         appshell::SettingsWindow window;
-        QCOMPARE(fx.dialogs().messages(),
-                 QStringList{QStringLiteral("默认的数据库备份路径\"%1/dbbak/\"中的字符\"ß\"无法写入配置文件"
-                                            "program.ini,没有保存.")
-                                 .arg(program)});
-        QCOMPARE(text(&window, QStringLiteral("编辑框_数据备份_备份路径")), QString());
+        QCOMPARE(fx.dialogs().messages(), QStringList{expected.arg(copy.folder())});
+        QCOMPARE(text(&window, QStringLiteral("编辑框_数据备份_备份路径")), backupFolder);
     }
     QCOMPARE(fileBytes(programIni), before);
-    // With the backup folder set, the table folder's default.
-    fx.dialogs().clear();
-    QVERIFY(platform::writeIni(programIni, QStringLiteral("数据库备份路径"), QStringLiteral("路径"),
-                               QStringLiteral("/备份/")));
-    QVERIFY(platform::writeIni(programIni, QStringLiteral("发货清单项目"), QStringLiteral("表格路径"), QString()));
-    const QByteArray withBackupFolder = fileBytes(programIni);
-    {
-        appshell::SettingsWindow window;
-        QCOMPARE(fx.dialogs().messages(),
-                 QStringList{QStringLiteral("默认的表格路径\"%1/grd_fhqd/\"中的字符\"ß\"无法写入配置文件"
-                                            "program.ini,没有保存.")
-                                 .arg(program)});
-    }
-    QCOMPARE(fileBytes(programIni), withBackupFolder);
-    platform::setProgramFolder(fx.folder());
 }
 
 void TestSettings::emptiedBackupFolderIsWrittenAgain()
