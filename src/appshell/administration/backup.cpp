@@ -109,6 +109,17 @@ qint64 declaredBytes(const QList<platform::ArchiveEntry> &entries)
     return total;
 }
 
+// A restore that a kill ended while this copy of the program ran on is
+// taken up before a backup or restore starts, and the user told; false when
+// data/ is no whole set (nothing may be backed up or restored then).
+bool takeUpInterruptedWork()
+{
+    const LeftoverReport leftovers = takeUpLeftovers();
+    if (!leftovers.message.isEmpty())
+        platform::showMessage(leftovers.message);
+    return leftovers.whole;
+}
+
 void removeWorkingFolder()
 {
     QDir folder(backupWorkingFolder());
@@ -348,6 +359,8 @@ int BackupDatabases(const QStringList &fileNames, const QString &backupFolderTex
         platform::showMessage(QStringLiteral("数据库备份失败!") + kOtherWorkRunning);
         return 0;
     }
+    if (!takeUpInterruptedWork())
+        return 0;
     const QString archiveName = backupArchiveName(platform::today());
     const QString archivePath = backupFolderText + archiveName;
 
@@ -378,9 +391,8 @@ int BackupDatabases(const QStringList &fileNames, const QString &backupFolderTex
 
     // A working folder left over from an interrupted backup would slip its
     // files into this archive: start from an empty one. Partial archives of
-    // interrupted backups go too.
+    // interrupted backups in this backup's folder go too.
     removeWorkingFolder();
-    removePartialArchives(archiveFolderOf(defaultBackupFolder()));
     removePartialArchives(archiveFolderOf(backupFolderText));
     const QString work = backupWorkingFolder();
     if (!QDir().mkpath(work)) {
@@ -519,6 +531,8 @@ int RestoreDatabases()
         platform::showMessage(failed + kOtherWorkRunning);
         return 0;
     }
+    if (!takeUpInterruptedWork())
+        return 0;
     LongWork progress(QStringLiteral("正在恢复数据库..."), 2 * declaredBytes(entries));
 
     // 2. All members are staged beside the data files and checked.

@@ -318,11 +318,15 @@ void removePartialArchives(const QString &folder)
 
 LeftoverReport FinishInterruptedBackupWork()
 {
-    LeftoverReport report;
     const BackupWorkLock lock;
     if (!lock.isHeld())
-        return report;   // another copy backs up or restores right now
+        return {};   // another copy backs up or restores right now
+    return takeUpLeftovers();
+}
 
+LeftoverReport takeUpLeftovers()
+{
+    LeftoverReport report;
     QStringList messages;
     const QDir data(dataFolder());
     QStringList stagingFolders =

@@ -85,6 +85,10 @@ struct LeftoverReport {
 // dbbak.ini name and in the default one). Does nothing while another copy
 // of the program backs up or restores.
 LeftoverReport FinishInterruptedBackupWork();
+// The same for a backup or restore that holds the lock: what a killed one
+// left is taken up before it starts (another copy of the program may have
+// run on since that one was killed).
+LeftoverReport takeUpLeftovers();
 // Removes the partial archives of interrupted backups in a folder.
 void removePartialArchives(const QString &folder);
 // The folder an archive of that folder text goes into (the text followed

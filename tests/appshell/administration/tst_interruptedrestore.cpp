@@ -144,6 +144,7 @@ private slots:
     void killedAfterEachStep_data();
     void killedAfterEachStep();
     void toldWithTheRealMessageBox();
+    void nextBackupTakesUpAnInterruptedRestore();
     void killedBackupLeavesNothingBehind();
     void oneBackupOrRestoreAtATime();
 };
@@ -279,6 +280,41 @@ void TestInterruptedRestore::toldWithTheRealMessageBox()
     QVERIFY(!login->isVisible());
     delete login;
     appshell::FreeProgramState();
+    QCOMPARE(QDir(fx.path(QStringLiteral("data"))).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+// Another copy of the program that ran on while a restore was killed takes
+// the restore up before its next backup, so it archives a whole set.
+void TestInterruptedRestore::nextBackupTakesUpAnInterruptedRestore()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QCOMPARE(appshell::BackupDatabases(kFiles, fx.folder() + QStringLiteral("/dbbak/")), 1);
+    for (const QString &file : kFiles)
+        QVERIFY(setUserVersion(fx.dataPath(file), 7));
+    QString output;
+    // Killed after its journal and three renames: data/ is a mix.
+    QVERIFY(restoreInChild(fx.folder(), 6, 0, &output));
+
+    fx.dialogs().clear();
+    QTemporaryDir other;
+    QCOMPARE(appshell::BackupDatabases(kFiles, other.path() + QLatin1Char('/')), 1);
+    QCOMPARE(fx.dialogs().messages().size(), 2);
+    QVERIFY2(fx.dialogs().messages().first().contains(kFinished), qPrintable(fx.dialogs().messages().first()));
+    QTemporaryDir unpacked;
+    QCOMPARE(platform::extractArchive(other.filePath(appshell::backupArchiveName(platform::today())), unpacked.path()),
+             1);
+    for (const QString &file : kFiles) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(unpacked.filePath(file)).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "pragma user_version", -1, &st, nullptr);
+        QCOMPARE(sqlite3_step(st), SQLITE_ROW);
+        QVERIFY2(sqlite3_column_int(st, 0) == 0, qPrintable(file));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+    }
     QCOMPARE(QDir(fx.path(QStringLiteral("data"))).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
 }
