@@ -527,7 +527,7 @@ int main(int argc, char **argv)
     const QString xls = QDir(fixture().dir.path()).filePath(QStringLiteral("export.xls"));
     bool exported = false;
     const Measure exportMeasure = measure([&] {
-        XlsWorkbook book;
+        XlsWorkbook book(xls);
         const int sheet = book.addSheet(QStringLiteral("业务单查询结果"));
         // As the order query page exports: number columns as numbers, the
         // progress told every row.

@@ -1,5 +1,6 @@
 #include "appshell/loginwindow.h"
 
+#include "appshell/administration/restoreset.h"
 #include "appshell/dbaccess.h"
 #include "appshell/instanceguard.h"
 #include "appshell/mainwindow.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -95,8 +97,32 @@ void LoginWindow::InitLoginWindow()
     applyLoginPicture();
     state().LoginFailures = 0;
     ui->编辑框_登陆_用户名->setFocus();
+    if (!CheckProgramFolderAtStart()) {
+        guard.beforeFree();
+        platform::endProgram(0);
+        return;
+    }
     LoadSerialCounters(数据库连接_验证, 记录集_验证);
     guard.beforeFree();
+}
+
+bool LoginWindow::CheckProgramFolderAtStart()
+{
+    // The INI files hold GBK texts, and the program writes its own folder
+    // into them (the default backup and table folders, the backup record).
+    const QString folder = platform::programFolder();
+    const QString bad = platform::firstNonGbkCharacter(folder);
+    if (!bad.isEmpty())
+        platform::showMessage(QStringLiteral("程序文件夹\"%1\"中的字符\"%2\"无法写入配置文件,"
+                                             "默认的数据库备份路径和发货清单表格路径无法保存,也不能进行数据库备份.\n"
+                                             "请把程序放到路径中不含这个字符的文件夹中.")
+                                  .arg(QDir::toNativeSeparators(folder), bad));
+    // A restore or backup that a kill or a power cut ended is taken up
+    // before any database is opened.
+    const LeftoverReport leftovers = FinishInterruptedBackupWork();
+    if (!leftovers.message.isEmpty())
+        platform::showMessage(leftovers.message);
+    return leftovers.whole;
 }
 
 void LoginWindow::CheckLogin()

@@ -44,6 +44,10 @@ protected:
 
 private:
     void applyLoginPicture();
+    // Before any database is opened: tells a program folder that the INI
+    // files cannot hold, and takes up an interrupted restore or backup.
+    // False when data/ could not be made a whole set: the run ends.
+    bool CheckProgramFolderAtStart();
 
     std::unique_ptr<Ui::LoginWindow> ui;
 };

@@ -1,9 +1,12 @@
 #include "platform/databasefile.h"
 
+#include "platform/filewrite.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <sqlite3.h>
 
 namespace platform {
@@ -178,10 +181,15 @@ bool copyDatabase(const QString &from, const QString &to, QString *error,
         }
         const int finished = sqlite3_backup_finish(backup);
         ok = !stopped && rc == SQLITE_DONE && finished == SQLITE_OK;
-        if (stopped)
+        if (stopped) {
             why = QStringLiteral("已取消");
-        else if (!ok)
+        } else if (!ok) {
             why = rc == SQLITE_DONE ? errorOf(target) : QString::fromUtf8(sqlite3_errstr(rc));
+            // The copy is a file write: a full disk is said so.
+            const int code = rc == SQLITE_DONE ? finished : rc;
+            if ((code & 0xff) == SQLITE_FULL)
+                why = writeFailureReason(ENOSPC) + QStringLiteral("(") + why + QStringLiteral(")");
+        }
     }
     sqlite3_close_v2(source);
     if (sqlite3_close(target) != SQLITE_OK && ok) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,36 +20,37 @@ namespace platform {
 namespace {
 
 WriteStep failingStep = WriteStep::None;
+int failingCode = EIO;
 
 bool injected(WriteStep step)
 {
     if (failingStep != step)
         return false;
-    errno = EIO;
+    errno = failingCode;
     return true;
-}
-
-QString systemError(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
 }
 
 bool fail(QString *error, const QString &path, int code)
 {
     if (error)
-        *error = QStringLiteral("无法写入文件\"%1\":%2").arg(QDir::toNativeSeparators(path), systemError(code));
+        *error = QStringLiteral("无法写入文件\"%1\":%2").arg(QDir::toNativeSeparators(path), writeFailureReason(code));
     return false;
 }
 
-// Syncs the folder that holds path, so that a rename in it is on the disk.
-void syncFolderOf(const QString &path)
+void syncFolder(const QString &folderPath)
 {
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const QByteArray folder = QFile::encodeName(folderPath);
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// Syncs the folder that holds path, so that a rename in it is on the disk.
+void syncFolderOf(const QString &path)
+{
+    syncFolder(QFileInfo(path).absolutePath());
 }
 
 // Syncs a closed file; errno set on failure.
@@ -79,9 +81,65 @@ void givePermissions(int fd, const QString &target)
 
 } // namespace
 
-void failWritesAtStepForTesting(WriteStep step)
+void failWritesAtStepForTesting(WriteStep step, int code)
 {
     failingStep = step;
+    failingCode = code;
+}
+
+QString writeFailureReason(int code)
+{
+    switch (code) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘空间不足");
+    case EFBIG:
+        return QStringLiteral("文件超出了磁盘或系统允许的大小");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有写入的权限");
+    case EROFS:
+        return QStringLiteral("磁盘是只读的");
+    case ENOENT:
+        return QStringLiteral("文件夹不存在");
+    case ENOTDIR:
+        return QStringLiteral("路径中有一部分不是文件夹");
+    case EISDIR:
+        return QStringLiteral("这是一个文件夹");
+    case ENAMETOOLONG:
+        return QStringLiteral("文件名太长");
+    case EIO:
+        return QStringLiteral("磁盘读写出错");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("打开的文件太多");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("文件正被其他程序使用");
+    case EXDEV:
+        return QStringLiteral("不能移到另一个磁盘上");
+    default:
+        return QStringLiteral("系统错误%1(%2)").arg(code).arg(QString::fromLocal8Bit(std::strerror(code)));
+    }
+}
+
+bool moveFile(const QString &from, const QString &to, QString *error)
+{
+    if (::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        const int code = errno;
+        if (error)
+            *error = QStringLiteral("无法把\"%1\"移到\"%2\":%3")
+                         .arg(QDir::toNativeSeparators(from), QDir::toNativeSeparators(to), writeFailureReason(code));
+        return false;
+    }
+    const QString fromFolder = QFileInfo(from).absolutePath();
+    const QString toFolder = QFileInfo(to).absolutePath();
+    syncFolder(toFolder);
+    if (fromFolder != toFolder)
+        syncFolder(fromFolder);
+    if (error)
+        error->clear();
+    return true;
 }
 
 bool writeWholeFile(const QString &path, const QByteArray &bytes, QString *error)
@@ -265,6 +323,87 @@ bool WholeFileWriter::commit(QString *error)
     syncFolderOf(m_target);
     if (error)
         error->clear();
+    return true;
+}
+
+} // namespace platform
+
+namespace platform {
+
+ScratchFile::ScratchFile(const QString &besideFile)
+{
+    if (besideFile.trimmed().isEmpty()) {
+        m_failure = QStringLiteral("没有给出要写入的文件");
+        return;
+    }
+    const QFileInfo info(besideFile);
+    m_folder = info.absolutePath();
+    QByteArray name = QFile::encodeName(m_folder + QStringLiteral("/.") + info.fileName() + QStringLiteral(".XXXXXX"));
+    m_fd = injected(WriteStep::Open) ? -1 : ::mkstemp(name.data());
+    if (m_fd < 0) {
+        failed(errno);
+        return;
+    }
+    ::fcntl(m_fd, F_SETFD, FD_CLOEXEC);
+    ::unlink(name.constData());
+}
+
+ScratchFile::~ScratchFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool ScratchFile::failed(int code)
+{
+    m_failure = writeFailureReason(code);
+    return false;
+}
+
+bool ScratchFile::writeAt(qint64 offset, const char *data, qint64 size)
+{
+    if (m_fd < 0)
+        return false;
+    while (size > 0) {
+        if (injected(WriteStep::Write))
+            return failed(errno);
+        const ssize_t n = ::pwrite(m_fd, data, size_t(size), off_t(offset));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return failed(n < 0 ? errno : ENOSPC);
+        data += n;
+        size -= n;
+        offset += n;
+        m_size = std::max(m_size, offset);
+    }
+    return true;
+}
+
+bool ScratchFile::append(const char *data, qint64 size)
+{
+    return writeAt(m_size, data, size);
+}
+
+bool ScratchFile::copyTo(QIODevice &out, qint64 bytes, QString *why)
+{
+    QByteArray chunk(1 << 20, Qt::Uninitialized);
+    qint64 at = 0;
+    while (at < bytes) {
+        const ssize_t n = ::pread(m_fd, chunk.data(), size_t(std::min<qint64>(bytes - at, chunk.size())), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failed(n < 0 ? errno : EIO);
+            *why = m_failure;
+            return false;
+        }
+        if (out.write(chunk.constData(), n) != n) {
+            *why = out.errorString();
+            return false;
+        }
+        at += n;
+    }
     return true;
 }
 

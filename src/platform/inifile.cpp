@@ -4,7 +4,9 @@
 
 #include "platform/gbk.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <vector>
 
@@ -132,57 +134,94 @@ QString readIni(const QString &path, const QString &section, const QString &key,
     return defaultValue;
 }
 
-bool writeIni(const QString &path, const QString &section, const QString &key,
-              const QString &value)
+QString iniTextRefusal(const QString &text, const QString &path)
 {
-    const QString sectionName = singleLine(section).trimmed();
-    const QString keyName = singleLine(key).trimmed();
+    const QString bad = firstNonGbkCharacter(text);
+    if (bad.isEmpty())
+        return QString();
+    return QStringLiteral("\"%1\"中的字符\"%2\"无法写入配置文件%3")
+        .arg(text, bad, QFileInfo(path).fileName());
+}
+
+namespace {
+
+// Puts one key into the lines of a file, as writeIni describes.
+bool setValue(std::vector<IniLine> &lines, const IniValue &entry)
+{
+    const QString sectionName = singleLine(entry.section).trimmed();
+    const QString keyName = singleLine(entry.key).trimmed();
     if (sectionName.isEmpty() || keyName.isEmpty())
         return false;
-    const QString cleanValue = singleLine(value);
+    const QString cleanValue = singleLine(entry.value);
 
-    QByteArray content;
-    if (QFile::exists(path) && !readFile(path, &content))
+    const int header = findSection(lines, sectionName);
+    if (header < 0) {
+        lines.push_back(parseLine(toGbk(QLatin1Char('[') + sectionName + QLatin1Char(']'))));
+        lines.push_back(parseLine(toGbk(keyName + QLatin1Char('=') + cleanValue)));
+        return true;
+    }
+    const int end = sectionEnd(lines, header);
+    for (int i = header + 1; i < end; ++i) {
+        if (lines[size_t(i)].isKey && sameName(lines[size_t(i)].name, keyName)) {
+            // The key keeps the spelling the file gave it.
+            lines[size_t(i)] = parseLine(toGbk(lines[size_t(i)].name + QLatin1Char('=') + cleanValue));
+            return true;
+        }
+    }
+    // A new key follows the section's last non-blank line, so blank lines
+    // that separate sections stay where they are.
+    int at = end;
+    while (at > header + 1 && lines[size_t(at - 1)].text.isEmpty())
+        --at;
+    lines.insert(lines.begin() + at, parseLine(toGbk(keyName + QLatin1Char('=') + cleanValue)));
+    return true;
+}
+
+} // namespace
+
+bool writeIni(const QString &path, const QString &section, const QString &key,
+              const QString &value, QString *error)
+{
+    return writeIni(path, QList<IniValue>{{section, key, value}}, error);
+}
+
+bool writeIni(const QString &path, const QList<IniValue> &values, QString *error)
+{
+    auto failed = [&](const QString &why) {
+        if (error)
+            *error = why;
         return false;
-    std::vector<QByteArray> out;
-    {
-        const std::vector<IniLine> lines = parse(content);
-        for (const IniLine &line : lines)
-            out.push_back(line.raw);
-
-        const int header = findSection(lines, sectionName);
-        if (header < 0) {
-            out.push_back(toGbk(QLatin1Char('[') + sectionName + QLatin1Char(']')));
-            out.push_back(toGbk(keyName + QLatin1Char('=') + cleanValue));
-        } else {
-            const int end = sectionEnd(lines, header);
-            int found = -1;
-            for (int i = header + 1; i < end; ++i) {
-                if (lines[size_t(i)].isKey && sameName(lines[size_t(i)].name, keyName)) {
-                    found = i;
-                    break;
-                }
-            }
-            if (found >= 0) {
-                // The key keeps the spelling the file gave it.
-                out[size_t(found)] = toGbk(lines[size_t(found)].name + QLatin1Char('=') + cleanValue);
-            } else {
-                // A new key follows the section's last non-blank line, so
-                // blank lines that separate sections stay where they are.
-                int at = end;
-                while (at > header + 1 && lines[size_t(at - 1)].text.isEmpty())
-                    --at;
-                out.insert(out.begin() + at, toGbk(keyName + QLatin1Char('=') + cleanValue));
-            }
+    };
+    // A text GBK cannot hold would be written as "?": refused, and the file
+    // keeps what it holds.
+    for (const IniValue &entry : values) {
+        for (const QString *text : {&entry.section, &entry.key, &entry.value}) {
+            const QString refusal = iniTextRefusal(*text, path);
+            if (!refusal.isEmpty())
+                return failed(refusal);
         }
     }
 
+    QByteArray content;
+    if (QFile::exists(path) && !readFile(path, &content))
+        return failed(QStringLiteral("无法读取文件\"%1\"").arg(QDir::toNativeSeparators(path)));
+    std::vector<IniLine> lines = parse(content);
+    for (const IniValue &entry : values) {
+        if (!setValue(lines, entry))
+            return failed(QStringLiteral("配置文件的节名和键名不能为空"));
+    }
+
     QByteArray bytes;
-    for (const QByteArray &line : out) {
-        bytes += line;
+    for (const IniLine &line : lines) {
+        bytes += line.raw;
         bytes += "\r\n";
     }
-    return writeWholeFile(path, bytes);
+    QString why;
+    if (!writeWholeFile(path, bytes, &why))
+        return failed(why);
+    if (error)
+        error->clear();
+    return true;
 }
 
 } // namespace platform

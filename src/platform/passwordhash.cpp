@@ -18,6 +18,22 @@ bool ensureSodium()
     return ready;
 }
 
+// Copies a stored text into a hash buffer of the library: one
+// NUL-terminated ASCII string that fits it. False for anything else (a plain
+// password, say).
+bool toHashBuffer(const QString &storedHash, char (&buffer)[crypto_pwhash_STRBYTES])
+{
+    if (storedHash.isEmpty())
+        return false;
+    const QByteArray stored = storedHash.toLatin1();
+    if (stored.size() >= crypto_pwhash_STRBYTES || stored.contains('\0')
+        || storedHash != QString::fromLatin1(stored))
+        return false;
+    std::memset(buffer, 0, sizeof buffer);
+    std::memcpy(buffer, stored.constData(), static_cast<size_t>(stored.size()));
+    return true;
+}
+
 } // namespace
 
 QString hashPassword(const QString &password)
@@ -35,16 +51,9 @@ QString hashPassword(const QString &password)
 
 bool verifyPassword(const QString &storedHash, const QString &password)
 {
-    if (storedHash.isEmpty() || !ensureSodium())
+    char buffer[crypto_pwhash_STRBYTES];
+    if (!isPasswordHash(storedHash) || !toHashBuffer(storedHash, buffer))
         return false;
-    const QByteArray stored = storedHash.toLatin1();
-    // The stored text must be one NUL-terminated hash string that fits the
-    // library's buffer; anything else (a plain password, say) never matches.
-    if (stored.size() >= crypto_pwhash_STRBYTES || stored.contains('\0')
-        || storedHash != QString::fromLatin1(stored) || !stored.startsWith("$argon2"))
-        return false;
-    char buffer[crypto_pwhash_STRBYTES] = {};
-    std::memcpy(buffer, stored.constData(), static_cast<size_t>(stored.size()));
     const QByteArray bytes = password.toUtf8();
     return crypto_pwhash_str_verify(buffer, bytes.constData(),
                                     static_cast<unsigned long long>(bytes.size())) == 0;
@@ -52,7 +61,15 @@ bool verifyPassword(const QString &storedHash, const QString &password)
 
 bool isPasswordHash(const QString &storedHash)
 {
-    return storedHash.startsWith(QLatin1String("$argon2")) && storedHash.size() < int(crypto_pwhash_STRBYTES);
+    char buffer[crypto_pwhash_STRBYTES];
+    if (!ensureSodium() || !toHashBuffer(storedHash, buffer))
+        return false;
+    // The library's own parser reads the whole text: algorithm, version,
+    // costs, salt and hash, each of a size it accepts, and nothing after
+    // them. It answers -1 for a text it cannot check a password against.
+    return crypto_pwhash_str_needs_rehash(buffer, crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != -1;
 }
 
 void verifyAgainstDummyHash(const QString &password)

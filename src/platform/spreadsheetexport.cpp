@@ -307,14 +307,17 @@ QString exportNothingMessage(SpreadsheetExport which)
 
 QString exportSucceededMessage(SpreadsheetExport which, const QString &path)
 {
+    // The folder the file really went to, wherever the user saved it, and
+    // the file's name in it.
+    const QFileInfo file(path);
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
     switch (which) {
     case SpreadsheetExport::Customers:
     case SpreadsheetExport::InspectionAnomalies:
-        return QStringLiteral("导出文件成功!\n该文件保存在") + programFolder()
-               + QStringLiteral("下文件名为") + path;
+        return QStringLiteral("导出文件成功!\n该文件保存在") + folder + QStringLiteral("下文件名为") + file.fileName();
     case SpreadsheetExport::OrderQueryResults:
-        return QStringLiteral("导出文件成功!\n该文件保存在") + programFolder()
-               + QStringLiteral("下,文件名为:") + path;
+        return QStringLiteral("导出文件成功!\n该文件保存在") + folder + QStringLiteral("下,文件名为:")
+               + file.fileName();
     case SpreadsheetExport::Equipment:
     case SpreadsheetExport::Expenses:
         break;

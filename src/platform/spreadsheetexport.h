@@ -77,6 +77,9 @@ inline bool startSpreadsheetApplication() { return true; }
 QString exportCancelledMessage(SpreadsheetExport which);
 // Empty for the equipment and expense exports, which do not test for data.
 QString exportNothingMessage(SpreadsheetExport which);
+// The customer, order-query and anomaly messages name the folder the file
+// was saved in and its name there; the equipment and expense exports say
+// "导出成功!".
 QString exportSucceededMessage(SpreadsheetExport which, const QString &path);
 // Shown when the workbook cannot be saved; error is XlsWorkbook's text.
 QString exportFailedMessage(const QString &error);

@@ -14,10 +14,10 @@
 #include "platform/compoundfile.h"
 #include "platform/filewrite.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -172,31 +172,6 @@ QString cellText(const QString &text)
     return text.left(keep) + mark;
 }
 
-// Copies size bytes of a spool file to out, then leaves the spool ready for
-// more records at its end.
-bool copySpool(QFile &spool, qint64 size, QIODevice &out, QString *why)
-{
-    if (!spool.seek(0)) {
-        *why = spool.errorString();
-        return false;
-    }
-    QByteArray chunk;
-    qint64 left = size;
-    while (left > 0) {
-        chunk = spool.read(std::min<qint64>(left, 1 << 20));
-        if (chunk.isEmpty()) {
-            *why = spool.errorString();
-            return false;
-        }
-        if (out.write(chunk) != chunk.size()) {
-            *why = out.errorString();
-            return false;
-        }
-        left -= chunk.size();
-    }
-    return spool.seek(size);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -253,7 +228,7 @@ bool parseCellAddress(const QString &address, int *row, int *column)
 // ---------------------------------------------------------------------------
 // Workbook
 
-XlsWorkbook::XlsWorkbook() = default;
+XlsWorkbook::XlsWorkbook(const QString &targetPath) : m_target(QFileInfo(targetPath).absoluteFilePath()) {}
 XlsWorkbook::~XlsWorkbook() = default;
 
 int XlsWorkbook::addSheet(const QString &name)
@@ -506,7 +481,8 @@ int XlsWorkbook::lastColumn(int sheet) const
 
 bool XlsWorkbook::spoolFailed(const QString &why)
 {
-    m_lastError = QStringLiteral("无法写入电子表格的临时文件:%1").arg(why);
+    m_lastError = QStringLiteral("无法在\"%1\"中写入电子表格的工作文件:%2")
+                      .arg(QDir::toNativeSeparators(QFileInfo(m_target).absolutePath()), why);
     if (m_refused.isEmpty())
         m_refused = m_lastError;
     return false;
@@ -520,8 +496,8 @@ bool XlsWorkbook::endSstRecord()
     w.u16(m_sstSize == 0 ? RecSst : RecContinue);
     w.u16(quint16(m_sstRecord.size()));
     w.data += m_sstRecord;
-    if (m_sst->write(w.data) != w.data.size())
-        return spoolFailed(m_sst->errorString());
+    if (!m_sst->append(w.data))
+        return spoolFailed(m_sst->failure());
     m_sstSize += w.data.size();
     m_sstRecord.clear();
     return true;
@@ -542,9 +518,9 @@ bool XlsWorkbook::addString(const QString &text, quint32 *index)
         }
     }
     if (!m_sst) {
-        m_sst = std::make_unique<QTemporaryFile>();
-        if (!m_sst->open())
-            return spoolFailed(m_sst->errorString());
+        m_sst = std::make_unique<ScratchFile>(m_target);
+        if (!m_sst->isOpen())
+            return spoolFailed(m_sst->failure());
         m_sstRecord = QByteArray(8, '\0');   // total and unique counts, set by save()
     }
     *index = m_stringCount++;
@@ -678,12 +654,12 @@ bool XlsWorkbook::finishRows(int sheet, int beforeRow)
     if (w.data.isEmpty())
         return true;
     if (!s.spool) {
-        s.spool = std::make_unique<QTemporaryFile>();
-        if (!s.spool->open())
-            return spoolFailed(s.spool->errorString());
+        s.spool = std::make_unique<ScratchFile>(m_target);
+        if (!s.spool->isOpen())
+            return spoolFailed(s.spool->failure());
     }
-    if (s.spool->write(w.data) != w.data.size())
-        return spoolFailed(s.spool->errorString());
+    if (!s.spool->append(w.data))
+        return spoolFailed(s.spool->failure());
     s.spoolSize += w.data.size();
     return true;
 }
@@ -705,9 +681,11 @@ bool XlsWorkbook::writeStream(QIODevice &out, QString *why)
         if (!finishRows(i, MaxRows + 1))
             return failed(m_lastError);
     if (!m_sst) {
-        m_sst = std::make_unique<QTemporaryFile>();
-        if (!m_sst->open())
-            return failed(m_sst->errorString());
+        m_sst = std::make_unique<ScratchFile>(m_target);
+        if (!m_sst->isOpen()) {
+            spoolFailed(m_sst->failure());
+            return failed(m_lastError);
+        }
         m_sstRecord = QByteArray(8, '\0');
     }
     if ((!m_sstRecord.isEmpty() || m_sstSize == 0) && !endSstRecord())
@@ -716,8 +694,10 @@ bool XlsWorkbook::writeStream(QIODevice &out, QString *why)
         char counts[8];
         qToLittleEndian<quint32>(m_stringUses, counts);
         qToLittleEndian<quint32>(m_stringCount, counts + 4);
-        if (!m_sst->seek(4) || m_sst->write(counts, 8) != 8 || !m_sst->flush())
-            return failed(m_sst->errorString());
+        if (!m_sst->writeAt(4, counts, 8)) {
+            spoolFailed(m_sst->failure());
+            return failed(m_lastError);
+        }
     }
 
     // Workbook globals up to the shared-string table.
@@ -816,7 +796,7 @@ bool XlsWorkbook::writeStream(QIODevice &out, QString *why)
     };
     if (!put(compoundFileHeader(streamSize)) || !put(g.data))
         return false;
-    if (!copySpool(*m_sst, m_sstSize, out, why))
+    if (!m_sst->copyTo(out, m_sstSize, why))
         return false;
     if (!put(e.data))
         return false;
@@ -824,7 +804,7 @@ bool XlsWorkbook::writeStream(QIODevice &out, QString *why)
         Sheet &s = m_sheets[si];
         if (!put(heads[si].data))
             return false;
-        if (s.spool && !copySpool(*s.spool, s.spoolSize, out, why))
+        if (s.spool && !s.spool->copyTo(out, s.spoolSize, why))
             return false;
         if (!put(tails[si].data))
             return false;
@@ -834,18 +814,14 @@ bool XlsWorkbook::writeStream(QIODevice &out, QString *why)
 
 QByteArray XlsWorkbook::toBytes()
 {
-    QTemporaryFile file;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
     QString why;
-    if (!file.open()) {
-        m_lastError = file.errorString();
-        return QByteArray();
-    }
-    if (!writeStream(file, &why)) {
+    if (!writeStream(buffer, &why)) {
         m_lastError = why;
         return QByteArray();
     }
-    file.seek(0);
-    return file.readAll();
+    return buffer.data();
 }
 
 bool XlsWorkbook::save(const QString &path, QString *error)

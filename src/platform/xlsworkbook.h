@@ -3,9 +3,12 @@
 //
 // Cells are written in any order and kept in memory until their rows are
 // finished (finishRows, or save()); finished rows and the texts of their
-// cells go to temporary files, so a large export holds only the rows it is
-// writing. save() puts the workbook together from those files straight into
-// the target's temporary file. Sheets, rows and columns count from 1, as
+// cells go to working files, so a large export holds only the rows it is
+// writing. The working files lie beside the file the workbook is made for
+// (hidden and unlinked at once, see ScratchFile), so the export needs room on
+// the target's disk only, and they are gone however the export ends. save()
+// puts the workbook together from those files straight into the target's
+// temporary file. Sheets, rows and columns count from 1, as
 // cell addresses do: row 1, column 1 is "A1". A sheet holds at most 65,536
 // rows and 256 columns (A..IV); a cell outside that range, or in a row that
 // is already finished, is refused and makes save() fail before anything is
@@ -22,9 +25,10 @@
 #include <vector>
 
 class QIODevice;
-class QTemporaryFile;
 
 namespace platform {
+
+class ScratchFile;
 
 class XlsWorkbook {
 public:
@@ -34,7 +38,9 @@ public:
     // The end of a text cut to MaxTextLength.
     static constexpr char16_t CutMark[] = u"…(超出单元格容量,以下截去)";
 
-    XlsWorkbook();
+    // A workbook to be saved at targetPath: its working files go into that
+    // file's folder.
+    explicit XlsWorkbook(const QString &targetPath);
     ~XlsWorkbook();
     XlsWorkbook(const XlsWorkbook &) = delete;
     XlsWorkbook &operator=(const XlsWorkbook &) = delete;
@@ -106,7 +112,7 @@ private:
         QStringList texts;
         bool sorted = true;
         int finishedRows = 0;            // rows 1..finishedRows are in spool
-        std::unique_ptr<QTemporaryFile> spool;   // the finished rows' records
+        std::unique_ptr<ScratchFile> spool;      // the finished rows' records
         qint64 spoolSize = 0;
         quint32 firstRow = 0xFFFFFFFF, lastRowPlus = 0, firstCol = 0xFFFFFFFF, lastColPlus = 0;
     };
@@ -128,8 +134,9 @@ private:
     bool endSstRecord();
     bool writeStream(QIODevice &out, QString *why);
 
+    QString m_target;
     std::vector<Sheet> m_sheets;
-    std::unique_ptr<QTemporaryFile> m_sst;
+    std::unique_ptr<ScratchFile> m_sst;
     QByteArray m_sstRecord;              // body of the record being filled
     qint64 m_sstSize = 0;                // bytes of the records written to m_sst
     quint32 m_stringCount = 0;

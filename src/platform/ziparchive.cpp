@@ -19,11 +19,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStorageInfo>
-#include <QTemporaryFile>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 #include <zip.h>
 
@@ -51,8 +52,12 @@ int badArguments(QString *error, const QString &text)
     return -1;
 }
 
+// libzip's text for an error; one that comes from the system (a full disk,
+// a folder without write permission) is said in Chinese.
 QString zipErrorText(zip_error_t *err)
 {
+    if (zip_error_system_type(err) == ZIP_ET_SYS && zip_error_code_system(err) != 0)
+        return writeFailureReason(zip_error_code_system(err));
     return QString::fromLocal8Bit(zip_error_strerror(err));
 }
 
@@ -82,16 +87,30 @@ QByteArray emptyArchive()
 QString temporaryBeside(const QString &target, QString *why)
 {
     const QFileInfo info(target);
-    QTemporaryFile tmp(info.absolutePath() + QStringLiteral("/.") + info.fileName()
-                       + QStringLiteral(".XXXXXX"));
-    tmp.setAutoRemove(false);
-    if (!tmp.open()) {
-        *why = tmp.errorString();
+    QByteArray name = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                                        + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        *why = writeFailureReason(errno);
         return QString();
     }
-    const QString name = tmp.fileName();
-    tmp.close();
-    return name;
+    ::close(fd);
+    return QFile::decodeName(name);
+}
+
+// Writes all bytes to a file; 0, or the system's error number.
+int writeAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        data += n;
+        size -= n;
+    }
+    return 0;
 }
 
 // Splits an entry name into its components; false when the name is absolute
@@ -145,15 +164,6 @@ qint64 declaredSize(zip_t *za, zip_uint64_t index)
         || st.size > zip_uint64_t(std::numeric_limits<qint64>::max()))
         return -1;
     return qint64(st.size);
-}
-
-// Why a write into folder failed: a full disk says so.
-QString writeFailure(const QString &folder, const QString &deviceError)
-{
-    const QStorageInfo disk(folder);
-    if (disk.isValid() && disk.bytesAvailable() < 64 * 1024)
-        return QStringLiteral("磁盘空间不足");
-    return deviceError;
 }
 
 // The progress of a compression: libzip reads each file through a
@@ -438,9 +448,9 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
             cleanUp();
             return fail(error, QStringLiteral("压缩文件\"%1\"已损坏:%2").arg(native(archivePath), why));
         }
-        QFile out(e.temp);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            why = out.errorString();
+        const int out = ::open(QFile::encodeName(e.temp).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (out < 0) {
+            why = writeFailureReason(errno);
             zip_fclose(zf);
             cleanUp();
             return fail(error, QStringLiteral("无法写入文件\"%1\":%2").arg(native(e.path), why));
@@ -466,10 +476,9 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
                               .arg(native(archivePath), e.parts.join(u'/'));
                 break;
             }
-            if (out.write(buffer.constData(), n) != n) {
+            if (const int code = writeAll(out, buffer.constData(), n); code != 0) {
                 ok = false;
-                failure = QStringLiteral("无法写入文件\"%1\":%2")
-                              .arg(native(e.path), writeFailure(QFileInfo(e.temp).absolutePath(), out.errorString()));
+                failure = QStringLiteral("无法写入文件\"%1\":%2").arg(native(e.path), writeFailureReason(code));
                 break;
             }
             total += zip_uint64_t(n);
@@ -485,12 +494,10 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
             ok = false;
             failure = QStringLiteral("压缩文件\"%1\"已损坏:文件\"%2\"不完整").arg(native(archivePath), e.parts.join(u'/'));
         }
-        if (ok && !out.flush()) {
+        if (::close(out) != 0 && ok) {
             ok = false;
-            failure = QStringLiteral("无法写入文件\"%1\":%2")
-                          .arg(native(e.path), writeFailure(QFileInfo(e.temp).absolutePath(), out.errorString()));
+            failure = QStringLiteral("无法写入文件\"%1\":%2").arg(native(e.path), writeFailureReason(errno));
         }
-        out.close();
         if (!ok) {
             cleanUp();
             return fail(error, failure);

@@ -7,6 +7,7 @@
 #include "appshell/mainwindow.h"
 #include "platform/programend.h"
 #include "databaselock.h"
+#include "programfoldercopy.h"
 #include "testsupport.h"
 
 #include <QBitmap>
@@ -62,6 +63,7 @@ private slots:
     void loginPictureOutline();
     void unknownAccountTakesAsLongAsWrongPassword();
     void loginWaitsForBriefLock();
+    void programFolderGbkCannotHoldIsTold();
 };
 
 void TestLogin::cleanup()
@@ -373,6 +375,27 @@ void TestLogin::loginWaitsForBriefLock()
     QCOMPARE(fx.dialogs().count(), 0);
     QVERIFY(appshell::MainWindow::instance());
     QCOMPARE(operatorByAccount(kAdminAccount).logins, qint64(1));
+}
+
+// The program writes its own folder into the INI files: a folder GBK cannot
+// hold is told before the login, which then works as always.
+void TestLogin::programFolderGbkCannotHoldIsTold()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const ProgramFolderCopy copy(fx, QStringLiteral("Straße"));
+    QVERIFY(copy.isValid());
+    const QString program = copy.folder();
+    QPointer<appshell::LoginWindow> login = openLogin();
+    QCOMPARE(fx.dialogs().messages(),
+             QStringList{QStringLiteral("程序文件夹\"%1\"中的字符\"ß\"无法写入配置文件,默认的数据库备份路径和"
+                                        "发货清单表格路径无法保存,也不能进行数据库备份.\n"
+                                        "请把程序放到路径中不含这个字符的文件夹中.")
+                             .arg(program)});
+    QVERIFY(!platform::programEnded());
+    QVERIFY(attempt(login, kAdminAccount, kAdminPassword));
+    QCOMPARE(fx.dialogs().count(), 1);
+    QVERIFY(appshell::MainWindow::instance());
 }
 
 QTEST_MAIN(TestLogin)

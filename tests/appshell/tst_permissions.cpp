@@ -5,6 +5,8 @@
 #include "appshelltest.h"
 #include "appshell/mainwindow.h"
 #include "appshell/permissions.h"
+#include "passwordhashes.h"
+#include "platform/passwordhash.h"
 #include "testsupport.h"
 
 #include <QMenu>
@@ -63,6 +65,8 @@ private slots:
     void departmentPageDisablesAndReturnRestores_data();
     void departmentPageDisablesAndReturnRestores();
     void setMainMenusEnabledIgnoresOtherStates();
+    void loginableAdministrator_data();
+    void loginableAdministrator();
 };
 
 void TestPermissions::cleanup()
@@ -211,6 +215,36 @@ void TestPermissions::setMainMenusEnabledIgnoresOtherStates()
     QVERIFY(main->toolbar()->isEnabled());
     main->SetMainMenusEnabled(7);
     QCOMPARE(topMenuState(main), QStringLiteral("01111100"));
+}
+
+void TestPermissions::loginableAdministrator_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("hasAccount");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("loginable");
+    const QString admin = QStringLiteral("管理员");
+    QTest::newRow("administrator with a hash") << admin << true << platform::hashPassword(QStringLiteral("pw")) << true;
+    QTest::newRow("hash of the same form") << admin << true << wellFormedPasswordHash() << true;
+    QTest::newRow("no account name") << admin << false << wellFormedPasswordHash() << false;
+    QTest::newRow("another role") << QStringLiteral("业务主管") << true << wellFormedPasswordHash() << false;
+    QTest::newRow("empty password") << admin << true << QString() << false;
+    QTest::newRow("plain password") << admin << true << QStringLiteral("admin") << false;
+    // Only a hash the password library can check a password against counts.
+    for (const auto &[name, hash] : malformedPasswordHashes())
+        QTest::addRow("%s", name) << admin << true << hash << false;
+}
+
+// The rule the restore and the last-administrator guard share.
+void TestPermissions::loginableAdministrator()
+{
+    QFETCH(QString, role);
+    QFETCH(bool, hasAccount);
+    QFETCH(QString, stored);
+    QFETCH(bool, loginable);
+    QCOMPARE(appshell::isLoginableAdministrator(role, hasAccount, stored), loginable);
+    if (!loginable && role == QStringLiteral("管理员") && hasAccount)
+        QVERIFY(!platform::verifyPassword(stored, QStringLiteral("pw")));
 }
 
 QTEST_MAIN(TestPermissions)

@@ -6,8 +6,11 @@
 #include "platform/xlsworkbook.h"
 #include "platform/ziparchive.h"
 
+#include "tinydisk.h"
+
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <csignal>
@@ -43,30 +46,46 @@ QByteArray someIni()
     return bytes;
 }
 
-// Writes through the writer named; true when it reported success.
-bool writeWith(const QString &writer, const QString &path, const QString &folder)
+// Writes through the writer named; true when it reported success, else
+// the reason it gave in error.
+bool writeWith(const QString &writer, const QString &path, const QString &folder, QString *error = nullptr,
+               qint64 size = 12)
 {
+    const QString text = QString(int(size), QLatin1Char('x'));
     if (writer == QLatin1String("ini"))
-        return writeIni(path, QStringLiteral("主窗口"), QStringLiteral("标题"), QStringLiteral("新的标题"));
+        return writeIni(path, QStringLiteral("主窗口"), QStringLiteral("标题"), text, error);
     if (writer == QLatin1String("table file")) {
         TableSheet sheet;
         sheet.setRowCount(2);
         sheet.setColumnCount(2);
-        sheet.setCellText(1, 1, QStringLiteral("甲"));
-        return writeTableFile(path, sheet);
+        sheet.setCellText(1, 1, text);
+        return writeTableFile(path, sheet, error);
     }
     if (writer == QLatin1String("workbook")) {
-        XlsWorkbook book;
+        XlsWorkbook book(path);
         const int sheet = book.addSheet(QStringLiteral("表"));
-        return book.setText(sheet, 1, 1, QStringLiteral("甲")) && book.save(path);
+        for (int row = 1; row <= size / 4000 + 1; ++row)
+            book.setText(sheet, row, 1, QString::number(row) + text.left(4000));
+        return book.save(path, error);
     }
     if (writer == QLatin1String("archive")) {
         const QString source = folder + QStringLiteral("/source");
         QDir().mkpath(source);
-        writeAll(source + QStringLiteral("/a.mdb"), "contents");
-        return compressFolder(source, path) == 1;
+        QFile contents(source + QStringLiteral("/a.mdb"));
+        contents.open(QIODevice::WriteOnly);
+        // Random bytes, which no compression makes smaller.
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (char &c : bytes)
+            c = char(QRandomGenerator::global()->generate());
+        contents.write(bytes);
+        contents.close();
+        return compressFolder(source, path, error) == 1;
     }
-    return writeWholeFile(path, "new contents");
+    QString why;
+    const bool ok = writeWholeFile(path, text.toUtf8(), &why);
+    if (error)
+        *error = why;
+    return ok;
 }
 
 QStringList leftovers(const QString &folder, const QString &fileName)
@@ -90,6 +109,10 @@ private slots:
     void keepsPermissions();
     void fullDiskKeepsOldFile_data();
     void fullDiskKeepsOldFile();
+    void failureSaysWhyInChinese_data();
+    void failureSaysWhyInChinese();
+    void fullDiskSaysSo_data();
+    void fullDiskSaysSo();
 };
 
 void TestFileWrite::failureAtEachStepKeepsOldFile_data()
@@ -205,6 +228,79 @@ void TestFileWrite::fullDiskKeepsOldFile()
     QVERIFY2(WEXITSTATUS(status) == 0, "a write cut off by the full disk was reported as a success");
     QCOMPARE(readAll(path), old);
     QCOMPARE(leftovers(dir.path(), fileName), QStringList());
+}
+
+void TestFileWrite::failureSaysWhyInChinese_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<platform::WriteStep>("step");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("reason");
+    const QList<QPair<QString, QString>> writers = {{QStringLiteral("bytes"), QStringLiteral("dbbak.ini")},
+                                                    {QStringLiteral("ini"), QStringLiteral("program.ini")},
+                                                    {QStringLiteral("table file"), QStringLiteral("list.grd")},
+                                                    {QStringLiteral("workbook"), QStringLiteral("export.xls")},
+                                                    {QStringLiteral("archive"), QStringLiteral("backup.bak")}};
+    const QList<std::tuple<const char *, int, QString>> codes = {
+        {"full disk", ENOSPC, QStringLiteral("磁盘空间不足")},
+        {"no permission", EACCES, QStringLiteral("没有写入的权限")},
+        {"disk error", EIO, QStringLiteral("磁盘读写出错")},
+        {"read-only disk", EROFS, QStringLiteral("磁盘是只读的")}};
+    for (const auto &w : writers)
+        for (const auto &[name, code, reason] : codes) {
+            // An archive is written by libzip, then flushed and renamed here.
+            const WriteStep step = w.first == QLatin1String("archive") ? WriteStep::Flush : WriteStep::Write;
+            QTest::addRow("%s, %s", qPrintable(w.first), name) << w.first << w.second << step << code << reason;
+        }
+}
+
+// A failed write says why in Chinese, from the system's error number.
+void TestFileWrite::failureSaysWhyInChinese()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, fileName);
+    QFETCH(platform::WriteStep, step);
+    QFETCH(int, code);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(fileName);
+    failWritesAtStepForTesting(step, code);
+    QString error;
+    QVERIFY(!writeWith(writer, path, dir.path(), &error));
+    failWritesAtStepForTesting(WriteStep::None);
+    QVERIFY2(error.endsWith(reason), qPrintable(error));
+    QCOMPARE(writeFailureReason(code), reason);
+}
+
+void TestFileWrite::fullDiskSaysSo_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("bytes") << QStringLiteral("bytes") << QStringLiteral("dbbak.ini");
+    QTest::newRow("ini") << QStringLiteral("ini") << QStringLiteral("program.ini");
+    QTest::newRow("table file") << QStringLiteral("table file") << QStringLiteral("list.grd");
+    QTest::newRow("workbook") << QStringLiteral("workbook") << QStringLiteral("export.xls");
+    QTest::newRow("archive") << QStringLiteral("archive") << QStringLiteral("backup.bak");
+}
+
+// On a disk that really is full: "磁盘空间不足", the old file as it was and
+// nothing else left on the disk.
+void TestFileWrite::fullDiskSaysSo()
+{
+    QFETCH(QString, writer);
+    QFETCH(QString, fileName);
+    testsupport::TinyDisk disk(256 * 1024);
+    if (!disk.isMounted())
+        QSKIP("no small disk can be mounted here");
+    const QString path = disk.path() + QLatin1Char('/') + fileName;
+    writeAll(path, someIni());
+    QTemporaryDir source;
+    QString error;
+    QVERIFY(!writeWith(writer, path, source.path(), &error, 1024 * 1024));
+    QVERIFY2(error.contains(QStringLiteral("磁盘空间不足")), qPrintable(error));
+    QCOMPARE(readAll(path), someIni());
+    QCOMPARE(leftovers(disk.path(), fileName), QStringList());
 }
 
 QTEST_MAIN(TestFileWrite)

@@ -18,6 +18,9 @@ private slots:
     void writeKeepsOtherLines();
     void trailBytesThatLookLikeSyntax();
     void unwritable();
+    void textGbkCannotHoldIsRefused_data();
+    void textGbkCannotHoldIsRefused();
+    void severalKeysAtOnce();
 
 private:
     static QByteArray readAll(const QString &path)
@@ -183,6 +186,75 @@ void TestIniFile::unwritable()
     // An existing folder in place of the file.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.ini")));
     QVERIFY(!writeIni(dir.filePath(QStringLiteral("folder.ini")), QStringLiteral("甲"), QStringLiteral("a"), QStringLiteral("1")));
+}
+
+void TestIniFile::textGbkCannotHoldIsRefused_data()
+{
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("text");        // the text named
+    QTest::addColumn<QString>("character");   // and its character
+    QTest::newRow("path with ß") << QStringLiteral("数据库备份") << QStringLiteral("实际备份路径")
+                                 << QStringLiteral("/home/bakß/") << QStringLiteral("/home/bakß/") << QStringLiteral("ß");
+    QTest::newRow("emoji") << QStringLiteral("主窗口标题") << QStringLiteral("主窗口标题设置")
+                           << QStringLiteral("物流😀公司") << QStringLiteral("物流😀公司") << QStringLiteral("😀");
+    QTest::newRow("key") << QStringLiteral("甲") << QStringLiteral("Größe") << QStringLiteral("1")
+                         << QStringLiteral("Größe") << QStringLiteral("ö");
+    QTest::newRow("section") << QStringLiteral("Ω⅓") << QStringLiteral("a") << QStringLiteral("1")
+                             << QStringLiteral("Ω⅓") << QStringLiteral("⅓");
+}
+
+// A text GBK cannot hold would be written as "?": refused by name, and the
+// file keeps its content byte for byte (a missing file stays missing).
+void TestIniFile::textGbkCannotHoldIsRefused()
+{
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, text);
+    QFETCH(QString, character);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dbbak.ini"));
+    const QString refusal = QStringLiteral("\"%1\"中的字符\"%2\"无法写入配置文件dbbak.ini").arg(text, character);
+
+    QString error;
+    QVERIFY(!writeIni(path, section, key, value, &error));
+    QCOMPARE(error, refusal);
+    QVERIFY(!QFileInfo::exists(path));
+
+    const QByteArray before = toGbk(QStringLiteral("[数据库备份]\r\n实际备份路径=/home/备份/\r\n"));
+    writeAll(path, before);
+    QVERIFY(!writeIni(path, section, key, value, &error));
+    QCOMPARE(error, refusal);
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(iniTextRefusal(value, path).isEmpty(), firstNonGbkCharacter(value).isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("dbbak.ini")});
+}
+
+// Several keys go in one write: all of them, or none when one is refused.
+void TestIniFile::severalKeysAtOnce()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dbbak.ini"));
+    const QByteArray before = toGbk(QStringLiteral("[数据库备份]\r\n备份文件名=旧.bak\r\n"));
+    writeAll(path, before);
+    QString error;
+    QVERIFY(!writeIni(path,
+                      {{QStringLiteral("数据库备份"), QStringLiteral("备份文件名"), QStringLiteral("新.bak")},
+                       {QStringLiteral("数据库备份"), QStringLiteral("实际备份路径"), QStringLiteral("/bakß/")}},
+                      &error));
+    QVERIFY(error.contains(QStringLiteral("ß")));
+    QCOMPARE(readAll(path), before);
+
+    QVERIFY(writeIni(path,
+                     {{QStringLiteral("数据库备份"), QStringLiteral("备份文件名"), QStringLiteral("新.bak")},
+                      {QStringLiteral("数据库备份"), QStringLiteral("实际备份路径"), QStringLiteral("/备份/")},
+                      {QStringLiteral("其他"), QStringLiteral("x"), QStringLiteral("1")}},
+                     &error));
+    QCOMPARE(error, QString());
+    QCOMPARE(fromGbk(readAll(path)),
+             QStringLiteral("[数据库备份]\r\n备份文件名=新.bak\r\n实际备份路径=/备份/\r\n[其他]\r\nx=1\r\n"));
 }
 
 QTEST_MAIN(TestIniFile)

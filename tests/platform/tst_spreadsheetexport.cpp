@@ -155,7 +155,7 @@ void TestSpreadsheetExport::valuesByFieldType()
     QVERIFY2(t.insert(stored), qPrintable(t.conn.lastError()));
     QVERIFY2(t.open(), qPrintable(t.rs.lastError()));
 
-    XlsWorkbook book;
+    XlsWorkbook book(fx.path(QStringLiteral("export.xls")));
     const int sheet = book.addSheet(QStringLiteral("客户信息"));
     QString error;
     QVERIFY2(platform::ExportRecordSetToSpreadsheet(book, sheet, t.rs, 7, &error), qPrintable(error));
@@ -185,7 +185,7 @@ void TestSpreadsheetExport::recordsInTheirOwnRows()
         QVERIFY(t.insert({QStringLiteral("客户%1").arg(i), QString(), i, i * 10, i * 1.5,
                           QStringLiteral("2026-03-0%1 08:00:00").arg(i), i % 2}));
     QVERIFY(t.open());
-    XlsWorkbook book;
+    XlsWorkbook book(fx.path(QStringLiteral("export.xls")));
     const int sheet = book.addSheet(QStringLiteral("客户信息"));
     QString error;
     QVERIFY(platform::ExportRecordSetToSpreadsheet(book, sheet, t.rs, 7, &error));
@@ -224,7 +224,7 @@ void TestSpreadsheetExport::columnCount()
     QVERIFY(t.ok);
     QVERIFY(t.insert({QStringLiteral("a"), QStringLiteral("b"), 1, 2, 3.0, QStringLiteral("2026-01-01 00:00:00"), 1}));
     QVERIFY(t.open());
-    XlsWorkbook book;
+    XlsWorkbook book(fx.path(QStringLiteral("export.xls")));
     const int sheet = book.addSheet(QStringLiteral("表"));
     QVERIFY(platform::ExportRecordSetToSpreadsheet(book, sheet, t.rs, requested));
     QCOMPARE(book.lastColumn(sheet), written);
@@ -240,7 +240,7 @@ void TestSpreadsheetExport::narrowedSetAndSeveralSheets()
     ExportTable t(fx.dataPath(QStringLiteral("export.mdb")));
     QVERIFY(t.ok);
     QVERIFY(t.fill(10));
-    XlsWorkbook book;
+    XlsWorkbook book(fx.path(QStringLiteral("export.xls")));
     const QStringList names = {QStringLiteral("办公用品采购"), QStringLiteral("办公用品分发"), QStringLiteral("餐饮"),
                                QStringLiteral("房租水电通讯费"), QStringLiteral("招待费")};
     for (const QString &n : names)
@@ -283,7 +283,7 @@ void TestSpreadsheetExport::emptySetGivesHeadingsOnly()
     ExportTable t(fx.dataPath(QStringLiteral("export.mdb")));
     QVERIFY(t.ok);
     QVERIFY(t.open());
-    XlsWorkbook book;
+    XlsWorkbook book(fx.path(QStringLiteral("export.xls")));
     const int sheet = book.addSheet(QStringLiteral("电器设备"));
     QVERIFY(platform::ExportRecordSetToSpreadsheet(book, sheet, t.rs, 7));
     QCOMPARE(book.lastRow(sheet), 1);
@@ -308,7 +308,7 @@ void TestSpreadsheetExport::rowLimit()
     QVERIFY(t.ok);
     QVERIFY(t.fill(records));
     QVERIFY(t.open());
-    XlsWorkbook book;
+    XlsWorkbook book(fx.path(QStringLiteral("export.xls")));
     const int sheet = book.addSheet(QStringLiteral("表"));
     QString error;
     QCOMPARE(platform::ExportRecordSetToSpreadsheet(book, sheet, t.rs, 4, &error), fits);
@@ -339,7 +339,7 @@ void TestSpreadsheetExport::refusedArguments()
     QVERIFY(fx.isValid());
     ExportTable t(fx.dataPath(QStringLiteral("export.mdb")));
     QVERIFY(t.ok);
-    XlsWorkbook book;
+    XlsWorkbook book(fx.path(QStringLiteral("export.xls")));
     const int sheet = book.addSheet(QStringLiteral("表"));
     QString error;
     QVERIFY(!platform::ExportRecordSetToSpreadsheet(book, sheet, t.rs, 7, &error));   // not open
@@ -354,7 +354,7 @@ void TestSpreadsheetExport::refusedArguments()
 void TestSpreadsheetExport::listRows()
 {
     QTemporaryDir dir;
-    XlsWorkbook book;
+    XlsWorkbook book(dir.filePath(QStringLiteral("export.xls")));
     const int sheet = book.addSheet(QStringLiteral("业务单查询结果"));
     QStringList headings;
     QStringList first, second;
@@ -377,7 +377,7 @@ void TestSpreadsheetExport::listRows()
     QCOMPARE(cellValue(rows, 3, 2), QVariant());
     QCOMPARE(cellValue(rows, 3, 55), QVariant(QStringLiteral("2026年12月28日")));
 
-    XlsWorkbook full;
+    XlsWorkbook full(dir.filePath(QStringLiteral("full.xls")));
     const int s = full.addSheet();
     QVERIFY(!platform::writeRowsToSheet(full, s, headings, QList<QStringList>(65536), &error));
     QVERIFY(!error.isEmpty());
@@ -454,16 +454,16 @@ void TestSpreadsheetExport::messages_data()
     QTest::addColumn<SpreadsheetExport>("which");
     QTest::addColumn<QString>("cancelled");
     QTest::addColumn<QString>("nothing");
-    QTest::addColumn<QString>("succeeded");   // %F program folder, %P path
+    QTest::addColumn<QString>("succeeded");   // %F folder of the saved file, %N its name
     QTest::newRow("customers") << SpreadsheetExport::Customers << "由于用户取消,本次导出没有成功!"
                                << "客户信息库中现在还没有客户记录!导出取消.\n请先在受理菜单中选择客户信息项进行客户信息录入."
-                               << "导出文件成功!\n该文件保存在%F下文件名为%P";
+                               << "导出文件成功!\n该文件保存在%F下文件名为%N";
     QTest::newRow("order query") << SpreadsheetExport::OrderQueryResults << "由于用户取消,本次导出没有成功!"
                                  << "查询结果列表中没有信息!请先定义条件查询出结果再进行导出."
-                                 << "导出文件成功!\n该文件保存在%F下,文件名为:%P";
+                                 << "导出文件成功!\n该文件保存在%F下,文件名为:%N";
     QTest::newRow("anomalies") << SpreadsheetExport::InspectionAnomalies << "由于用户取消,本次导出没有成功!"
                                << "所选的时间范围内没有任何检货异常信息记录,导出取消."
-                               << "导出文件成功!\n该文件保存在%F下文件名为%P";
+                               << "导出文件成功!\n该文件保存在%F下文件名为%N";
     QTest::newRow("equipment") << SpreadsheetExport::Equipment << "用户取消!" << "" << "导出成功!";
     QTest::newRow("expenses") << SpreadsheetExport::Expenses << "用户取消!" << "" << "导出成功!";
 }
@@ -476,11 +476,16 @@ void TestSpreadsheetExport::messages()
     QFETCH(QString, succeeded);
     testsupport::ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    const QString path = fx.path(QStringLiteral("导出电子表格/客户查询/客户.xls"));
     QCOMPARE(platform::exportCancelledMessage(which), cancelled);
     QCOMPARE(platform::exportNothingMessage(which), nothing);
-    QCOMPARE(platform::exportSucceededMessage(which, path),
-             QString(succeeded).replace(QLatin1String("%F"), fx.folder()).replace(QLatin1String("%P"), path));
+    // The message names the folder the file went to, in the program's
+    // folder or anywhere else.
+    QTemporaryDir elsewhere;
+    for (const QString &folder : {fx.path(QStringLiteral("导出电子表格/客户查询")), elsewhere.path()}) {
+        const QString path = folder + QStringLiteral("/客户.xls");
+        QCOMPARE(platform::exportSucceededMessage(which, path),
+                 QString(succeeded).replace(QLatin1String("%F"), folder).replace(QLatin1String("%N"), QStringLiteral("客户.xls")));
+    }
     QVERIFY(platform::startSpreadsheetApplication());
     QCOMPARE(platform::spreadsheetNotInstalledMessage(),
              QStringLiteral("您的计算机没有安装EXCEL2000电子表格软件,请安装EXCEL后再使用此功能!"));

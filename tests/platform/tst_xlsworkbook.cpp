@@ -2,6 +2,7 @@
 // reader (python3-xlrd), cell by cell.
 #include "platform/xlsworkbook.h"
 #include "documentreaders.h"
+#include "tinydisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,6 +119,9 @@ private slots:
     void sheetNames_data();
     void sheetNames();
     void workbookWithoutSheetFails();
+    void workingFilesLieBesideTheTarget_data();
+    void workingFilesLieBesideTheTarget();
+    void fullTargetDiskSaysSo();
 };
 
 void TestXlsWorkbook::columnName_data()
@@ -283,7 +287,7 @@ void TestXlsWorkbook::roundTrip()
     QFETCH(WorkbookModel, model);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    XlsWorkbook book;
+    XlsWorkbook book(dir.filePath(QStringLiteral("book.xls")));
     fill(book, model);
     if (QTest::currentTestFailed())
         return;
@@ -299,7 +303,7 @@ void TestXlsWorkbook::roundTrip()
 void TestXlsWorkbook::laterWriteReplacesEarlier()
 {
     QTemporaryDir dir;
-    XlsWorkbook book;
+    XlsWorkbook book(dir.filePath(QStringLiteral("book.xls")));
     const int s = book.addSheet(QStringLiteral("表"));
     QVERIFY(book.setText(s, 1, 1, QStringLiteral("旧")));
     QVERIFY(book.setNumber(s, 1, 2, 1));
@@ -346,7 +350,7 @@ void TestXlsWorkbook::longTextCutWithMark()
     QFETCH(QString, text);
     QFETCH(bool, cut);
     QTemporaryDir dir;
-    XlsWorkbook book;
+    XlsWorkbook book(dir.filePath(QStringLiteral("book.xls")));
     const int s = book.addSheet(QStringLiteral("长文本"));
     QVERIFY(book.setText(s, 1, 1, text));
     const QString path = dir.filePath(QStringLiteral("cut.xls"));
@@ -373,7 +377,7 @@ void TestXlsWorkbook::longTextCutWithMark()
 void TestXlsWorkbook::finishedRowsAreClosed()
 {
     QTemporaryDir dir;
-    XlsWorkbook book;
+    XlsWorkbook book(dir.filePath(QStringLiteral("book.xls")));
     const int s = book.addSheet(QStringLiteral("表"));
     QVERIFY(book.setText(s, 1, 1, QStringLiteral("标题")));
     QVERIFY(book.setNumber(s, 2, 2, 5));
@@ -417,7 +421,7 @@ void TestXlsWorkbook::cellRange()
     QFETCH(int, column);
     QFETCH(bool, accepted);
     QTemporaryDir dir;
-    XlsWorkbook book;
+    XlsWorkbook book(dir.filePath(QStringLiteral("book.xls")));
     const int s = book.addSheet(QStringLiteral("表"));
     QVERIFY(book.setText(s, 1, 1, QStringLiteral("标题")));
     QCOMPARE(book.setText(s, row, column, QStringLiteral("值")), accepted);
@@ -461,7 +465,7 @@ void TestXlsWorkbook::unwritablePath()
     f.close();
     const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
-    XlsWorkbook book;
+    XlsWorkbook book(dir.filePath(QStringLiteral("book.xls")));
     const int s = book.addSheet(QStringLiteral("表"));
     book.setText(s, 1, 1, QStringLiteral("x"));
     QString error;
@@ -477,11 +481,11 @@ void TestXlsWorkbook::saveReplacesExistingFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("同名.xls"));
     {
-        XlsWorkbook first;
+        XlsWorkbook first(path);
         first.setText(first.addSheet(QStringLiteral("一")), 1, 1, QStringLiteral("第一次"));
         QVERIFY(first.save(path));
     }
-    XlsWorkbook second;
+    XlsWorkbook second(path);
     second.setText(second.addSheet(QStringLiteral("二")), 1, 1, QStringLiteral("第二次"));
     QString error;
     QVERIFY2(second.save(path, &error), qPrintable(error));
@@ -513,7 +517,7 @@ void TestXlsWorkbook::sheetNames()
 {
     QFETCH(QString, name);
     QFETCH(bool, valid);
-    XlsWorkbook book;
+    XlsWorkbook book{QString()};
     QCOMPARE(book.addSheet(), 1);
     QCOMPARE(book.sheetName(1), QStringLiteral("Sheet1"));
     QCOMPARE(book.addSheet(QStringLiteral("Rename")), 2);
@@ -531,13 +535,120 @@ void TestXlsWorkbook::sheetNames()
 void TestXlsWorkbook::workbookWithoutSheetFails()
 {
     QTemporaryDir dir;
-    XlsWorkbook book;
+    XlsWorkbook book(dir.filePath(QStringLiteral("book.xls")));
     QString error;
     const QString path = dir.filePath(QStringLiteral("空.xls"));
     QVERIFY(!book.save(path, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(!QFileInfo::exists(path));
     QVERIFY(!book.setText(1, 1, 1, QStringLiteral("x")));
+}
+
+namespace {
+
+// Rows enough that the workbook spools them to its working files.
+constexpr int kSpooledRows = 3000;
+
+bool writeSpooledRows(XlsWorkbook &book)
+{
+    const int sheet = book.addSheet(QStringLiteral("表"));
+    for (int row = 1; row <= kSpooledRows; ++row) {
+        if (!book.setText(sheet, row, 1, QStringLiteral("第%1行的一段文字,每行不同").arg(row))
+            || !book.setNumber(sheet, row, 2, row * 1.5))
+            return false;
+        if (row % 32 == 0 && !book.finishRows(sheet, row + 1))
+            return false;
+    }
+    return true;
+}
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+void TestXlsWorkbook::workingFilesLieBesideTheTarget_data()
+{
+    QTest::addColumn<QString>("temporaryFolder");
+    QTest::newRow("temporary folder that cannot be made") << QStringLiteral("unusable");
+    QTest::newRow("full temporary disk") << QStringLiteral("full");
+}
+
+// The working files go beside the target, so a temporary folder that is
+// full or unusable does not fail an export the target's disk has room
+// for; no working file is left, whether the workbook is saved or dropped.
+void TestXlsWorkbook::workingFilesLieBesideTheTarget()
+{
+    QFETCH(QString, temporaryFolder);
+    QTemporaryDir dir;
+    QString tmp;
+    std::unique_ptr<testsupport::TinyDisk> disk;
+    if (temporaryFolder == QLatin1String("full")) {
+        disk = std::make_unique<testsupport::TinyDisk>(64 * 1024);
+        if (!disk->isMounted())
+            QSKIP("no small disk can be mounted here");
+        QVERIFY(disk->fill());
+        tmp = disk->path();
+    } else {
+        QFile blocker(dir.filePath(QStringLiteral("a file")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        tmp = blocker.fileName() + QStringLiteral("/tmp");
+    }
+    const QString target = dir.filePath(QStringLiteral("导出/大表.xls"));
+    QVERIFY(QDir().mkpath(QFileInfo(target).absolutePath()));
+    const QStringList tmpBefore = disk ? entries(tmp) : QStringList();
+    {
+        const testsupport::TemporaryFolderSwitch switched(tmp);
+        {
+            // Dropped without a save, as a cancelled export drops it.
+            XlsWorkbook dropped(target);
+            QVERIFY2(writeSpooledRows(dropped), qPrintable(dropped.lastError()));
+        }
+        QCOMPARE(entries(QFileInfo(target).absolutePath()), QStringList());
+        XlsWorkbook book(target);
+        QVERIFY2(writeSpooledRows(book), qPrintable(book.lastError()));
+        QString error;
+        QVERIFY2(book.save(target, &error), qPrintable(error));
+    }
+    QCOMPARE(entries(QFileInfo(target).absolutePath()), QStringList{QStringLiteral("大表.xls")});
+    if (disk)
+        QCOMPARE(entries(tmp), tmpBefore);
+    QString error;
+    const QJsonArray sheets = readBack(target, &error);
+    QVERIFY2(!sheets.isEmpty(), qPrintable(error));
+    const QJsonArray rows = sheets.at(0).toObject().value(QLatin1String("rows")).toArray();
+    QCOMPARE(rows.size(), kSpooledRows);
+    QCOMPARE(rows.at(kSpooledRows - 1).toArray().at(0).toArray().at(1).toString(),
+             QStringLiteral("第%1行的一段文字,每行不同").arg(kSpooledRows));
+}
+
+// A target disk without room: the reason in Chinese, the old file as it was
+// and nothing else left on that disk.
+void TestXlsWorkbook::fullTargetDiskSaysSo()
+{
+    testsupport::TinyDisk disk(64 * 1024);
+    if (!disk.isMounted())
+        QSKIP("no small disk can be mounted here");
+    const QString target = disk.path() + QStringLiteral("/大表.xls");
+    {
+        QFile old(target);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("old workbook");
+    }
+    XlsWorkbook book(target);
+    QString error;
+    const bool written = writeSpooledRows(book) && book.save(target, &error);
+    QVERIFY(!written);
+    if (error.isEmpty())
+        error = book.lastError();
+    QVERIFY2(error.contains(QStringLiteral("磁盘空间不足")), qPrintable(error));
+    QVERIFY2(error.contains(QDir::toNativeSeparators(disk.path())), qPrintable(error));
+    QFile old(target);
+    QVERIFY(old.open(QIODevice::ReadOnly));
+    QCOMPARE(old.readAll(), QByteArray("old workbook"));
+    QCOMPARE(entries(disk.path()), QStringList{QStringLiteral("大表.xls")});
 }
 
 QTEST_GUILESS_MAIN(TestXlsWorkbook)

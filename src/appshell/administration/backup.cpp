@@ -1,5 +1,6 @@
 #include "appshell/administration/backup.h"
 
+#include "appshell/administration/restoreset.h"
 #include "appshell/permissions.h"
 
 #include "platform/convert.h"
@@ -21,9 +22,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-
-#include <cstdio>
-#include <vector>
+#include <utility>
 
 namespace appshell {
 
@@ -36,6 +35,7 @@ qint64 testFreeSpace = -1;
 
 const QString kBackupCancelled = QStringLiteral("用户取消了当前的备份操作!");
 const QString kRestoreCancelled = QStringLiteral("用户取消了当前的恢复操作!");
+const QString kOtherWorkRunning = QStringLiteral("另一份程序正在备份或恢复数据库,请等它结束后再试.");
 
 // The progress of a backup or a restore: one bar over the bytes of all its
 // parts (copies, compression, extraction, checks), the window painted and
@@ -81,18 +81,16 @@ QString megabytes(qint64 bytes)
 }
 
 // Why an archive may not be unpacked into the data folder, from the sizes its
-// directory declares, before anything is written: a member larger than any
-// database of the system can be, or members that need more space than the
-// data folder's disk has free. Empty when it may.
+// directory declares, before anything is written: a member without a
+// declared size, or members that need more space than the data folder's
+// disk has free. Empty when it may. Each member is then unpacked no further
+// than its declared size.
 QString archiveSizeProblem(const QList<platform::ArchiveEntry> &entries, const QString &dataFolder)
 {
     qint64 needed = 0;
     for (const platform::ArchiveEntry &entry : entries) {
         if (entry.size < 0)
             return QStringLiteral("备份文件中的\"%1\"没有记载大小,没有恢复任何文件.").arg(entry.name);
-        if (entry.size > kLargestRestoredDatabase)
-            return QStringLiteral("备份文件中的\"%1\"解压后有%2,超过了一个数据库可能的大小(%3),没有恢复任何文件.")
-                .arg(entry.name, megabytes(entry.size), megabytes(kLargestRestoredDatabase));
         needed += entry.size;
     }
     const qint64 free = testFreeSpace >= 0 ? testFreeSpace : QStorageInfo(dataFolder).bytesAvailable();
@@ -111,6 +109,17 @@ qint64 declaredBytes(const QList<platform::ArchiveEntry> &entries)
     return total;
 }
 
+// A restore that a kill ended while this copy of the program ran on is
+// taken up before a backup or restore starts, and the user told; false when
+// data/ is no whole set (nothing may be backed up or restored then).
+bool takeUpInterruptedWork()
+{
+    const LeftoverReport leftovers = takeUpLeftovers();
+    if (!leftovers.message.isEmpty())
+        platform::showMessage(leftovers.message);
+    return leftovers.whole;
+}
+
 void removeWorkingFolder()
 {
     QDir folder(backupWorkingFolder());
@@ -121,11 +130,6 @@ void removeWorkingFolder()
 QString native(const QString &path)
 {
     return QDir::toNativeSeparators(path);
-}
-
-bool renameFile(const QString &from, const QString &to)
-{
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
 // The SQL text of a schema object in one form: comments dropped, runs of
@@ -285,20 +289,6 @@ QString databaseProblem(const QString &path, const QString &fileName)
     return why;
 }
 
-// Files moved while a restore puts its set in place, to be undone when a
-// later step fails.
-struct Move {
-    QString from;
-    QString to;
-};
-
-void undoMoves(std::vector<Move> &moves)
-{
-    for (auto it = moves.rbegin(); it != moves.rend(); ++it)
-        renameFile(it->to, it->from);
-    moves.clear();
-}
-
 } // namespace
 
 void failRestoreAtMemberForTesting(int member)
@@ -353,6 +343,24 @@ int BackupDatabases(const QStringList &fileNames, const QString &backupFolderTex
         platform::showMessage(badArguments);
         return -1;
     }
+    // The record of the backup must fit dbbak.ini whole, or the archive
+    // could never be found again: refused before anything is written.
+    for (const auto &[what, text] : {std::pair{QStringLiteral("备份路径"), backupFolderText},
+                                     std::pair{QStringLiteral("程序文件夹"), defaultBackupFolder()}}) {
+        const QString refusal = platform::iniTextRefusal(text, backupIniPath());
+        if (!refusal.isEmpty()) {
+            platform::showMessage(QStringLiteral("数据库备份失败!%1%2,没有进行备份.").arg(what, refusal));
+            return 0;
+        }
+    }
+    // One backup or restore at a time, whichever copy of the program runs it.
+    const BackupWorkLock lock;
+    if (!lock.isHeld()) {
+        platform::showMessage(QStringLiteral("数据库备份失败!") + kOtherWorkRunning);
+        return 0;
+    }
+    if (!takeUpInterruptedWork())
+        return 0;
     const QString archiveName = backupArchiveName(platform::today());
     const QString archivePath = backupFolderText + archiveName;
 
@@ -382,8 +390,10 @@ int BackupDatabases(const QStringList &fileNames, const QString &backupFolderTex
     }
 
     // A working folder left over from an interrupted backup would slip its
-    // files into this archive: start from an empty one.
+    // files into this archive: start from an empty one. Partial archives of
+    // interrupted backups in this backup's folder go too.
     removeWorkingFolder();
+    removePartialArchives(archiveFolderOf(backupFolderText));
     const QString work = backupWorkingFolder();
     if (!QDir().mkpath(work)) {
         platform::showMessage(QStringLiteral("数据库备份失败!") + QStringLiteral("无法建立工作目录 ") + work);
@@ -426,17 +436,21 @@ int BackupDatabases(const QStringList &fileNames, const QString &backupFolderTex
     if (result == 1) {
         removeWorkingFolder();
         // The backup is recorded before it is reported, so that a program
-        // ended while the message is shown can still restore it.
+        // ended while the message is shown can still restore it. The four
+        // keys go in one write: the record is the new one or still the old
+        // one, never a mix of both.
         const QString ini = backupIniPath();
-        const bool recorded =
-            platform::writeIni(ini, kSection, QStringLiteral("默认备份路径"), defaultBackupFolder())
-            && platform::writeIni(ini, kSection, QStringLiteral("实际备份路径"), backupFolderText)
-            && platform::writeIni(ini, kSection, QStringLiteral("备份文件名"), archiveName)
-            && platform::writeIni(ini, kSection, QStringLiteral("备份时间"),
-                                  platform::timeToText(platform::now().time()));
+        QString why;
+        const bool recorded = platform::writeIni(
+            ini,
+            {{kSection, QStringLiteral("默认备份路径"), defaultBackupFolder()},
+             {kSection, QStringLiteral("实际备份路径"), backupFolderText},
+             {kSection, QStringLiteral("备份文件名"), archiveName},
+             {kSection, QStringLiteral("备份时间"), platform::timeToText(platform::now().time())}},
+            &why);
         platform::showMessage(QStringLiteral("数据库已成功备份到") + backupFolderText);
         if (!recorded)
-            platform::showMessage(QStringLiteral("备份记录无法写入") + native(ini)
+            platform::showMessage(QStringLiteral("备份记录无法写入") + native(ini) + QStringLiteral(":") + why
                                   + QStringLiteral(",恢复时将找不到这次备份."));
     } else if (result == 0) {
         platform::showMessage(QStringLiteral("数据库备份失败!") + error);
@@ -511,6 +525,14 @@ int RestoreDatabases()
         platform::showMessage(failed + why);
         return 0;
     }
+    // One backup or restore at a time, whichever copy of the program runs it.
+    const BackupWorkLock lock;
+    if (!lock.isHeld()) {
+        platform::showMessage(failed + kOtherWorkRunning);
+        return 0;
+    }
+    if (!takeUpInterruptedWork())
+        return 0;
     LongWork progress(QStringLiteral("正在恢复数据库..."), 2 * declaredBytes(entries));
 
     // 2. All members are staged beside the data files and checked.
@@ -531,6 +553,7 @@ int RestoreDatabases()
     };
     if (extracted != 1)
         return refuse(failed + error);
+    restoreStepDone();
     for (const QString &member : members) {
         const QString staged = staging.path() + QLatin1Char('/') + member;
         const QFileInfo info(staged);
@@ -542,6 +565,7 @@ int RestoreDatabases()
         if (!why.isEmpty())
             return refuse(failed + QStringLiteral("备份文件中的\"%1\"%2,没有恢复任何文件.").arg(member, why));
     }
+    restoreStepDone();
 
     // 3. No connection may keep an old file open while it is replaced; from
     // here on the restore cannot be cancelled.
@@ -550,42 +574,28 @@ int RestoreDatabases()
         return refuse(QString());
     platform::DbConnection::closeAll();
 
-    // 4. The set is put in place; the files it replaces, with their stale
-    // journals, go aside and come back if any step fails.
-    const QString aside = staging.path() + QStringLiteral("/replaced");
-    if (!QDir().mkdir(aside))
-        return refuse(failed + QStringLiteral("无法在\"%1\"中建立临时文件夹").arg(native(dataFolder)));
-    std::vector<Move> moves;
-    int placed = 0;
-    for (const QString &member : members) {
-        const QString target = dataFolder + QLatin1Char('/') + member;
-        bool ok = true;
-        for (const QString &suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                      QString()}) {
-            const QString old = target + suffix;
-            if (!QFileInfo::exists(old) && !QFileInfo(old).isSymLink())
-                continue;
-            const QString kept = aside + QLatin1Char('/') + member + suffix;
-            if (!renameFile(old, kept)) {
-                ok = false;
-                break;
-            }
-            moves.push_back({old, kept});
+    // 4. The set is put in place. The journal written first tells a later
+    // start how to make the set whole if the program ends during the swap;
+    // the files the set replaces, with their stale journals, go aside and
+    // come back if any step fails.
+    QString why;
+    if (!beginPlacingSet(staging.path(), members, &why))
+        return refuse(failed + why);
+    // From here on only the journal's way removes the staging folder.
+    staging.setAutoRemove(false);
+    if (!placeStagedSet(staging.path(), members, &why, failingRestoreMember)) {
+        if (!returnReplacedSet(staging.path(), members)) {
+            // The journal says "back": the next start finishes the return.
+            platform::showMessage(failed + why
+                                  + QStringLiteral(",而且无法把已替换的数据库全部换回.\n"
+                                                   "请退出程序,下次启动时程序会把数据库换回恢复前的样子."));
+            return 0;
         }
-        ++placed;
-        const QString staged = staging.path() + QLatin1Char('/') + member;
-        if (ok && (placed == failingRestoreMember || !renameFile(staged, target)))
-            ok = false;
-        if (!ok) {
-            // Members already in place go back to the staging folder, then
-            // the old files return.
-            for (const QString &done : members.mid(0, placed - 1))
-                renameFile(dataFolder + QLatin1Char('/') + done, staging.path() + QLatin1Char('/') + done);
-            undoMoves(moves);
-            return refuse(failed + QStringLiteral("无法替换文件\"%1\",数据库保持原样.").arg(native(target)));
-        }
+        closeStagedSet(staging.path(), members, false);
+        platform::showMessage(failed + why + QStringLiteral(",数据库保持原样."));
+        return 0;
     }
-    staging.remove();
+    closeStagedSet(staging.path(), members, true);
     platform::showMessage(QStringLiteral("备份已成功恢复!"));
     return 1;
 }

@@ -10,7 +10,8 @@
 // A backup copies each database through SQLite's online backup and checks
 // the copy. A restore accepts only an archive of the seven databases, each
 // whole and with the tables of its schema; it stages them all, closes every
-// connection and puts the set in place, or changes nothing.
+// connection and puts the set in place, or changes nothing. A restore ended
+// at any moment is taken up at the next start (restoreset.h).
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,9 @@ QString backupArchiveName(const QDate &date);
 // data/ as it was; both then return 2.
 //
 // Backs up the named files of data/ into the folder text; shows the outcome.
+// A folder text (or a program folder) that dbbak.ini cannot hold in GBK is
+// refused before anything is written, as is a backup while another copy of
+// the program backs up or restores.
 // Returns the compressor's result: 1 success, 0 failure (also when a file
 // could not be copied), -1 bad arguments (the folder text is no usable
 // absolute path), or 2 when nothing was attempted (no file chosen, or the
@@ -48,8 +52,6 @@ int RestoreDatabases();
 // 0 turns this off. For tests of the undo.
 void failRestoreAtMemberForTesting(int member);
 
-// The largest database a restore unpacks; a larger member refuses the archive.
-constexpr qint64 kLargestRestoredDatabase = qint64(1) << 30;
 // Makes the restore see this much free space on the data folder's disk;
 // -1 turns this off. For tests of a full disk.
 void setDataDiskFreeSpaceForTesting(qint64 bytes);

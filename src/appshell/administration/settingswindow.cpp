@@ -4,6 +4,7 @@
 #include "appshell/administration/backuppage.h"
 #include "appshell/administration/operatorpage.h"
 #include "appshell/administration/programsettingspage.h"
+#include "platform/dialogs.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
 #include "ui_settingswindow.h"
@@ -78,13 +79,24 @@ void SettingsWindow::prepareOpening(int page)
 void SettingsWindow::InitSettingsWindow()
 {
     const QString ini = ProgramSettingsPage::iniPath();
+    // A default holds the program's folder: one that GBK cannot hold is
+    // refused by name, and program.ini keeps what it holds.
+    auto writeDefault = [&ini](const QString &section, const QString &key, const QString &value,
+                               const QString &what) {
+        const QString refusal = platform::iniTextRefusal(value, ini);
+        if (refusal.isEmpty())
+            platform::writeIni(ini, section, key, value);
+        else
+            platform::showMessage(QStringLiteral("默认的%1%2,没有保存.").arg(what, refusal));
+    };
     // At most one default is written per opening, and never over a value
     // the user has stored.
     if (platform::readIni(ini, QStringLiteral("数据库备份路径"), QStringLiteral("路径")).isEmpty()) {
-        platform::writeIni(ini, QStringLiteral("数据库备份路径"), QStringLiteral("路径"), defaultBackupFolder());
+        writeDefault(QStringLiteral("数据库备份路径"), QStringLiteral("路径"), defaultBackupFolder(),
+                     QStringLiteral("数据库备份路径"));
     } else if (platform::readIni(ini, QStringLiteral("发货清单项目"), QStringLiteral("表格路径")).isEmpty()) {
-        platform::writeIni(ini, QStringLiteral("发货清单项目"), QStringLiteral("表格路径"),
-                           platform::programFolder() + QStringLiteral("/grd_fhqd/"));
+        writeDefault(QStringLiteral("发货清单项目"), QStringLiteral("表格路径"),
+                     platform::programFolder() + QStringLiteral("/grd_fhqd/"), QStringLiteral("表格路径"));
     }
     LoadSettingsPage();
     ui->页_程序设置->ShowSerialStartValues();

@@ -49,7 +49,7 @@ EquipmentExport exportEquipment(platform::DbConnection &connection, platform::Re
         return EquipmentExport::Cancelled;
     }
     platform::startSpreadsheetApplication();
-    platform::XlsWorkbook book;
+    platform::XlsWorkbook book(path);
     const int sheet = book.addSheet(QStringLiteral("电器设备"));
     if (!recordSet.open(kTable, platform::OpenTable)) {
         recordSet.close();

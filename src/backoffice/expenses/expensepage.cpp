@@ -266,7 +266,7 @@ void ExpensePage::ExportExpenses()
 
     ui->外形框_后勤导出进度->show();
     setExportTimerRunning(true);
-    platform::XlsWorkbook book;   // the built-in spreadsheet application starts at once
+    platform::XlsWorkbook book(path);   // the built-in spreadsheet application starts at once
     prepareExpenseWorkbook(book);
     setExportTimerRunning(false);
 

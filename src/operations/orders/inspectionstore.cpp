@@ -196,7 +196,7 @@ void exportInspectionAnomalies(const InspectionDbPair &db, const QString &fromTe
         db.access.close(db.connection, rs);
         return;
     }
-    platform::XlsWorkbook book;
+    platform::XlsWorkbook book(path);
     const int sheet = book.addSheet(QStringLiteral("检货异常信息"));
     QString error;
     const bool written = platform::ExportRecordSetToSpreadsheet(book, sheet, rs, 6, &error)

@@ -96,7 +96,7 @@ void exportCustomers(platform::DbConnection &connection, platform::RecordSet &re
         queryDb().close(connection, records);
         return;
     }
-    platform::XlsWorkbook book;
+    platform::XlsWorkbook book(path);
     const int sheet = book.addSheet(QStringLiteral("客户信息"));
     QString error;
     const bool ok = platform::ExportRecordSetToSpreadsheet(book, sheet, records, kExportColumns, &error)

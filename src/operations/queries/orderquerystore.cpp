@@ -247,7 +247,7 @@ void exportOrderQueryResults(const QStringList &headings, const platform::TextRo
         platform::showMessage(platform::spreadsheetNotInstalledMessage());
         return;
     }
-    platform::XlsWorkbook book;
+    platform::XlsWorkbook book(path);
     const int sheet = book.addSheet(QStringLiteral("业务单查询结果"));
     // Numbers go in as numbers, so that a spreadsheet can total them.
     QList<int> fieldTypes;

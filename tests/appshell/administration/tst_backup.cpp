@@ -11,6 +11,9 @@
 #include "platform/passwordhash.h"
 #include "platform/recordset.h"
 #include "databaselock.h"
+#include "passwordhashes.h"
+#include "programfoldercopy.h"
+#include "tinydisk.h"
 #include "testsupport.h"
 
 #include <QCheckBox>
@@ -363,6 +366,13 @@ private slots:
     void restoreMeasuresArchiveFirst();
     void cancelledBackupWritesNoArchive();
     void cancelledRestoreLeavesDataAsItWas();
+    void backupLargerThanAGibibyteIsRestored();
+    void backupPathGbkCannotHoldIsRefused_data();
+    void backupPathGbkCannotHoldIsRefused();
+    void restoreRefusesMalformedAdministratorHash_data();
+    void restoreRefusesMalformedAdministratorHash();
+    void backupToFullDiskSaysSo_data();
+    void backupToFullDiskSaysSo();
 };
 
 void TestBackup::backupAndRestoreAllSeven()
@@ -1002,17 +1012,19 @@ void TestBackup::restoreMeasuresArchiveFirst_data()
     QTest::addColumn<qint64>("memberSize");
     QTest::addColumn<qint64>("freeSpace");   // -1: the disk's own
     QTest::addColumn<QString>("expected");
-    QTest::newRow("member larger than a database can be")
-        << qint64(1536) * 1024 * 1024 << qint64(-1)
-        << QStringLiteral("备份恢复失败!备份文件中的\"main.mdb\"解压后有1536.0 MB,超过了一个数据库可能的大小(1024.0 MB)");
+    // Only the free space bounds a member: a database of 1.5 GB is refused
+    // for the space it needs, not for its size.
+    QTest::newRow("large member larger than the free space")
+        << qint64(1536) * 1024 * 1024 << qint64(1024) * 1024 * 1024
+        << QStringLiteral("备份恢复失败!备份文件中的数据库解压后共有1536.0 MB,而数据文件夹");
     QTest::newRow("member larger than the free space")
         << qint64(3) * 1024 * 1024 << qint64(2) * 1024 * 1024
         << QStringLiteral("备份恢复失败!备份文件中的数据库解压后共有3.0 MB,而数据文件夹");
 }
 
-// The sizes the archive declares are read before anything is unpacked: a
-// member larger than any database, or than the free space, is refused at
-// once, with data/ untouched and the reason in the message.
+// The sizes the archive declares are read before anything is unpacked:
+// members larger than the free space are refused at once, with data/
+// untouched and the reason in the message.
 void TestBackup::restoreMeasuresArchiveFirst()
 {
     QFETCH(qint64, memberSize);
@@ -1085,6 +1097,151 @@ void TestBackup::cancelledRestoreLeavesDataAsItWas()
     QVERIFY(canceller.cancelled >= 1);
     QCOMPARE(fx.dialogs().lastText(), QStringLiteral("用户取消了当前的恢复操作!"));
     QCOMPARE(dataFolderBytes(fx), before);
+}
+
+// A main.mdb beyond 1 GiB (its freed pages kept) is backed up and restored
+// like any other: the restore is bounded by the sizes the archive declares
+// and the free space, not by a fixed size.
+void TestBackup::backupLargerThanAGibibyteIsRestored()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const QString main = fx.dataPath(QStringLiteral("main.mdb"));
+    {
+        sqlite3 *db = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(main).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        const char *grow = "pragma journal_mode = off; pragma synchronous = off;"
+                           "insert into 业务单 (业务单号, 发货方式) values ('big1', zeroblob(540000000));"
+                           "insert into 业务单 (业务单号, 发货方式) values ('big2', zeroblob(540000000));"
+                           "delete from 业务单 where 业务单号 in ('big1', 'big2');";
+        QCOMPARE(sqlite3_exec(db, grow, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const qint64 size = QFileInfo(main).size();
+    QVERIFY2(size > (qint64(1) << 30), qPrintable(QString::number(size)));
+    const QList<QByteArray> backedUp = dataContents(fx);
+
+    appshell::SettingsWindow window;
+    window.show();
+    tickAll(&window);
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_备份")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("数据库已成功备份到") + fx.folder() + QStringLiteral("/dbbak/"));
+    QVERIFY(addOperator(fx, QStringLiteral("later")));
+
+    fx.dialogs().answerNext(platform::Answer::Yes);
+    QVERIFY(click(&window, QStringLiteral("按钮_数据库备份_恢复")));
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("备份已成功恢复!"));
+    QCOMPARE(QFileInfo(main).size(), size);
+    QCOMPARE(dataContents(fx), backedUp);
+}
+
+void TestBackup::backupPathGbkCannotHoldIsRefused_data()
+{
+    QTest::addColumn<QString>("folderName");      // of the backup folder typed
+    QTest::addColumn<QString>("programFolder");   // the program folder's own name, empty: the fixture's
+    QTest::addColumn<QString>("expected");   // %E the folder it lies in, %P the program folder
+    QTest::newRow("backup folder with ß") << QStringLiteral("bakß") << QString()
+                                          << QStringLiteral("数据库备份失败!备份路径\"%E/bakß/\"中的字符\"ß\"无法写入"
+                                                            "配置文件dbbak.ini,没有进行备份.");
+    QTest::newRow("backup folder with an emoji") << QStringLiteral("备份😀") << QString()
+                                                 << QStringLiteral("数据库备份失败!备份路径\"%E/备份😀/\"中的字符\"😀\"无法写入"
+                                                                   "配置文件dbbak.ini,没有进行备份.");
+    QTest::newRow("program folder with ß") << QStringLiteral("bak") << QStringLiteral("Straße")
+                                           << QStringLiteral("数据库备份失败!程序文件夹\"%P/dbbak/\"中的字符\"ß\"无法写入"
+                                                             "配置文件dbbak.ini,没有进行备份.");
+}
+
+// A backup whose record dbbak.ini could not hold (written as "?", it would
+// find nothing) is refused before anything is written: no folder, no
+// archive, and the previous record stays.
+void TestBackup::backupPathGbkCannotHoldIsRefused()
+{
+    QFETCH(QString, folderName);
+    QFETCH(QString, programFolder);
+    QFETCH(QString, expected);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QTemporaryDir elsewhere;
+    const QString good = elsewhere.filePath(QStringLiteral("good/"));
+    QVERIFY(QDir().mkpath(good));
+    QCOMPARE(appshell::BackupDatabases(kFiles, good), 1);
+    std::unique_ptr<ProgramFolderCopy> copy;
+    if (!programFolder.isEmpty()) {
+        copy = std::make_unique<ProgramFolderCopy>(fx, programFolder);
+        QVERIFY(copy->isValid());
+    }
+    const QString program = copy ? copy->folder() : fx.folder();
+    const QString ini = program + QStringLiteral("/dbbak.ini");
+    const QByteArray record = readFile(ini);
+    QVERIFY(!record.isEmpty());
+    const QStringList before = QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    fx.dialogs().clear();
+    const QString typed = elsewhere.filePath(folderName) + QLatin1Char('/');
+    QCOMPARE(appshell::BackupDatabases(kFiles, typed), 0);
+    QCOMPARE(fx.dialogs().messages(),
+             QStringList{QString(expected).replace(QLatin1String("%E"), elsewhere.path()).replace(QLatin1String("%P"), program)});
+    QCOMPARE(readFile(ini), record);
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QVERIFY(!QFileInfo::exists(program + QStringLiteral("/dbbak_temp")));
+    QCOMPARE(QDir(program + QStringLiteral("/dbbak")).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // The last good backup is still the one the restore finds.
+    fx.dialogs().answerNext(platform::Answer::Yes);
+    QCOMPARE(appshell::RestoreDatabases(), 1);
+}
+
+void TestBackup::restoreRefusesMalformedAdministratorHash_data()
+{
+    QTest::addColumn<QString>("stored");
+    for (const auto &[name, hash] : malformedPasswordHashes())
+        QTest::newRow(name) << hash;
+}
+
+// An archive whose only administrator has a stored password the password
+// library cannot check a password against: nobody could log in after it.
+void TestBackup::restoreRefusesMalformedAdministratorHash()
+{
+    QFETCH(QString, stored);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QTemporaryDir store;
+    const QByteArray system = changedDatabase(fx, QStringLiteral("system.mdb"),
+                                              QStringLiteral("update 操作员 set 密码 = '%1'").arg(stored));
+    QVERIFY(!system.isEmpty());
+    QVERIFY(writeZip(store.filePath(QStringLiteral("bad.bak")), {{QStringLiteral("system.mdb"), system}}));
+    restoreIsRefused(fx, store.path(),
+                     QStringLiteral("备份恢复失败!备份文件中的\"system.mdb\"中没有可以登陆的管理员帐号"));
+}
+
+void TestBackup::backupToFullDiskSaysSo_data()
+{
+    QTest::addColumn<QString>("fullFolder");
+    QTest::newRow("working folder") << QStringLiteral("dbbak_temp");
+    QTest::newRow("backup folder") << QStringLiteral("dbbak");
+}
+
+// A backup that runs out of disk space says so in Chinese, writes no
+// archive and keeps the previous record.
+void TestBackup::backupToFullDiskSaysSo()
+{
+    QFETCH(QString, fullFolder);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(growMainDatabase(fx, 2));
+    const QByteArray record = readFile(fx.path(QStringLiteral("dbbak.ini")));
+    QVERIFY(QDir().mkpath(fx.path(fullFolder)));
+    TinyDisk disk(512 * 1024);
+    if (!disk.isMounted())
+        QSKIP("no small disk can be mounted here");
+    QVERIFY(QDir().rmdir(fx.path(fullFolder)));
+    QVERIFY(QFile::link(disk.path(), fx.path(fullFolder)));
+    QCOMPARE(appshell::BackupDatabases(kFiles, fx.folder() + QStringLiteral("/dbbak/")), 0);
+    QVERIFY2(fx.dialogs().lastText().startsWith(QStringLiteral("数据库备份失败!")), qPrintable(fx.dialogs().lastText()));
+    QVERIFY2(fx.dialogs().lastText().contains(QStringLiteral("磁盘空间不足")), qPrintable(fx.dialogs().lastText()));
+    QCOMPARE(readFile(fx.path(QStringLiteral("dbbak.ini"))), record);
+    QCOMPARE(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    QFile::remove(fx.path(fullFolder));
 }
 
 QTEST_MAIN(TestBackup)

@@ -6,6 +6,7 @@
 #include "platform/gbk.h"
 #include "platform/inifile.h"
 #include "platform/recordset.h"
+#include "programfoldercopy.h"
 #include "testsupport.h"
 
 #include <QDir>
@@ -92,6 +93,8 @@ class TestSettings : public QObject {
 
 private slots:
     void firstAndSecondOpeningDefaults();
+    void programFolderGbkCannotHoldIsNotWritten_data();
+    void programFolderGbkCannotHoldIsNotWritten();
     void emptiedBackupFolderIsWrittenAgain();
     void userTableFolderSurvives();
     void loadsEveryKey();
@@ -138,6 +141,40 @@ void TestSettings::firstAndSecondOpeningDefaults()
         QCOMPARE(text(&window, QStringLiteral("编辑框_业务_表格路径")), tableFolder);
         QCOMPARE(readKey(fx, "数据库备份路径", "路径"), backupFolder);
     }
+}
+
+void TestSettings::programFolderGbkCannotHoldIsNotWritten_data()
+{
+    QTest::addColumn<QString>("backupFolder");   // stored before the opening
+    QTest::addColumn<QString>("expected");       // %1 the program folder
+    QTest::newRow("backup folder") << QString()
+                                   << QStringLiteral("默认的数据库备份路径\"%1/dbbak/\"中的字符\"ß\"无法写入配置文件"
+                                                     "program.ini,没有保存.");
+    QTest::newRow("table folder") << QStringLiteral("/备份/")
+                                  << QStringLiteral("默认的表格路径\"%1/grd_fhqd/\"中的字符\"ß\"无法写入配置文件"
+                                                    "program.ini,没有保存.");
+}
+
+// The two defaults hold the program's folder: a folder that GBK cannot
+// hold is named with its character, and program.ini keeps its content.
+void TestSettings::programFolderGbkCannotHoldIsNotWritten()
+{
+    QFETCH(QString, backupFolder);
+    QFETCH(QString, expected);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const ProgramFolderCopy copy(fx, QStringLiteral("Straße"));
+    QVERIFY(copy.isValid());
+    const QString programIni = copy.path(QStringLiteral("program.ini"));
+    QVERIFY(platform::writeIni(programIni, QStringLiteral("数据库备份路径"), QStringLiteral("路径"), backupFolder));
+    QVERIFY(platform::writeIni(programIni, QStringLiteral("发货清单项目"), QStringLiteral("表格路径"), QString()));
+    const QByteArray before = fileBytes(programIni);
+    {
+        appshell::SettingsWindow window;
+        QCOMPARE(fx.dialogs().messages(), QStringList{expected.arg(copy.folder())});
+        QCOMPARE(text(&window, QStringLiteral("编辑框_数据备份_备份路径")), backupFolder);
+    }
+    QCOMPARE(fileBytes(programIni), before);
 }
 
 void TestSettings::emptiedBackupFolderIsWrittenAgain()

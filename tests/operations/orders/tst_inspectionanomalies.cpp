@@ -316,8 +316,8 @@ void TestInspectionAnomalies::exportAddsTheExtension()
     QVERIFY(click(window, QStringLiteral("按钮_检货异常_导出")));
     QCOMPARE(fx.dialogs().shown().first().file.defaultSuffix, QStringLiteral("xls"));
     const QString path = fx.path(QStringLiteral("导出电子表格/检货异常情况/三月异常.xls"));
-    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("导出文件成功!\n该文件保存在") + platform::programFolder()
-                                          + QStringLiteral("下文件名为") + path);
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("导出文件成功!\n该文件保存在") + QFileInfo(path).absolutePath()
+                                          + QStringLiteral("下文件名为") + QFileInfo(path).fileName());
     QVERIFY(QFileInfo::exists(path));
     QVERIFY(!QFileInfo::exists(fx.path(QStringLiteral("导出电子表格/检货异常情况/三月异常"))));
     const QList<QStringList> sheet = sheetRows(readWorkbook(path).at(0).toObject());
@@ -412,8 +412,8 @@ void TestInspectionAnomalies::exportWritesThePeriodOnly()
     QVERIFY(dialog.file.proposedName.endsWith(QStringLiteral(".xls")));
     QVERIFY(platform::textToDateTime(dialog.file.proposedName.mid(6).chopped(4)).isValid());
     QVERIFY(dialog.file.initialFolder.startsWith(fx.folder()));
-    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("导出文件成功!\n该文件保存在") + platform::programFolder()
-                                          + QStringLiteral("下文件名为") + path);
+    QCOMPARE(fx.dialogs().lastText(), QStringLiteral("导出文件成功!\n该文件保存在") + QFileInfo(path).absolutePath()
+                                          + QStringLiteral("下文件名为") + QFileInfo(path).fileName());
     QVERIFY(!window->数据库连接_检货菜单.isConnected());
 
     const QJsonArray book = readWorkbook(path);

@@ -11,6 +11,7 @@
 #include "platform/spreadsheetexport.h"
 #include "documentreaders.h"
 #include "testsupport.h"
+#include "tinydisk.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -97,6 +98,7 @@ private slots:
     void noMatchClearsThePage();
     void companySearchShowsTheFullName();
     void exportWritesEveryCustomer();
+    void exportElsewhereNamesItsFolder();
     void exportCancelled();
     void exportOfAnEmptyTable();
 
@@ -250,7 +252,8 @@ void TestCustomerQuery::exportWritesEveryCustomer()
     QCOMPARE(dialog.file.title, QStringLiteral("保存Excel文件"));
     QVERIFY(dialog.file.initialFolder.endsWith(QStringLiteral("导出电子表格/客户查询")));
     QCOMPARE(m_fx->dialogs().lastText(),
-             QStringLiteral("导出文件成功!\n该文件保存在") + m_fx->folder() + QStringLiteral("下文件名为") + path);
+             QStringLiteral("导出文件成功!\n该文件保存在") + m_fx->path(QStringLiteral("导出电子表格/客户查询"))
+                 + QStringLiteral("下文件名为客户.xls"));
 
     QString error;
     const QJsonArray book = readWorkbook(path, &error);
@@ -283,6 +286,20 @@ void TestCustomerQuery::exportWritesEveryCustomer()
             QVERIFY(cells.at(10).toArray().at(1).toString().startsWith(shownTexts(customer).at(10)));
         }
     }
+}
+
+// Saved outside the program's folder, with no usable temporary folder: the
+// export needs only the target's folder, and its message names that folder.
+void TestCustomerQuery::exportElsewhereNamesItsFolder()
+{
+    QTemporaryDir elsewhere;
+    const QString path = elsewhere.filePath(QStringLiteral("客户.xls"));
+    const TemporaryFolderSwitch noTemporaryFolder(elsewhere.filePath(QStringLiteral("客户.xls/tmp")));
+    m_fx->dialogs().fileNext(path);
+    QVERIFY(click(m_window, QStringLiteral("按钮_客户信息查询_导出")));
+    QCOMPARE(m_fx->dialogs().lastText(),
+             QStringLiteral("导出文件成功!\n该文件保存在") + elsewhere.path() + QStringLiteral("下文件名为客户.xls"));
+    QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("客户.xls")});
 }
 
 void TestCustomerQuery::exportCancelled()
