@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -257,7 +258,15 @@ void RecordSet::finishCursor()
 // Starts a fresh walk over the set; the first record becomes current.
 bool RecordSet::startCursor()
 {
-    finishCursor();
+    // The walk before goes only once the new one stands on its first row:
+    // the file's read lock passes from one to the other, where letting it
+    // go and taking it again would cost a round of lock and file checks.
+    sqlite3_stmt *before = m_cursor;
+    m_cursor = nullptr;
+    const auto releaseBefore = qScopeGuard([&] {
+        if (before)
+            m_conn->release(before);
+    });
     m_ids.clear();
     m_complete = false;
     m_index = 0;
