@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <limits>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
@@ -56,6 +57,8 @@ private slots:
     void firstMatchingRowOfAnAccountLogsIn();
     void missingSystemDatabase();
     void unreadableSystemDatabase();
+    void systemDatabaseThatIsNotTheProgramsEndsTheRun_data();
+    void systemDatabaseThatIsNotTheProgramsEndsTheRun();
     void enterInTheAccountBoxMovesFocus();
     void enterInThePasswordBoxLogsIn();
     void cancelEndsTheProgram();
@@ -237,6 +240,45 @@ void TestLogin::unreadableSystemDatabase()
              fx.folder() + QStringLiteral("/data/system.mdb打开失败!\n请系统管理员检查原因.本次运行将取消."));
     QVERIFY(platform::programEnded());
     QVERIFY(!appshell::MainWindow::instance());
+}
+
+void TestLogin::systemDatabaseThatIsNotTheProgramsEndsTheRun_data()
+{
+    QTest::addColumn<QString>("replacement");
+    QTest::newRow("emptied to 0 bytes") << QString();
+    QTest::newRow("another file of the program") << QStringLiteral("main.mdb");
+}
+
+// An emptied system.mdb opens as an empty database: the login says the
+// file cannot be opened and the run ends, as for a damaged file, never that
+// the password is wrong.
+void TestLogin::systemDatabaseThatIsNotTheProgramsEndsTheRun()
+{
+    QFETCH(QString, replacement);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    const QString path = fx.dataPath(QStringLiteral("system.mdb"));
+    QVERIFY(QFile::remove(path));
+    if (replacement.isEmpty()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+    } else {
+        QVERIFY(QFile::copy(fx.dataPath(replacement), path));
+    }
+
+    QPointer<appshell::LoginWindow> login = openLogin();
+    QCOMPARE(fx.dialogs().messages(),
+             QStringList{QStringLiteral("系统数据库连接失败!在录入各类单据的时候你得手动输入单号值了.")});
+    QVERIFY(attempt(login, kAdminAccount, kAdminPassword));
+    QCOMPARE(fx.dialogs().count(), 2);
+    QCOMPARE(fx.dialogs().last()->text,
+             fx.folder() + QStringLiteral("/data/system.mdb打开失败!\n请系统管理员检查原因.本次运行将取消."));
+    QVERIFY(platform::programEnded());
+    QVERIFY(!appshell::MainWindow::instance());
+    QCOMPARE(appshell::state().LoginFailures, 0);
+    // Nothing was written into the file.
+    QCOMPARE(QFileInfo(path).size(), replacement.isEmpty() ? qint64(0) : QFileInfo(fx.dataPath(replacement)).size());
 }
 
 void TestLogin::enterInTheAccountBoxMovesFocus()

@@ -10,6 +10,8 @@ namespace testsupport {
 
 namespace {
 
+// How long a box stands before the Enter key comes.
+constexpr int kStandsMs = 400;
 // Tries of the Enter key before a box is closed without it.
 constexpr int kTries = 40;
 
@@ -46,10 +48,13 @@ void RealMessageBoxes::look()
     if (box != m_current) {
         m_current = box;
         m_tries = 0;
+        m_standing.start();
         m_texts << box->text();
         if (platform::isSelfClosing(box->parentWidget()))
             ++m_overSelfClosing;
     }
+    if (m_standing.elapsed() < kStandsMs)
+        return;
     if (++m_tries > kTries) {
         // The box takes no input: closed so that the test ends, and told.
         ++m_refused;

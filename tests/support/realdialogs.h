@@ -1,8 +1,9 @@
 #pragma once
 // The platform's real dialogs for a part of a test: while one lives, each
-// message box that opens is closed with the Enter key, sent as the user's
-// key press (through the program's input filters, so a box that takes no
-// input shows), and what it showed is kept.
+// message box that opens is read, left standing for a moment as a user
+// would (long enough for what might close under it to do so) and closed
+// with the Enter key, sent as the user's key press (through the program's
+// input filters, so a box that takes no input shows).
 //
 //   testsupport::ProgramFolderFixture fx;
 //   testsupport::RealMessageBoxes boxes;   // the scripted dialogs are gone
@@ -12,6 +13,7 @@
 //
 // The fixture's scripted dialogs are replaced for good: fx.dialogs() must
 // not be used after this.
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -38,6 +40,7 @@ private:
     QTimer m_timer;
     QStringList m_texts;
     QPointer<QMessageBox> m_current;
+    QElapsedTimer m_standing;
     int m_tries = 0;
     int m_refused = 0;
     int m_overSelfClosing = 0;

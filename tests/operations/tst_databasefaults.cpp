@@ -1,9 +1,11 @@
-// Another program holds a database file while a save, a query or the login
-// runs: a short wait shows the notice and goes on, a wait that runs out
-// shows the failure message and keeps what was typed, and the program never
-// ends over it, with the scripted dialogs and with the real message boxes
-// (closed with the Enter key). A timer's database work waits for the
-// handler in whose wait it ticks.
+// Faults of the database files met by the pages, with the scripted dialogs
+// and with the real message boxes (closed with the Enter key): another
+// program holds a file while a save, a query or the login runs (a short
+// wait shows the notice and goes on, a wait that runs out shows the failure
+// message and keeps what was typed, and the program never ends over it); a
+// timer's database work waits for the handler in whose wait it ticks; a
+// query that failed for a full temporary disk or a read error runs again
+// once the fault has passed.
 #include "../appshell/appshelltest.h"
 #include "operationstest.h"
 #include "appshell/loginwindow.h"
@@ -13,6 +15,7 @@
 #include "platform/programend.h"
 #include "platform/recordset.h"
 #include "databaselock.h"
+#include "faultyfiles.h"
 #include "realdialogs.h"
 #include "testsupport.h"
 
@@ -80,22 +83,24 @@ int listedOrders(QWidget *w)
 
 } // namespace
 
-class TestLockWaits : public QObject {
+class TestDatabaseFaults : public QObject {
     Q_OBJECT
 private slots:
     void cleanup();
     void waitsAroundAnAction_data();
     void waitsAroundAnAction();
     void timerWorkWaitsForTheHandler();
+    void passedFailureLetsTheQueryRunAgain_data();
+    void passedFailureLetsTheQueryRunAgain();
 };
 
-void TestLockWaits::cleanup()
+void TestDatabaseFaults::cleanup()
 {
     closeAllWindows();
     appshell::FreeProgramState();
 }
 
-void TestLockWaits::waitsAroundAnAction_data()
+void TestDatabaseFaults::waitsAroundAnAction_data()
 {
     QTest::addColumn<int>("action");
     QTest::addColumn<int>("heldMs");
@@ -114,7 +119,7 @@ void TestLockWaits::waitsAroundAnAction_data()
     }
 }
 
-void TestLockWaits::waitsAroundAnAction()
+void TestDatabaseFaults::waitsAroundAnAction()
 {
     QFETCH(int, action);
     QFETCH(int, heldMs);
@@ -192,7 +197,10 @@ void TestLockWaits::waitsAroundAnAction()
     case Action::Query:
         if (runsOut) {
             QCOMPARE(seen.messages.size(), 1);
-            QVERIFY2(seen.messages.first().startsWith(QStringLiteral("数据库连接失败!")),
+            QVERIFY2(seen.messages.first().startsWith(QStringLiteral("数据库连接失败!database is locked")),
+                     qPrintable(seen.messages.first()));
+            // The cause beside the platform's text.
+            QVERIFY2(seen.messages.first().contains(QStringLiteral("另一个程序正在使用该数据库")),
                      qPrintable(seen.messages.first()));
             QCOMPARE(listedOrders(window), 0);
         } else {
@@ -221,7 +229,7 @@ void TestLockWaits::waitsAroundAnAction()
 // The pending inspections of the order entry page are refreshed by a timer.
 // A tick that comes while a query waits for a lock on the same file does
 // not read there: the list is refreshed once the query is done.
-void TestLockWaits::timerWorkWaitsForTheHandler()
+void TestDatabaseFaults::timerWorkWaitsForTheHandler()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
@@ -261,5 +269,73 @@ void TestLockWaits::timerWorkWaitsForTheHandler()
     QVERIFY(fx.dialogs().messages().isEmpty());
 }
 
-QTEST_MAIN(TestLockWaits)
-#include "tst_lockwaits.moc"
+void TestDatabaseFaults::passedFailureLetsTheQueryRunAgain_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("realBoxes");
+    QTest::addColumn<QString>("cause");
+    for (bool real : {false, true}) {
+        QTest::addRow("temporary disk full, %s", real ? "real boxes" : "scripted")
+            << QStringLiteral("full") << real << QStringLiteral("磁盘空间不足");
+        QTest::addRow("read error, %s", real ? "real boxes" : "scripted")
+            << QStringLiteral("read") << real << QStringLiteral("读写数据库文件时出错");
+    }
+}
+
+// The order query over a 开票时间 range sorts the orders it finds; with the
+// temporary disk full (or a read failing) it fails and says why. Once the
+// fault has passed, the same query lists the orders.
+void TestDatabaseFaults::passedFailureLetsTheQueryRunAgain()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, realBoxes);
+    QFETCH(QString, cause);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    FaultyFiles faults;
+    // More than a sort holds in memory.
+    constexpr int kOrders = 4000;
+    QVERIFY(execute(QStringLiteral("main.mdb"),
+                    QStringLiteral("insert into 业务单 (业务单号, 开票时间, 收货地址) with recursive n(i) as "
+                                   "(select 1 union all select i + 1 from n where i < %1) "
+                                   "select printf('YW%07d', i), datetime('2026-03-01', '+' || (i % 300) || ' minutes'), "
+                                   "printf('%.1000c', char(65 + i % 26)) from n")
+                        .arg(kOrders)));
+    MainWindow *main = operationstest::showMainWindow(QStringLiteral("管理员"));
+    main->OpenOrderQuery();
+    QPointer<ChildWindow> window = main->openChildWindow();
+    QVERIFY(window);
+    QVERIFY(setChecked(window, QStringLiteral("选择框_业务单查询_开票时间"), true));
+    QVERIFY(type(window, QStringLiteral("编辑框_业务单查询_从开票时间"), QStringLiteral("2026年2月1日")));
+    QVERIFY(type(window, QStringLiteral("编辑框_业务单查询_到从开票时间"), QStringLiteral("2026年4月1日")));
+
+    std::unique_ptr<RealMessageBoxes> boxes;
+    if (realBoxes)
+        boxes = std::make_unique<RealMessageBoxes>();
+    auto shown = [&] { return realBoxes ? boxes->texts() : fx.dialogs().messages(); };
+    for (int round = 0; round < 2; ++round) {
+        faults.setTempFull(fault == QLatin1String("full"));
+        faults.setReadsFail(fault == QLatin1String("read"));
+        QVERIFY(click(window, QStringLiteral("超级按钮_业务单查询_开始查询")));
+        QCOMPARE(shown().size(), round + 1);
+        // A read may already fail while the file's tables are read.
+        QVERIFY2(shown().last().startsWith(QStringLiteral("查询失败!"))
+                     || shown().last().startsWith(QStringLiteral("数据库连接失败!")),
+                 qPrintable(shown().last()));
+        QVERIFY2(shown().last().contains(cause), qPrintable(shown().last()));
+        QCOMPARE(listedOrders(window), 0);
+
+        faults.setTempFull(false);
+        faults.setReadsFail(false);
+        QVERIFY(click(window, QStringLiteral("超级按钮_业务单查询_开始查询")));
+        QCOMPARE(shown().size(), round + 1);
+        QCOMPARE(listedOrders(window), kOrders);
+    }
+    if (realBoxes) {
+        QVERIFY(boxes->allTookInput());
+        QVERIFY(boxes->noneOverSelfClosing());
+    }
+}
+
+QTEST_MAIN(TestDatabaseFaults)
+#include "tst_databasefaults.moc"
