@@ -56,9 +56,8 @@ private slots:
     void typedSqlLogsNobodyIn();
     void firstMatchingRowOfAnAccountLogsIn();
     void missingSystemDatabase();
+    void unreadableSystemDatabase_data();
     void unreadableSystemDatabase();
-    void systemDatabaseThatIsNotTheProgramsEndsTheRun_data();
-    void systemDatabaseThatIsNotTheProgramsEndsTheRun();
     void enterInTheAccountBoxMovesFocus();
     void enterInThePasswordBoxLogsIn();
     void cancelEndsTheProgram();
@@ -221,14 +220,33 @@ void TestLogin::missingSystemDatabase()
     QVERIFY(!QFile::exists(fx.dataPath(QStringLiteral("system.mdb"))));
 }
 
+void TestLogin::unreadableSystemDatabase_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::newRow("no database at all") << QStringLiteral("garbage");
+    // An emptied file opens as an empty database; another file's tables
+    // are not the operators': neither is read as a wrong password.
+    QTest::newRow("emptied to 0 bytes") << QString();
+    QTest::newRow("another file of the program") << QStringLiteral("main.mdb");
+}
+
 void TestLogin::unreadableSystemDatabase()
 {
+    QFETCH(QString, content);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QFile file(fx.dataPath(QStringLiteral("system.mdb")));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QByteArray(4096, 'x'));
-    file.close();
+    const QString path = fx.dataPath(QStringLiteral("system.mdb"));
+    QVERIFY(QFile::remove(path));
+    if (content == QLatin1String("main.mdb")) {
+        QVERIFY(QFile::copy(fx.dataPath(content), path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (!content.isEmpty())
+            file.write(QByteArray(4096, 'x'));
+        file.close();
+    }
+    const qint64 size = QFileInfo(path).size();
 
     QPointer<appshell::LoginWindow> login = openLogin();
     QCOMPARE(fx.dialogs().count(), 1);
@@ -240,45 +258,9 @@ void TestLogin::unreadableSystemDatabase()
              fx.folder() + QStringLiteral("/data/system.mdb打开失败!\n请系统管理员检查原因.本次运行将取消."));
     QVERIFY(platform::programEnded());
     QVERIFY(!appshell::MainWindow::instance());
-}
-
-void TestLogin::systemDatabaseThatIsNotTheProgramsEndsTheRun_data()
-{
-    QTest::addColumn<QString>("replacement");
-    QTest::newRow("emptied to 0 bytes") << QString();
-    QTest::newRow("another file of the program") << QStringLiteral("main.mdb");
-}
-
-// An emptied system.mdb opens as an empty database: the login says the
-// file cannot be opened and the run ends, as for a damaged file, never that
-// the password is wrong.
-void TestLogin::systemDatabaseThatIsNotTheProgramsEndsTheRun()
-{
-    QFETCH(QString, replacement);
-    ProgramFolderFixture fx;
-    QVERIFY(fx.isValid());
-    const QString path = fx.dataPath(QStringLiteral("system.mdb"));
-    QVERIFY(QFile::remove(path));
-    if (replacement.isEmpty()) {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
-    } else {
-        QVERIFY(QFile::copy(fx.dataPath(replacement), path));
-    }
-
-    QPointer<appshell::LoginWindow> login = openLogin();
-    QCOMPARE(fx.dialogs().messages(),
-             QStringList{QStringLiteral("系统数据库连接失败!在录入各类单据的时候你得手动输入单号值了.")});
-    QVERIFY(attempt(login, kAdminAccount, kAdminPassword));
-    QCOMPARE(fx.dialogs().count(), 2);
-    QCOMPARE(fx.dialogs().last()->text,
-             fx.folder() + QStringLiteral("/data/system.mdb打开失败!\n请系统管理员检查原因.本次运行将取消."));
-    QVERIFY(platform::programEnded());
-    QVERIFY(!appshell::MainWindow::instance());
     QCOMPARE(appshell::state().LoginFailures, 0);
     // Nothing was written into the file.
-    QCOMPARE(QFileInfo(path).size(), replacement.isEmpty() ? qint64(0) : QFileInfo(fx.dataPath(replacement)).size());
+    QCOMPARE(QFileInfo(path).size(), size);
 }
 
 void TestLogin::enterInTheAccountBoxMovesFocus()
