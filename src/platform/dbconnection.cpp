@@ -4,8 +4,11 @@
 #include "platform/recordsetinternal.h"
 
 #include "platform/lockwait.h"
+#include "platform/schematext.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -21,7 +24,101 @@ std::vector<DbConnection *> &openConnections()
     return connections;
 }
 
+// The tables the program keeps in a database file of that name (none for a
+// name that is not one of the program's files), read once from its schema.
+const QStringList &programTables(const QString &fileName)
+{
+    static QHash<QString, QStringList> known;
+    const auto it = known.constFind(fileName);
+    if (it != known.constEnd())
+        return it.value();
+    QStringList tables;
+    static const QRegularExpression createTable(QStringLiteral("CREATE\\s+TABLE\\s+\"([^\"]+)\""),
+                                                QRegularExpression::CaseInsensitiveOption);
+    for (const QRegularExpressionMatch &m : createTable.globalMatch(schemaSql(fileName)))
+        tables << m.captured(1);
+    return known.insert(fileName, tables).value();
+}
+
+// Whether a database opened under a file name of the program's holds any
+// of the tables the program keeps there. An emptied file opens as an empty
+// database, and a database of another program opens too: neither is this
+// program's. Asks the schema already read, no file access.
+bool holdsProgramTables(sqlite3 *db, const QString &fileName)
+{
+    const QStringList &tables = programTables(fileName);
+    if (tables.isEmpty())
+        return true;
+    for (const QString &table : tables) {
+        if (sqlite3_table_column_metadata(db, "main", table.toUtf8().constData(), nullptr, nullptr, nullptr,
+                                          nullptr, nullptr, nullptr)
+            == SQLITE_OK)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+QString notProgramDatabaseText()
+{
+    return QStringLiteral("该文件不是本程序的数据库(其中没有本程序的数据表)");
+}
+
+namespace detail {
+
+QString errorText(sqlite3 *db)
+{
+    if (!db)
+        return QStringLiteral("数据库未连接");
+    return errorText(QString::fromUtf8(sqlite3_errmsg(db)), sqlite3_extended_errcode(db));
+}
+
+QString errorText(const QString &platformText, int extendedCode)
+{
+    QString cause;
+    switch (extendedCode & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        cause = QStringLiteral("另一个程序正在使用该数据库,请等它用完后再试.");
+        break;
+    case SQLITE_FULL:
+        cause = QStringLiteral("磁盘空间不足(数据库文件或临时文件所在的磁盘已满),请腾出空间后再试.");
+        break;
+    case SQLITE_NOTADB:
+        cause = QStringLiteral("该文件不是数据库文件,或已损坏.");
+        break;
+    case SQLITE_CORRUPT:
+        cause = QStringLiteral("数据库文件已损坏.");
+        break;
+    case SQLITE_CANTOPEN:
+        cause = QStringLiteral("无法打开数据库文件(文件或其所在的文件夹无法访问).");
+        break;
+    case SQLITE_READONLY:
+        cause = QStringLiteral("数据库文件是只读的,无法写入.");
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        cause = QStringLiteral("没有访问数据库文件的权限.");
+        break;
+    case SQLITE_IOERR:
+        cause = QStringLiteral("读写数据库文件时出错(磁盘或网络故障).");
+        break;
+    case SQLITE_NOMEM:
+        cause = QStringLiteral("内存不足.");
+        break;
+    case SQLITE_ERROR:
+        if (platformText.startsWith(QLatin1String("no such table"))
+            || platformText.startsWith(QLatin1String("no such column")))
+            cause = QStringLiteral("数据库中缺少本程序需要的数据表或字段.");
+        break;
+    default:
+        break;
+    }
+    return cause.isEmpty() ? platformText : platformText + QLatin1Char('\n') + cause;
+}
+
+} // namespace detail
 
 DbConnection::DbConnection() = default;
 
@@ -58,9 +155,15 @@ bool DbConnection::connect(const QString &path, const QString &password)
     // Opening is lazy: read the schema now so that a file that is not a
     // database is refused here.
     char *err = nullptr;
-    if (sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, &err) != SQLITE_OK) {
-        m_lastError = err ? QString::fromUtf8(err) : errorText(db);
+    if (const int rc = sqlite3_exec(db, "select count(*) from sqlite_master", nullptr, nullptr, &err);
+        rc != SQLITE_OK) {
+        m_lastError = err ? errorText(QString::fromUtf8(err), sqlite3_extended_errcode(db)) : errorText(db);
         sqlite3_free(err);
+        sqlite3_close_v2(db);
+        return false;
+    }
+    if (!holdsProgramTables(db, info.fileName())) {
+        m_lastError = notProgramDatabaseText();
         sqlite3_close_v2(db);
         return false;
     }
@@ -95,6 +198,8 @@ void DbConnection::close()
 
 bool DbConnection::execute(const QString &sql, const QVariantList &values)
 {
+    // The error of an earlier statement has passed.
+    m_lastError.clear();
     if (!m_db) {
         m_lastError = QStringLiteral("数据库未连接");
         return false;

@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/pendingevents.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -21,12 +23,7 @@ QPointer<QWidget> &parentOverride()
     return parent;
 }
 
-QWidget *dialogParent()
-{
-    if (QWidget *p = parentOverride().data())
-        return p;
-    return QApplication::activeWindow();
-}
+const char kSelfClosing[] = "logistics_selfClosing";
 
 QMessageBox::Icon qtIcon(Icon icon)
 {
@@ -85,7 +82,7 @@ public:
             box.setEscapeButton(QMessageBox::Cancel);
             break;
         }
-        box.exec();
+        exec(box);
         switch (box.standardButton(box.clickedButton())) {
         case QMessageBox::Ok: return Answer::Ok;
         case QMessageBox::Yes: return Answer::Yes;
@@ -109,7 +106,7 @@ public:
         dialog.setWindowTitle(title);
         dialog.setLabelText(prompt);
         dialog.setTextValue(initial);
-        if (dialog.exec() != QDialog::Accepted)
+        if (exec(dialog) != QDialog::Accepted)
             return std::nullopt;
         return dialog.textValue();
     }
@@ -130,7 +127,7 @@ public:
         QPrintDialog dialog(&printer, dialogParent());
         if (!documentTitle.isEmpty())
             dialog.setWindowTitle(documentTitle);
-        return dialog.exec() == QDialog::Accepted;
+        return exec(dialog) == QDialog::Accepted;
     }
 
     void preview(QPrinter &printer, const QString &documentTitle,
@@ -145,10 +142,17 @@ public:
                              if (p && paint)
                                  paint(*p);
                          });
-        dialog.exec();
+        exec(dialog);
     }
 
 private:
+    // The dialog takes the user's input even in the middle of guarded work.
+    static int exec(QDialog &dialog)
+    {
+        const DialogInput input(&dialog);
+        return dialog.exec();
+    }
+
     static QString runFileDialog(const FileDialogRequest &request, QFileDialog::AcceptMode mode)
     {
         QFileDialog dialog(dialogParent(), request.title);
@@ -164,7 +168,7 @@ private:
             dialog.setDirectory(request.initialFolder);
         if (!request.proposedName.isEmpty())
             dialog.selectFile(start);
-        if (dialog.exec() != QDialog::Accepted)
+        if (exec(dialog) != QDialog::Accepted)
             return QString();
         const QStringList files = dialog.selectedFiles();
         if (files.isEmpty())
@@ -199,6 +203,34 @@ void setDialogService(std::unique_ptr<DialogService> service)
 void setDialogParent(QWidget *parent)
 {
     parentOverride() = parent;
+}
+
+void markSelfClosing(QWidget *window)
+{
+    if (window)
+        window->setProperty(kSelfClosing, true);
+}
+
+bool isSelfClosing(const QWidget *widget)
+{
+    return widget && widget->window()->property(kSelfClosing).toBool();
+}
+
+QWidget *standingWindow(QWidget *widget)
+{
+    QWidget *window = widget ? widget->window() : nullptr;
+    while (window && isSelfClosing(window)) {
+        QWidget *under = window->parentWidget();
+        window = under ? under->window() : nullptr;
+    }
+    return window;
+}
+
+QWidget *dialogParent()
+{
+    if (QWidget *p = standingWindow(parentOverride().data()))
+        return p;
+    return standingWindow(QApplication::activeWindow());
 }
 
 Answer showMessage(const QString &text, const QString &title, Buttons buttons, Icon icon)

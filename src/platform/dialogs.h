@@ -50,6 +50,19 @@ void setDialogService(std::unique_ptr<DialogService> service);
 // The widget dialogs are shown over (the active window when unset).
 void setDialogParent(QWidget *parent);
 
+// A window that closes or deletes itself on its own (the notice of a lock
+// wait, the progress dialog of long work) is marked so: it is never made
+// the parent of a dialog or of another such window, whatever is active when
+// one opens, since it would take that window with it when it goes.
+void markSelfClosing(QWidget *window);
+bool isSelfClosing(const QWidget *widget);
+// The window at or under the widget's window that stays: a window that
+// closes itself passes to the window it stands over (nullptr when none).
+QWidget *standingWindow(QWidget *widget);
+// The window a dialog opens over: the one set by setDialogParent, else the
+// active window, either passed to the window that stays.
+QWidget *dialogParent();
+
 // Shortcuts used by the windows.
 Answer showMessage(const QString &text, const QString &title = QString(),
                    Buttons buttons = Buttons::Ok, Icon icon = Icon::None);

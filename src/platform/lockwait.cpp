@@ -1,5 +1,6 @@
 #include "platform/lockwait.h"
 
+#include "platform/dialogs.h"
 #include "platform/pendingevents.h"
 
 #include <QApplication>
@@ -36,8 +37,11 @@ void showNotice()
     if (!app || QThread::currentThread() != app->thread())
         return;
     if (!notice()) {
-        auto *dialog = new QProgressDialog(lockWaitText(), QString(), 0, 0, QApplication::activeWindow());
+        // The notice closes and deletes itself: it stands over the window a
+        // dialog would, and no dialog ever stands over it.
+        auto *dialog = new QProgressDialog(lockWaitText(), QString(), 0, 0, dialogParent());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
+        markSelfClosing(dialog);
         dialog->setWindowModality(Qt::WindowModal);
         dialog->setMinimumDuration(0);
         dialog->setAutoClose(false);

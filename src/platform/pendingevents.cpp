@@ -1,12 +1,15 @@
 #include "platform/pendingevents.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <vector>
 
 namespace platform {
 
@@ -33,14 +36,79 @@ bool isInput(const QEvent *event)
     }
 }
 
-// Drops user input except for one widget and what it holds.
+int g_handlerWork = 0;
+
+struct DeferredWork {
+    const QObject *key;
+    QPointer<QObject> context;
+    std::function<void()> work;
+};
+
+std::vector<DeferredWork> &deferredWork()
+{
+    static std::vector<DeferredWork> list;
+    return list;
+}
+
+// Runs the database work of timers that came while a handler worked.
+void runDeferredWork()
+{
+    if (g_handlerWork > 0)
+        return;   // runs once that work is over
+    std::vector<DeferredWork> due;
+    due.swap(deferredWork());
+    for (DeferredWork &d : due) {
+        if (d.context && d.work)
+            d.work();
+    }
+}
+
+// The dialogs of handlers that are open now.
+std::vector<QPointer<QWidget>> &openDialogs()
+{
+    static std::vector<QPointer<QWidget>> dialogs;
+    return dialogs;
+}
+
+bool holds(const QWidget *dialog, const QObject *watched)
+{
+    for (const QObject *o = watched; o; o = o->parent())
+        if (o == dialog)
+            return true;
+    return false;
+}
+
+// Whether input for the object goes to an open dialog of a handler (or to
+// a popup of one, such as a combo's list).
+bool reachesOpenDialog(QObject *watched)
+{
+    if (openDialogs().empty())
+        return false;
+    QObject *target = watched;
+    if (auto *window = qobject_cast<QWindow *>(watched)) {
+        target = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() == window) {
+                target = top;
+                break;
+            }
+        }
+    }
+    for (const QPointer<QWidget> &dialog : openDialogs())
+        if (dialog && holds(dialog, target))
+            return true;
+    return false;
+}
+
+// Drops user input except for one widget and what it holds (and the open
+// dialogs of handlers).
 class GuardFilter : public QObject {
 public:
     QPointer<QObject> open;
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (!isInput(event))
+        if (!isInput(event) || reachesOpenDialog(watched))
             return QObject::eventFilter(watched, event);
         // The window system's input reaches a window before its widgets.
         if (auto *window = qobject_cast<QWindow *>(watched)) {
@@ -78,11 +146,59 @@ public:
 
 } // namespace
 
+HandlerWork::HandlerWork()
+{
+    ++g_handlerWork;
+}
+
+HandlerWork::~HandlerWork()
+{
+    if (--g_handlerWork == 0 && !deferredWork().empty() && QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), &runDeferredWork);
+}
+
+bool handlerAtWork()
+{
+    return g_handlerWork > 0;
+}
+
+void connectDatabaseWork(QTimer *timer, QObject *context, std::function<void()> work)
+{
+    QObject::connect(timer, &QTimer::timeout, context, [timer, context, work]() {
+        if (!handlerAtWork()) {
+            work();
+            return;
+        }
+        for (const DeferredWork &d : deferredWork())
+            if (d.key == timer)
+                return;   // already due
+        deferredWork().push_back({timer, context, work});
+    });
+}
+
+DialogInput::DialogInput(QWidget *dialog)
+    : m_dialog(dialog)
+{
+    openDialogs().push_back(dialog);
+}
+
+DialogInput::~DialogInput()
+{
+    std::vector<QPointer<QWidget>> &dialogs = openDialogs();
+    for (auto it = dialogs.begin(); it != dialogs.end();) {
+        if (!*it || it->data() == m_dialog)
+            it = dialogs.erase(it);
+        else
+            ++it;
+    }
+}
+
 void handlePendingEventsWithoutInput()
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return;
+    const HandlerWork work;
     InputBlocker blocker;
     app->installEventFilter(&blocker);
     QCoreApplication::processEvents();

@@ -1,9 +1,33 @@
 #pragma once
 // Handling pending window events in the middle of a handler without letting
 // the user start another action there.
+#include <functional>
+
 class QObject;
+class QTimer;
+class QWidget;
 
 namespace platform {
+
+// A handler is at work while one of these lives: the events handled in the
+// middle of it (painting while a lock is waited for, a progress dialog, a
+// question or message of the handler) run no database work of a timer
+// (see connectDatabaseWork). The pending-event handling, the input guard of
+// long work and the dialog service hold one each.
+class HandlerWork {
+public:
+    HandlerWork();
+    ~HandlerWork();
+    HandlerWork(const HandlerWork &) = delete;
+    HandlerWork &operator=(const HandlerWork &) = delete;
+};
+bool handlerAtWork();
+
+// A timer whose handler works on the database: its tick runs `work` at once
+// when no handler is at work, and otherwise once the handler's work is
+// over (ticks that came meanwhile run it once), so a refresh never reads or
+// writes in the middle of another handler's wait, walk or question.
+void connectDatabaseWork(QTimer *timer, QObject *context, std::function<void()> work);
 
 // Handles the pending events once (painting, timers, window changes) while
 // user input (clicks, keys, the wheel) is blocked: input that arrived while
@@ -15,6 +39,7 @@ void handlePendingEventsWithoutInput();
 // While it lives, user input reaches only the widget `open` and what it
 // holds (the cancel button of a progress dialog): a click on a button of
 // the window while its work runs is dropped, not run again after the work.
+// The work counts as a handler at work.
 class InputGuard {
 public:
     explicit InputGuard(QObject *open = nullptr);
@@ -25,6 +50,23 @@ public:
 
 private:
     QObject *m_filter;
+    HandlerWork m_work;
+};
+
+// While it lives, a dialog of a handler (a message, a question, a file
+// dialog) takes the user's input although the handler's work guards input:
+// a failure reported in the middle of a long walk can be read and closed.
+// It counts as the handler at work.
+class DialogInput {
+public:
+    explicit DialogInput(QWidget *dialog);
+    ~DialogInput();
+    DialogInput(const DialogInput &) = delete;
+    DialogInput &operator=(const DialogInput &) = delete;
+
+private:
+    QWidget *m_dialog;
+    HandlerWork m_work;
 };
 
 // One click, one action: the second click of a double click on a push or

@@ -6,6 +6,7 @@
 #include "platform/dialogs.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <algorithm>
 #include <sqlite3.h>
 
@@ -98,6 +99,7 @@ void RecordSet::reset()
     m_columnIndex.clear();
     m_ids.clear();
     m_complete = false;
+    m_walkBroken = false;
     m_appendedIds.clear();
     m_appendedSet.clear();
     m_count = -1;
@@ -188,6 +190,8 @@ bool RecordSet::prepareColumns(sqlite3_stmt *stmt, int firstColumn)
 bool RecordSet::open(const QString &text, int kind, const QVariantList &values)
 {
     close();
+    // The error of an earlier opening has passed.
+    m_lastError.clear();
     if (!m_conn || !m_conn->m_db)
         return setFailed(QStringLiteral("数据库未连接"));
 
@@ -231,6 +235,7 @@ bool RecordSet::open(const QString &text, int kind, const QVariantList &values)
 bool RecordSet::openSorted(const QString &table, const QString &orderText)
 {
     close();
+    m_lastError.clear();
     if (!m_conn || !m_conn->m_db)
         return setFailed(QStringLiteral("数据库未连接"));
     m_table = table.trimmed();
@@ -245,6 +250,15 @@ bool RecordSet::openSorted(const QString &table, const QString &orderText)
     return true;
 }
 
+void RecordSet::releaseWalkBefore()
+{
+    if (m_walkBefore) {
+        if (m_conn)
+            m_conn->release(m_walkBefore);
+        m_walkBefore = nullptr;
+    }
+}
+
 void RecordSet::finishCursor()
 {
     if (m_cursor) {
@@ -257,7 +271,15 @@ void RecordSet::finishCursor()
 // Starts a fresh walk over the set; the first record becomes current.
 bool RecordSet::startCursor()
 {
-    finishCursor();
+    // The walk before goes only once the new one stands on its first row:
+    // the file's read lock passes from one to the other, where letting it
+    // go and taking it again would cost a round of lock and file checks.
+    m_walkBefore = m_cursor;
+    m_cursor = nullptr;
+    const auto releaseBefore = qScopeGuard([this] { releaseWalkBefore(); });
+    // A failure of this walk is told, even when one before was.
+    m_reported = false;
+    m_walkBroken = false;
     m_ids.clear();
     m_complete = false;
     m_index = 0;
@@ -293,8 +315,12 @@ bool RecordSet::stepCursor()
         }
         if (rc != SQLITE_DONE) {
             // A damaged page or a lock that outlasted the wait: the walk
-            // ends, and the user is told rather than shown a short set.
+            // ends, and the user is told rather than shown a short set,
+            // while no walk holds the file.
             setFailed(errorText(m_conn->m_db));
+            m_walkBroken = true;
+            finishCursor();
+            releaseWalkBefore();
             reportQueryFailure();
         }
         finishCursor();
@@ -303,7 +329,7 @@ bool RecordSet::stepCursor()
         for (qint64 id : m_appendedIds)
             m_ids.push_back(id);
         m_complete = true;
-        m_count = int(m_ids.size());
+        m_count = m_walkBroken ? -1 : int(m_ids.size());
     }
     return false;
 }
@@ -364,7 +390,7 @@ int RecordSet::recordCount()
         return 0;
     if (m_table.isEmpty())
         return int(m_roRows.size());
-    if (m_complete)
+    if (m_complete && !m_walkBroken)
         return int(m_ids.size());
     if (m_count < 0 && !m_appendedIds.empty()) {
         // Appended rows may or may not meet the filter: count by walking.
@@ -495,8 +521,9 @@ bool RecordSet::first()
     if (!flushPending())
         return false;
     // An unfinished walk starts afresh (cheaper than going back by id),
-    // unless it still stands on its first row.
-    if (!m_table.isEmpty() && !m_complete && !(m_cursor && m_ids.size() == 1)) {
+    // unless it still stands on its first row; so does a walk that a
+    // failure broke off, whose records are not all known.
+    if (!m_table.isEmpty() && (m_walkBroken || (!m_complete && !(m_cursor && m_ids.size() == 1)))) {
         if (!startCursor())
             return false;
         return !m_ids.empty();

@@ -52,6 +52,10 @@ enum DeleteScope { DeleteCurrent = 1, DeleteAll = 3 };
 
 class RecordSet;
 
+// The error of a connection to a file that is not one of the program's
+// databases.
+QString notProgramDatabaseText();
+
 class DbConnection {
 public:
     DbConnection();
@@ -60,8 +64,11 @@ public:
     DbConnection &operator=(const DbConnection &) = delete;
 
     // Opens an existing database file. A missing file is not created; a
-    // file that is not a database fails. The password is accepted for the
-    // callers' sake; these files carry none.
+    // file that is not a database fails, and so does a file named as one of
+    // the program's files that holds none of the program's tables for it (an
+    // emptied file, another program's database), with
+    // notProgramDatabaseText(). The password is accepted for the callers'
+    // sake; these files carry none.
     bool connect(const QString &path, const QString &password = QString());
     // Closes every record set bound to it, then the file.
     void close();
@@ -221,6 +228,7 @@ private:
     bool startCursor();
     bool stepCursor();
     void finishCursor();
+    void releaseWalkBefore();
     void drainCursor();
     bool loadReadOnlyRows();
     void bindCriteria(sqlite3_stmt *stmt, const QString &sql, const QVariantList &values);
@@ -252,8 +260,14 @@ private:
     // far (all of them once m_complete). The live statement's current row is
     // m_ids.back() while m_cursor is set.
     sqlite3_stmt *m_cursor = nullptr;
+    // The walk a new one replaces, kept until the new one has taken the
+    // file's read lock.
+    sqlite3_stmt *m_walkBefore = nullptr;
     std::vector<qint64> m_ids;
     bool m_complete = false;
+    // A failure ended the walk: the ids known are not all of the set's, and
+    // the next walk from the first record reads them afresh.
+    bool m_walkBroken = false;
     std::vector<qint64> m_appendedIds;  // inserted through this set
     QSet<qint64> m_appendedSet;
     int m_count = -1;                   // cached record count

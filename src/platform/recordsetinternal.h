@@ -8,10 +8,12 @@
 
 namespace platform::detail {
 
-inline QString errorText(sqlite3 *db)
-{
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("数据库未连接");
-}
+// The text of the connection's last error: SQLite's own text, and beside
+// it, on a line of its own, what it means for the user in Chinese (another
+// program is using the file, the disk is full, the file is no database of
+// the program ...) where that can be told.
+QString errorText(sqlite3 *db);
+QString errorText(const QString &platformText, int extendedCode);
 
 inline QString quoteIdentifier(const QString &name)
 {

@@ -1,5 +1,6 @@
 #include "platform/workprogress.h"
 
+#include "platform/dialogs.h"
 #include "platform/pendingevents.h"
 
 #include <QApplication>
@@ -26,8 +27,11 @@ WorkProgress::WorkProgress(const QString &label, int total, QWidget *over)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
         return;   // no windows: nothing to show
+    // The dialog goes with the work: it stands over a window that stays, and
+    // no dialog stands over it.
     m_dialog = std::make_unique<QProgressDialog>(label, QStringLiteral("取消"), 0, qMax(1, m_total),
-                                                 over ? over->window() : nullptr);
+                                                 standingWindow(over));
+    markSelfClosing(m_dialog.get());
     m_dialog->setWindowModality(Qt::WindowModal);
     // The dialog's own timer would show it from any event loop that runs
     // meanwhile (a message box after the work); step() shows it instead.

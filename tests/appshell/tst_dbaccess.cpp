@@ -1,6 +1,7 @@
 // DbAccess: opening a window's pair on a file of data/, the two failure
 // messages, and closing.
 #include "appshell/dbaccess.h"
+#include "appshelltest.h"
 #include "platform/lockwait.h"
 #include "databaselock.h"
 #include "testsupport.h"
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace platform;
 
@@ -80,6 +82,63 @@ private slots:
         QVERIFY(!conn.isConnected());
         QCOMPARE(fx.dialogs().count(), 1);
         QVERIFY(!QFile::exists(fx.dataPath(QStringLiteral("nothere.mdb"))));
+    }
+
+    void fileThatIsNotTheProgramsIsNotOpened_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("cause");
+        const QString notOurs = notProgramDatabaseText();
+        QTest::newRow("emptied to 0 bytes") << "empty" << "数据库连接失败!" << notOurs;
+        QTest::newRow("another program's database") << "foreign" << "数据库连接失败!" << notOurs;
+        QTest::newRow("another file of the program") << "swapped" << "数据库连接失败!" << notOurs;
+        QTest::newRow("no database at all") << "garbage" << "数据库连接失败!"
+                                            << "该文件不是数据库文件,或已损坏.";
+        // One table missing: the file is the program's, the table open fails.
+        QTest::newRow("one table missing") << "table" << "查询失败!" << "数据库中缺少本程序需要的数据表或字段.";
+    }
+    // A file of data/ that holds none of the program's tables opens as an
+    // empty database: it is refused like a file that cannot be opened, with
+    // the cause beside the error, never read as an empty result.
+    void fileThatIsNotTheProgramsIsNotOpened()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        QFETCH(QString, cause);
+        testsupport::ProgramFolderFixture fx;
+        QVERIFY(fx.isValid());
+        const QString path = fx.dataPath(QStringLiteral("ddxx.mdb"));
+        if (damage == QLatin1String("table")) {
+            QVERIFY(appshelltest::execute(QStringLiteral("ddxx.mdb"), QStringLiteral("drop table 车辆信息")));
+        } else {
+            QVERIFY(QFile::remove(path));
+            if (damage == QLatin1String("swapped")) {
+                QVERIFY(QFile::copy(fx.dataPath(QStringLiteral("system.mdb")), path));
+            } else {
+                QFile file(path);
+                QVERIFY(file.open(QIODevice::WriteOnly));
+                if (damage == QLatin1String("garbage"))
+                    file.write(QByteArray(4096, 'x'));
+                file.close();
+                if (damage == QLatin1String("foreign")) {
+                    sqlite3 *other = nullptr;
+                    QVERIFY(sqlite3_open(QFile::encodeName(path).constData(), &other) == SQLITE_OK);
+                    QVERIFY(sqlite3_exec(other, "create table 别的程序 (名称 TEXT)", nullptr, nullptr, nullptr)
+                            == SQLITE_OK);
+                    sqlite3_close(other);
+                }
+            }
+        }
+        DbConnection conn;
+        RecordSet rs;
+        appshell::DbAccess db;
+        QVERIFY(!db.open(conn, rs, QStringLiteral("ddxx.mdb"), QString(), 0, QStringLiteral("车辆信息"), OpenTable));
+        QCOMPARE(fx.dialogs().count(), 1);
+        const QString shown = fx.dialogs().lastText();
+        QVERIFY2(shown.startsWith(message), qPrintable(shown));
+        QVERIFY2(shown.endsWith(cause), qPrintable(shown));
+        db.close(conn, rs);
     }
 
     void boundValuesReachTheSql()

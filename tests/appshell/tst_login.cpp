@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <limits>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
@@ -56,6 +57,7 @@ private slots:
     void typedSqlLogsNobodyIn();
     void firstMatchingRowOfAnAccountLogsIn();
     void missingSystemDatabase();
+    void unreadableSystemDatabase_data();
     void unreadableSystemDatabase();
     void enterInTheAccountBoxMovesFocus();
     void enterInThePasswordBoxLogsIn();
@@ -220,14 +222,33 @@ void TestLogin::missingSystemDatabase()
     QVERIFY(!QFile::exists(fx.dataPath(QStringLiteral("system.mdb"))));
 }
 
+void TestLogin::unreadableSystemDatabase_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::newRow("no database at all") << QStringLiteral("garbage");
+    // An emptied file opens as an empty database; another file's tables
+    // are not the operators': neither is read as a wrong password.
+    QTest::newRow("emptied to 0 bytes") << QString();
+    QTest::newRow("another file of the program") << QStringLiteral("main.mdb");
+}
+
 void TestLogin::unreadableSystemDatabase()
 {
+    QFETCH(QString, content);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QFile file(fx.dataPath(QStringLiteral("system.mdb")));
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(QByteArray(4096, 'x'));
-    file.close();
+    const QString path = fx.dataPath(QStringLiteral("system.mdb"));
+    QVERIFY(QFile::remove(path));
+    if (content == QLatin1String("main.mdb")) {
+        QVERIFY(QFile::copy(fx.dataPath(content), path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        if (!content.isEmpty())
+            file.write(QByteArray(4096, 'x'));
+        file.close();
+    }
+    const qint64 size = QFileInfo(path).size();
 
     QPointer<appshell::LoginWindow> login = openLogin();
     QCOMPARE(fx.dialogs().count(), 1);
@@ -239,6 +260,9 @@ void TestLogin::unreadableSystemDatabase()
              fx.folder() + QStringLiteral("/data/system.mdb打开失败!\n请系统管理员检查原因.本次运行将取消."));
     QVERIFY(platform::programEnded());
     QVERIFY(!appshell::MainWindow::instance());
+    QCOMPARE(appshell::state().LoginFailures, 0);
+    // Nothing was written into the file.
+    QCOMPARE(QFileInfo(path).size(), size);
 }
 
 void TestLogin::enterInTheAccountBoxMovesFocus()

@@ -1,8 +1,10 @@
 // Record sets meeting failures: a damaged page in the middle of a walk, a
-// lock held for a moment by another program, and a store that fails on a
-// move.
+// lock held for a moment by another program, a store that fails on a
+// move, and failures that pass (a full temporary disk, a read error, a lock
+// held too long) after which the same query runs again.
 #include "appshell/dbaccess.h"
 #include "databaselock.h"
+#include "faultyfiles.h"
 #include "platform/recordset.h"
 #include "testsupport.h"
 
@@ -64,6 +66,8 @@ private slots:
     void briefLockIsWaitedFor();
     void failedStoreStopsTheMove_data();
     void failedStoreStopsTheMove();
+    void failureThatPassedLetsTheNextTryRun_data();
+    void failureThatPassedLetsTheNextTryRun();
 };
 
 void TestRecordSetFailures::damagedPageIsReported_data()
@@ -210,6 +214,120 @@ void TestRecordSetFailures::failedStoreStopsTheMove()
     for (bool more = recordSet.first(); more && !recordSet.isEof(); more = recordSet.next())
         notes << recordSet.readText(1);
     QCOMPARE(notes, (QStringList{QString(), QStringLiteral("好"), QString()}));
+}
+
+void TestRecordSetFailures::failureThatPassedLetsTheNextTryRun_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("cause");
+    const QString full = QStringLiteral("磁盘空间不足");
+    const QString read = QStringLiteral("读写数据库文件时出错");
+    const QString locked = QStringLiteral("另一个程序正在使用该数据库");
+    for (const char *how : {"filter of an open set", "pair opened anew", "read-only SQL"}) {
+        QTest::addRow("temporary disk full, %s", how) << QStringLiteral("full") << QString::fromLatin1(how) << full;
+        QTest::addRow("read error, %s", how) << QStringLiteral("read") << QString::fromLatin1(how) << read;
+    }
+    // A walk that a failure broke off knows only the records before it.
+    QTest::newRow("read error, walk broken off")
+        << QStringLiteral("read") << QStringLiteral("walk broken off") << read;
+    QTest::newRow("lock held too long, filter of an open set")
+        << QStringLiteral("lock") << QStringLiteral("filter of an open set") << locked;
+    QTest::newRow("lock held too long, pair opened anew")
+        << QStringLiteral("lock") << QStringLiteral("pair opened anew") << locked;
+}
+
+// A query fails while the temporary disk is full, a read fails or another
+// program holds the file too long: the user is told, with the cause. Once
+// the fault has passed, the same query runs whole again on the same record
+// set or a new one; when the fault comes back, it is told again.
+void TestRecordSetFailures::failureThatPassedLetsTheNextTryRun()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, how);
+    QFETCH(QString, cause);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    FaultyFiles faults;
+    const QString path = fx.dataPath(QStringLiteral("main.mdb"));
+    // More than a sort holds in memory (a sort goes to temporary files), and
+    // more than a connection keeps of the file (a walk reads it).
+    constexpr int kOrders = 4000;
+    QVERIFY(exec(path, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                                      "insert into 业务单 (业务单号, 开票时间, 收货地址) select printf('YW%07d', i), "
+                                      "datetime('2026-01-01', '+' || (i % 300) || ' hours'), "
+                                      "printf('%.1000c', char(65 + i % 26)) from n")
+                           .arg(kOrders)));
+    // The records of a range of 开票时间 are found by its index and then
+    // sorted by position: a sort.
+    const QString range = QStringLiteral("开票时间 > ? and 开票时间 < ?");
+    const QVariantList from = {QStringLiteral("2025-12-31 00:00:00"), QStringLiteral("2027-01-01 00:00:00")};
+    const QString sortedSql = QStringLiteral("select 业务单号, 收货地址 from 业务单 where 开票时间 > ? and 开票时间 < ? "
+                                             "order by 收货地址, 业务单号");
+
+    DbConnection connection;
+    RecordSet recordSet;
+    appshell::DbAccess access;
+    auto walked = [&] {
+        int n = 0;
+        for (bool more = recordSet.first(); more && !recordSet.isEof(); more = recordSet.next())
+            ++n;
+        return n;
+    };
+    auto openTable = [&] {
+        return access.open(connection, recordSet, QStringLiteral("main.mdb"), QString(), 0, QStringLiteral("业务单"),
+                           OpenTable);
+    };
+    // One try of the query; the number of records it walked.
+    auto query = [&]() -> int {
+        if (how == QLatin1String("filter of an open set"))
+            return recordSet.filter(range, from) ? walked() : -1;
+        if (how == QLatin1String("walk broken off"))
+            return walked();
+        access.close(connection, recordSet);
+        const bool sorted = how == QLatin1String("read-only SQL");
+        if (!access.open(connection, recordSet, QStringLiteral("main.mdb"), QString(), 0,
+                         sorted ? sortedSql : QStringLiteral("select * from 业务单 where ") + range, OpenSql, from))
+            return -1;
+        const int n = walked();
+        access.close(connection, recordSet);
+        return n;
+    };
+    auto setFault = [&](bool on) {
+        faults.setTempFull(on && fault == QLatin1String("full"));
+        faults.setReadsFail(on && fault == QLatin1String("read"));
+    };
+    if (how == QLatin1String("filter of an open set")) {
+        QVERIFY(openTable());
+        QCOMPARE(walked(), kOrders);   // read to its end: the set holds no lock
+    }
+
+    for (int round = 0; round < 2; ++round) {
+        if (how == QLatin1String("walk broken off"))
+            QVERIFY(openTable());   // standing on its first record
+        fx.dialogs().clear();
+        std::unique_ptr<BriefLock> lock;
+        if (fault == QLatin1String("lock")) {
+            lock = std::make_unique<BriefLock>(path, DbConnection::kBusyTimeoutMilliseconds + 500);
+            QVERIFY(lock->isHeld());
+        }
+        setFault(true);
+        const int failed = query();
+        QVERIFY2(failed < kOrders, qPrintable(QString::number(failed)));
+        QCOMPARE(fx.dialogs().count(), 1);
+        const QString told = fx.dialogs().lastText();
+        QVERIFY2(told.startsWith(QStringLiteral("查询失败!")) || told.startsWith(QStringLiteral("数据库连接失败!")),
+                 qPrintable(told));
+        QVERIFY2(told.contains(cause), qPrintable(told));
+
+        // The fault passes: the same query runs whole, and nothing is told.
+        setFault(false);
+        lock.reset();
+        fx.dialogs().clear();
+        QCOMPARE(query(), kOrders);
+        QCOMPARE(fx.dialogs().count(), 0);
+    }
+    access.close(connection, recordSet);
 }
 
 QTEST_MAIN(TestRecordSetFailures)

@@ -10,6 +10,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
+#include "platform/pendingevents.h"
 #include "platform/programfolder.h"
 #include "platform/tablecontrol.h"
 #include "platform/tableprinter.h"
@@ -109,7 +110,9 @@ OrderEntryPage::OrderEntryPage(QWidget *parent) : QWidget(parent), ui(std::make_
     m_refreshTimer = new QTimer(this);
     m_refreshTimer->setObjectName(QStringLiteral("时钟_待处理检货信息刷新"));
     m_refreshTimer->setInterval(kPendingRefreshInterval);
-    connect(m_refreshTimer, &QTimer::timeout, this, &OrderEntryPage::RefreshPendingInspections);
+    // A tick in the middle of another handler's work (a wait for a lock,
+    // a walk, a question) refreshes once that work is over.
+    platform::connectDatabaseWork(m_refreshTimer, this, [this]() { RefreshPendingInspections(); });
     m_refreshTimer->start();
 }
 
