@@ -55,10 +55,14 @@ bool writeWith(const QString &writer, const QString &path, const QString &folder
     if (writer == QLatin1String("ini"))
         return writeIni(path, QStringLiteral("主窗口"), QStringLiteral("标题"), text, error);
     if (writer == QLatin1String("table file")) {
+        // Cells of at most the length a table file takes, as many rows as
+        // the size asks for.
         TableSheet sheet;
-        sheet.setRowCount(2);
+        const int rows = int(size / 4000) + 2;
+        sheet.setRowCount(rows);
         sheet.setColumnCount(2);
-        sheet.setCellText(1, 1, text);
+        for (int row = 1; row < rows; ++row)
+            sheet.setCellText(row, 1, text.left(4000));
         return writeTableFile(path, sheet, error);
     }
     if (writer == QLatin1String("workbook")) {
