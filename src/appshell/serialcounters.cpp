@@ -386,6 +386,34 @@ SerialDocumentTable serialDocumentTable(SerialKind kind)
     return {};
 }
 
+namespace {
+
+// Every spelling of an upper-case number that differs from it only in the
+// case of its Latin letters; none when there would be too many to list.
+QVariantList caseSpellings(const QString &number)
+{
+    QList<int> letters;
+    for (int i = 0; i < number.size(); ++i) {
+        if (number.at(i).unicode() >= u'A' && number.at(i).unicode() <= u'Z')
+            letters.append(i);
+    }
+    constexpr int kMostLetters = 6;
+    if (letters.size() > kMostLetters)
+        return {};
+    QVariantList spellings;
+    for (int mask = 0; mask < (1 << letters.size()); ++mask) {
+        QString spelling = number;
+        for (int bit = 0; bit < letters.size(); ++bit) {
+            if (mask & (1 << bit))
+                spelling[letters[bit]] = spelling.at(letters[bit]).toLower();
+        }
+        spellings.append(spelling);
+    }
+    return spellings;
+}
+
+} // namespace
+
 bool serialNumberStored(platform::DbConnection &documents, SerialKind kind, const QString &number,
                         bool *readFailed)
 {
@@ -393,9 +421,16 @@ bool serialNumberStored(platform::DbConnection &documents, SerialKind kind, cons
     platform::RecordSet recordSet;
     recordSet.bind(&documents);
     // A number held in another spelling (stored before numbers were read in
-    // upper case) is the same number.
-    const bool read = recordSet.open(QStringLiteral("select count(*) from %1 where upper(%2) = ?").arg(where.table, where.column),
-                                     platform::OpenSql, {typedSerialNumber(number)})
+    // upper case) is the same number. Each spelling is looked up through the
+    // number's index: a document number has few letters, so few spellings.
+    const QVariantList spellings = caseSpellings(typedSerialNumber(number));
+    const QString sql = spellings.isEmpty()
+        ? QStringLiteral("select count(*) from %1 where upper(%2) = ?").arg(where.table, where.column)
+        : QStringLiteral("select count(*) from %1 where %2 in (%3)")
+              .arg(where.table, where.column,
+                   QStringList(spellings.size(), QStringLiteral("?")).join(QLatin1Char(',')));
+    const bool read = recordSet.open(sql, platform::OpenSql,
+                                     spellings.isEmpty() ? QVariantList{typedSerialNumber(number)} : spellings)
         && recordSet.first();
     const bool stored = read && recordSet.readInt(0) > 0;
     recordSet.close();
