@@ -134,9 +134,12 @@ void LoginWindow::CheckLogin()
         platform::endProgram(0);
         return;
     }
+    // What kept the file from opening (another program holding it, a file
+    // that is not the program's database ...) follows on the next lines.
     if (!DbAccess::connectPair(数据库连接_验证, 记录集_验证, QStringLiteral("system.mdb"),
-                               OpenMessages::given(folder + QStringLiteral(
-                                   "/data/system.mdb打开失败!\n请系统管理员检查原因.本次运行将取消.")))) {
+                               OpenMessages{folder + QStringLiteral("/data/system.mdb打开失败!\n"
+                                                                    "请系统管理员检查原因.本次运行将取消.\n"),
+                                            QString(), true})) {
         platform::endProgram(0);
         return;
     }

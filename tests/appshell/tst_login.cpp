@@ -6,6 +6,7 @@
 #include "appshell/loginwindow.h"
 #include "appshell/mainwindow.h"
 #include "platform/programend.h"
+#include "platform/recordset.h"
 #include "databaselock.h"
 #include "programfoldercopy.h"
 #include "testsupport.h"
@@ -225,16 +226,19 @@ void TestLogin::missingSystemDatabase()
 void TestLogin::unreadableSystemDatabase_data()
 {
     QTest::addColumn<QString>("content");
-    QTest::newRow("no database at all") << QStringLiteral("garbage");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("no database at all") << QStringLiteral("garbage")
+                                        << QStringLiteral("file is not a database\n该文件不是数据库文件,或已损坏.");
     // An emptied file opens as an empty database; another file's tables
     // are not the operators': neither is read as a wrong password.
-    QTest::newRow("emptied to 0 bytes") << QString();
-    QTest::newRow("another file of the program") << QStringLiteral("main.mdb");
+    QTest::newRow("emptied to 0 bytes") << QString() << platform::notProgramDatabaseText();
+    QTest::newRow("another file of the program") << QStringLiteral("main.mdb") << platform::notProgramDatabaseText();
 }
 
 void TestLogin::unreadableSystemDatabase()
 {
     QFETCH(QString, content);
+    QFETCH(QString, cause);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     const QString path = fx.dataPath(QStringLiteral("system.mdb"));
@@ -256,8 +260,9 @@ void TestLogin::unreadableSystemDatabase()
              QStringLiteral("系统数据库连接失败!在录入各类单据的时候你得手动输入单号值了."));
     QVERIFY(attempt(login, kAdminAccount, kAdminPassword));
     QCOMPARE(fx.dialogs().count(), 2);
+    // The message of an unopened system database, then why.
     QCOMPARE(fx.dialogs().last()->text,
-             fx.folder() + QStringLiteral("/data/system.mdb打开失败!\n请系统管理员检查原因.本次运行将取消."));
+             fx.folder() + QStringLiteral("/data/system.mdb打开失败!\n请系统管理员检查原因.本次运行将取消.\n") + cause);
     QVERIFY(platform::programEnded());
     QVERIFY(!appshell::MainWindow::instance());
     QCOMPARE(appshell::state().LoginFailures, 0);

@@ -211,9 +211,16 @@ void TestDatabaseFaults::waitsAroundAnAction()
         break;
     case Action::Login:
         if (runsOut) {
-            QCOMPARE(seen.messages, QStringList{fx.folder()
-                                                + QStringLiteral("/data/system.mdb打开失败!\n"
-                                                                 "请系统管理员检查原因.本次运行将取消.")});
+            QCOMPARE(seen.messages.size(), 1);
+            // The message of an unopened system database, then the platform's text
+            // and its cause.
+            QVERIFY2(seen.messages.first().startsWith(fx.folder()
+                                                      + QStringLiteral("/data/system.mdb打开失败!\n"
+                                                                       "请系统管理员检查原因.本次运行将取消.\n"
+                                                                       "database is locked")),
+                     qPrintable(seen.messages.first()));
+            QVERIFY2(seen.messages.first().contains(QStringLiteral("另一个程序正在使用该数据库")),
+                     qPrintable(seen.messages.first()));
             QVERIFY(platform::programEnded());
             QVERIFY(!MainWindow::instance());
         } else {
