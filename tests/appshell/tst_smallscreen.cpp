@@ -5,6 +5,7 @@
 // window opens on screen without covering the main window's exit button.
 #include "appshelltest.h"
 #include "appshell/childwindow.h"
+#include "appshell/helpwindow.h"
 #include "appshell/mainwindow.h"
 #include "appshell/programmain.h"
 #include "testsupport.h"
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace testsupport;
@@ -91,6 +93,7 @@ private slots:
     void windowWiderThanScreen();
     void settingsWindowOnScreen_data();
     void settingsWindowOnScreen();
+    void helpWindowOnScreen();
 };
 
 void TestSmallScreen::initTestCase()
@@ -339,6 +342,31 @@ void TestSmallScreen::settingsWindowOnScreen()
     QVERIFY2(available.contains(settings->frameGeometry()),
              qPrintable(QStringLiteral("at %1,%2").arg(settings->x()).arg(settings->y())));
     QVERIFY(!settings->frameGeometry().intersects(exitRect));
+}
+
+// The help window, 800 × 600 inside its frame, is made to fit the screen
+// with its frame.
+void TestSmallScreen::helpWindowOnScreen()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    MainWindow *main = showMainAsAdministrator();
+    QVERIFY(main);
+    QRect frame, available;
+    bool seen = false;
+    QTimer::singleShot(0, this, [&]() {
+        auto *help = findTopLevel<appshell::HelpWindow>();
+        if (!help)
+            return;
+        seen = help->isVisible();
+        frame = help->frameGeometry();
+        available = help->screen()->availableGeometry();
+        help->close();
+    });
+    QVERIFY(triggerMenu(main, QStringLiteral("菜单_关于_操作帮助")));
+    QVERIFY(seen);
+    QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("at %1,%2 %3x%4").arg(frame.x()).arg(frame.y())
+                                                       .arg(frame.width()).arg(frame.height())));
 }
 
 // The offscreen platform with one 800 × 600 screen.
