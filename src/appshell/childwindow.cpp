@@ -3,6 +3,7 @@
 #include "appshell/pageregistry.h"
 
 #include <QCloseEvent>
+#include <QMargins>
 #include <QKeyEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -146,41 +147,74 @@ void ChildWindow::buildPages(const QString &registryName, QTabWidget *tabs,
     PageRegistry::runWindowInit(registryName, this);
 }
 
+namespace {
+
+// The frame a window's title bar and borders add around it: the one the
+// window system gave, or before the window is shown (or where the system
+// reports none yet) the style's title bar and frame.
+QMargins frameOf(const QWidget *window)
+{
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    if (window->isVisible() && !frame.isNull())
+        return frame;
+    const int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QMargins(border, title + border, border, border);
+}
+
+// Where a window of the given extent starts along one side of the screen's
+// available area (first .. first + room - 1): where it wants to, as long as
+// it ends inside the area; at the area's start when it is larger than the
+// area, so that its title bar and its left part stay within reach.
+int placeAlong(int wanted, int extent, int first, int room)
+{
+    if (extent >= room)
+        return first;
+    return qBound(first, wanted, first + room - extent);
+}
+
+QScreen *screenOf(const QWidget *window)
+{
+    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
 void centreOnScreen(QWidget *window)
 {
-    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    QScreen *screen = screenOf(window);
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
     const QSize outer = window->isVisible() ? window->frameGeometry().size() : window->size();
-    window->move(available.x() + (available.width() - outer.width()) / 2,
-                 available.y() + (available.height() - outer.height()) / 2);
+    window->move(placeAlong(available.x() + (available.width() - outer.width()) / 2, outer.width(),
+                            available.x(), available.width()),
+                 placeAlong(available.y() + (available.height() - outer.height()) / 2, outer.height(),
+                            available.y(), available.height()));
 }
 
 void fitOnScreen(QWidget *window)
 {
-    QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    QScreen *screen = screenOf(window);
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const QRect inner = window->geometry();
-    const QRect outer = window->frameGeometry();
-    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                   outer.bottom() - inner.bottom());
-    if (!window->isVisible() || frame.isNull()) {
-        const int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
-        const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-        frame = QMargins(border, title + border, border, border);
-    }
-    const int room = available.height() - frame.top() - frame.bottom();
-    if (window->height() > room)
-        window->resize(window->width(), room);
+    const QMargins frame = frameOf(window);
+    // What the area leaves for the window inside its frame; never less than
+    // the window's smallest size.
+    const QSize room = available.size().shrunkBy(frame);
+    const QSize fitted = window->size().boundedTo(room).expandedTo(window->minimumSize());
+    if (fitted != window->size())
+        window->resize(fitted);
     const QSize whole = window->size().grownBy(frame);
-    const QRect placed(window->isVisible() ? outer.topLeft() : window->pos(), whole);
-    const int x = qBound(available.left(), placed.left(), available.right() + 1 - whole.width());
-    const int y = qBound(available.top(), placed.top(), available.bottom() + 1 - whole.height());
-    if (QPoint(x, y) != placed.topLeft())
-        window->move(x, y);
+    const QPoint placed = window->isVisible() ? window->frameGeometry().topLeft() : window->pos();
+    const QPoint moved(placeAlong(placed.x(), whole.width(), available.left(), available.width()),
+                       placeAlong(placed.y(), whole.height(), available.top(), available.height()));
+    if (moved != placed)
+        window->move(moved);
 }
 
 QWidget *createPlaceholderPage(const QString &caption, QWidget *parent)

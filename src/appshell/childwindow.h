@@ -56,12 +56,15 @@ QWidget *createPlaceholderPage(const QString &caption, QWidget *parent = nullptr
 // (they then take no room when the control has no pages yet) and lets only
 // the page on show count for its size.
 void preparePageTabs(QTabWidget *tabs);
-// Centres a window on its screen's available area.
+// Centres a window with its frame on its screen's available area; a window
+// wider or taller than the area starts at the area's left or top edge.
 void centreOnScreen(QWidget *window);
 // Keeps a window with its frame on its screen's available area: a window
-// taller than the area is made as tall as the area allows (its pages then
-// scroll) and moved into it; its width is kept. Before the window is shown its frame is
-// reckoned as the style's title bar and frame.
+// wider or taller than the area is made as wide or as tall as the area
+// allows (its pages then scroll), never smaller than its minimum size, and
+// moved into the area; one that still does not fit starts at the area's
+// left or top edge. Before the window is shown its frame is reckoned as
+// the style's title bar and frame.
 void fitOnScreen(QWidget *window);
 
 } // namespace appshell

@@ -8,6 +8,7 @@
 #include "platform/recordset.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QTabWidget>
 #include <array>
@@ -159,6 +160,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void buildStatusBar();
@@ -170,6 +172,7 @@ private:
     void openChildByName(const QString &windowName, int page, const QString &caption, int width,
                          int height, const QString &statusText);
     void endProgramConfirmed();
+    void keepOnScreen();
 
     std::unique_ptr<Ui::MainWindow> ui;
     std::array<QLabel *, kStatusParts> m_statusParts{};
@@ -177,6 +180,10 @@ private:
     QTimer *m_clock = nullptr;
     QPointer<ChildWindow> m_openChild;
     Permissions m_permissions;
+    // The frame the window was last fitted to the screen with, and the size
+    // it was given then (see keepOnScreen).
+    QMargins m_fittedFrame{-1, -1, -1, -1};
+    QSize m_fittedSize;
 };
 
 } // namespace appshell

@@ -88,8 +88,10 @@ void MainWindow::ShowChildWindow(ChildWindow *window, int page, const QString &c
     if (beforeShow)
         beforeShow();
     window->show();
-    // Once shown, the window frame is known: centre the whole window.
+    // Once shown, the window frame is known: centre the whole window, and
+    // fit one larger than the screen.
     centreOnScreen(window);
+    fitOnScreen(window);
     SetOperationStatus(statusText);
     setEnabled(false);
 }
@@ -126,10 +128,13 @@ void MainWindow::runModal(ChildWindow *window)
     connect(window, &ChildWindow::aboutToBeDestroyed, &loop, &QEventLoop::quit);
     window->setWindowModality(Qt::ApplicationModal);
     // In the middle of the screen, as a child window opens: a modal window
-    // that opened off screen could be neither used nor closed.
+    // that opened off screen could be neither used nor closed. One larger
+    // than the screen (the help window's 800 × 600 with its frame on an
+    // 800 × 600 screen) is made to fit it.
     centreOnScreen(window);
     window->show();
     centreOnScreen(window);
+    fitOnScreen(window);
     loop.exec();
 }
 

@@ -37,6 +37,14 @@ MainWindow *openMain(const QString &role = QStringLiteral("管理员"))
     return main;
 }
 
+// The main window's size: 800 × 600, or on a screen without room for that
+// with the window's frame, as wide and as high as the screen allows.
+QSize expectedSize(MainWindow *main)
+{
+    const QSize frame = main->frameGeometry().size() - main->size();
+    return QSize(800, 600).boundedTo(main->screen()->availableGeometry().size() - frame);
+}
+
 // The captions of a menu, "-" for a separator.
 QStringList captions(QMenu *menu)
 {
@@ -92,7 +100,9 @@ void TestMainWindow::captionSizeAndPictures()
     MainWindow *main = openMain();
     QCOMPARE(MainWindow::instance(), main);
     QCOMPARE(main->windowTitle(), QStringLiteral("【Telmoran】物流公司信息系统"));
-    QCOMPARE(main->size(), QSize(800, 600));
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+    QCOMPARE(main->size(), expectedSize(main));
+    QVERIFY(main->screen()->availableGeometry().contains(main->frameGeometry()));
     QVERIFY(!main->windowIcon().isNull());
     QCOMPARE(main->centralWidget(), main->functionTabs());
     QCOMPARE(main->functionTabs()->objectName(), QStringLiteral("选择夹_功能集"));
@@ -314,7 +324,7 @@ void TestMainWindow::clockTicks()
     QVERIFY(qAbs(platform::textToDateTime(first).secsTo(QDateTime::currentDateTime())) <= 2);
     QTRY_VERIFY_WITH_TIMEOUT(main->statusPartText(8) != first, 3000);
     // The clock's text does not widen the window.
-    QCOMPARE(main->size(), QSize(800, 600));
+    QCOMPARE(main->size(), expectedSize(main));
 }
 
 void TestMainWindow::functionPages()

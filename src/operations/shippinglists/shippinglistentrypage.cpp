@@ -196,8 +196,9 @@ void ShippingListEntryPage::FillShippingListRows()
     if (!main)
         return;
     const int count = rowCounter();
-    // The rows typed by hand are the last ones; never more than the list has.
-    const int typed = qBound(0, handAddedRows(), count - kShippingListHeaderRows);
+    // The rows typed by hand are the last ones; never more than the list has
+    // (none when a table file brought fewer rows than the header's).
+    const int typed = qBound(0, handAddedRows(), qMax(0, count - kShippingListHeaderRows));
     const int firstRow = count - typed + 1;
     platform::TableControl *t = table();
     QStringList numbers;

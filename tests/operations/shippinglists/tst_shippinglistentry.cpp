@@ -6,11 +6,15 @@
 #include "operations/shippinglists/shippinglistentrypage.h"
 #include "platform/convert.h"
 #include "platform/tablecontrol.h"
+#include "platform/tableprinter.h"
+#include "documentreaders.h"
 #include "testsupport.h"
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPrinter>
 #include <QProcess>
+#include <QStyleOptionViewItem>
 #include <QRegularExpression>
 #include <QTableView>
 #include <QtTest>
@@ -51,6 +55,8 @@ private slots:
     void enterEndingACellEditAddsNoRow();
     void printedHeaderFollowsTheEdits_data();
     void printedHeaderFollowsTheEdits();
+    void driverFeeShownWhole_data();
+    void driverFeeShownWhole();
     void totals_data();
     void totals();
     void deleteRow_data();
@@ -481,6 +487,55 @@ void TestShippingListEntry::printedHeaderFollowsTheEdits()
     QVERIFY(type(page, QStringLiteral("编辑框_发货清单_车牌号"), QStringLiteral("吉B54321")));
     QVERIFY(click(page, QStringLiteral("按钮_发货清单_打印预览")));
     QCOMPARE(t->cellText(2, 14), QStringLiteral("吉B54321"));
+}
+
+void TestShippingListEntry::driverFeeShownWhole_data()
+{
+    QTest::addColumn<QString>("fee");
+    QTest::newRow("seven digits") << QStringLiteral("1234567");
+    QTest::newRow("seven digits grouped") << QStringLiteral("9,999,999");
+}
+
+// The driver's fee in the list's header shows whole in the table on the
+// page and on the printed list.
+void TestShippingListEntry::driverFeeShownWhole()
+{
+    QFETCH(QString, fee);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    platform::TableControl *t = page->table();
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单_司机运费"), fee));
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QCOMPARE(t->cellText(2, 11), fee);
+
+    // On the page: the cell is as wide as the table's cell drawing needs
+    // for the whole text (no "…").
+    QTableView *view = t->view();
+    const QModelIndex index = view->model()->index(1, 10);
+    QCOMPARE(index.data().toString(), fee);
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.font = view->font();
+    option.rect = view->visualRect(index);
+    const int needed = view->itemDelegate()->sizeHint(option, index).width();
+    QVERIFY2(needed <= option.rect.width(),
+             qPrintable(QStringLiteral("needs %1 px, the cell is %2 px").arg(needed).arg(option.rect.width())));
+
+    // Printed: the list as the print button prints it, on a PDF printer.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(fx.path(QStringLiteral("list.pdf")));
+    platform::prepareSheetPrinter(printer, t->dataSource()->sheet(), QStringLiteral("发货清单打印"));
+    const QList<platform::CellPosition> clipped = platform::clippedCells(printer, t->dataSource()->sheet());
+    QVERIFY2(!clipped.contains(platform::CellPosition{2, 11}), "the fee is cut on the printed list");
+    const QString pdf = fx.path(QStringLiteral("printed.pdf"));
+    fx.dialogs().printNext(pdf);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_打印")));
+    const QString printed = pdfToText(pdf);
+    QVERIFY2(printed.contains(fee), qPrintable(printed));
 }
 
 void TestShippingListEntry::totals_data()
