@@ -26,7 +26,6 @@
 #include <QHeaderView>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPointer>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -160,9 +159,11 @@ Holding given(const QString &text)
 
 // The text columns of the tables that boxes show, by column name (or
 // "table.column" where a table's column differs), with what they hold. The
-// lengths are the limits of the boxes the columns are typed into. Date-time
-// columns hold moments unless listed here as days; integer columns hold
-// counts unless listed as money.
+// lengths are the limits of the boxes the columns are typed into (a company,
+// an address, goods, a place of delivery fill them), or for texts that do
+// not fill their boxes (a native place, a reason) the length they have.
+// Date-time columns hold moments unless listed here as days; integer
+// columns hold counts unless listed as money.
 const QHash<QString, Holding> &columnHoldings()
 {
     static const QHash<QString, Holding> columns = {

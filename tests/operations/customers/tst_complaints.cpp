@@ -337,8 +337,9 @@ void TestComplaints::queryFillsTheGrid()
     QCOMPARE(view->model()->index(0, 1).data().toString(), QStringLiteral("丙"));
 }
 
-// The grid's date-time columns show a whole date-time, two-digit month,
-// day and hour included, at the width the template gives them.
+// The grid shows a whole ten-character company, a phone with its extension
+// and whole date-times (two-digit month, day and hour) at the widths the
+// template gives its columns.
 void TestComplaints::queryGridShowsWholeMoments()
 {
     // Measured in the program's font, the 9 pt font its windows are made
@@ -352,8 +353,9 @@ void TestComplaints::queryGridShowsWholeMoments()
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(insert(kFile, kTable,
-                   {{QStringLiteral("客户名称"), QStringLiteral("华联超市")},
+                   {{QStringLiteral("客户名称"), QStringLiteral("华联超市苏州金达分店")},
                     {QStringLiteral("投诉时间"), QStringLiteral("2026-12-28 17:13:58")},
+                    {QStringLiteral("联系电话"), QStringLiteral("0512-6000111-8021")},
                     {QStringLiteral("最后投诉日期"), QStringLiteral("2026-12-28 17:13:58")}}));
     QueryWindow q = openQuery();
     QVERIFY(q.grid);
@@ -363,9 +365,13 @@ void TestComplaints::queryGridShowsWholeMoments()
     QTableView *view = q.grid->rowsView();
     // A cell's text has the focus frame's margin and one pixel on each side.
     const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
-    for (const int column : {2, 9}) {
+    const QList<std::pair<int, QString>> cells = {{0, QStringLiteral("华联超市苏州金达分店")},
+                                                  {2, QStringLiteral("2026年12月28日17时13分58秒")},
+                                                  {3, QStringLiteral("0512-6000111-8021")},
+                                                  {9, QStringLiteral("2026年12月28日17时13分58秒")}};
+    for (const auto &[column, shown] : cells) {
         const QString value = view->model()->index(0, column).data().toString();
-        QCOMPARE(value, QStringLiteral("2026年12月28日17时13分58秒"));
+        QCOMPARE(value, shown);
         const int need = view->fontMetrics().horizontalAdvance(value) + margin;
         QVERIFY2(view->columnWidth(column) >= need,
                  qPrintable(QStringLiteral("%1: %2 px needed, %3 px wide")
