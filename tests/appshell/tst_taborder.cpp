@@ -128,6 +128,15 @@ void TestTabOrder::readingOrder_data()
     QTest::newRow("外部合作公司") << QStringLiteral("菜单_受理_外部合作公司录入");
     QTest::newRow("客户信息查询") << QStringLiteral("菜单_查询_客户信息");
     QTest::newRow("业务单详细信息") << QStringLiteral("菜单_查询_业务单#OrderQueryDetailPage");
+    // Pages whose date-time, phone and company boxes were given wider
+    // places.
+    QTest::newRow("客户信息预设") << QStringLiteral("菜单_受理_客户信息预设");
+    QTest::newRow("客户投诉记录") << QStringLiteral("菜单_受理_客户投诉记录");
+    QTest::newRow("代理机构") << QStringLiteral("菜单_受理_代理机构");
+    QTest::newRow("业务单查询") << QStringLiteral("菜单_查询_业务单");
+    QTest::newRow("司机管理") << QStringLiteral("菜单_调度_司机管理");
+    QTest::newRow("车辆维修保养") << QStringLiteral("菜单_调度_车辆维修保养管理");
+    QTest::newRow("市场人员业绩提成") << QStringLiteral("菜单_市场_市场人员业绩提成");
 }
 
 void TestTabOrder::readingOrder()

@@ -7,6 +7,7 @@
 #include "operations/orders/capitalamount.h"
 #include "operations/orders/orderstore.h"
 #include "operations/recordforms.h"
+#include "platform/columnwidths.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QPrinter>
 #include <QTimer>
 #include <QTreeWidgetItem>
@@ -206,6 +208,13 @@ void OrderEntryPage::RefreshPendingInspections()
         item->setText(Col计泡否, row.计抛否);
         item->setText(Col计泡重量, platform::integerToText(row.计抛重量));
         m_pendingPositions.append(row.position);
+    }
+    // Each column as wide as its widest value (a whole date-time, a goods
+    // name as long as it was typed), whatever row holds it, and never
+    // narrower than the list lays its columns out.
+    for (int column = 0; column < list->columnCount(); ++column) {
+        platform::fitColumnToAllRows(list, column);
+        list->setColumnWidth(column, qMax(list->columnWidth(column), list->header()->defaultSectionSize()));
     }
 }
 

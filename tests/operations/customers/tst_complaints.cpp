@@ -13,6 +13,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTableView>
 #include <QTableWidget>
 #include <QtTest>
@@ -103,6 +105,7 @@ private slots:
     void lookupWithoutNameAsksForIt();
     void openQueryShowsEmptyGrid();
     void queryFillsTheGrid();
+    void queryGridShowsWholeMoments();
     void queryWithoutResultEmptiesTheGrid_data();
     void queryWithoutResultEmptiesTheGrid();
     void printList();
@@ -332,6 +335,50 @@ void TestComplaints::queryFillsTheGrid()
     QCOMPARE(q.grid->cellValue(0, 0).toString(), QStringLiteral("客户名称"));
     QCOMPARE(view->model()->rowCount(), 1);
     QCOMPARE(view->model()->index(0, 1).data().toString(), QStringLiteral("丙"));
+}
+
+// The grid shows a whole ten-character company, a phone with its extension
+// and whole date-times (two-digit month, day and hour) at the widths the
+// template gives its columns.
+void TestComplaints::queryGridShowsWholeMoments()
+{
+    // Measured in the program's font, the 9 pt font its windows are made
+    // for, as the program sets it at start.
+    const QFont previousFont = QApplication::font();
+    const auto restoreFont = qScopeGuard([&] { QApplication::setFont(previousFont); });
+    QFont font = previousFont;
+    font.setFamilies(QStringList{QStringLiteral("WenQuanYi Micro Hei")} + previousFont.families());
+    font.setPointSize(9);
+    QApplication::setFont(font);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(insert(kFile, kTable,
+                   {{QStringLiteral("客户名称"), QStringLiteral("华联超市苏州金达分店")},
+                    {QStringLiteral("投诉时间"), QStringLiteral("2026-12-28 17:13:58")},
+                    {QStringLiteral("联系电话"), QStringLiteral("0512-6000111-8021")},
+                    {QStringLiteral("最后投诉日期"), QStringLiteral("2026-12-28 17:13:58")}}));
+    QueryWindow q = openQuery();
+    QVERIFY(q.grid);
+    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("华联")));
+    QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
+    QCOMPARE(q.grid->rowCount(), 2);
+    QTableView *view = q.grid->rowsView();
+    // A cell's text has the focus frame's margin and one pixel on each side.
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const QList<std::pair<int, QString>> cells = {{0, QStringLiteral("华联超市苏州金达分店")},
+                                                  {2, QStringLiteral("2026年12月28日17时13分58秒")},
+                                                  {3, QStringLiteral("0512-6000111-8021")},
+                                                  {9, QStringLiteral("2026年12月28日17时13分58秒")}};
+    for (const auto &[column, shown] : cells) {
+        const QString value = view->model()->index(0, column).data().toString();
+        QCOMPARE(value, shown);
+        const int need = view->fontMetrics().horizontalAdvance(value) + margin;
+        QVERIFY2(view->columnWidth(column) >= need,
+                 qPrintable(QStringLiteral("%1: %2 px needed, %3 px wide")
+                                .arg(view->model()->headerData(column, Qt::Horizontal).toString())
+                                .arg(need)
+                                .arg(view->columnWidth(column))));
+    }
 }
 
 void TestComplaints::queryWithoutResultEmptiesTheGrid_data()

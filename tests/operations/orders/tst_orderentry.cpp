@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -99,6 +100,7 @@ private slots:
     void editLimits();
     void consignorListFailure();
     void pendingListAndTimer();
+    void pendingColumnsShowWholeValues();
     void takePendingInspection_data();
     void takePendingInspection();
     void takeTwoInspections();
@@ -412,6 +414,36 @@ void TestOrderEntry::pendingListAndTimer()
     QTRY_COMPARE(pendingList()->topLevelItemCount(), 0);
     timer->stop();
     QCOMPARE(dialogs().count(), 0);
+}
+
+// Every cell of the pending list shows its whole value, a date-time with
+// two-digit month, day and hour, and a goods name as long as the inspection
+// desk takes it, whichever row holds it.
+void TestOrderEntry::pendingColumnsShowWholeValues()
+{
+    const QString columns = QStringLiteral("(检货号, 检货员, 检货时间, 货物名称, 实际件数, 实际重量, 实际体积, 计抛否, 计抛重量) "
+                                           "values (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    QVERIFY(addPending(QStringLiteral("JH2600001"), QStringLiteral("甲"), 1, 1, 1, QStringLiteral("否"), 0));
+    QVERIFY(execute(kMain, QStringLiteral("insert into 检货临时库 ") + columns,
+                    {QStringLiteral("JH2600002"), QStringLiteral("检货员甲"), QStringLiteral("2026-12-28 17:13:58"),
+                     QStringLiteral("精密数控机床配件五金"), 12345, 12345, 12345, QStringLiteral("是"), 12345}));
+    openPage();
+    QTreeWidget *list = pendingList();
+    QCOMPARE(list->topLevelItemCount(), 2);
+    QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("2026年12月28日17时13分58秒"));
+    // An item's text has the focus frame's margin and one pixel on each side.
+    const int margin = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    for (int column = 0; column < list->columnCount(); ++column) {
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QString value = list->topLevelItem(row)->text(column);
+            const int need = list->fontMetrics().horizontalAdvance(value) + margin;
+            QVERIFY2(list->columnWidth(column) >= need,
+                     qPrintable(QStringLiteral("%1 \"%2\": %3 px needed, %4 px wide")
+                                    .arg(list->headerItem()->text(column), value)
+                                    .arg(need)
+                                    .arg(list->columnWidth(column))));
+        }
+    }
 }
 
 void TestOrderEntry::takePendingInspection_data()
