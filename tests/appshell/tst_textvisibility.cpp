@@ -1077,12 +1077,6 @@ void TestTextVisibility::everyPage()
                                                       action == QStringLiteral("菜单_系统_总经理专用查询"));
     if (!problems.isEmpty())
         qWarning().noquote() << window->size() << "\n  " + problems.join(QStringLiteral("\n  "));
-    // The shipping-list pages are laid out wider than the main window
-    // opens; while they are, their rows fail as expected (and pass once the
-    // pages fit the window).
-    const QStringList laidOutWider = {QStringLiteral("菜单_受理_发货清单录入"), QStringLiteral("菜单_查询_发货清单")};
-    if (!problems.isEmpty() && laidOutWider.contains(action) && window->minimumSizeHint().width() > opening.width())
-        QEXPECT_FAIL("", "page laid out wider than the main window opens", Abort);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
 }
 
