@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
+#include <vector>
 
 using namespace testsupport;
 using namespace appshelltest;
@@ -367,24 +368,33 @@ void TestLogin::unknownAccountTakesAsLongAsWrongPassword()
     timed(kAdminAccount);   // warms up
     timed(QStringLiteral("nobody"));
     // Paired tries, the two kinds back to back and in turns first, so that
-    // a spell of load falls on both; the quickest of each kind is what the
-    // work costs on this machine.
-    constexpr int kPairs = 8;
+    // a spell of load falls on both of a pair; the middle of the pairs'
+    // ratios is what the two cost against each other on this machine, also
+    // while other work comes and goes.
+    constexpr int kPairs = 12;
+    std::vector<double> ratios;
     qint64 wrongPassword = std::numeric_limits<qint64>::max();
     qint64 unknownAccount = std::numeric_limits<qint64>::max();
     for (int i = 0; i < kPairs; ++i) {
+        qint64 wrong = 0;
+        qint64 unknown = 0;
         if (i % 2 == 0) {
-            wrongPassword = std::min(wrongPassword, timed(kAdminAccount));
-            unknownAccount = std::min(unknownAccount, timed(QStringLiteral("nobody")));
+            wrong = timed(kAdminAccount);
+            unknown = timed(QStringLiteral("nobody"));
         } else {
-            unknownAccount = std::min(unknownAccount, timed(QStringLiteral("nobody")));
-            wrongPassword = std::min(wrongPassword, timed(kAdminAccount));
+            unknown = timed(QStringLiteral("nobody"));
+            wrong = timed(kAdminAccount);
         }
+        ratios.push_back(double(unknown) / double(wrong));
+        wrongPassword = std::min(wrongPassword, wrong);
+        unknownAccount = std::min(unknownAccount, unknown);
     }
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = (ratios[kPairs / 2 - 1] + ratios[kPairs / 2]) / 2;
     // Close to each other: within a fifth either way.
-    const double ratio = double(unknownAccount) / double(wrongPassword);
     QVERIFY2(ratio > 0.8 && ratio < 1.25,
-             qPrintable(QStringLiteral("unknown %1 ms, wrong password %2 ms")
+             qPrintable(QStringLiteral("ratio %1 (quickest: unknown %2 ms, wrong password %3 ms)")
+                            .arg(ratio, 0, 'f', 2)
                             .arg(unknownAccount / 1e6, 0, 'f', 1).arg(wrongPassword / 1e6, 0, 'f', 1)));
     QCOMPARE(fx.dialogs().count(), 2 + 2 * kPairs);
     QVERIFY(!platform::programEnded());
