@@ -94,8 +94,12 @@ void ShippingListQueryPage::QueryShippingLists()
         const QSignalBlocker blocker(ui->列表框_发货清单查询_结果);
         ui->列表框_发货清单查询_结果->clear();
     }
-    db.open(connection, recordSet, QStringLiteral("ywzhxx.mdb"), QString(), 0,
-            QStringLiteral("发货清单"), platform::OpenTable);
+    // A file that could not be opened has been told; it is no empty result.
+    if (!db.open(connection, recordSet, QStringLiteral("ywzhxx.mdb"), QString(), 0,
+                 QStringLiteral("发货清单"), platform::OpenTable)) {
+        db.close(connection, recordSet);
+        return;
+    }
 
     QueryFilter filter;
     if (ui->单选框_发货清单查询_业务单号->isChecked()) {
@@ -139,7 +143,13 @@ void ShippingListQueryPage::QueryShippingLists()
         filter = lastShippingListQueryFilter();
     }
 
-    const QStringList numbers = filterShippingLists(recordSet, filter);
+    const std::optional<QStringList> found = filterShippingLists(recordSet, filter);
+    if (!found) {
+        // The failure has been told: no "not found" after it.
+        db.close(connection, recordSet);
+        return;
+    }
+    const QStringList &numbers = *found;
     if (numbers.isEmpty()) {
         platform::showMessage(kNotFound);
         db.close(connection, recordSet);

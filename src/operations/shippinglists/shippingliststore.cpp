@@ -429,11 +429,11 @@ void setLastShippingListQueryFilter(const QueryFilter &filter)
     appshell::state().ShippingListQueryFilter = filter.criteria;
 }
 
-QStringList filterShippingLists(platform::RecordSet &recordSet, const QueryFilter &filter)
+std::optional<QStringList> filterShippingLists(platform::RecordSet &recordSet, const QueryFilter &filter)
 {
     QStringList numbers;
     if (!recordSet.filter(filter.criteria, filter.values))
-        return numbers;
+        return std::nullopt;
     for (bool ok = recordSet.first(); ok && !recordSet.isEof(); ok = recordSet.next())
         numbers << recordSet.readText(QStringLiteral("发货清单号"));
     return numbers;

@@ -205,8 +205,10 @@ QueryFilter lastShippingListQueryFilter();
 void setLastShippingListQueryFilter(const QueryFilter &filter);
 
 // Filters the open 发货清单 record set and returns the 发货清单号 of every
-// record left, in record order; the set stays open and filtered.
-QStringList filterShippingLists(platform::RecordSet &recordSet, const QueryFilter &filter);
+// record left, in record order; the set stays open and filtered. Nothing
+// when the set could not be filtered (the record set has told the user
+// why).
+std::optional<QStringList> filterShippingLists(platform::RecordSet &recordSet, const QueryFilter &filter);
 
 // One saved list, as the query shows it.
 struct ShippingListHeader {

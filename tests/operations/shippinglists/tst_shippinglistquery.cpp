@@ -5,7 +5,9 @@
 
 #include "operations/shippinglists/shippinglistquerypage.h"
 #include "platform/convert.h"
+#include "platform/recordset.h"
 #include "platform/tablecontrol.h"
+#include "databaselock.h"
 #include "tablefiles.h"
 #include "testsupport.h"
 
@@ -94,6 +96,8 @@ private slots:
     void tableFileShownOrRefusedAtOnce();
     void noListIsShownBeforeOneIsChosen();
     void listSavedThisHourIsFoundByTheProposedRange();
+    void lockedFileIsToldAsSuch_data();
+    void lockedFileIsToldAsSuch();
 };
 
 void TestShippingListQuery::cleanup()
@@ -463,4 +467,53 @@ void TestShippingListQuery::listSavedThisHourIsFoundByTheProposedRange()
 }
 
 QTEST_MAIN(TestShippingListQuery)
+// Another program holds ywzhxx.mdb while the query runs: a short hold is
+// waited for and the lists are found; a hold beyond the wait is told once,
+// as the database's failure, never as lists that do not exist.
+void TestShippingListQuery::lockedFileIsToldAsSuch_data()
+{
+    QTest::addColumn<int>("heldMs");
+    QTest::newRow("short hold") << 400;
+    QTest::newRow("beyond the wait") << platform::DbConnection::kBusyTimeoutMilliseconds + 800;
+}
+
+void TestShippingListQuery::lockedFileIsToldAsSuch()
+{
+    QFETCH(int, heldMs);
+    const bool runsOut = heldMs > platform::DbConnection::kBusyTimeoutMilliseconds;
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(Lists(fx).ok());
+    MainWindow *main = openMainWindow();
+    ShippingListQueryPage *page = openQueryPage(main);
+    QVERIFY(page);
+    QVERIFY(setChecked(page, QStringLiteral("单选框_发货清单查询_制单日期"), true));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单查询_条件_从日期"), QStringLiteral("2026-03-01")));
+    QVERIFY(type(page, QStringLiteral("编辑框_发货清单查询_条件_到日期"), QStringLiteral("2026-03-05")));
+    {
+        BriefLock lock(fx.dataPath(QStringLiteral("ywzhxx.mdb")), heldMs);
+        QVERIFY(lock.isHeld());
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单查询_查询")));
+    }
+    const QStringList messages = fx.dialogs().messages();
+    if (runsOut) {
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.first().startsWith(QStringLiteral("数据库连接失败!database is locked")),
+                 qPrintable(messages.first()));
+        QVERIFY(!messages.contains(kNotFound));
+        QCOMPARE(resultItems(page), QStringList());
+        QVERIFY(!resultsShown(page));
+        QVERIFY(isEnabled(page, QStringLiteral("按钮_发货清单查询_查询")));
+        QVERIFY(!main->记录集_主界面.isOpen());
+        QVERIFY(!main->数据库连接_主界面.isConnected());
+        // Once the other program is done the same query finds the lists.
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单查询_查询")));
+        QCOMPARE(fx.dialogs().count(), 1);
+    } else {
+        QCOMPARE(messages, QStringList());
+    }
+    QCOMPARE(resultItems(page), (QStringList{QStringLiteral("FH1"), QStringLiteral("FH10"), QStringLiteral("FH2"),
+                                             QStringLiteral("FH3")}));
+}
+
 #include "tst_shippinglistquery.moc"
