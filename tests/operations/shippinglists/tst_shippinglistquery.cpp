@@ -497,7 +497,7 @@ void TestShippingListQuery::lockedFileIsToldAsSuch()
     }
     const QStringList messages = fx.dialogs().messages();
     if (runsOut) {
-        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages.size() == 1, qPrintable(messages.join(QStringLiteral(" | "))));
         QVERIFY2(messages.first().startsWith(QStringLiteral("数据库连接失败!database is locked")),
                  qPrintable(messages.first()));
         QVERIFY(!messages.contains(kNotFound));
