@@ -7,6 +7,7 @@
 #include "platform/ziparchive.h"
 
 #include "tinydisk.h"
+#include "filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,23 +20,12 @@
 #include <unistd.h>
 
 using namespace platform;
+using testsupport::fileBytes;
+using testsupport::writeFileBytes;
 
 Q_DECLARE_METATYPE(platform::WriteStep)
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 // A program.ini of some size, as the settings page finds it.
 QByteArray someIni()
@@ -151,17 +141,17 @@ void TestFileWrite::failureAtEachStepKeepsOldFile()
     QVERIFY(dir.isValid());
     const QString path = dir.filePath(fileName);
     const QByteArray old = someIni();
-    writeAll(path, old);
+    writeFileBytes(path, old);
 
     failWritesAtStepForTesting(step);
     QVERIFY2(!writeWith(writer, path, dir.path()), "the failed write was reported as a success");
     failWritesAtStepForTesting(WriteStep::None);
-    QCOMPARE(readAll(path), old);
+    QCOMPARE(fileBytes(path), old);
     QCOMPARE(leftovers(dir.path(), fileName), QStringList());
 
     // The same write goes through once nothing fails.
     QVERIFY(writeWith(writer, path, dir.path()));
-    QVERIFY(readAll(path) != old);
+    QVERIFY(fileBytes(path) != old);
 }
 
 void TestFileWrite::successReplacesWholeFile_data()
@@ -178,11 +168,11 @@ void TestFileWrite::successReplacesWholeFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.ini"));
     if (!before.isEmpty())
-        writeAll(path, before);
+        writeFileBytes(path, before);
     QString error;
     QVERIFY(writeWholeFile(path, "new contents", &error));
     QCOMPARE(error, QString());
-    QCOMPARE(readAll(path), QByteArray("new contents"));
+    QCOMPARE(fileBytes(path), QByteArray("new contents"));
     QCOMPARE(leftovers(dir.path(), QStringLiteral("a.ini")), QStringList());
 }
 
@@ -190,7 +180,7 @@ void TestFileWrite::keepsPermissions()
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("a.ini"));
-    writeAll(path, "old");
+    writeFileBytes(path, "old");
     const auto mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
     QVERIFY(QFile::setPermissions(path, mode));
     QVERIFY(writeWholeFile(path, "new"));
@@ -216,7 +206,7 @@ void TestFileWrite::fullDiskKeepsOldFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(fileName);
     const QByteArray old = someIni();
-    writeAll(path, old);
+    writeFileBytes(path, old);
 
     const pid_t child = fork();
     QVERIFY(child >= 0);
@@ -230,7 +220,7 @@ void TestFileWrite::fullDiskKeepsOldFile()
     QCOMPARE(waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status));
     QVERIFY2(WEXITSTATUS(status) == 0, "a write cut off by the full disk was reported as a success");
-    QCOMPARE(readAll(path), old);
+    QCOMPARE(fileBytes(path), old);
     QCOMPARE(leftovers(dir.path(), fileName), QStringList());
 }
 
@@ -298,12 +288,12 @@ void TestFileWrite::fullDiskSaysSo()
     if (!disk.isMounted())
         QSKIP("no small disk can be mounted here");
     const QString path = disk.path() + QLatin1Char('/') + fileName;
-    writeAll(path, someIni());
+    writeFileBytes(path, someIni());
     QTemporaryDir source;
     QString error;
     QVERIFY(!writeWith(writer, path, source.path(), &error, 1024 * 1024));
     QVERIFY2(error.contains(QStringLiteral("磁盘空间不足")), qPrintable(error));
-    QCOMPARE(readAll(path), someIni());
+    QCOMPARE(fileBytes(path), someIni());
     QCOMPARE(leftovers(disk.path(), fileName), QStringList());
 }
 

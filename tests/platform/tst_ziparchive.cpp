@@ -1,6 +1,7 @@
 // ZIP archives: compressing a folder, extracting into a folder, and the
 // refusal of archives that are damaged or would write outside the target.
 #include "platform/ziparchive.h"
+#include "filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,18 +15,13 @@
 
 namespace {
 
+using testsupport::fileBytes;
 using Files = QMap<QString, QByteArray>;
 
 bool writeFile(const QString &path, const QByteArray &data)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(data) == data.size();
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 // Every file below a folder (relative names) with its contents.
@@ -40,7 +36,7 @@ Files folderContents(const QString &folder)
             if (fi.isDir())
                 pending.append(fi.absoluteFilePath());
             else
-                files.insert(root.relativeFilePath(fi.absoluteFilePath()), readFile(fi.absoluteFilePath()));
+                files.insert(root.relativeFilePath(fi.absoluteFilePath()), fileBytes(fi.absoluteFilePath()));
         }
     }
     return files;
@@ -247,7 +243,7 @@ void TestZipArchive::damagedArchive()
         QVERIFY(writeFile(archive, "this is no archive at all"));
     } else if (kind == QLatin1String("truncated") || kind == QLatin1String("crc")) {
         QVERIFY(craftArchive(archive, {{"system.mdb", first}, {"main.mdb", second}}, true));
-        QByteArray bytes = readFile(archive);
+        QByteArray bytes = fileBytes(archive);
         if (kind == QLatin1String("truncated")) {
             bytes.truncate(bytes.size() / 2);
         } else {

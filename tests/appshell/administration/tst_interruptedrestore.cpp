@@ -16,6 +16,7 @@
 #include "platform/programfolder.h"
 #include "platform/ziparchive.h"
 #include "appshelltest.h"
+#include "filebytes.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -46,19 +47,6 @@ const QString kNothingReplaced = QStringLiteral("还没有替换任何数据库"
 const QString kFinished = QStringLiteral("已把这次恢复做完");
 const QString kReturned = QStringLiteral("已把原来的数据库全部换回");
 
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
 // Every file under data/, hidden ones and those in subfolders included,
 // with its bytes.
 QMap<QString, QByteArray> dataFiles(const QString &folder)
@@ -70,7 +58,7 @@ QMap<QString, QByteArray> dataFiles(const QString &folder)
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = QDir(data).relativeFilePath(path);
-        files.insert(relative, it.fileInfo().isDir() ? QByteArray("<folder>") : readFile(path));
+        files.insert(relative, it.fileInfo().isDir() ? QByteArray("<folder>") : fileBytes(path));
     }
     return files;
 }
@@ -173,8 +161,8 @@ void TestInterruptedRestore::killedAfterEachStep()
     QCOMPARE(appshell::BackupDatabases(kFiles, fx.folder() + QStringLiteral("/dbbak/")), 1);
     for (const QString &file : kFiles)
         QVERIFY(setUserVersion(fx.dataPath(file), 7));
-    writeFile(fx.dataPath(QStringLiteral("main.mdb-journal")), QByteArray(600, 'j'));
-    writeFile(fx.dataPath(QStringLiteral("ywzhxx.mdb-wal")), QByteArray(700, 'w'));
+    writeFileBytes(fx.dataPath(QStringLiteral("main.mdb-journal")), QByteArray(600, 'j'));
+    writeFileBytes(fx.dataPath(QStringLiteral("ywzhxx.mdb-wal")), QByteArray(700, 'w'));
     const QMap<QString, QByteArray> oldSet = dataFiles(fx.folder());
 
     QTemporaryDir unpacked;
@@ -188,7 +176,7 @@ void TestInterruptedRestore::killedAfterEachStep()
     for (const QString &file : kFiles) {
         for (const QString &beside : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
             newSet.remove(file + beside);
-        newSet.insert(file, readFile(unpacked.filePath(file)));
+        newSet.insert(file, fileBytes(unpacked.filePath(file)));
     }
 
     QSet<QString> messagesSeen;
@@ -339,8 +327,8 @@ void TestInterruptedRestore::killedBackupLeavesNothingBehind()
     }
     const QString dbbak = fx.path(QStringLiteral("dbbak"));
     // Files of the user's own in the backup folder stay.
-    writeFile(dbbak + QStringLiteral("/.notes.bak.abcdef"), "mine");
-    writeFile(dbbak + QStringLiteral("/2026年1月2日.bak"), "an archive of another day");
+    writeFileBytes(dbbak + QStringLiteral("/.notes.bak.abcdef"), "mine");
+    writeFileBytes(dbbak + QStringLiteral("/2026年1月2日.bak"), "an archive of another day");
 
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--backup-child"), fx.folder()});
@@ -366,12 +354,12 @@ void TestInterruptedRestore::killedBackupLeavesNothingBehind()
     QCOMPARE(startProgram(fx.dialogs()), QStringList());
     QCOMPARE(partial(), QStringList());
     QVERIFY(!QFileInfo::exists(fx.path(QStringLiteral("dbbak_temp"))));
-    QCOMPARE(readFile(dbbak + QStringLiteral("/.notes.bak.abcdef")), QByteArray("mine"));
+    QCOMPARE(fileBytes(dbbak + QStringLiteral("/.notes.bak.abcdef")), QByteArray("mine"));
     QVERIFY(QFileInfo::exists(dbbak + QStringLiteral("/2026年1月2日.bak")));
 
     // The same leftovers found by the next backup.
     for (const QString &name : leftBehind)
-        writeFile(dbbak + QLatin1Char('/') + name, "partial");
+        writeFileBytes(dbbak + QLatin1Char('/') + name, "partial");
     QVERIFY(QDir().mkpath(fx.path(QStringLiteral("dbbak_temp"))));
     QCOMPARE(appshell::BackupDatabases({QStringLiteral("system.mdb")}, dbbak + QLatin1Char('/')), 1);
     QCOMPARE(partial(), QStringList());
@@ -387,7 +375,7 @@ void TestInterruptedRestore::oneBackupOrRestoreAtATime()
     QCOMPARE(appshell::BackupDatabases(kFiles, fx.folder() + QStringLiteral("/dbbak/")), 1);
     const QString staging = fx.path(QStringLiteral("data/.restore-AbC123"));
     QVERIFY(QDir().mkpath(staging));
-    writeFile(staging + QStringLiteral("/main.mdb"), "being unpacked");
+    writeFileBytes(staging + QStringLiteral("/main.mdb"), "being unpacked");
     {
         // Another copy at work holds the lock.
         const appshell::BackupWorkLock other;
@@ -401,7 +389,7 @@ void TestInterruptedRestore::oneBackupOrRestoreAtATime()
         QCOMPARE(fx.dialogs().lastText(),
                  QStringLiteral("备份恢复失败!另一份程序正在备份或恢复数据库,请等它结束后再试."));
         QCOMPARE(startProgram(fx.dialogs()), QStringList());
-        QCOMPARE(readFile(staging + QStringLiteral("/main.mdb")), QByteArray("being unpacked"));
+        QCOMPARE(fileBytes(staging + QStringLiteral("/main.mdb")), QByteArray("being unpacked"));
     }
     // Once it is gone, the next start clears the folder it left.
     QCOMPARE(startProgram(fx.dialogs()).size(), 1);

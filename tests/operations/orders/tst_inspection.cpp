@@ -695,7 +695,7 @@ void TestInspection::findMatchesExactlyOrEmptiesTheDisplay_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("found");
-    QTest::newRow("number, part") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "JH00000" << false;
+    QTest::newRow("number, partial") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "JH00000" << false;
     QTest::newRow("number, quote") << "按钮_检货查询_检货号" << "编辑框_检货查询_检货号" << "' or '1'='1" << false;
     QTest::newRow("order, unknown") << "按钮_检货查询_业务单号" << "编辑框_检货查询_业务单号" << "YW9999999" << false;
     // A number typed in another letter case, or with blanks around it, is
