@@ -2,7 +2,6 @@
 
 #include "platform/gridfile.h"
 
-#include <QFile>
 #include <QTest>
 
 #include <functional>
@@ -93,13 +92,6 @@ void addTableFileRows()
     QTest::addColumn<bool>("readable");
     for (const TableFileCase &file : tableFilesAtTheLimits())
         QTest::newRow(qPrintable(file.name)) << file.content << file.readable;
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-        && file.flush();
 }
 
 } // namespace testsupport

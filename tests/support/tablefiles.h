@@ -1,6 +1,8 @@
 #pragma once
 // Table files (".grd", ".efs") at and beyond what a table file may hold:
 // each is refused or shown at once by every reader of the kind.
+#include "filebytes.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -21,8 +23,6 @@ QList<TableFileCase> tableFilesAtTheLimits();
 // The columns "content" (QByteArray) and "readable" (bool) of a _data
 // function, with a row for each of them.
 void addTableFileRows();
-// Writes the bytes into a new file; false when they were not written whole.
-bool writeBytes(const QString &path, const QByteArray &bytes);
 
 // How long reading and showing any of them may take, in milliseconds:
 // they take well under a second; the bound leaves room for a busy machine.
