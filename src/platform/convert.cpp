@@ -351,6 +351,8 @@ bool numberInRange(double value, NumberRange range)
         return true;
     case NumberRange::Count:
         return value >= 0.0 && whole <= 2147483647.0;
+    case NumberRange::Amount:
+        return value >= 0.0;
     }
     return true;
 }

@@ -54,9 +54,11 @@ qint64 textToInteger(const QString &text, bool *overflow);
 
 // The ranges of the stored numbers: a small integer (type code 2, 16 bits),
 // an integer (type code 3, 32 bits) and a real number (type code 5, any
-// finite double); and a count of pieces, an integer column that holds no
-// number below zero (-1 and -0.5 lie outside it).
-enum class NumberRange { SmallInteger, Integer, Real, Count };
+// finite double); a count (pieces, or a weight or volume kept as a whole
+// number), an integer column that holds no number below zero (-1 and -0.5
+// lie outside it); and an amount (a price, a sum paid, a quantity, a weight
+// kept as a real number), any finite number not below zero.
+enum class NumberRange { SmallInteger, Integer, Real, Count, Amount };
 // Whether the number a text shows lies within the range: read as
 // textToNumber reads it, and for the integer ranges cut toward zero. A
 // number too large for a double ("1e400") lies within none. Text that is no
