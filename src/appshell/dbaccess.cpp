@@ -128,13 +128,13 @@ QString shownRecordChangedMessage()
 
 bool beginWriting(platform::DbConnection &connection)
 {
-    return connection.execute(QStringLiteral("begin immediate"));
+    return connection.begin();
 }
 
 TransactionWrite writeInTransaction(platform::DbConnection &connection, platform::RecordSet &recordSet,
                                     const QString &fileName, const QString &text, int kind,
                                     const std::function<WriteStep(platform::RecordSet &)> &write,
-                                    const OpenMessages &messages)
+                                    const OpenMessages &messages, const QStringList &joinedFiles)
 {
     TransactionWrite result;
     auto finish = [&](TransactionWrite::Outcome outcome, bool inTransaction) {
@@ -152,6 +152,12 @@ TransactionWrite writeInTransaction(platform::DbConnection &connection, platform
     };
     if (!DbAccess::connectPair(connection, recordSet, fileName, messages))
         return finish(TransactionWrite::NotConnected, false);
+    for (int i = 0; i < joinedFiles.size(); ++i) {
+        if (!connection.attachFile(platform::dataPath(joinedFiles.at(i)), QStringLiteral("joined%1").arg(i + 1))) {
+            report(messages.notConnected, connection.lastError(), messages);
+            return finish(TransactionWrite::NotConnected, false);
+        }
+    }
     // Nothing is read before the transaction holds the write lock.
     if (!beginWriting(connection))
         return finish(TransactionWrite::Failed, false);
@@ -179,7 +185,7 @@ TransactionWrite writeShownRecord(platform::DbConnection &connection, platform::
                                   const QString &fileName, const QString &text, int kind,
                                   const ShownRecord &shown,
                                   const std::function<WriteStep(platform::RecordSet &)> &write,
-                                  const OpenMessages &messages)
+                                  const OpenMessages &messages, const QStringList &joinedFiles)
 {
     ShownRecord stored;
     TransactionWrite result = writeInTransaction(
@@ -193,7 +199,7 @@ TransactionWrite writeShownRecord(platform::DbConnection &connection, platform::
                 stored = ShownRecord::read(rs, shown.columns());
             return step;
         },
-        messages);
+        messages, joinedFiles);
     if (result.ok())
         result.stored = stored;
     return result;

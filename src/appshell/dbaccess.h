@@ -151,9 +151,9 @@ private:
 // its list) anew.
 QString shownRecordChangedMessage();
 
-// Begins a transaction that will write: it waits for another program's
-// write to end first, so that what is checked inside it stays so until the
-// commit.
+// Begins a transaction that will write (DbConnection::begin): it waits for
+// another desk's or program's write to end first, so that what is checked
+// inside it stays so until the commit.
 bool beginWriting(platform::DbConnection &connection);
 
 // What a write inside writeInTransaction did.
@@ -178,11 +178,14 @@ struct TransactionWrite {
 // (a record to change still the one shown, a value stored once, the last
 // administrator). Commits when write stored, rolls back otherwise. A failed
 // connection or opening shows the messages given; the pair is closed again
-// before it returns.
+// before it returns. The files of joinedFiles (of data/) join the
+// connection before the transaction begins, so that what write writes into
+// their tables (found by name) is stored with the rest or not at all.
 TransactionWrite writeInTransaction(platform::DbConnection &connection, platform::RecordSet &recordSet,
                                     const QString &fileName, const QString &text, int kind,
                                     const std::function<WriteStep(platform::RecordSet &)> &write,
-                                    const OpenMessages &messages = OpenMessages::quiet());
+                                    const OpenMessages &messages = OpenMessages::quiet(),
+                                    const QStringList &joinedFiles = {});
 
 // The one way a page writes into a record it showed: writeInTransaction
 // that first finds the shown record (ShownRecord::find) and lets write do
@@ -193,7 +196,8 @@ TransactionWrite writeShownRecord(platform::DbConnection &connection, platform::
                                   const QString &fileName, const QString &text, int kind,
                                   const ShownRecord &shown,
                                   const std::function<WriteStep(platform::RecordSet &)> &write,
-                                  const OpenMessages &messages = OpenMessages::quiet());
+                                  const OpenMessages &messages = OpenMessages::quiet(),
+                                  const QStringList &joinedFiles = {});
 
 // True, inside a write, when a record of the open set other than the one at
 // the position (0: none) has the text in the column (whole text). The set's

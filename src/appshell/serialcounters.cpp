@@ -323,7 +323,7 @@ bool StoreSerialCounters(platform::DbConnection &connection, platform::RecordSet
     bool stored = true;
     if (!kinds.isEmpty()) {
         // Both tables change together or not at all.
-        stored = connection.execute(QStringLiteral("begin immediate"));
+        stored = connection.begin();
         auto writeTable = [&](const QString &table, auto value) {
             bool ok = recordSet.open(table, platform::OpenTable) && recordSet.first();
             if (ok) {
@@ -354,7 +354,7 @@ bool AdvanceSerialNumber(SerialKind kind)
     if (!serialCounterReady(kind))
         return false;
     platform::DbConnection system;
-    if (!connectSystem(system) || !system.execute(QStringLiteral("begin immediate")))
+    if (!connectSystem(system) || !system.begin())
         return false;
     SerialCounterValue value;
     bool ok = readStoredCounter(system, kind, &value) && !value.number.trimmed().isEmpty();
@@ -508,7 +508,7 @@ bool SerialNumberIssue::prepare(platform::DbConnection &documents, QString *reas
     // The counters are held from here to the document's commit: another
     // copy of the program waits for them.
     const QString unwritable = serialKindName(m_kind) + QStringLiteral("无法写回系统数据库.");
-    if (!connectSystem(*m_system) || !m_system->execute(QStringLiteral("begin immediate"))) {
+    if (!connectSystem(*m_system) || !m_system->begin()) {
         *reason = unwritable;
         m_system.reset();
         return false;

@@ -1,6 +1,9 @@
 #include "platform/databasefile.h"
 
 #include "platform/filewrite.h"
+#include "platform/lockwait.h"
+#include "platform/recordset.h"
+#include "platform/recordsetinternal.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,8 +16,6 @@ namespace platform {
 
 namespace {
 
-// How long a copy or check waits for a lock held by another program.
-constexpr int kBusyMilliseconds = 5000;
 // Pages a backup copies between two reports.
 constexpr int kPagesPerStep = 256;
 // Virtual machine steps of a check between two pulses.
@@ -36,9 +37,11 @@ bool pulseGoesOn()
     return !workPulse() || workPulse()();
 }
 
+// SQLite's text of the last error with, beside it, what it means for the
+// user (another desk holds the file, the disk is full ...).
 QString errorOf(sqlite3 *db)
 {
-    return db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    return db ? detail::errorText(db) : detail::errorText(QStringLiteral("out of memory"), SQLITE_NOMEM);
 }
 
 bool setError(QString *error, const QString &text)
@@ -56,7 +59,8 @@ sqlite3 *openFile(const QString &path, int flags, QString *error)
         sqlite3_close_v2(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, kBusyMilliseconds);
+    // A lock of another desk or program is waited for as a connection waits.
+    waitForLocks(db, DbConnection::kBusyTimeoutMilliseconds);
     return db;
 }
 
@@ -160,18 +164,21 @@ bool copyDatabase(const QString &from, const QString &to, QString *error,
         why = errorOf(target);
     } else {
         int rc;
-        int waited = 0;
+        int tries = 0;
         bool stopped = false;
         while (true) {
             rc = sqlite3_backup_step(backup, kPagesPerStep);
-            if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && waited < kBusyMilliseconds) {
-                sqlite3_sleep(50);
-                waited += 50;
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                // The source is held by another desk or program: waited for
+                // as any lock, within the action's one wait.
+                if (!waitForLockStep(tries++))
+                    break;
                 stopped = !pulseGoesOn();
                 if (stopped)
                     break;
                 continue;
             }
+            tries = 0;
             if (rc != SQLITE_OK)
                 break;
             const int total = sqlite3_backup_pagecount(backup);
@@ -184,7 +191,8 @@ bool copyDatabase(const QString &from, const QString &to, QString *error,
         if (stopped) {
             why = QStringLiteral("已取消");
         } else if (!ok) {
-            why = rc == SQLITE_DONE ? errorOf(target) : QString::fromUtf8(sqlite3_errstr(rc));
+            why = rc == SQLITE_DONE ? errorOf(target)
+                                    : detail::errorText(QString::fromUtf8(sqlite3_errstr(rc)), rc);
             // The copy is a file write: a full disk is said so.
             const int code = rc == SQLITE_DONE ? finished : rc;
             if ((code & 0xff) == SQLITE_FULL)

@@ -80,7 +80,7 @@ QString errorText(const QString &platformText, int extendedCode)
     switch (extendedCode & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        cause = QStringLiteral("另一个程序正在使用该数据库,请等它用完后再试.");
+        cause = lockCauseText();
         break;
     case SQLITE_FULL:
         cause = QStringLiteral("磁盘空间不足(数据库文件或临时文件所在的磁盘已满),请腾出空间后再试.");
@@ -174,6 +174,44 @@ bool DbConnection::connect(const QString &path, const QString &password)
     return true;
 }
 
+bool DbConnection::attachFile(const QString &path, const QString &schema)
+{
+    if (!m_db) {
+        m_lastError = QStringLiteral("数据库未连接");
+        return false;
+    }
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        m_lastError = QStringLiteral("找不到数据库文件: %1").arg(path);
+        return false;
+    }
+    // The schema name comes from the code; the path is bound.
+    if (!execute(QStringLiteral("attach database ? as ") + quoteIdentifier(schema), {path}))
+        return false;
+    const QStringList &tables = programTables(info.fileName());
+    bool holds = tables.isEmpty();
+    for (const QString &table : tables) {
+        const int rc = sqlite3_table_column_metadata(m_db, schema.toUtf8().constData(), table.toUtf8().constData(),
+                                                     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) {
+            holds = true;
+            break;
+        }
+        if (rc != SQLITE_ERROR) {
+            // The file's tables could not be read (a lock, a damaged file).
+            m_lastError = errorText(m_db);
+            execute(QStringLiteral("detach database ") + quoteIdentifier(schema));
+            return false;
+        }
+    }
+    if (!holds) {
+        execute(QStringLiteral("detach database ") + quoteIdentifier(schema));
+        m_lastError = notProgramDatabaseText();
+        return false;
+    }
+    return true;
+}
+
 void DbConnection::closeAll()
 {
     const std::vector<DbConnection *> open = openConnections();
@@ -204,6 +242,7 @@ bool DbConnection::execute(const QString &sql, const QVariantList &values)
         m_lastError = QStringLiteral("数据库未连接");
         return false;
     }
+    endReads();
     Statement st(this);
     if (!st.prepare(m_db, sql)) {
         m_lastError = errorText(m_db);
@@ -223,7 +262,25 @@ bool DbConnection::execute(const QString &sql, const QVariantList &values)
 
 bool DbConnection::begin()
 {
-    return execute(QStringLiteral("begin"));
+    return execute(QStringLiteral("begin immediate"));
+}
+
+bool DbConnection::inTransaction() const
+{
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+void DbConnection::endReads()
+{
+    // Inside a transaction the write lock is held from its beginning: reads
+    // and writes then go together.
+    if (!m_db || inTransaction())
+        return;
+    const std::vector<RecordSet *> sets = m_recordSets;
+    for (RecordSet *rs : sets) {
+        rs->drainCursor();
+        rs->releaseWalkBefore();
+    }
 }
 
 bool DbConnection::commit()

@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include "platform/lockwait.h"
+
 #include "platform/pendingevents.h"
 
 #include <QApplication>
@@ -235,6 +237,11 @@ QWidget *dialogParent()
 
 Answer showMessage(const QString &text, const QString &title, Buttons buttons, Icon icon)
 {
+    // What an action reports after its lock wait ran out failed because
+    // another desk or program holds a file: the message says so, also where
+    // the page's own text does not carry the platform's error.
+    if (lockWaitRanOut() && !text.contains(lockCauseText()))
+        return dialogs().message(text + QLatin1Char('\n') + lockCauseText(), title, buttons, icon);
     return dialogs().message(text, title, buttons, icon);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/pendingevents.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -59,20 +60,109 @@ void showNotice()
     handlePendingEventsWithoutInput();
 }
 
-struct Wait {
-    int timeoutMs;
+// The allowance of the current action: the time its waits took so far.
+struct Allowance {
+    int timeoutMs = 0;
+    // The waits that ended before the current one took this long.
+    qint64 spentMs = 0;
+    // The current wait: since when, and how long it had lasted at its last try.
     QElapsedTimer clock;
+    qint64 lastMs = 0;
+    bool waiting = false;
+    bool ranOut = false;
+    // The event loop level the action's first wait came at.
+    int level = 0;
 };
 
-int busyHandler(void *data, int count)
+Allowance &allowance()
 {
-    auto *wait = static_cast<Wait *>(data);
-    if (count == 0)
-        wait->clock.start();
-    if (wait->clock.elapsed() >= wait->timeoutMs)
+    // A connection is used by the thread that opened it, and a thread waits
+    // for one lock at a time: one allowance per thread serves them all.
+    thread_local Allowance a;
+    return a;
+}
+
+void forgetWaits()
+{
+    Allowance &a = allowance();
+    a.spentMs = 0;
+    a.lastMs = 0;
+    a.waiting = false;
+    a.ranOut = false;
+}
+
+int currentLoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+// Tells where a user action begins: a click or a key while no handler
+// works (a click in a handler's own message box is part of its action), and
+// the moment the event loop the waits came in has nothing left to do.
+class ActionWatch : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::Shortcut:
+            if (!handlerAtWork())
+                forgetWaits();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    void loopIdle()
+    {
+        const Allowance &a = allowance();
+        if ((a.spentMs > 0 || a.waiting || a.ranOut) && currentLoopLevel() <= a.level)
+            forgetWaits();
+    }
+};
+
+void watchActions()
+{
+    static bool watching = false;
+    auto *app = QCoreApplication::instance();
+    if (watching || !app || QThread::currentThread() != app->thread())
+        return;
+    watching = true;
+    auto *watch = new ActionWatch;
+    watch->setParent(app);
+    app->installEventFilter(watch);
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance(app->thread()))
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, watch,
+                         [watch] { watch->loopIdle(); });
+}
+
+int busyHandler(void *, int count)
+{
+    Allowance &a = allowance();
+    if (count == 0) {
+        // A wait begins: what the one before took is spent.
+        if (a.waiting)
+            a.spentMs += a.lastMs;
+        else
+            a.level = currentLoopLevel();
+        a.waiting = true;
+        a.lastMs = 0;
+        a.clock.start();
+    }
+    if (a.ranOut)
         return 0;
+    a.lastMs = a.clock.elapsed();
+    if (a.spentMs + a.lastMs >= a.timeoutMs) {
+        a.ranOut = true;
+        return 0;
+    }
     sqlite3_sleep(kStepMs);
-    if (wait->clock.elapsed() >= kNoticeAfterMs)
+    a.lastMs = a.clock.elapsed();
+    if (a.lastMs >= kNoticeAfterMs)
         showNotice();
     return 1;
 }
@@ -81,11 +171,32 @@ int busyHandler(void *data, int count)
 
 void waitForLocks(sqlite3 *db, int timeoutMs)
 {
-    // A connection is used by the thread that opened it, and a thread waits
-    // for one lock at a time: one wait state per thread serves them all.
-    thread_local Wait wait{timeoutMs, {}};
-    wait.timeoutMs = timeoutMs;
-    sqlite3_busy_handler(db, busyHandler, &wait);
+    allowance().timeoutMs = timeoutMs;
+    watchActions();
+    sqlite3_busy_handler(db, busyHandler, nullptr);
+}
+
+bool waitForLockStep(int tries)
+{
+    if (allowance().timeoutMs <= 0)
+        allowance().timeoutMs = 5000;
+    watchActions();
+    return busyHandler(nullptr, tries) != 0;
+}
+
+void beginUserAction()
+{
+    forgetWaits();
+}
+
+bool lockWaitRanOut()
+{
+    return allowance().ranOut;
+}
+
+QString lockCauseText()
+{
+    return QStringLiteral("另一处的本系统(其他电脑上或另一个窗口中)或另一个程序正在使用该数据库,请等它用完后再试.");
 }
 
 QString lockWaitText()

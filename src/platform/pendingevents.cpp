@@ -1,5 +1,7 @@
 #include "platform/pendingevents.h"
 
+#include "platform/lockwait.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
@@ -58,8 +60,11 @@ void runDeferredWork()
     std::vector<DeferredWork> due;
     due.swap(deferredWork());
     for (DeferredWork &d : due) {
-        if (d.context && d.work)
+        if (d.context && d.work) {
+            // Each timer's work is an action of its own.
+            beginUserAction();
             d.work();
+        }
     }
 }
 
@@ -166,6 +171,7 @@ void connectDatabaseWork(QTimer *timer, QObject *context, std::function<void()> 
 {
     QObject::connect(timer, &QTimer::timeout, context, [timer, context, work]() {
         if (!handlerAtWork()) {
+            beginUserAction();
             work();
             return;
         }

@@ -70,6 +70,13 @@ public:
     // notProgramDatabaseText(). The password is accepted for the callers'
     // sake; these files carry none.
     bool connect(const QString &path, const QString &password = QString());
+    // Joins another of the program's database files to the connection under
+    // the schema name, so that one transaction writes into both: their
+    // commit is atomic (both files change or neither). Tables are found by
+    // their names in either file (the files share no table name). Refused,
+    // like connect, for a missing file or one that holds none of the
+    // program's tables for its name. Outside a transaction only.
+    bool attachFile(const QString &path, const QString &schema);
     // Closes every record set bound to it, then the file.
     void close();
     // Closes every open connection of the program (before database files
@@ -81,12 +88,24 @@ public:
     QString path() const { return m_path; }
 
     // Runs a statement that returns no rows (setup, tests, bulk changes).
+    // Outside a transaction the connection's reads end first (endReads).
     bool execute(const QString &sql, const QVariantList &values = {});
 
-    // Transactions for changes that touch several rows.
+    // Transactions for changes that touch several rows. A transaction is
+    // begun with the intent to write (begin immediate): it waits for another
+    // desk's or program's write to end like any lock, and what is read in it
+    // stays so until the commit. The reads still open on the connection end
+    // first (a walk's records are all read): a write asked for while a read
+    // holds the file would fail at once instead of waiting.
     bool begin();
     bool commit();
     bool rollback();
+    // Whether a transaction is open (begin ran, commit or rollback did not).
+    bool inTransaction() const;
+    // Ends the reads of the record sets on the connection before a write
+    // outside a transaction: each walk reads the rest of its records' ids
+    // and lets the file go, so that the write can wait for a lock.
+    void endReads();
 
     QString lastError() const { return m_lastError; }
     sqlite3 *handle() const { return m_db; }
@@ -236,6 +255,9 @@ private:
     qint64 currentId() const;
     bool resolveIndex();
     bool flushPending();
+    // Before a write: outside a transaction no read of the connection may
+    // hold the file (DbConnection::endReads).
+    void prepareWrite();
     bool moveToIndex(qint64 index);
     bool currentAvailable();
     QVariant storedValue(int column);

@@ -417,6 +417,7 @@ bool RecordSet::flushPending()
         }
     }
     sqlite3 *db = m_conn->m_db;
+    prepareWrite();
     if (m_appending) {
         QStringList names, marks;
         for (const auto &p : m_pending) {
@@ -462,8 +463,6 @@ bool RecordSet::flushPending()
         m_pending.clear();
         return setFailed(QStringLiteral("没有当前记录"));
     }
-    // Keep the set as it is before rows change under the walk.
-    drainCursor();
     QStringList sets;
     for (const auto &p : m_pending)
         sets << quoteIdentifier(m_columns[size_t(p.first)].name) + QStringLiteral(" = ?");
@@ -481,6 +480,15 @@ bool RecordSet::flushPending()
     m_pending.clear();
     m_rowLoaded = false;
     return true;
+}
+
+void RecordSet::prepareWrite()
+{
+    // This set's walk is read to its end in any case: the set stays what it
+    // was when opened while its rows change.
+    drainCursor();
+    releaseWalkBefore();
+    m_conn->endReads();
 }
 
 bool RecordSet::append()
@@ -518,26 +526,29 @@ bool RecordSet::remove(int scope)
     }
     m_pending.clear();
     if (scope == DeleteAll) {
-        drainCursor();
-        if (!m_conn->begin())
+        prepareWrite();
+        // The rows go together: in the caller's transaction when one is
+        // open, otherwise in one of their own.
+        const bool own = !m_conn->inTransaction();
+        if (own && !m_conn->begin())
             return setFailed(m_conn->lastError());
+        auto fail = [&](const QString &e) {
+            if (own)
+                m_conn->rollback();
+            return setFailed(e);
+        };
         Statement st(m_conn);
         if (!st.prepare(db, QStringLiteral("delete from ") + quoteIdentifier(m_table)
-                                + QStringLiteral(" where rowid = ?"))) {
-            m_conn->rollback();
-            return setFailed(errorText(db));
-        }
+                                + QStringLiteral(" where rowid = ?")))
+            return fail(errorText(db));
         for (qint64 id : m_ids) {
             sqlite3_reset(st.get());
             sqlite3_bind_int64(st.get(), 1, id);
-            if (sqlite3_step(st.get()) != SQLITE_DONE) {
-                const QString e = errorText(db);
-                m_conn->rollback();
-                return setFailed(e);
-            }
+            if (sqlite3_step(st.get()) != SQLITE_DONE)
+                return fail(errorText(db));
         }
-        if (!m_conn->commit())
-            return setFailed(m_conn->lastError());
+        if (own && !m_conn->commit())
+            return fail(m_conn->lastError());
         m_ids.clear();
         m_appendedIds.clear();
         m_appendedSet.clear();
@@ -555,7 +566,7 @@ bool RecordSet::remove(int scope)
     const qint64 id = currentId();
     if (id == 0)
         return false;
-    drainCursor();
+    prepareWrite();
     Statement st(m_conn);
     if (!st.prepare(db, QStringLiteral("delete from ") + quoteIdentifier(m_table)
                             + QStringLiteral(" where rowid = ?")))

@@ -1,8 +1,10 @@
 // Faults of the database files met by the pages, with the scripted dialogs
 // and with the real message boxes (closed with the Enter key): another
-// program holds a file while a save, a query or the login runs (a short
-// wait shows the notice and goes on, a wait that runs out shows the failure
-// message and keeps what was typed, and the program never ends over it); a
+// program holds a file whole, or another desk holds it for writing, while a
+// save, a query or the login runs (a short wait shows the notice and goes
+// on, a wait that runs out shows the failure message with its cause and
+// keeps what was typed, and the program never ends over it; reading goes on
+// beside another desk's write); a
 // timer's database work waits for the handler in whose wait it ticks; a
 // query that failed for a full temporary disk or a read error runs again
 // once the fault has passed.
@@ -105,6 +107,7 @@ void TestDatabaseFaults::waitsAroundAnAction_data()
     QTest::addColumn<int>("action");
     QTest::addColumn<int>("heldMs");
     QTest::addColumn<bool>("realBoxes");
+    QTest::addColumn<int>("lockKind");
     const struct {
         Action action;
         const char *name;
@@ -113,7 +116,14 @@ void TestDatabaseFaults::waitsAroundAnAction_data()
         for (int held : {400, 2000, kBeyondTheWait}) {
             for (bool real : {false, true}) {
                 QTest::addRow("%s, lock %d ms, %s", a.name, held, real ? "real boxes" : "scripted")
-                    << int(a.action) << held << real;
+                    << int(a.action) << held << real << int(LockKind::Exclusive);
+            }
+        }
+        // Another desk in the middle of its own save.
+        for (int held : {2000, kBeyondTheWait}) {
+            for (bool real : {false, true}) {
+                QTest::addRow("%s, writer's lock %d ms, %s", a.name, held, real ? "real boxes" : "scripted")
+                    << int(a.action) << held << real << int(LockKind::Writer);
             }
         }
     }
@@ -124,7 +134,11 @@ void TestDatabaseFaults::waitsAroundAnAction()
     QFETCH(int, action);
     QFETCH(int, heldMs);
     QFETCH(bool, realBoxes);
+    QFETCH(int, lockKind);
     const bool runsOut = heldMs > platform::DbConnection::kBusyTimeoutMilliseconds;
+    // Another desk's write keeps no reader out: a query reads on at once.
+    const bool writer = LockKind(lockKind) == LockKind::Writer;
+    const bool waits = !(writer && Action(action) == Action::Query);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
 
@@ -164,7 +178,7 @@ void TestDatabaseFaults::waitsAroundAnAction()
     connect(&look, &QTimer::timeout, this, [&] { seen.noticeShown = seen.noticeShown || platform::lockWaitShown(); });
     look.start(20);
     {
-        BriefLock lock(fx.dataPath(file), heldMs);
+        BriefLock lock(fx.dataPath(file), heldMs, LockKind(lockKind));
         QVERIFY(lock.isHeld());
         if (Action(action) == Action::Login)
             QVERIFY(click(login, QStringLiteral("按钮_登陆_登陆确定")));
@@ -182,20 +196,22 @@ void TestDatabaseFaults::waitsAroundAnAction()
         seen.messages = fx.dialogs().messages();
     }
 
-    QVERIFY(seen.noticeShown);
+    QCOMPARE(seen.noticeShown, waits);
     QVERIFY(seen.boxesTookInput);
     QVERIFY(seen.noBoxOverSelfClosing);
     QTRY_VERIFY_WITH_TIMEOUT(!platform::lockWaitShown(), 2000);
     switch (Action(action)) {
     case Action::Save:
         QCOMPARE(seen.messages.size(), 1);
-        QCOMPARE(seen.messages.first(), runsOut ? QStringLiteral("保存失败!") : QStringLiteral("保存成功!"));
+        // The page's own message, and beside it why.
+        QCOMPARE(seen.messages.first(), runsOut ? QStringLiteral("保存失败!\n") + platform::lockCauseText()
+                                                : QStringLiteral("保存成功!"));
         QCOMPARE(count(file, QStringLiteral("外地入埠货物")), runsOut ? 0 : 1);
         // A failed save keeps what was typed; a stored one empties the form.
         QCOMPARE(text(window, QStringLiteral("编辑框_外地入埠_品名")), runsOut ? QStringLiteral("茶叶") : QString());
         break;
     case Action::Query:
-        if (runsOut) {
+        if (runsOut && waits) {
             QCOMPARE(seen.messages.size(), 1);
             QVERIFY2(seen.messages.first().startsWith(QStringLiteral("数据库连接失败!database is locked")),
                      qPrintable(seen.messages.first()));
@@ -210,7 +226,14 @@ void TestDatabaseFaults::waitsAroundAnAction()
         QCOMPARE(text(window, QStringLiteral("编辑框_业务单查询_委托单位")), QStringLiteral("某公司"));
         break;
     case Action::Login:
-        if (runsOut) {
+        if (runsOut && writer) {
+            // The account is read beside the other desk's write: the login
+            // goes on, only its count could not be written.
+            QCOMPARE(seen.messages, QStringList());
+            QVERIFY(!platform::programEnded());
+            QVERIFY(MainWindow::instance());
+            QCOMPARE(operatorByAccount(kAdminAccount).logins, qint64(0));
+        } else if (runsOut) {
             QCOMPARE(seen.messages.size(), 1);
             // The message of an unopened system database, then the platform's text
             // and its cause.

@@ -1,13 +1,16 @@
 // Record sets meeting failures: a damaged page in the middle of a walk, a
-// lock held for a moment by another program, a store that fails on a
-// move, and failures that pass (a full temporary disk, a read error, a lock
-// held too long) after which the same query runs again.
+// lock held for a moment by another program, another desk in the middle of
+// its own save (a writer's lock) while this one writes, a store that fails
+// on a move, and failures that pass (a full temporary disk, a read error, a
+// lock held too long) after which the same query runs again.
 #include "appshell/dbaccess.h"
 #include "databaselock.h"
 #include "faultyfiles.h"
+#include "platform/lockwait.h"
 #include "platform/recordset.h"
 #include "testsupport.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -64,6 +67,9 @@ private slots:
     void damagedPageIsReported();
     void briefLockIsWaitedFor_data();
     void briefLockIsWaitedFor();
+    void writesWaitForAnotherDesk_data();
+    void writesWaitForAnotherDesk();
+    void actionWaitsOnceInAll();
     void failedStoreStopsTheMove_data();
     void failedStoreStopsTheMove();
     void failureThatPassedLetsTheNextTryRun_data();
@@ -153,6 +159,152 @@ void TestRecordSetFailures::briefLockIsWaitedFor()
     recordSet.bind(&connection);
     QVERIFY(recordSet.open(QStringLiteral("客户"), OpenTable));
     QCOMPARE(recordSet.readText(0), QStringLiteral("乙"));
+}
+
+void TestRecordSetFailures::writesWaitForAnotherDesk_data()
+{
+    QTest::addColumn<QString>("write");
+    const char *writes[] = {"append while walking", "update while walking", "remove while walking",
+                            "remove all", "transaction that reads first", "statement while another set walks",
+                            "append into a set a second set walks"};
+    for (const char *write : writes)
+        QTest::newRow(write) << QString::fromUtf8(write);
+}
+
+// Another desk is in the middle of its own save (it holds the file for
+// writing, begin immediate) for 700 ms. Every kind of write waits for it and
+// is stored, also where a walk of the same connection still reads the
+// table: a write asked for while a read holds the file would be refused at
+// once, never waited for. (Another program's exclusive lock cannot be taken
+// while the walk reads; briefLockIsWaitedFor covers it.)
+void TestRecordSetFailures::writesWaitForAnotherDesk()
+{
+    QFETCH(QString, write);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.mdb"));
+    QVERIFY(exec(path, QStringLiteral("create table 客户 (单位名称 TEXT, 次数 INTEGER);"
+                                      "with recursive n(i) as (select 1 union all select i + 1 from n where i < 50) "
+                                      "insert into 客户 select '单位' || i, 0 from n;")));
+    platform::beginUserAction();
+    DbConnection connection;
+    RecordSet recordSet;
+    RecordSet second;
+    QVERIFY2(connection.connect(path), qPrintable(connection.lastError()));
+    recordSet.bind(&connection);
+    second.bind(&connection);
+    QVERIFY(recordSet.open(QStringLiteral("客户"), OpenTable));
+    // The walk stands on its third record: its statement reads the file.
+    QVERIFY(recordSet.next() && recordSet.next());
+    QCOMPARE(recordSet.readText(0), QStringLiteral("单位3"));
+
+    constexpr int kHeldMs = 700;
+    BriefLock lock(path, kHeldMs, LockKind::Writer);
+    QVERIFY(lock.isHeld());
+    QElapsedTimer clock;
+    clock.start();
+    QString expected;   // the 客户 rows afterwards, as "单位名称:次数" joined
+    bool ok = false;
+    if (write == QLatin1String("append while walking")) {
+        ok = recordSet.append();
+        recordSet.write(0, QStringLiteral("新单位"));
+        ok = ok && recordSet.update();
+        expected = QStringLiteral("51 新单位");
+    } else if (write == QLatin1String("update while walking")) {
+        recordSet.write(1, 7);
+        ok = recordSet.update();
+        expected = QStringLiteral("50 单位3:7");
+    } else if (write == QLatin1String("remove while walking")) {
+        ok = recordSet.remove(DeleteCurrent);
+        expected = QStringLiteral("49 -单位3");
+    } else if (write == QLatin1String("remove all")) {
+        ok = recordSet.remove(DeleteAll);
+        expected = QStringLiteral("0");
+    } else if (write == QLatin1String("transaction that reads first")) {
+        ok = connection.begin();
+        recordSet.write(1, recordSet.readInt(1) + 1);
+        ok = ok && recordSet.update() && connection.commit();
+        expected = QStringLiteral("50 单位3:1");
+    } else if (write == QLatin1String("statement while another set walks")) {
+        ok = connection.execute(QStringLiteral("update 客户 set 次数 = 2 where 单位名称 = ?"), {QStringLiteral("单位9")});
+        expected = QStringLiteral("50 单位9:2");
+    } else {
+        QVERIFY(second.open(QStringLiteral("客户"), OpenTable));
+        ok = second.append();
+        second.write(0, QStringLiteral("新单位"));
+        ok = ok && second.update();
+        expected = QStringLiteral("51 新单位");
+    }
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(ok, qPrintable(recordSet.lastError() + second.lastError() + connection.lastError()));
+    QVERIFY2(waited >= kHeldMs - 150, qPrintable(QString::number(waited)));
+    // The walk goes on over the set as it was opened.
+    if (write == QLatin1String("update while walking") || write == QLatin1String("transaction that reads first")) {
+        QVERIFY(recordSet.next());
+        QCOMPARE(recordSet.readText(0), QStringLiteral("单位4"));
+    }
+    recordSet.close();
+    second.close();
+    connection.close();
+
+    const QStringList parts = expected.split(u' ');
+    QVERIFY(connection.connect(path));
+    QVERIFY(recordSet.open(QStringLiteral("select count(*) from 客户"), OpenSql));
+    QCOMPARE(recordSet.readText(0), parts.first());
+    recordSet.close();
+    if (parts.size() > 1) {
+        QString name = parts.at(1);
+        const bool gone = name.startsWith(u'-');
+        if (gone)
+            name = name.mid(1);
+        const QStringList nameAndCount = name.split(u':');
+        QVERIFY(recordSet.open(QStringLiteral("select 次数 from 客户 where 单位名称 = ?"), OpenSql,
+                               {nameAndCount.first()}));
+        QCOMPARE(recordSet.recordCount(), gone ? 0 : 1);
+        if (nameAndCount.size() > 1)
+            QCOMPARE(recordSet.readText(0), nameAndCount.at(1));
+    }
+}
+
+// Another desk holds the file for writing longer than a connection waits.
+// The first write of an action waits its whole time and fails with the
+// cause; what the same action writes after that fails at once, whatever
+// file or connection it goes to. The next action waits afresh.
+void TestRecordSetFailures::actionWaitsOnceInAll()
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("a.mdb"));
+    const QString other = dir.filePath(QStringLiteral("b.mdb"));
+    for (const QString &path : {first, other})
+        QVERIFY(exec(path, QStringLiteral("create table 客户 (单位名称 TEXT); insert into 客户 values ('甲');")));
+    platform::beginUserAction();
+    DbConnection a;
+    DbConnection b;
+    QVERIFY(a.connect(first) && b.connect(other));
+    const int wait = DbConnection::kBusyTimeoutMilliseconds;
+    BriefLock lockA(first, wait * 2 + 2000, LockKind::Writer);
+    BriefLock lockB(other, wait * 2 + 2000, LockKind::Writer);
+    QVERIFY(lockA.isHeld() && lockB.isHeld());
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!a.execute(QStringLiteral("insert into 客户 values ('乙')")));
+    const qint64 firstWait = clock.elapsed();
+    QVERIFY2(firstWait >= wait - 100 && firstWait < wait + 1500, qPrintable(QString::number(firstWait)));
+    QVERIFY2(a.lastError().contains(platform::lockCauseText()), qPrintable(a.lastError()));
+    QVERIFY(platform::lockWaitRanOut());
+
+    clock.restart();
+    QVERIFY(!b.begin());
+    QVERIFY(!a.begin());
+    QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(b.lastError().contains(platform::lockCauseText()), qPrintable(b.lastError()));
+
+    // A new action: its first lock is waited for again.
+    platform::beginUserAction();
+    QVERIFY(!platform::lockWaitRanOut());
+    clock.restart();
+    QVERIFY(!b.execute(QStringLiteral("insert into 客户 values ('丙')")));
+    QVERIFY2(clock.elapsed() >= wait - 100, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestRecordSetFailures::failedStoreStopsTheMove_data()

@@ -7,14 +7,15 @@
 
 namespace testsupport {
 
-BriefLock::BriefLock(const QString &databasePath, int milliseconds)
+BriefLock::BriefLock(const QString &databasePath, int milliseconds, LockKind kind)
 {
     const QByteArray path = QFile::encodeName(databasePath);
-    m_thread = std::thread([this, path, milliseconds]() {
+    const char *begin = kind == LockKind::Writer ? "begin immediate" : "begin exclusive";
+    m_thread = std::thread([this, path, milliseconds, begin]() {
         sqlite3 *db = nullptr;
         if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
             || sqlite3_busy_timeout(db, 2000) != SQLITE_OK
-            || sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            || sqlite3_exec(db, begin, nullptr, nullptr, nullptr) != SQLITE_OK) {
             sqlite3_close(db);
             m_state = -1;
             return;

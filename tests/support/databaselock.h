@@ -1,7 +1,11 @@
 #pragma once
-// Another program's brief lock on a database file: a thread with its own
-// SQLite connection takes an exclusive lock, holds it for a while and lets
-// it go.
+// Another program's or another desk's brief lock on a database file: a
+// thread with its own SQLite connection takes a lock, holds it for a while
+// and lets it go.
+//
+// An exclusive lock (begin exclusive) keeps readers out too; a writer's lock
+// (begin immediate) is what a desk holds while it saves: reading goes on,
+// and every other write has to wait for it.
 //
 //   testsupport::BriefLock lock(fx.dataPath("main.mdb"), 300);
 //   QVERIFY(lock.isHeld());
@@ -13,10 +17,12 @@
 
 namespace testsupport {
 
+enum class LockKind { Exclusive, Writer };
+
 class BriefLock {
 public:
     // Returns once the lock is held (or could not be taken).
-    BriefLock(const QString &databasePath, int milliseconds);
+    BriefLock(const QString &databasePath, int milliseconds, LockKind kind = LockKind::Exclusive);
     ~BriefLock();   // waits for the thread to end
     BriefLock(const BriefLock &) = delete;
     BriefLock &operator=(const BriefLock &) = delete;

@@ -40,21 +40,17 @@ int mailCountForName(const QString &name, QString *error)
     return count;
 }
 
-bool moveMailToName(const QString &from, const QString &to, QString *error)
+QString mailDatabaseFile()
 {
-    platform::DbConnection connection;
-    if (!connection.connect(platform::dataPath(kMailDatabase)))
-        return setError(error, connection.lastError());
-    bool ok = connection.begin()
-        && connection.execute(QStringLiteral("update 发信记录 set 发信人 = ? where 发信人 = ?"), {to, from})
-        && connection.execute(QStringLiteral("update 回信记录 set 收信人 = ? where 收信人 = ?"), {to, from})
-        && connection.commit();
-    if (!ok) {
-        setError(error, connection.lastError());
-        connection.rollback();
-    }
-    connection.close();
-    return ok;
+    return kMailDatabase;
+}
+
+bool moveMailToName(platform::DbConnection &connection, const QString &from, const QString &to, QString *error)
+{
+    if (connection.execute(QStringLiteral("update 发信记录 set 发信人 = ? where 发信人 = ?"), {to, from})
+        && connection.execute(QStringLiteral("update 回信记录 set 收信人 = ? where 收信人 = ?"), {to, from}))
+        return true;
+    return setError(error, connection.lastError());
 }
 
 } // namespace appshell

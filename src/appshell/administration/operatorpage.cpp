@@ -557,8 +557,14 @@ void OperatorPage::EditOperator()
     // changed the accounts while the question waited.
     Refusal refusal;
     bool ownAccount = false;
+    // The letters and replies of the account go with its new name, in the
+    // same transaction: jlxx.mdb joins the write.
+    const QString newName = ui->编辑框_操作员_姓名->text();
+    const bool movesMail = !oldName.isEmpty() && newName != oldName;
+    QString mailError;
     const TransactionWrite written = writeShownRecord(
-        数据库连接_操作员, 记录集_操作员, kDatabase, kQuery, platform::OpenSql, listed, [&](platform::RecordSet &rs) {
+        数据库连接_操作员, 记录集_操作员, kDatabase, kQuery, platform::OpenSql, listed,
+        [&](platform::RecordSet &rs) {
             refusal = ruleForSave(rs, listed);
             if (refusal.message.isEmpty())
                 refusal = mailChangedSinceQuestion(oldName, acceptedMail);
@@ -568,8 +574,13 @@ void OperatorPage::EditOperator()
                 return WriteStep::Changed;
             ownAccount = isOwnAccount(rs);
             writeFields(rs, false);
-            return rs.update() ? WriteStep::Stored : WriteStep::Failed;
-        });
+            if (!rs.update())
+                return WriteStep::Failed;
+            if (movesMail && !moveMailToName(数据库连接_操作员, oldName, newName, &mailError))
+                return WriteStep::Failed;
+            return WriteStep::Stored;
+        },
+        OpenMessages::quiet(), movesMail ? QStringList{mailDatabaseFile()} : QStringList());
     if (written.outcome == TransactionWrite::Refused) {
         showRefusal(refusal);
         return;
@@ -577,21 +588,19 @@ void OperatorPage::EditOperator()
     const bool saved = written.ok();
     if (saved && ownAccount) {
         // The session follows its own account's new name and account, so that
-        // its mail (moved below) and the delete guard still find it.
+        // its mail (moved with it) and the delete guard still find it.
         OperatorSessionData &session = state().OperatorSession;
         session.姓名 = ui->编辑框_操作员_姓名->text();
         session.登陆帐号 = ui->编辑框_操作员_登陆帐号->text();
     }
-    // The letters and replies of the account go with its new name.
-    const QString newName = ui->编辑框_操作员_姓名->text();
-    QString mailError;
-    if (saved && !oldName.isEmpty() && newName != oldName && !moveMailToName(oldName, newName, &mailError))
-        platform::showMessage(QStringLiteral("信件和回信没能改到新姓名\"%1\"下,仍在\"%2\"下!").arg(newName, oldName)
-                              + mailError);
     if (saved)
         platform::showMessage(QStringLiteral("数据修改成功!"));
     else if (written.outcome == TransactionWrite::Changed)
         platform::showMessage(shownRecordChangedMessage());
+    else if (!mailError.isEmpty())
+        platform::showMessage(QStringLiteral("数据修改失败!") + QStringLiteral("姓名\"%1\"下的信件和回信没能改到新姓名\"%2\"下.")
+                                                                   .arg(oldName, newName)
+                              + mailError);
     else
         platform::showMessage(QStringLiteral("数据修改失败!") + written.error);
     endEditing();

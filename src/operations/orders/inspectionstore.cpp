@@ -51,8 +51,10 @@ bool storeInspection(const InspectionDbPair &db, const InspectionForm &form,
         return false;
     }
     // The permanent row and the queue row go in together: an inspection
-    // stored without its queue row would never reach the order desk.
-    bool stored = db.connection.begin();
+    // stored without its queue row would never reach the order desk. The
+    // table is read again once the transaction holds the file for writing.
+    db.recordSet.close();
+    bool stored = db.connection.begin() && db.recordSet.open(QStringLiteral("检货及仓库"), OpenTable);
     // No two inspections under one number.
     bool readFailed = false;
     if (stored && appshell::serialNumberStored(db.connection, appshell::SerialKind::Inspection, form.检货号,

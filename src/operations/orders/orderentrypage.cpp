@@ -485,7 +485,8 @@ void OrderEntryPage::SaveOrder()
         storeOrder(mainConnection(), mainRecordSet(), form, m_taken, issueNumber, withdrawNumber);
     switch (result.outcome) {
     case SaveOrderOutcome::NoDatabase:
-        platform::showMessage(QStringLiteral("打开数据库失败!"));
+        platform::showMessage(result.reason.isEmpty() ? QStringLiteral("打开数据库失败!")
+                                                      : QStringLiteral("打开数据库失败!\n") + result.reason);
         return;
     case SaveOrderOutcome::NoTable:
         platform::showMessage(QStringLiteral("打开业务单表失败!"));
@@ -517,17 +518,9 @@ void OrderEntryPage::SaveOrder()
     const bool tookInspections = !m_taken.isEmpty();
     m_taken.clear();
 
-    // The shipment counts for the consignor chosen or typed; none, none. It
-    // is stored before the order is reported saved (the customers live in
-    // another file than the orders).
-    const QString consignor = form.texts.value(QStringLiteral("委托单位"));
-    QString countReason;
-    const bool countFailed = !consignor.isEmpty()
-        && countCustomerShipment(mainConnection(), mainRecordSet(), consignor, platform::today(), &countReason)
-            == CountShipmentOutcome::NotStored;
+    // The shipment was counted for the consignor chosen or typed (none,
+    // none) with the order, before it is reported saved.
     platform::showMessage(QStringLiteral("业务单保存成功!"));
-    if (countFailed)
-        platform::showMessage(QStringLiteral("客户信息的累计发货次数未能更新!\n") + countReason);
     ResetOrderForm();
     if (tookInspections)
         RefreshPendingInspections();

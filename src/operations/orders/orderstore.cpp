@@ -5,6 +5,7 @@
 #include "appshell/serialcounters.h"
 #include "operations/recordforms.h"
 #include "platform/convert.h"
+#include "platform/programfolder.h"
 
 namespace operations {
 
@@ -16,15 +17,6 @@ const QString kCustomers = QStringLiteral("客户信息");
 const QString kOrders = QStringLiteral("业务单");
 const QString kOrderStatus = QStringLiteral("业务状态");
 const QString kPending = QStringLiteral("检货临时库");
-
-// The program-wide MainDb; a local one where no program state exists.
-appshell::DbAccess &mainDb()
-{
-    if (appshell::hasProgramState() && appshell::state().MainDb)
-        return *appshell::state().MainDb;
-    static appshell::DbAccess local;
-    return local;
-}
 
 // Connects the pair to a file of data/ and opens a table (no messages here;
 // the callers report the outcome).
@@ -105,40 +97,6 @@ OpenOutcome findCustomer(platform::DbConnection &connection, platform::RecordSet
     }
     closePair(connection, recordSet);
     return outcome;
-}
-
-CountShipmentOutcome countCustomerShipment(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                                           const QString &company, const QDate &day, QString *reason)
-{
-    appshell::DbAccess &db = mainDb();
-    if (!db.open(connection, recordSet, kCustomerDatabase, QString(), 0,
-                 QStringLiteral("select * from 客户信息 where 单位名称 = ?"), platform::OpenSql, {company})) {
-        db.close(connection, recordSet);
-        return CountShipmentOutcome::NotOpened;
-    }
-    // All matching rows change together or not at all.
-    bool ok = connection.begin();
-    if (!ok)
-        *reason = connection.lastError();
-    for (bool more = ok && recordSet.first(); more && !recordSet.isEof(); more = recordSet.next()) {
-        const qint64 count = recordSet.readInt(QStringLiteral("累计发货次数"));
-        recordSet.write(QStringLiteral("累计发货次数"), count + 1);
-        recordSet.write(QStringLiteral("最后发货日期"), day);
-        if (!recordSet.update()) {
-            *reason = recordSet.lastError();
-            ok = false;
-            break;
-        }
-    }
-    if (ok) {
-        ok = connection.commit();
-        if (!ok)
-            *reason = connection.lastError();
-    }
-    if (!ok)
-        connection.rollback();
-    db.close(connection, recordSet);
-    return ok ? CountShipmentOutcome::Counted : CountShipmentOutcome::NotStored;
 }
 
 // ------------------------------------------------------ pending inspections
@@ -268,6 +226,20 @@ bool takeInspection(platform::RecordSet &recordSet, const TakenInspection &taken
     return removed;
 }
 
+// Every 客户信息 row of the company counts one more shipment on the day.
+bool countShipment(platform::DbConnection &connection, const QString &company, const QDate &day, QString *reason)
+{
+    if (company.isEmpty())
+        return true;
+    if (!connection.execute(QStringLiteral("update 客户信息 set 累计发货次数 = coalesce(累计发货次数, 0) + 1, "
+                                           "最后发货日期 = ? where 单位名称 = ?"),
+                            {platform::storedFormFor(platform::FieldDateTime, day), company})) {
+        *reason = connection.lastError();
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 SaveOrderResult storeOrder(platform::DbConnection &connection, platform::RecordSet &recordSet,
@@ -276,10 +248,20 @@ SaveOrderResult storeOrder(platform::DbConnection &connection, platform::RecordS
                            const std::function<void()> &withdrawNumber)
 {
     SaveOrderResult result;
-    const OpenOutcome opened = openTable(connection, recordSet, kMainDatabase, kOrders);
-    if (opened != OpenOutcome::Opened) {
+    // The customers' file is the connection's own, the orders' file joins
+    // it: their tables are found by name in either.
+    bool connected = appshell::DbAccess::connectPair(connection, recordSet, kCustomerDatabase,
+                                                     appshell::OpenMessages::quiet())
+        && connection.attachFile(platform::dataPath(kMainDatabase), QStringLiteral("orders"));
+    if (!connected) {
+        result.reason = connection.lastError();
         closePair(connection, recordSet);
-        result.outcome = opened == OpenOutcome::NotConnected ? SaveOrderOutcome::NoDatabase : SaveOrderOutcome::NoTable;
+        result.outcome = SaveOrderOutcome::NoDatabase;
+        return result;
+    }
+    if (!recordSet.open(kOrders, platform::OpenTable)) {
+        closePair(connection, recordSet);
+        result.outcome = SaveOrderOutcome::NoTable;
         return result;
     }
     recordSet.close();
@@ -327,6 +309,8 @@ SaveOrderResult storeOrder(platform::DbConnection &connection, platform::RecordS
             return fail(gone ? SaveOrderOutcome::InspectionGone : SaveOrderOutcome::Refused, reason);
         }
     }
+    if (!countShipment(connection, form.texts.value(QStringLiteral("委托单位")), platform::today(), &reason))
+        return fail(SaveOrderOutcome::Refused, reason);
 
     if (issueNumber && !issueNumber(&reason))
         return fail(SaveOrderOutcome::Refused, reason);

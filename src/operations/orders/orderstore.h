@@ -44,14 +44,6 @@ OpenOutcome readCustomerCompanies(platform::DbConnection &connection, platform::
 OpenOutcome findCustomer(platform::DbConnection &connection, platform::RecordSet &recordSet,
                          const QString &column, const QString &value,
                          std::optional<CustomerContact> *found);
-// Through MainDb: every 客户信息 row whose 单位名称 equals the company exactly
-// gets one more 累计发货次数 and 最后发货日期 := day, all of them or none.
-// NotOpened when the table could not be opened (DbAccess has said why),
-// NotStored (with the reason) when the change could not be stored.
-enum class CountShipmentOutcome { Counted, NotOpened, NotStored };
-CountShipmentOutcome countCustomerShipment(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                                           const QString &company, const QDate &day, QString *reason);
-
 // ------------------------------------------------------ pending inspections
 
 struct PendingInspection {
@@ -106,8 +98,11 @@ struct SaveOrderResult {
     TakenInspection goneInspection;
 };
 
-// Stores an order in one transaction on main.mdb (the pair is connected to
-// it and closed again):
+// Stores an order in one transaction over main.mdb and ywzhxx.mdb (the pair
+// is connected to ywzhxx.mdb, main.mdb joins it, and both are closed again):
+// the order and its customer's count are stored together or not at all.
+// Both files are held for writing from the start (ywzhxx.mdb first, as
+// the shipping-list save holds them), so another desk's save waits.
 //  - refuses (Duplicate) an order number that 业务单 already holds;
 //  - appends the 业务单 row: texts as typed, integer columns from the text
 //    cut toward zero (empty or non-numeric: 0), 希望到达时间 read as a
@@ -117,10 +112,14 @@ struct SaveOrderResult {
 //  - gives every taken inspection's 检货及仓库 rows the order number and
 //    deletes its 检货临时库 record (InspectionGone when that record is no
 //    longer there);
+//  - counts the shipment for the consignor (委托单位, when not empty): every
+//    客户信息 row whose 单位名称 equals it exactly gets one more
+//    累计发货次数 and 最后发货日期 := today;
 //  - runs issueNumber (it advances the order counter and writes it back;
 //    false, with a reason, refuses the save) and then commits. When the
 //    commit fails, withdrawNumber runs.
-// Any failure stores nothing of it.
+// Any failure stores nothing of it. NoDatabase (with the reason) when a file
+// could not be opened, NoTable when 业务单 could not be read.
 SaveOrderResult storeOrder(platform::DbConnection &connection, platform::RecordSet &recordSet,
                            const OrderForm &form, const QList<TakenInspection> &taken,
                            const std::function<bool(QString *reason)> &issueNumber,

@@ -60,8 +60,7 @@ const QString kWaitingSchema = QStringLiteral("waiting");
 
 bool attachWaitingGoods(platform::DbConnection &connection)
 {
-    return connection.execute(QStringLiteral("attach database ? as ") + kWaitingSchema,
-                              {platform::dataPath(kMainDatabase)});
+    return connection.attachFile(platform::dataPath(kMainDatabase), kWaitingSchema);
 }
 
 // Inside the save's transaction: every good the list carries must still wait
@@ -314,7 +313,7 @@ SaveOutcome saveShippingListRecord(platform::DbConnection &connection,
     // another desk saving a list at the same moment waits for this one.
     bool ok = appshell::DbAccess::connectPair(connection, recordSet, kRecordsDatabase,
                                               appshell::OpenMessages::quiet())
-        && attachWaitingGoods(connection) && connection.execute(QStringLiteral("begin immediate"));
+        && attachWaitingGoods(connection) && connection.begin();
     const bool inTransaction = ok;
     if (!ok)
         outcome.reason = connection.lastError();

@@ -15,6 +15,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPointer>
+#include "platform/lockwait.h"
+
 #include <QtTest>
 
 using namespace testsupport;
@@ -349,8 +351,9 @@ void TestInspection::failedSaveKeepsFormAndNumber_data()
     // its queue row would never reach the order desk.
     QTest::newRow("检货及仓库 refuses") << kMain << "检货及仓库" << "保存失败!";
     QTest::newRow("检货临时库 refuses") << kMain << "检货临时库" << "保存失败!";
-    // Nor is a number used up by an inspection that was not stored.
-    QTest::newRow("commit refused") << kMain << "" << "保存失败!";
+    // Nor is a number used up by an inspection that was not stored. The
+    // reader holds the file beyond the wait: the message says so.
+    QTest::newRow("commit refused") << kMain << "" << QStringLiteral("保存失败!\n") + platform::lockCauseText();
     QTest::newRow("count not written") << "system.mdb" << "开单次数" << "保存失败!\n检货号无法写回系统数据库.";
     QTest::newRow("number not written") << "system.mdb" << "累加单号值" << "保存失败!\n检货号无法写回系统数据库.";
 }

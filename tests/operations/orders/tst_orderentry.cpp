@@ -1216,18 +1216,18 @@ void TestOrderEntry::saveOrderWithoutCustomerTable()
     fillForm();
     QVERIFY(execute(kCustomers, QStringLiteral("drop table 客户信息")));
     QVERIFY(click(m_page, QStringLiteral("按钮_受理_保存")));
-    // The order stands and its number is issued; the failed customer table
-    // is reported by the record-set access (the count is tried before the
-    // order is reported saved), and the status row still follows.
+    // The order and its customer's count are stored together: without the
+    // customer table nothing is stored, the number is not used up and the
+    // form keeps the order, with the missing table named.
     const QStringList shown = dialogs().messages();
-    QCOMPARE(shown.size(), 2);
-    QVERIFY2(shown.at(0).startsWith(QStringLiteral("查询失败!")), qPrintable(shown.at(0)));
-    QCOMPARE(shown.at(1), QStringLiteral("业务单保存成功!"));
-    QCOMPARE(query(kMain, QStringLiteral("select 业务单号 from 业务单")).size(), 1);
-    QCOMPARE(query(kMain, QStringLiteral("select 业务单号 from 业务状态")).value(0).value(0).toString(),
-             QStringLiteral("YW2600000"));
-    QCOMPARE(storedCounters().counts.value(0), 42);
-    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_业务单号")), QStringLiteral("YW2600042"));
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.at(0).startsWith(QStringLiteral("保存失败!")), qPrintable(shown.at(0)));
+    QVERIFY2(shown.at(0).contains(QStringLiteral("客户信息")), qPrintable(shown.at(0)));
+    QCOMPARE(query(kMain, QStringLiteral("select 业务单号 from 业务单")).size(), 0);
+    QCOMPARE(query(kMain, QStringLiteral("select 业务单号 from 业务状态")).size(), 0);
+    QCOMPARE(storedCounters().counts.value(0), 41);
+    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_业务单号")), QStringLiteral("YW2600000"));
+    QCOMPARE(text(m_page, QStringLiteral("编辑框_受理_货物名称")), QStringLiteral("瓷器"));
 }
 
 void TestOrderEntry::saveOrderChecksItsFields_data()
