@@ -326,6 +326,13 @@ CloseDuringWork::CloseDuringWork(QWidget *window, How how) : m_window(window), m
     timer->start();
 }
 
+void CloseDuringWork::addHowRows()
+{
+    QTest::addColumn<How>("how");
+    QTest::newRow("window manager") << ByWindowManager;
+    QTest::newRow("close()") << ByCall;
+}
+
 CloseDuringWork::~CloseDuringWork()
 {
     platform::WorkProgress::setShowDelayForTesting(-1);

@@ -105,6 +105,8 @@ public:
     ~CloseDuringWork() override;
     // The close was asked for.
     bool asked() const { return m_asked; }
+    // Test data: the column "how" with a row for each way a close comes.
+    static void addHowRows();
 
 private:
     QPointer<QWidget> m_window;

@@ -578,9 +578,7 @@ void TestGeneralManagerQuery::queryLeavesTheMainPairClosed()
 
 void TestGeneralManagerQuery::closeDuringTheSummaryWaitsForIt_data()
 {
-    QTest::addColumn<CloseDuringWork::How>("how");
-    QTest::newRow("window manager") << CloseDuringWork::ByWindowManager;
-    QTest::newRow("close()") << CloseDuringWork::ByCall;
+    CloseDuringWork::addHowRows();
 }
 
 // The main window closed in the middle of the summary: the summary runs to

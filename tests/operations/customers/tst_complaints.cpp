@@ -672,11 +672,10 @@ void TestComplaints::closeDuringWorkCancelsIt()
     QVERIFY(addFourComplaints());
     QueryWindow q = openQuery();
     QVERIFY(q.grid);
-    QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("华")));
-    if (printing) {
-        QVERIFY(click(q.window, QStringLiteral("按钮_客户投诉查询_查询")));
-        QCOMPARE(q.grid->rowCount(), 4);
-    }
+    if (printing)
+        QCOMPARE(queryNames(q, QStringLiteral("华")).size(), 3);
+    else
+        QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("华")));
     const QString pdf = fx.path(QStringLiteral("closed.pdf"));
     if (printing)
         fx.dialogs().printNext(pdf);

@@ -219,9 +219,7 @@ void TestShippingListEntry::loadingTwiceGivesRowsOnce()
 
 void TestShippingListEntry::closeDuringTheFillWaitsForIt_data()
 {
-    QTest::addColumn<CloseDuringWork::How>("how");
-    QTest::newRow("window manager") << CloseDuringWork::ByWindowManager;
-    QTest::newRow("close()") << CloseDuringWork::ByCall;
+    CloseDuringWork::addHowRows();
 }
 
 // The main window closed in the middle of the fill from the day's goods:

@@ -646,9 +646,7 @@ void TestOtherCityGoods::queryWalkReportsProgress()
 
 void TestOtherCityGoods::closeDuringTheQueryCancelsIt_data()
 {
-    QTest::addColumn<CloseDuringWork::How>("how");
-    QTest::newRow("window manager") << CloseDuringWork::ByWindowManager;
-    QTest::newRow("close()") << CloseDuringWork::ByCall;
+    CloseDuringWork::addHowRows();
 }
 
 // The window closed in the middle of its query walk: it stays while the
