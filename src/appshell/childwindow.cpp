@@ -149,22 +149,6 @@ void ChildWindow::buildPages(const QString &registryName, QTabWidget *tabs,
 
 namespace {
 
-// The frame a window's title bar and borders add around it: the one the
-// window system gave, or before the window is shown (or where the system
-// reports none yet) the style's title bar and frame.
-QMargins frameOf(const QWidget *window)
-{
-    const QRect inner = window->geometry();
-    const QRect outer = window->frameGeometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    if (window->isVisible() && !frame.isNull())
-        return frame;
-    const int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
-    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    return QMargins(border, title + border, border, border);
-}
-
 // Where a window of the given extent starts along one side of the screen's
 // available area (first .. first + room - 1): where it wants to, as long as
 // it ends inside the area; at the area's start when it is larger than the
@@ -181,40 +165,141 @@ QScreen *screenOf(const QWidget *window)
     return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
 }
 
+// Where the window's frame starts now: around the window once it is on
+// show, where it was moved to before.
+QPoint frameTopLeft(const QWidget *window, const QMargins &frame)
+{
+    if (!window->isVisible())
+        return window->pos();
+    return window->geometry().topLeft() - QPoint(frame.left(), frame.top());
+}
+
+// Places a window on its screen, and again each time the window system
+// reports a frame other than the one it was placed with.
+class ScreenKeeper : public QObject {
+public:
+    explicit ScreenKeeper(QWidget *window) : QObject(window), m_window(window)
+    {
+        window->installEventFilter(this);
+    }
+
+    static ScreenKeeper *of(QWidget *window)
+    {
+        for (QObject *child : window->children())
+            if (auto *keeper = dynamic_cast<ScreenKeeper *>(child))
+                return keeper;
+        return new ScreenKeeper(window);
+    }
+
+    // Places the window at the size it has now, centred or where it is.
+    void place(bool centred)
+    {
+        m_centred = centred;
+        m_size = m_window->size();
+        apply(windowFrame(m_window));
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_window) {
+            switch (event->type()) {
+            case QEvent::Show:
+            case QEvent::Move:
+            case QEvent::Resize:
+            case QEvent::WindowActivate:
+            case QEvent::UpdateRequest:
+            case QEvent::Paint:
+                check();
+                break;
+            default:
+                break;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void check()
+    {
+        if (m_placing || !m_window->isVisible() || m_window->isMaximized() || m_window->isFullScreen())
+            return;
+        const QMargins frame = windowFrame(m_window);
+        if (frame == m_frame)
+            return;
+        // Placed again from the size it was placed with, unless the user
+        // has given it another.
+        if (m_window->size() != m_placedSize)
+            m_size = m_window->size();
+        apply(frame);
+    }
+
+    void apply(const QMargins &frame)
+    {
+        m_frame = frame;
+        QScreen *screen = screenOf(m_window);
+        if (!screen)
+            return;
+        std::optional<QPoint> at;
+        if (!m_centred)
+            at = frameTopLeft(m_window, frame);
+        const QRect placed =
+            placeOnScreen(screen->availableGeometry(), frame, m_size, m_window->minimumSize(), at);
+        m_placedSize = placed.size();
+        if (placed == m_window->geometry())
+            return;
+        m_placing = true;
+        m_window->setGeometry(placed);
+        m_placing = false;
+    }
+
+    QWidget *m_window;
+    bool m_centred = false;
+    bool m_placing = false;
+    QSize m_size;
+    QSize m_placedSize;
+    QMargins m_frame{-1, -1, -1, -1};
+};
+
 } // namespace
+
+QRect placeOnScreen(const QRect &available, const QMargins &frame, const QSize &size, const QSize &smallest,
+                    std::optional<QPoint> frameTopLeft)
+{
+    // What the area leaves for the window inside its frame; never less than
+    // the window's smallest size.
+    const QSize room = available.size().shrunkBy(frame);
+    const QSize fitted = size.boundedTo(room).expandedTo(smallest);
+    const QSize whole = fitted.grownBy(frame);
+    const QPoint wanted = frameTopLeft.value_or(
+        QPoint(available.x() + (available.width() - whole.width()) / 2,
+               available.y() + (available.height() - whole.height()) / 2));
+    const QPoint at(placeAlong(wanted.x(), whole.width(), available.left(), available.width()),
+                    placeAlong(wanted.y(), whole.height(), available.top(), available.height()));
+    return QRect(at + QPoint(frame.left(), frame.top()), fitted);
+}
+
+QMargins windowFrame(const QWidget *window)
+{
+    const QRect inner = window->geometry();
+    const QRect outer = window->frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    if (window->isVisible() && !frame.isNull())
+        return frame;
+    const int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return QMargins(border, title + border, border, border);
+}
 
 void centreOnScreen(QWidget *window)
 {
-    QScreen *screen = screenOf(window);
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    const QSize outer = window->isVisible() ? window->frameGeometry().size() : window->size();
-    window->move(placeAlong(available.x() + (available.width() - outer.width()) / 2, outer.width(),
-                            available.x(), available.width()),
-                 placeAlong(available.y() + (available.height() - outer.height()) / 2, outer.height(),
-                            available.y(), available.height()));
+    ScreenKeeper::of(window)->place(true);
 }
 
 void fitOnScreen(QWidget *window)
 {
-    QScreen *screen = screenOf(window);
-    if (!screen)
-        return;
-    const QRect available = screen->availableGeometry();
-    const QMargins frame = frameOf(window);
-    // What the area leaves for the window inside its frame; never less than
-    // the window's smallest size.
-    const QSize room = available.size().shrunkBy(frame);
-    const QSize fitted = window->size().boundedTo(room).expandedTo(window->minimumSize());
-    if (fitted != window->size())
-        window->resize(fitted);
-    const QSize whole = window->size().grownBy(frame);
-    const QPoint placed = window->isVisible() ? window->frameGeometry().topLeft() : window->pos();
-    const QPoint moved(placeAlong(placed.x(), whole.width(), available.left(), available.width()),
-                       placeAlong(placed.y(), whole.height(), available.top(), available.height()));
-    if (moved != placed)
-        window->move(moved);
+    ScreenKeeper::of(window)->place(false);
 }
 
 QWidget *createPlaceholderPage(const QString &caption, QWidget *parent)

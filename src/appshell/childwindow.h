@@ -3,9 +3,13 @@
 // warehouse, fleet, marketing, mailbox, settings, equipment, help). Each is a
 // top-level window holding one tab control of pages; the frame opens it on
 // a page with a caption and size and is told when it is about to go.
+#include <QMargins>
+#include <QRect>
 #include <QStringList>
 #include <QTabWidget>
 #include <QWidget>
+
+#include <optional>
 
 namespace appshell {
 
@@ -56,15 +60,36 @@ QWidget *createPlaceholderPage(const QString &caption, QWidget *parent = nullptr
 // (they then take no room when the control has no pages yet) and lets only
 // the page on show count for its size.
 void preparePageTabs(QTabWidget *tabs);
-// Centres a window with its frame on its screen's available area; a window
-// wider or taller than the area starts at the area's left or top edge.
+// Where a window goes so that its frame, title bar included, lies on the
+// screen's available area: the window's own geometry (inside its frame),
+// for a window of the size wanted whose frame adds `frame` around it. A
+// window larger than the area with its frame is made as large as the area
+// allows, never smaller than `smallest`; the frame's top-left corner goes
+// to `frameTopLeft` as far as the area allows, or the window is centred in
+// the area when none is given. One that still does not fit starts at the
+// area's left or top edge, so that its title bar and its left part stay
+// within reach.
+QRect placeOnScreen(const QRect &available, const QMargins &frame, const QSize &size,
+                    const QSize &smallest, std::optional<QPoint> frameTopLeft = std::nullopt);
+// The frame the window system puts around a window: the one it gave, or
+// while it has given none yet (a window not shown, or not framed yet by the
+// window manager) the style's title bar and frame.
+QMargins windowFrame(const QWidget *window);
+// Centres a window with its frame on its screen's available area, fitted
+// to it as fitOnScreen does.
 void centreOnScreen(QWidget *window);
 // Keeps a window with its frame on its screen's available area: a window
 // wider or taller than the area is made as wide or as tall as the area
 // allows (its pages then scroll), never smaller than its minimum size, and
 // moved into the area; one that still does not fit starts at the area's
-// left or top edge. Before the window is shown its frame is reckoned as
-// the style's title bar and frame.
+// left or top edge.
+//
+// Either way the window is placed again, from the size it was placed with,
+// once the window system gives it a frame other than the one reckoned with
+// (on X11 the window manager frames a window a while after it is shown):
+// a title bar above the screen's top would leave the window's close button
+// out of reach. A window the user has moved or resized within the same
+// frame is left where and as it is.
 void fitOnScreen(QWidget *window);
 
 } // namespace appshell

@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QTreeWidgetItem>
 #include <QUrl>
 
@@ -69,6 +70,12 @@ HelpWindow::HelpWindow(QWidget *parent) : ChildWindow(parent), ui(std::make_uniq
 
     connect(ui->树型框_关于_菜单项, &QTreeWidget::currentItemChanged, this, &HelpWindow::ShowHelpPage);
     connect(ui->树型框_关于_菜单项, &QTreeWidget::itemDoubleClicked, this, &HelpWindow::IgnoreHelpTreeEvent);
+
+    // The window has no close button of its own: Escape closes it, as it
+    // closes a dialog.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setObjectName(QStringLiteral("快捷键_关于_关闭"));
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     IgnoreHelpWindowCreated();
     // The first page comes with the first size-changed event; lay out now

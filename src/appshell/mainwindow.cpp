@@ -103,7 +103,6 @@ MainWindow::MainWindow(QWidget *parent)
     // frame.
     resize(kDesignSize);
     fitOnScreen(this);
-    m_fittedSize = size();
 
     const QList<QAction *> positions = ui->工具条_主界面_常用功能->actions();
     for (int i = 0; i < kToolbarPositions && i < positions.size(); ++i)
@@ -510,38 +509,6 @@ void MainWindow::moveEvent(QMoveEvent *event)
 {
     QMainWindow::moveEvent(event);
     LayoutMainWindow();
-    keepOnScreen();
-}
-
-void MainWindow::showEvent(QShowEvent *event)
-{
-    QMainWindow::showEvent(event);
-    keepOnScreen();
-}
-
-// The window system gives the window its frame once the window is on show
-// (on X11 a while after, when the window manager has framed it). Each time
-// the frame turns out other than the one the window was fitted with, the
-// window is fitted again, from its 800 × 600 when it still has the size the
-// last fitting gave it: so a frame reckoned too large before the window
-// was shown costs no room, and one too small never leaves the window's edges
-// off the screen. A window the user has moved or resized within the same
-// frame is left where and as it is.
-void MainWindow::keepOnScreen()
-{
-    if (!isVisible() || isMaximized() || isFullScreen())
-        return;
-    const QRect inner = geometry();
-    const QRect outer = frameGeometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    if (frame == m_fittedFrame)
-        return;
-    m_fittedFrame = frame;
-    if (size() == m_fittedSize)
-        resize(kDesignSize);
-    fitOnScreen(this);
-    m_fittedSize = size();
 }
 
 // ----------------------------------------------------------- permissions

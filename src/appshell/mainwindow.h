@@ -8,7 +8,6 @@
 #include "platform/recordset.h"
 
 #include <QMainWindow>
-#include <QMargins>
 #include <QPointer>
 #include <QTabWidget>
 #include <array>
@@ -160,7 +159,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void buildStatusBar();
@@ -172,7 +170,6 @@ private:
     void openChildByName(const QString &windowName, int page, const QString &caption, int width,
                          int height, const QString &statusText);
     void endProgramConfirmed();
-    void keepOnScreen();
 
     std::unique_ptr<Ui::MainWindow> ui;
     std::array<QLabel *, kStatusParts> m_statusParts{};
@@ -180,10 +177,6 @@ private:
     QTimer *m_clock = nullptr;
     QPointer<ChildWindow> m_openChild;
     Permissions m_permissions;
-    // The frame the window was last fitted to the screen with, and the size
-    // it was given then (see keepOnScreen).
-    QMargins m_fittedFrame{-1, -1, -1, -1};
-    QSize m_fittedSize;
 };
 
 } // namespace appshell

@@ -84,14 +84,12 @@ void MainWindow::ShowChildWindow(ChildWindow *window, int page, const QString &c
         tabs->setCurrentIndex(page);
     window->prepareOpening(page);
     window->resize(width, height);
+    // Centred with its frame, and centred again once the window system has
+    // framed it; one larger than the screen is fitted to it.
     centreOnScreen(window);
     if (beforeShow)
         beforeShow();
     window->show();
-    // Once shown, the window frame is known: centre the whole window, and
-    // fit one larger than the screen.
-    centreOnScreen(window);
-    fitOnScreen(window);
     SetOperationStatus(statusText);
     setEnabled(false);
 }
@@ -127,14 +125,13 @@ void MainWindow::runModal(ChildWindow *window)
     QEventLoop loop;
     connect(window, &ChildWindow::aboutToBeDestroyed, &loop, &QEventLoop::quit);
     window->setWindowModality(Qt::ApplicationModal);
-    // In the middle of the screen, as a child window opens: a modal window
-    // that opened off screen could be neither used nor closed. One larger
-    // than the screen (the help window's 800 × 600 with its frame on an
-    // 800 × 600 screen) is made to fit it.
+    // In the middle of the screen with its frame, as a child window opens,
+    // and placed again once the window manager has framed it: a modal
+    // window whose title bar is off the screen could be neither moved nor
+    // closed. One larger than the screen (the help window's 800 × 600 with
+    // its frame on an 800 × 600 screen) is made to fit it.
     centreOnScreen(window);
     window->show();
-    centreOnScreen(window);
-    fitOnScreen(window);
     loop.exec();
 }
 

@@ -1,6 +1,8 @@
 #include "platform/pendingevents.h"
 
+#include "platform/dialogs.h"
 #include "platform/lockwait.h"
+#include "platform/programend.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -11,6 +13,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -141,6 +144,67 @@ public:
     }
 };
 
+// The guards of works running now, the latest last.
+std::vector<InputGuard *> &liveGuards()
+{
+    static std::vector<InputGuard *> guards;
+    return guards;
+}
+
+// Whether a close of the object is held while work runs: a window of the
+// program's own, not a handler's dialog, a window that closes itself or a
+// popup, and the program not ending.
+bool holdsClose(QObject *watched)
+{
+    auto *widget = qobject_cast<QWidget *>(watched);
+    if (!widget || !widget->isWindow() || programEnded())
+        return false;
+    switch (widget->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+        return false;
+    default:
+        break;
+    }
+    return !isSelfClosing(widget) && !reachesOpenDialog(widget);
+}
+
+// Closes the window once no handler is at work (runDeferredWork), once
+// however often it was asked.
+void closeAfterWork(QWidget *window)
+{
+    for (const DeferredWork &d : deferredWork())
+        if (d.key == window)
+            return;
+    QPointer<QWidget> held(window);
+    deferredWork().push_back({window, window, [held]() {
+                                  if (held)
+                                      held->close();
+                              }});
+}
+
+class CloseHoldFilter : public QObject {
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Close || !holdsClose(watched))
+            return QObject::eventFilter(watched, event);
+        auto *window = static_cast<QWidget *>(watched);
+        event->ignore();
+        const std::vector<InputGuard *> guards = liveGuards();
+        for (InputGuard *guard : guards) {
+            if (guard->closeAsked())
+                guard->closeAsked()(window);
+        }
+        closeAfterWork(window);
+        return true;
+    }
+};
+
+int g_closeHolds = 0;
+CloseHoldFilter *g_closeHoldFilter = nullptr;
+
 class InputBlocker : public QObject {
 public:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -199,12 +263,31 @@ DialogInput::~DialogInput()
     }
 }
 
+CloseHold::CloseHold()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (g_closeHolds++ > 0 || !app)
+        return;
+    if (!g_closeHoldFilter)
+        g_closeHoldFilter = new CloseHoldFilter;
+    app->installEventFilter(g_closeHoldFilter);
+}
+
+CloseHold::~CloseHold()
+{
+    if (--g_closeHolds > 0 || !g_closeHoldFilter)
+        return;
+    if (QCoreApplication *app = QCoreApplication::instance())
+        app->removeEventFilter(g_closeHoldFilter);
+}
+
 void handlePendingEventsWithoutInput()
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (!app)
         return;
     const HandlerWork work;
+    const CloseHold hold;
     InputBlocker blocker;
     app->installEventFilter(&blocker);
     QCoreApplication::processEvents();
@@ -221,13 +304,23 @@ InputGuard::InputGuard(QObject *open)
     filter->open = open;
     m_filter = filter;
     app->installEventFilter(filter);
+    liveGuards().push_back(this);
+    m_closeHold = std::make_unique<CloseHold>();
 }
 
 InputGuard::~InputGuard()
 {
+    m_closeHold.reset();
+    std::vector<InputGuard *> &guards = liveGuards();
+    guards.erase(std::remove(guards.begin(), guards.end(), this), guards.end());
     if (QCoreApplication *app = QCoreApplication::instance(); app && m_filter)
         app->removeEventFilter(m_filter);
     delete m_filter;
+}
+
+void InputGuard::setCloseAsked(std::function<void(QWidget *)> asked)
+{
+    m_closeAsked = std::move(asked);
 }
 
 void InputGuard::setOpen(QObject *open)

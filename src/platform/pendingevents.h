@@ -2,6 +2,7 @@
 // Handling pending window events in the middle of a handler without letting
 // the user start another action there.
 #include <functional>
+#include <memory>
 
 class QObject;
 class QTimer;
@@ -33,13 +34,31 @@ void connectDatabaseWork(QTimer *timer, QObject *context, std::function<void()> 
 // user input (clicks, keys, the wheel) is blocked: input that arrived while
 // the handler worked is dropped, not handled inside the handler, so a
 // second click on the same button does not run the handler again within
-// itself.
+// itself. A window asked to close meanwhile closes after the handler
+// (CloseHold).
 void handlePendingEventsWithoutInput();
+
+// While one lives (the guard of long work, the pending-event handling in
+// the middle of a handler), a window asked to close - its close box, the
+// window manager, a close() of a timer - is not closed under the running
+// work, which may read what the window owns: the close is refused, the
+// works are told (InputGuard::setCloseAsked), and the window is closed
+// once no handler is at work any more (its own close handling then runs as
+// usual). The dialogs of handlers, windows that close themselves (the
+// progress dialog, the notice of a lock wait) and popups close as usual.
+class CloseHold {
+public:
+    CloseHold();
+    ~CloseHold();
+    CloseHold(const CloseHold &) = delete;
+    CloseHold &operator=(const CloseHold &) = delete;
+};
 
 // While it lives, user input reaches only the widget `open` and what it
 // holds (the cancel button of a progress dialog): a click on a button of
 // the window while its work runs is dropped, not run again after the work.
-// The work counts as a handler at work.
+// The work counts as a handler at work, and windows are not closed under
+// it (see CloseHold).
 class InputGuard {
 public:
     explicit InputGuard(QObject *open = nullptr);
@@ -47,9 +66,17 @@ public:
     InputGuard(const InputGuard &) = delete;
     InputGuard &operator=(const InputGuard &) = delete;
     void setOpen(QObject *open);
+    // Told which window was asked to close while the work runs, before the
+    // close is held: the work over that window may stop.
+    void setCloseAsked(std::function<void(QWidget *window)> asked);
+
+    // Used by the holding of closes.
+    const std::function<void(QWidget *)> &closeAsked() const { return m_closeAsked; }
 
 private:
     QObject *m_filter;
+    std::function<void(QWidget *)> m_closeAsked;
+    std::unique_ptr<CloseHold> m_closeHold;
     HandlerWork m_work;
 };
 

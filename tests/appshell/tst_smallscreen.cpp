@@ -21,6 +21,10 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <optional>
+
+Q_DECLARE_METATYPE(QMargins)
+
 using namespace testsupport;
 using namespace appshelltest;
 using appshell::MainWindow;
@@ -93,7 +97,10 @@ private slots:
     void windowWiderThanScreen();
     void settingsWindowOnScreen_data();
     void settingsWindowOnScreen();
+    void helpWindowOnScreen_data();
     void helpWindowOnScreen();
+    void placementKeepsTheFrameOnScreen_data();
+    void placementKeepsTheFrameOnScreen();
 };
 
 void TestSmallScreen::initTestCase()
@@ -304,7 +311,9 @@ void TestSmallScreen::windowWiderThanScreen()
         appshell::fitOnScreen(&window);
     QCoreApplication::processEvents();
     const QRect available = window.screen()->availableGeometry();
-    const QRect frame = window.frameGeometry();
+    // With the frame the window was placed for (the offscreen platform
+    // draws none; a window manager adds one around the window).
+    const QRect frame = window.geometry().marginsAdded(appshell::windowFrame(&window));
     const QString where = QStringLiteral("at %1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
     if (atLeft)
         QCOMPARE(frame.left(), available.left());
@@ -339,34 +348,101 @@ void TestSmallScreen::settingsWindowOnScreen()
     QVERIFY(settings);
     QVERIFY(QTest::qWaitForWindowExposed(settings));
     const QRect available = settings->screen()->availableGeometry();
-    QVERIFY2(available.contains(settings->frameGeometry()),
-             qPrintable(QStringLiteral("at %1,%2").arg(settings->x()).arg(settings->y())));
+    const QRect framed = settings->geometry().marginsAdded(appshell::windowFrame(settings));
+    QVERIFY2(available.contains(framed), qPrintable(QStringLiteral("at %1,%2").arg(framed.x()).arg(framed.y())));
     QVERIFY(!settings->frameGeometry().intersects(exitRect));
 }
 
 // The help window, 800 × 600 inside its frame, is made to fit the screen
-// with its frame.
+// with its frame, title bar included, and Escape closes it.
+void TestSmallScreen::helpWindowOnScreen_data()
+{
+    QTest::addColumn<QString>("opening");
+    QTest::newRow("关于 › 操作帮助") << QStringLiteral("菜单_关于_操作帮助");
+    QTest::newRow("toolbar 动态教程") << QString();
+}
+
 void TestSmallScreen::helpWindowOnScreen()
 {
+    QFETCH(QString, opening);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     MainWindow *main = showMainAsAdministrator();
     QVERIFY(main);
-    QRect frame, available;
+    QRect framed, available;
     bool seen = false;
+    bool escapeClosed = false;
     QTimer::singleShot(0, this, [&]() {
         auto *help = findTopLevel<appshell::HelpWindow>();
         if (!help)
             return;
         seen = help->isVisible();
-        frame = help->frameGeometry();
+        framed = help->geometry().marginsAdded(appshell::windowFrame(help));
         available = help->screen()->availableGeometry();
-        help->close();
+        help->activateWindow();
+        if (QTest::qWaitForWindowActive(help))
+            QTest::keyClick(help->focusWidget() ? help->focusWidget() : help, Qt::Key_Escape);
+        escapeClosed = !help->isVisible();
+        if (!escapeClosed)
+            help->close();
     });
-    QVERIFY(triggerMenu(main, QStringLiteral("菜单_关于_操作帮助")));
+    if (opening.isEmpty())
+        main->toolbarAction(18)->trigger();
+    else
+        QVERIFY(triggerMenu(main, opening));
     QVERIFY(seen);
-    QVERIFY2(available.contains(frame), qPrintable(QStringLiteral("at %1,%2 %3x%4").arg(frame.x()).arg(frame.y())
-                                                       .arg(frame.width()).arg(frame.height())));
+    QVERIFY2(available.contains(framed), qPrintable(QStringLiteral("at %1,%2 %3x%4").arg(framed.x()).arg(framed.y())
+                                                        .arg(framed.width()).arg(framed.height())));
+    QVERIFY(escapeClosed);
+    QVERIFY(main->isEnabled());
+}
+
+void TestSmallScreen::placementKeepsTheFrameOnScreen_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("smallest");
+    QTest::addColumn<QPoint>("frameAt");   // (-1, -1): centred
+    QTest::addColumn<QRect>("placed");     // the window inside its frame
+    const QRect screen(0, 0, 800, 600);
+    const QMargins titleBar(4, 23, 4, 4);
+    const QPoint centred(-1, -1);
+    QTest::newRow("help window on an 800 × 600 screen")
+        << screen << titleBar << QSize(800, 600) << QSize() << centred << QRect(4, 23, 792, 573);
+    QTest::newRow("smaller window centred")
+        << screen << titleBar << QSize(400, 300) << QSize() << centred << QRect(200, 159, 400, 300);
+    QTest::newRow("wanted above and left of the screen")
+        << screen << titleBar << QSize(300, 200) << QSize() << QPoint(-50, -30) << QRect(4, 23, 300, 200);
+    QTest::newRow("wanted past the bottom right")
+        << screen << titleBar << QSize(300, 200) << QSize() << QPoint(700, 500) << QRect(496, 396, 300, 200);
+    QTest::newRow("kept where it fits")
+        << screen << titleBar << QSize(300, 200) << QSize() << QPoint(100, 50) << QRect(104, 73, 300, 200);
+    QTest::newRow("taller than its smallest lets it be: title bar at the top")
+        << screen << titleBar << QSize(300, 700) << QSize(0, 650) << centred << QRect(250, 23, 300, 650);
+    QTest::newRow("panel above the available area")
+        << QRect(0, 30, 800, 570) << titleBar << QSize(800, 600) << QSize() << centred << QRect(4, 53, 792, 543);
+    QTest::newRow("no frame") << screen << QMargins() << QSize(800, 600) << QSize() << centred << screen;
+}
+
+// Where a window goes is reckoned from its frame: the frame, title bar
+// included, lies on the available area whenever the window can be made
+// small enough; otherwise the title bar and the left edge do.
+void TestSmallScreen::placementKeepsTheFrameOnScreen()
+{
+    QFETCH(QRect, available);
+    QFETCH(QMargins, frame);
+    QFETCH(QSize, size);
+    QFETCH(QSize, smallest);
+    QFETCH(QPoint, frameAt);
+    QFETCH(QRect, placed);
+    const std::optional<QPoint> at = frameAt == QPoint(-1, -1) ? std::nullopt : std::optional<QPoint>(frameAt);
+    const QRect result = appshell::placeOnScreen(available, frame, size, smallest.isValid() ? smallest : QSize(0, 0), at);
+    QCOMPARE(result, placed);
+    const QRect whole = result.marginsAdded(frame);
+    QVERIFY(whole.top() >= available.top() && whole.left() >= available.left());
+    if (!smallest.isValid())
+        QVERIFY(available.contains(whole));
 }
 
 // The offscreen platform with one 800 × 600 screen.

@@ -1,7 +1,13 @@
 #include "widgethelpers.h"
 
+#include "platform/workprogress.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QCloseEvent>
+#include <QProgressDialog>
+#include <QTimer>
+#include <QWindow>
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QStyle>
@@ -290,6 +296,46 @@ bool isEnabled(QWidget *root, const QString &objectName)
     if (object)
         failKind(objectName, object, "isEnabled");
     return false;
+}
+
+void closeAsWindowManager(QWidget *window)
+{
+    QVERIFY(window && window->windowHandle());
+    QCloseEvent close;
+    QCoreApplication::sendEvent(window->windowHandle(), &close);
+}
+
+CloseDuringWork::CloseDuringWork(QWidget *window, How how) : m_window(window), m_how(how)
+{
+    platform::WorkProgress::setShowDelayForTesting(0);
+    auto *timer = new QTimer(this);
+    timer->setInterval(0);
+    connect(timer, &QTimer::timeout, this, [this, timer]() {
+        bool working = false;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            working = working || (qobject_cast<QProgressDialog *>(top) && top->isVisible());
+        if (!working || !m_window)
+            return;
+        timer->stop();
+        m_asked = true;
+        if (m_how == ByWindowManager)
+            closeAsWindowManager(m_window);
+        else
+            m_window->close();
+    });
+    timer->start();
+}
+
+void CloseDuringWork::addHowRows()
+{
+    QTest::addColumn<How>("how");
+    QTest::newRow("window manager") << ByWindowManager;
+    QTest::newRow("close()") << ByCall;
+}
+
+CloseDuringWork::~CloseDuringWork()
+{
+    platform::WorkProgress::setShowDelayForTesting(-1);
 }
 
 } // namespace testsupport

@@ -9,6 +9,7 @@
 // top-level widgets.
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QString>
 #include <QTest>
 #include <QWidget>
@@ -88,7 +89,34 @@ bool triggerMenu(QWidget *root, const QString &actionObjectName);
 // Enabled state of a widget or action (false when missing).
 bool isEnabled(QWidget *root, const QString &objectName);
 
+// Asks a window to close as the window manager does when its close box is
+// clicked: a close event delivered to the window system's window, which
+// passes it on to the widget.
+void closeAsWindowManager(QWidget *window);
+
+// Asks a window to close once, in the middle of the long work that runs
+// next: from within the work's steps, as soon as its progress dialog shows
+// (while it lives, the dialog shows from the first step). The close comes
+// as the window manager sends it, or as a close() of a timer.
+class CloseDuringWork : public QObject {
+public:
+    enum How { ByWindowManager, ByCall };
+    CloseDuringWork(QWidget *window, How how);
+    ~CloseDuringWork() override;
+    // The close was asked for.
+    bool asked() const { return m_asked; }
+    // Test data: the column "how" with a row for each way a close comes.
+    static void addHowRows();
+
+private:
+    QPointer<QWidget> m_window;
+    How m_how;
+    bool m_asked = false;
+};
+
 } // namespace testsupport
+
+Q_DECLARE_METATYPE(testsupport::CloseDuringWork::How)
 
 // Declares `T *var` found under root and fails the test (returning from the
 // test function) when it is missing:  TS_FIND(QLineEdit, edit, window, "编辑框_单号");

@@ -16,7 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QApplication>
 #include <QSet>
 #include <QStorageInfo>
 #include <QTemporaryDir>
@@ -42,8 +41,8 @@ const QString kOtherWorkRunning = QStringLiteral("另一份程序正在备份或
 // the cancel button live also inside a long database copy or check.
 class LongWork {
 public:
-    LongWork(const QString &label, qint64 totalBytes)
-        : m_progress(label, kUnits, QApplication::activeWindow()), m_total(qMax<qint64>(1, totalBytes))
+    LongWork(const QString &label, qint64 totalBytes, QWidget *over)
+        : m_progress(label, kUnits, over), m_total(qMax<qint64>(1, totalBytes))
     {
         platform::setDatabaseWorkPulse([this] { return m_progress.idle(); });
     }
@@ -328,7 +327,7 @@ QString backupArchiveName(const QDate &date)
     return platform::dateToText(date) + QStringLiteral(".bak");
 }
 
-int BackupDatabases(const QStringList &fileNames, const QString &backupFolderText)
+int BackupDatabases(const QStringList &fileNames, const QString &backupFolderText, QWidget *over)
 {
     const QString badArguments = QStringLiteral("数据库备份失败!原因是参数错误,\n请检查备份路径输入框中的路径是\n"
                                                 "否真实有效,后然再次备份!");
@@ -406,7 +405,7 @@ int BackupDatabases(const QStringList &fileNames, const QString &backupFolderTex
     qint64 bytes = 0;
     for (const QString &file : fileNames)
         bytes += QFileInfo(platform::dataPath(file)).size();
-    LongWork progress(QStringLiteral("正在备份数据库..."), 2 * bytes);
+    LongWork progress(QStringLiteral("正在备份数据库..."), 2 * bytes, over);
     for (const QString &file : fileNames) {
         QString why;
         if (!platform::copyDatabase(platform::dataPath(file), work + QLatin1Char('/') + file, &why,
@@ -462,7 +461,7 @@ int BackupDatabases(const QStringList &fileNames, const QString &backupFolderTex
     return result;
 }
 
-int RestoreDatabases()
+int RestoreDatabases(QWidget *over)
 {
     const QString ini = backupIniPath();
     const QString folder = platform::readIni(ini, kSection, QStringLiteral("实际备份路径"));
@@ -533,7 +532,7 @@ int RestoreDatabases()
     }
     if (!takeUpInterruptedWork())
         return 0;
-    LongWork progress(QStringLiteral("正在恢复数据库..."), 2 * declaredBytes(entries));
+    LongWork progress(QStringLiteral("正在恢复数据库..."), 2 * declaredBytes(entries), over);
 
     // 2. All members are staged beside the data files and checked.
     QTemporaryDir staging(dataFolder + QStringLiteral("/.restore-XXXXXX"));

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+class QWidget;
+
 namespace appshell {
 
 // The seven database files in the order of the backup page's boxes.
@@ -30,8 +32,11 @@ QString backupIniPath();
 QString backupArchiveName(const QDate &date);
 
 // A backup and a restore show their progress in a dialog with a cancel
-// button: a cancelled backup writes no archive, a cancelled restore leaves
-// data/ as it was; both then return 2.
+// button over the window of `over` (the page; the window dialogs open over
+// when none is given): a cancelled backup writes no archive, a cancelled
+// restore leaves data/ as it was; both then return 2. Closing that window
+// meanwhile cancels the work the same way, as long as it can still stop;
+// the window closes once the work is over.
 //
 // Backs up the named files of data/ into the folder text; shows the outcome.
 // A folder text (or a program folder) that dbbak.ini cannot hold in GBK is
@@ -41,12 +46,13 @@ QString backupArchiveName(const QDate &date);
 // could not be copied), -1 bad arguments (the folder text is no usable
 // absolute path), or 2 when nothing was attempted (no file chosen, or the
 // user kept an archive of the day that holds a file this one leaves out).
-int BackupDatabases(const QStringList &fileNames, const QString &backupFolderText);
+int BackupDatabases(const QStringList &fileNames, const QString &backupFolderText,
+                    QWidget *over = nullptr);
 
 // Puts the last recorded backup back over data/ after asking; shows the
 // outcome. Returns the extraction's result (1, 0, -1), or 2 when nothing
 // was attempted (no complete record in dbbak.ini, or the user declined).
-int RestoreDatabases();
+int RestoreDatabases(QWidget *over = nullptr);
 
 // Makes the restore fail when it puts the n-th member (from 1) in place;
 // 0 turns this off. For tests of the undo.

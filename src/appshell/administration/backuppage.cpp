@@ -38,12 +38,12 @@ QStringList BackupPage::chosenFiles() const
 
 void BackupPage::BackupDatabases()
 {
-    appshell::BackupDatabases(chosenFiles(), ui->编辑框_数据备份_备份路径->text());
+    appshell::BackupDatabases(chosenFiles(), ui->编辑框_数据备份_备份路径->text(), this);
 }
 
 void BackupPage::RestoreDatabases()
 {
-    appshell::RestoreDatabases();
+    appshell::RestoreDatabases(this);
 }
 
 } // namespace appshell

@@ -9,6 +9,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/programfolder.h"
+#include "platform/workprogress.h"
 #include "ui_gmquerypage.h"
 
 #include <QIcon>
@@ -110,11 +111,22 @@ void GeneralManagerQueryPage::RunGeneralManagerQuery()
                                              "以便能汇总统计一段时间的数据!"));
         ui->编辑框_总经理_从日期->setFocus();
     }
+    // Five summaries over the period, each a walk of its own: the progress
+    // shows over the main window, which is not closed under them. They
+    // cannot be cancelled, so the boxes never mix this period with another.
+    platform::WorkProgress progress(QStringLiteral("正在汇总..."), 5, this,
+                                    platform::WorkProgress::CannotCancel);
     SummarizeOrders();
+    progress.step(1);
     SummarizeMarketing();
+    progress.step(2);
     SummarizeBackOffice();
+    progress.step(3);
     SummarizeShippingLists();
+    progress.step(4);
     SummarizeFleet();
+    progress.step(5);
+    progress.finish();
 }
 
 void GeneralManagerQueryPage::SummarizeOrders()

@@ -197,7 +197,7 @@ void OrderQueryPage::ShowOrderDetail()
 
 void OrderQueryPage::ExportOrderQueryResults()
 {
-    exportOrderQueryResults(m_model.headings(), m_model.rows());
+    exportOrderQueryResults(m_model.headings(), m_model.rows(), this);
 }
 
 } // namespace operations

@@ -229,7 +229,7 @@ bool readOrder(platform::DbConnection &connection, platform::RecordSet &records,
     return found;
 }
 
-void exportOrderQueryResults(const QStringList &headings, const platform::TextRows &rows)
+void exportOrderQueryResults(const QStringList &headings, const platform::TextRows &rows, QWidget *over)
 {
     using platform::SpreadsheetExport;
     const SpreadsheetExport which = SpreadsheetExport::OrderQueryResults;
@@ -254,7 +254,7 @@ void exportOrderQueryResults(const QStringList &headings, const platform::TextRo
     for (const QString &heading : headings)
         fieldTypes << (isOrderNumberColumn(heading) ? platform::FieldDouble : platform::FieldText);
     QString error;
-    platform::WorkProgress progress(QStringLiteral("正在导出..."), rows.rowCount());
+    platform::WorkProgress progress(QStringLiteral("正在导出..."), rows.rowCount(), over);
     const bool written = platform::writeRowsToSheet(book, sheet, headings, rows, &error, fieldTypes,
                                                     [&](int done) { return progress.step(done); });
     progress.finish();

@@ -18,6 +18,8 @@
 #include <array>
 #include <functional>
 
+class QWidget;
+
 namespace operations {
 
 // The 55 columns of 业务单 in table order: the titles of the result list
@@ -100,7 +102,9 @@ void addOrderRow(platform::RecordSet &records, platform::TextRows &rows);
 // check for rows, the workbook with the sheet 业务单查询结果 holding the
 // headings and the rows as the list shows them (the number columns as
 // number cells, everything else as text), the save and its message. A long
-// export shows its progress; cancelled, it writes no file.
-void exportOrderQueryResults(const QStringList &headings, const platform::TextRows &rows);
+// export shows its progress over the window of `over` (the page), which is
+// not closed under it; cancelled, it writes no file.
+void exportOrderQueryResults(const QStringList &headings, const platform::TextRows &rows,
+                             QWidget *over = nullptr);
 
 } // namespace operations

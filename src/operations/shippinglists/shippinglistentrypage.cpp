@@ -10,6 +10,7 @@
 #include "platform/convert.h"
 #include "platform/dialogs.h"
 #include "platform/tablecontrol.h"
+#include "platform/workprogress.h"
 #include "ui_shippinglistentrypage.h"
 
 #include <QAbstractItemDelegate>
@@ -162,13 +163,24 @@ void ShippingListEntryPage::LoadTodaysOutgoingGoods()
     if (!main)
         return;
     removeListRows();
+    // Many goods take a while: the progress shows over the main window,
+    // which is not closed under the fill. A fill stopped halfway would leave
+    // a list that only looks whole, so it cannot be cancelled.
+    platform::WorkProgress progress(QStringLiteral("正在获取当日出货清单..."), 0, this,
+                                    platform::WorkProgress::CannotCancel);
     QList<OutgoingGoodsSource> sources;
-    const QList<ShippingListCells> rows =
-        loadOutgoingGoods(main->数据库连接_主界面, main->记录集_主界面, &sources);
+    const QList<ShippingListCells> rows = loadOutgoingGoods(
+        main->数据库连接_主界面, main->记录集_主界面, &sources,
+        [&progress](int done, int total) {
+            // Reading and looking up the goods, then putting them on the list.
+            progress.setTotal(total + total / 2);
+            progress.step(done);
+        });
 
     platform::TableControl *t = table();
     t->unbind();
     for (qsizetype i = 0; i < rows.size(); ++i) {
+        progress.step(int(2 * rows.size() + i));
         const ShippingListCells &cells = rows.at(i);
         AddShippingListRow();
         const int row = rowCounter();
@@ -178,6 +190,7 @@ void ShippingListEntryPage::LoadTodaysOutgoingGoods()
     }
     writeHeaderRow();
     t->setDataSourceName(kDataSourceName);
+    progress.finish();
 }
 
 void ShippingListEntryPage::writeHeaderRow()

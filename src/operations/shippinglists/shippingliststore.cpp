@@ -191,7 +191,8 @@ QString normaliseOrderNumber(const QString &typed)
 
 QList<ShippingListCells> loadOutgoingGoods(platform::DbConnection &connection,
                                            platform::RecordSet &recordSet,
-                                           QList<OutgoingGoodsSource> *sources)
+                                           QList<OutgoingGoodsSource> *sources,
+                                           const std::function<void(int, int)> &progress)
 {
     if (sources)
         sources->clear();
@@ -202,7 +203,12 @@ QList<ShippingListCells> loadOutgoingGoods(platform::DbConnection &connection,
         closePair(connection, recordSet);
         return rows;
     }
+    // Each of the goods is read, then its order looked up: two steps each.
+    const int steps = 2 * qMax(0, recordSet.recordCount());
+    int done = 0;
     for (bool ok = recordSet.first(); ok && !recordSet.isEof(); ok = recordSet.next()) {
+        if (progress)
+            progress(done++, steps);
         const OutgoingGoodsSource goods = readOutgoingGoods(recordSet, recordSet.position());
         ShippingListCells cells;
         cells[1] = goods.orderNumber;
@@ -219,6 +225,8 @@ QList<ShippingListCells> loadOutgoingGoods(platform::DbConnection &connection,
 
     if (recordSet.open(QStringLiteral("业务单"), platform::OpenTable)) {
         for (ShippingListCells &cells : rows) {
+            if (progress)
+                progress(done++, steps);
             // Every order of the number, in table order: the last one counts.
             if (!recordSet.filter(QStringLiteral("业务单号 = ?"), {cells.value(1)}))
                 continue;

@@ -106,10 +106,12 @@ struct OutgoingGoodsSource {
 // closes it. A database that cannot be opened gives no rows.
 //
 // When given, sources receives for each row the 出库临时表 record it came
-// from, so that the save takes exactly these goods.
+// from, so that the save takes exactly these goods; progress is told
+// (done, total) as the goods are read and their orders looked up.
 QList<ShippingListCells> loadOutgoingGoods(platform::DbConnection &connection,
                                            platform::RecordSet &recordSet,
-                                           QList<OutgoingGoodsSource> *sources = nullptr);
+                                           QList<OutgoingGoodsSource> *sources = nullptr,
+                                           const std::function<void(int, int)> &progress = {});
 
 // What the data of a row typed by hand comes to.
 struct HandRowFill {

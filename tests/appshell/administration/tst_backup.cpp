@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QCryptographicHash>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
@@ -366,6 +367,8 @@ private slots:
     void restoreMeasuresArchiveFirst();
     void cancelledBackupWritesNoArchive();
     void cancelledRestoreLeavesDataAsItWas();
+    void closeDuringWorkCancelsIt_data();
+    void closeDuringWorkCancelsIt();
     void backupLargerThanAGibibyteIsRestored();
     void backupPathGbkCannotHoldIsRefused_data();
     void backupPathGbkCannotHoldIsRefused();
@@ -1097,6 +1100,54 @@ void TestBackup::cancelledRestoreLeavesDataAsItWas()
     QVERIFY(canceller.cancelled >= 1);
     QCOMPARE(fx.dialogs().lastText(), QStringLiteral("用户取消了当前的恢复操作!"));
     QCOMPARE(dataFolderBytes(fx), before);
+}
+
+void TestBackup::closeDuringWorkCancelsIt_data()
+{
+    QTest::addColumn<bool>("restoring");
+    QTest::addColumn<CloseDuringWork::How>("how");
+    QTest::newRow("backup, window manager") << false << CloseDuringWork::ByWindowManager;
+    QTest::newRow("backup, close()") << false << CloseDuringWork::ByCall;
+    QTest::newRow("restore, window manager") << true << CloseDuringWork::ByWindowManager;
+    QTest::newRow("restore, close()") << true << CloseDuringWork::ByCall;
+}
+
+// The settings window closed in the middle of a backup or a restore: the
+// window stays until the work is over, the work is cancelled as by its
+// cancel button (the cancel message, no archive, data/ as it was), and
+// then the window goes.
+void TestBackup::closeDuringWorkCancelsIt()
+{
+    QFETCH(bool, restoring);
+    QFETCH(CloseDuringWork::How, how);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(growMainDatabase(fx, 4));
+    const QString archive = fx.folder() + QStringLiteral("/dbbak/") + archiveName();
+    QPointer<appshell::SettingsWindow> window = new appshell::SettingsWindow;
+    window->show();
+    tickAll(window);
+    if (restoring) {
+        QVERIFY(click(window, QStringLiteral("按钮_数据库备份_备份")));
+        QCOMPARE(fx.dialogs().lastText(), QStringLiteral("数据库已成功备份到") + fx.folder() + QStringLiteral("/dbbak/"));
+        QVERIFY(addOperator(fx, QStringLiteral("later")));
+        fx.dialogs().answerNext(platform::Answer::Yes);
+    } else {
+        QFile::remove(archive);
+    }
+    const QMap<QString, QByteArray> before = dataFolderBytes(fx);
+    {
+        CloseDuringWork closer(window, how);
+        QVERIFY(click(window, restoring ? QStringLiteral("按钮_数据库备份_恢复") : QStringLiteral("按钮_数据库备份_备份")));
+        QVERIFY(closer.asked());
+        QVERIFY(window);
+    }
+    QCOMPARE(fx.dialogs().lastText(),
+             restoring ? QStringLiteral("用户取消了当前的恢复操作!") : QStringLiteral("用户取消了当前的备份操作!"));
+    QCOMPARE(dataFolderBytes(fx), before);
+    if (!restoring)
+        QVERIFY(!QFileInfo::exists(archive));
+    QTRY_VERIFY(!window);
 }
 
 // A main.mdb beyond 1 GiB (its freed pages kept) is backed up and restored

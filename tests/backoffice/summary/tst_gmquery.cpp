@@ -99,6 +99,8 @@ private slots:
     void resultBoxesShowWholeNumbers();
     void missingTableAddsNothing();
     void queryLeavesTheMainPairClosed();
+    void closeDuringTheSummaryWaitsForIt_data();
+    void closeDuringTheSummaryWaitsForIt();
 };
 
 void TestGeneralManagerQuery::cleanup()
@@ -572,6 +574,39 @@ void TestGeneralManagerQuery::queryLeavesTheMainPairClosed()
     QVERIFY(exec(QStringLiteral("ddxx.mdb"), QStringLiteral("delete from 司机信息")));
     click(main, QStringLiteral("按钮_总经理_开始查询"));
     QCOMPARE(box(main, QStringLiteral("司机")), QStringLiteral("0"));
+}
+
+void TestGeneralManagerQuery::closeDuringTheSummaryWaitsForIt_data()
+{
+    CloseDuringWork::addHowRows();
+}
+
+// The main window closed in the middle of the summary: the summary runs to
+// its end (it cannot stop halfway, so the boxes never mix two periods), and
+// only then does the main window's own close ask whether to end.
+void TestGeneralManagerQuery::closeDuringTheSummaryWaitsForIt()
+{
+    QFETCH(CloseDuringWork::How, how);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addWholeTableRows());
+    QVERIFY(addOrder(QStringLiteral("YW1"), kInside, 5, 5, 5, 5, 5, 5, 5));
+    MainWindow *main = openMain();
+    QVERIFY(type(main, QStringLiteral("编辑框_总经理_从日期"), kFrom));
+    QVERIFY(type(main, QStringLiteral("编辑框_总经理_到日期"), kTo));
+    fx.dialogs().answerNext(platform::Answer::No);
+    {
+        CloseDuringWork closer(main, how);
+        QVERIFY(click(main, QStringLiteral("按钮_总经理_开始查询")));
+        QVERIFY(closer.asked());
+        QCOMPARE(box(main, QStringLiteral("总单数")), QStringLiteral("1"));
+        QCOMPARE(box(main, QStringLiteral("市场人员人数")), QStringLiteral("3"));
+        QCOMPARE(box(main, QStringLiteral("司机")), QStringLiteral("4"));
+        QVERIFY(fx.dialogs().messages().isEmpty());
+    }
+    QTRY_COMPARE(fx.dialogs().messages(),
+                 QStringList{QStringLiteral("你果真要把【Telmoran】物流公司信息系统关闭掉吗？")});
+    QVERIFY(main->isVisible());
 }
 
 QTEST_MAIN(TestGeneralManagerQuery)

@@ -120,6 +120,8 @@ private slots:
     void queryIgnoresCaseOfEveryLetter_data();
     void queryIgnoresCaseOfEveryLetter();
     void printLongList();
+    void closeDuringWorkCancelsIt_data();
+    void closeDuringWorkCancelsIt();
 };
 
 void TestComplaints::cleanup()
@@ -645,6 +647,51 @@ void TestComplaints::printLongList()
     const QString printed = pdfText(pdf).remove(QLatin1Char(' '));
     QVERIFY(printed.contains(QStringLiteral("华联1号店")));
     QVERIFY(printed.contains(QStringLiteral("华联%1号店").arg(kCount)));
+}
+
+void TestComplaints::closeDuringWorkCancelsIt_data()
+{
+    QTest::addColumn<bool>("printing");
+    QTest::addColumn<CloseDuringWork::How>("how");
+    QTest::newRow("query, window manager") << false << CloseDuringWork::ByWindowManager;
+    QTest::newRow("query, close()") << false << CloseDuringWork::ByCall;
+    QTest::newRow("print, window manager") << true << CloseDuringWork::ByWindowManager;
+    QTest::newRow("print, close()") << true << CloseDuringWork::ByCall;
+}
+
+// The query window closed in the middle of its query or of the print of its
+// list: it stays while the work reads its rows, the work stops as if
+// cancelled (no rows shown, no part of a print left), and then the window
+// goes and the main window takes input again.
+void TestComplaints::closeDuringWorkCancelsIt()
+{
+    QFETCH(bool, printing);
+    QFETCH(CloseDuringWork::How, how);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addFourComplaints());
+    QueryWindow q = openQuery();
+    QVERIFY(q.grid);
+    if (printing)
+        QCOMPARE(queryNames(q, QStringLiteral("华")).size(), 3);
+    else
+        QVERIFY(type(q.window, QStringLiteral("编辑框_客户投诉查询_客户名称"), QStringLiteral("华")));
+    const QString pdf = fx.path(QStringLiteral("closed.pdf"));
+    if (printing)
+        fx.dialogs().printNext(pdf);
+    {
+        CloseDuringWork closer(q.window, how);
+        QVERIFY(click(q.window, printing ? QStringLiteral("按钮_客户投诉查询_打印")
+                                         : QStringLiteral("按钮_客户投诉查询_查询")));
+        QVERIFY(closer.asked());
+        QVERIFY(q.window && q.window->isVisible());
+        if (!printing)
+            QCOMPARE(q.grid->rowCount(), 1);
+    }
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(fx.dialogs().messages(), QStringList());
+    QTRY_VERIFY(!q.window);
+    QVERIFY(q.main->isEnabled());
 }
 
 QTEST_MAIN(TestComplaints)

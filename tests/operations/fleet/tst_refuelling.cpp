@@ -7,6 +7,7 @@
 #include "platform/textrows.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QHeaderView>
@@ -117,6 +118,8 @@ private slots:
     void unreadableBoundIsNamed();
     void queryWalkReportsProgress_data();
     void queryWalkReportsProgress();
+    void closeDuringTheQueryCancelsIt_data();
+    void closeDuringTheQueryCancelsIt();
 };
 
 void TestRefuelling::openingSetsTheDates()
@@ -555,6 +558,34 @@ void TestRefuelling::queryWalkReportsProgress()
     // A stopped walk says nothing.
     QCOMPARE(operations::fleet::report(result, {.failed = QStringLiteral("没有找到您要查询的信息!")}), stopAt < 0);
     QCOMPARE(fx.dialogs().count(), 0);
+}
+
+void TestRefuelling::closeDuringTheQueryCancelsIt_data()
+{
+    CloseDuringWork::addHowRows();
+}
+
+// The window closed in the middle of its query walk: it stays while the
+// walk reads into it, the walk stops as if cancelled (saying nothing), and
+// then the window goes.
+void TestRefuelling::closeDuringTheQueryCancelsIt()
+{
+    QFETCH(CloseDuringWork::How, how);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    for (int day = 2; day <= 4; ++day)
+        QVERIFY(insert(kTable, refuelling(QStringLiteral("京E%1").arg(day),
+                                          QStringLiteral("2026-03-0%1 08:00:00").arg(day), 10, 5)));
+    QPointer<QWidget> w = openFleet(kMenu);
+    QVERIFY(w);
+    {
+        CloseDuringWork closer(w, how);
+        queryRange(w, QStringLiteral("2026年3月1日"), QStringLiteral("2026年3月31日"));
+        QVERIFY(closer.asked());
+        QVERIFY(w && w->isVisible());
+    }
+    QCOMPARE(fx.dialogs().count(), 0);
+    QTRY_VERIFY(!w);
 }
 
 QTEST_MAIN(TestRefuelling)

@@ -168,6 +168,8 @@ private slots:
     void detailDateTimesReadFromTheYear_data();
     void detailDateTimesReadFromTheYear();
     void clicksDuringALongWalkRunItOnce();
+    void closeDuringWorkCancelsIt_data();
+    void closeDuringWorkCancelsIt();
 
 private:
     QueryWindow *openQueryWindow();
@@ -264,6 +266,53 @@ void TestOrderQuery::clicksDuringALongWalkRunItOnce()
     QCOMPARE(resets, resetsOfOneRun);
     QCOMPARE(list()->model()->rowCount(), inserted + 2);
     QVERIFY(m_fx->dialogs().messages().isEmpty());
+}
+
+void TestOrderQuery::closeDuringWorkCancelsIt_data()
+{
+    QTest::addColumn<bool>("exporting");
+    QTest::addColumn<CloseDuringWork::How>("how");
+    QTest::newRow("query, window manager") << false << CloseDuringWork::ByWindowManager;
+    QTest::newRow("query, close()") << false << CloseDuringWork::ByCall;
+    QTest::newRow("export, window manager") << true << CloseDuringWork::ByWindowManager;
+    QTest::newRow("export, close()") << true << CloseDuringWork::ByCall;
+}
+
+// The window closed in the middle of its query walk or of the export of its
+// list: it stays while the work reads what it owns, the work stops as if
+// cancelled (the export says so and writes no file), and then the window
+// goes and the main window takes input again.
+void TestOrderQuery::closeDuringWorkCancelsIt()
+{
+    QFETCH(bool, exporting);
+    QFETCH(CloseDuringWork::How, how);
+    applyTicks({Tick{QStringLiteral("委托单位"), QStringLiteral("某公司"), QString()}});
+    const QString path = m_fx->path(QStringLiteral("导出电子表格/业务单查询/结果.xls"));
+    if (exporting) {
+        QVERIFY(click(m_window, QStringLiteral("超级按钮_业务单查询_开始查询")));
+        QCOMPARE(list()->model()->rowCount(), 2);
+    }
+    m_fx->dialogs().clear();
+    if (exporting)
+        m_fx->dialogs().fileNext(path);
+    {
+        CloseDuringWork closer(m_window, how);
+        QVERIFY(click(m_window, exporting ? QStringLiteral("超级按钮_业务单查询_导出")
+                                          : QStringLiteral("超级按钮_业务单查询_开始查询")));
+        QVERIFY(closer.asked());
+        QVERIFY(m_window && m_window->isVisible());
+        QVERIFY(!m_main->isEnabled());
+    }
+    if (exporting) {
+        QCOMPARE(m_fx->dialogs().messages(),
+                 QStringList{platform::exportCancelledMessage(platform::SpreadsheetExport::OrderQueryResults)});
+        QVERIFY(!QFile::exists(path));
+    } else {
+        QVERIFY(m_fx->dialogs().messages().isEmpty());
+        QCOMPARE(list()->model()->rowCount(), 0);
+    }
+    QTRY_VERIFY(!m_window);
+    QVERIFY(m_main->isEnabled());
 }
 
 QueryWindow *TestOrderQuery::openQueryWindow()
@@ -540,16 +589,18 @@ void TestOrderQuery::detailShowsTheOrderAndReturns()
     QVERIFY(m_window->isVisible());
     QCOMPARE(m_window->pageTabs()->currentIndex(), 4);
     QCOMPARE(m_window->windowTitle(), QString());
-    QCOMPARE(m_window->size(), QSize(798, 496));
+    // 798 × 496, as far as the screen leaves room for it with its frame
+    // (the test screen is barely wider than the window), centred with it.
+    const QRect available = m_window->screen()->availableGeometry();
+    const QMargins frameMargins = appshell::windowFrame(m_window);
+    QCOMPARE(m_window->size(), QSize(798, 496).boundedTo(available.size().shrunkBy(frameMargins)));
     QVERIFY(m_window->windowFlags().testFlag(Qt::CustomizeWindowHint));
     QVERIFY(!m_window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!m_window->windowFlags().testFlag(Qt::WindowMinMaxButtonsHint));
     QVERIFY(!m_main->isEnabled());
-    const QRect available = m_window->screen()->availableGeometry();
-    const QRect frame = m_window->frameGeometry();
-    // The test screen is barely wider than the window: its left edge may be
-    // kept on the screen.
-    QVERIFY(qAbs(frame.x() - (available.x() + (available.width() - frame.width()) / 2)) <= 2);
+    const QRect frame = m_window->geometry().marginsAdded(frameMargins);
+    QVERIFY(available.contains(frame));
+    QVERIFY(qAbs(frame.x() - (available.x() + (available.width() - frame.width()) / 2)) <= 1);
     QVERIFY(qAbs(frame.y() - (available.y() + (available.height() - frame.height()) / 2)) <= 1);
 
     auto edit = [&](const char *column) {

@@ -48,6 +48,8 @@ private slots:
     void loadTodaysOutgoingGoods_data();
     void loadTodaysOutgoingGoods();
     void loadingTwiceGivesRowsOnce();
+    void closeDuringTheFillWaitsForIt_data();
+    void closeDuringTheFillWaitsForIt();
     void handTypedNumbersAreFilledFromRecentOrders_data();
     void handTypedNumbersAreFilledFromRecentOrders();
     void handRowsShareNoGoods();
@@ -213,6 +215,38 @@ void TestShippingListEntry::loadingTwiceGivesRowsOnce()
     QCOMPARE(rowCount(), 5);
     QCOMPARE(page->table()->cellText(4, 1), QStringLiteral("YW2600001"));
     QCOMPARE(page->table()->cellText(5, 1), QStringLiteral("YW2600002"));
+}
+
+void TestShippingListEntry::closeDuringTheFillWaitsForIt_data()
+{
+    CloseDuringWork::addHowRows();
+}
+
+// The main window closed in the middle of the fill from the day's goods:
+// the fill runs to its end (a list stopped halfway would only look whole),
+// and only then does the main window's own close ask whether to end.
+void TestShippingListEntry::closeDuringTheFillWaitsForIt()
+{
+    QFETCH(CloseDuringWork::How, how);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    for (int i = 1; i <= 20; ++i)
+        QVERIFY(addOutgoing(QStringLiteral("YW26%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("电视机"), i, 0, 30, 2));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    fx.dialogs().answerNext(platform::Answer::No);
+    {
+        CloseDuringWork closer(main, how);
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+        QVERIFY(closer.asked());
+        QCOMPARE(rowCount(), 3 + 20);
+        QCOMPARE(page->table()->cellText(3 + 20, 1), QStringLiteral("YW2600020"));
+        QVERIFY(fx.dialogs().messages().isEmpty());
+    }
+    QTRY_COMPARE(fx.dialogs().messages(),
+                 QStringList{QStringLiteral("你果真要把【Telmoran】物流公司信息系统关闭掉吗？")});
+    QVERIFY(main->isVisible());
 }
 
 void TestShippingListEntry::handTypedNumbersAreFilledFromRecentOrders_data()

@@ -113,6 +113,8 @@ private slots:
     void newWindowStartsInQueryMode();
     void queryWalkReportsProgress_data();
     void queryWalkReportsProgress();
+    void closeDuringTheQueryCancelsIt_data();
+    void closeDuringTheQueryCancelsIt();
 
 private:
     MainWindow *m_main = nullptr;
@@ -640,6 +642,32 @@ void TestOtherCityGoods::queryWalkReportsProgress()
     for (int i = 0; i < steps; ++i)
         QCOMPARE(told.at(i), qMakePair(i, 3));
     QVERIFY(!connection.isConnected());
+}
+
+void TestOtherCityGoods::closeDuringTheQueryCancelsIt_data()
+{
+    CloseDuringWork::addHowRows();
+}
+
+// The window closed in the middle of its query walk: it stays while the
+// walk reads into it, the walk stops as if cancelled (saying nothing), and
+// then the window goes.
+void TestOtherCityGoods::closeDuringTheQueryCancelsIt()
+{
+    QFETCH(CloseDuringWork::How, how);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addGoodsAToD());
+    QPointer<ChildWindow> w = open();
+    QVERIFY(w);
+    {
+        CloseDuringWork closer(w, how);
+        QVERIFY(queryNotCollected(w));
+        QVERIFY(closer.asked());
+        QVERIFY(w && w->isVisible());
+    }
+    QCOMPARE(fx.dialogs().count(), 0);
+    QTRY_VERIFY(!w);
 }
 
 QTEST_MAIN(TestOtherCityGoods)
