@@ -108,14 +108,17 @@ QString errorText(const QString &platformText, int extendedCode)
         cause = QStringLiteral("内存不足.");
         break;
     case SQLITE_ERROR:
-        if (platformText.startsWith(QLatin1String("no such table"))
-            || platformText.startsWith(QLatin1String("no such column")))
-            cause = QStringLiteral("数据库中缺少本程序需要的数据表或字段.");
+        if (platformText.startsWith(QLatin1String("no such table: ")))
+            cause = QStringLiteral("数据库中缺少本程序需要的数据表: ") + platformText.mid(15);
+        else if (platformText.startsWith(QLatin1String("no such column: ")))
+            cause = QStringLiteral("数据库中缺少本程序需要的字段: ") + platformText.mid(16);
         break;
     default:
         break;
     }
-    return cause.isEmpty() ? platformText : platformText + QLatin1Char('\n') + cause;
+    // The user reads what it means in Chinese; SQLite's own English text is
+    // shown only where no explanation is known.
+    return cause.isEmpty() ? platformText : cause;
 }
 
 } // namespace detail

@@ -8,10 +8,10 @@
 
 namespace platform::detail {
 
-// The text of the connection's last error: SQLite's own text, and beside
-// it, on a line of its own, what it means for the user in Chinese (another
-// program is using the file, the disk is full, the file is no database of
-// the program ...) where that can be told.
+// The text of the connection's last error: what it means for the user in
+// Chinese (another desk or program is using the file, the disk is full, the
+// file is no database of the program ...) where that can be told, SQLite's
+// own text otherwise.
 QString errorText(sqlite3 *db);
 QString errorText(const QString &platformText, int extendedCode);
 

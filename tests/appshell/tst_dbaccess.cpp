@@ -96,7 +96,7 @@ private slots:
         QTest::newRow("no database at all") << "garbage" << "数据库连接失败!"
                                             << "该文件不是数据库文件,或已损坏.";
         // One table missing: the file is the program's, the table open fails.
-        QTest::newRow("one table missing") << "table" << "查询失败!" << "数据库中缺少本程序需要的数据表或字段.";
+        QTest::newRow("one table missing") << "table" << "查询失败!" << "数据库中缺少本程序需要的数据表: 车辆信息";
     }
     // A file of data/ that holds none of the program's tables opens as an
     // empty database: it is refused like a file that cannot be opened, with

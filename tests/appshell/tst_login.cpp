@@ -229,7 +229,7 @@ void TestLogin::unreadableSystemDatabase_data()
     QTest::addColumn<QString>("content");
     QTest::addColumn<QString>("cause");
     QTest::newRow("no database at all") << QStringLiteral("garbage")
-                                        << QStringLiteral("file is not a database\n该文件不是数据库文件,或已损坏.");
+                                        << QStringLiteral("该文件不是数据库文件,或已损坏.");
     // An emptied file opens as an empty database; another file's tables
     // are not the operators': neither is read as a wrong password.
     QTest::newRow("emptied to 0 bytes") << QString() << platform::notProgramDatabaseText();

@@ -168,7 +168,7 @@ void TestDatabaseFaults::waitsAroundAnAction()
         QVERIFY(tickOrderQuery(window));
         file = QStringLiteral("main.mdb");
     }
-    QVERIFY(fx.dialogs().messages().isEmpty());
+    QVERIFY2(fx.dialogs().messages().isEmpty(), qPrintable(fx.dialogs().messages().join(QLatin1Char('|'))));
 
     std::unique_ptr<RealMessageBoxes> boxes;
     if (realBoxes)
@@ -213,7 +213,7 @@ void TestDatabaseFaults::waitsAroundAnAction()
     case Action::Query:
         if (runsOut && waits) {
             QCOMPARE(seen.messages.size(), 1);
-            QVERIFY2(seen.messages.first().startsWith(QStringLiteral("数据库连接失败!database is locked")),
+            QVERIFY2(seen.messages.first().startsWith(QStringLiteral("数据库连接失败!") + platform::lockCauseText()),
                      qPrintable(seen.messages.first()));
             // The cause beside the platform's text.
             QVERIFY2(seen.messages.first().contains(QStringLiteral("另一个程序正在使用该数据库")),
@@ -235,15 +235,11 @@ void TestDatabaseFaults::waitsAroundAnAction()
             QCOMPARE(operatorByAccount(kAdminAccount).logins, qint64(0));
         } else if (runsOut) {
             QCOMPARE(seen.messages.size(), 1);
-            // The message of an unopened system database, then the platform's text
-            // and its cause.
-            QVERIFY2(seen.messages.first().startsWith(fx.folder()
-                                                      + QStringLiteral("/data/system.mdb打开失败!\n"
-                                                                       "请系统管理员检查原因.本次运行将取消.\n"
-                                                                       "database is locked")),
-                     qPrintable(seen.messages.first()));
-            QVERIFY2(seen.messages.first().contains(QStringLiteral("另一个程序正在使用该数据库")),
-                     qPrintable(seen.messages.first()));
+            // The message of an unopened system database, then its cause.
+            QCOMPARE(seen.messages.first(), fx.folder()
+                                                + QStringLiteral("/data/system.mdb打开失败!\n"
+                                                                 "请系统管理员检查原因.本次运行将取消.\n")
+                                                + platform::lockCauseText());
             QVERIFY(platform::programEnded());
             QVERIFY(!MainWindow::instance());
         } else {

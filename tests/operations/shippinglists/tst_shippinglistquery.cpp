@@ -18,6 +18,8 @@
 #include <QListWidget>
 #include <QRadioButton>
 #include <QTableView>
+#include "platform/lockwait.h"
+
 #include <QtTest>
 
 using namespace testsupport;
@@ -498,7 +500,7 @@ void TestShippingListQuery::lockedFileIsToldAsSuch()
     const QStringList messages = fx.dialogs().messages();
     if (runsOut) {
         QVERIFY2(messages.size() == 1, qPrintable(messages.join(QStringLiteral(" | "))));
-        QVERIFY2(messages.first().startsWith(QStringLiteral("数据库连接失败!database is locked")),
+        QVERIFY2(messages.first().startsWith(QStringLiteral("数据库连接失败!") + platform::lockCauseText()),
                  qPrintable(messages.first()));
         QVERIFY(!messages.contains(kNotFound));
         QCOMPARE(resultItems(page), QStringList());
