@@ -926,6 +926,11 @@ void TestBackup::restoreRefusesForeignSchema_data()
     const QString noAdministrator = QStringLiteral("备份文件中的\"system.mdb\"中没有可以登陆的管理员帐号");
     QTest::newRow("empty 操作员") << QStringLiteral("system.mdb") << QStringLiteral("delete from 操作员")
                                  << noAdministrator;
+    // The login finds an account by the text typed; one stored as bytes
+    // is never found.
+    QTest::newRow("administrator's account stored as bytes")
+        << QStringLiteral("system.mdb") << QStringLiteral("update 操作员 set 登陆帐号 = cast(登陆帐号 as blob)")
+        << noAdministrator;
     QTest::newRow("only passwordless administrators")
         << QStringLiteral("system.mdb")
         << QStringLiteral("update 操作员 set 密码 = ''; insert into 操作员 (登陆帐号, 级别) values ('b', '管理员'); "
@@ -1196,10 +1201,14 @@ void TestBackup::restoreRefusesMalformedAdministratorHash_data()
     QTest::addColumn<QString>("stored");
     for (const auto &[name, hash] : malformedPasswordHashes())
         QTest::newRow(name) << hash;
+    // Well formed, but checking a password against it would never end or
+    // could not be done: the login refuses it, and so does the restore.
+    for (const auto &[name, hash] : costlyPasswordHashes())
+        QTest::newRow(name) << hash;
 }
 
-// An archive whose only administrator has a stored password the password
-// library cannot check a password against: nobody could log in after it.
+// An archive whose only administrator has a stored password the login
+// cannot check a password against: nobody could log in after it.
 void TestBackup::restoreRefusesMalformedAdministratorHash()
 {
     QFETCH(QString, stored);
