@@ -5,7 +5,8 @@
 // the number they show. Dates typed with a two-digit year or full-width
 // digits are stored as the date they name, in the warehouse's inspection
 // entry and in the back office's equipment register alike; a year before
-// 1900 or after 2100 is refused naming the box.
+// 1900 or after 2100 is refused naming the box. Lines pasted into a one-line
+// box are stored as one line.
 #include "../appshell/appshelltest.h"
 #include "operationstest.h"
 #include "appshell/departmentwindows/equipmentwindow.h"
@@ -49,6 +50,7 @@ private slots:
     void numbersAsPeopleTypeThem();
     void typedDatesStored_data();
     void typedDatesStored();
+    void pastedLinesStoredAsOneLine();
 };
 
 void TestTypedValues::initTestCase()
@@ -210,6 +212,30 @@ void TestTypedValues::typedDatesStored()
         QCOMPARE(fx.dialogs().messages().value(0), QStringLiteral("保存成功!"));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().at(0).toString(), stored);
+    }
+}
+
+// Two lines pasted into the one-line box 货物名称 (two cells of a
+// spreadsheet column) are shown and stored as one line.
+void TestTypedValues::pastedLinesStoredAsOneLine()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    InspectionWindow *window = openEntry(QStringLiteral("李检"));
+    QVERIFY(window);
+    TS_FIND(QLineEdit, goodsBox, window, "编辑框_检货信息_货物名称");
+    goodsBox->setFocus();
+    QVERIFY(paste(goodsBox, QStringLiteral("钢管\r\n螺丝钉\r\n")));
+    QCOMPARE(goodsBox->text(), QStringLiteral("钢管 螺丝钉"));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际件数"), QStringLiteral("3")));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际重量"), QStringLiteral("30")));
+    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际体积"), QStringLiteral("2")));
+    QVERIFY(click(window, QStringLiteral("按钮_检货信息_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    for (const QString &table : {QStringLiteral("检货及仓库"), QStringLiteral("检货临时库")}) {
+        const QList<QVariantList> rows = queryValues(kMain, QStringLiteral("select 货物名称 from %1").arg(table));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().at(0).toString(), QStringLiteral("钢管 螺丝钉"));
     }
 }
 
