@@ -50,7 +50,6 @@ private slots:
     void numbersAsPeopleTypeThem();
     void typedDatesStored_data();
     void typedDatesStored();
-    void pastedLinesStoredAsOneLine();
 };
 
 void TestTypedValues::initTestCase()
@@ -68,18 +67,22 @@ void TestTypedValues::operatorNameShownAndStoredWhole_data()
 {
     QTest::addColumn<QString>("inspector");   // 检货员, limited to 8 bytes for typing
     QTest::addColumn<QString>("goods");       // typed into 货物名称 (20 bytes)
+    QTest::addColumn<bool>("pasted");         // else typed key by key
     QTest::addColumn<QString>("storedGoods");
 
-    QTest::newRow("administrator of the setup") << "系统管理员" << "布匹" << "布匹";
-    QTest::newRow("long name, typing still limited") << "欧阳系统管理员" << "一二三四五六七八九十十一"
+    QTest::newRow("administrator of the setup") << "系统管理员" << "布匹" << false << "布匹";
+    QTest::newRow("long name, typing still limited") << "欧阳系统管理员" << "一二三四五六七八九十十一" << false
                                                      << "一二三四五六七八九十";
-    QTest::newRow("short name") << "李检" << "abcdefghijklmnopqrstuvw" << "abcdefghijklmnopqrst";
+    QTest::newRow("short name") << "李检" << "abcdefghijklmnopqrstuvw" << false << "abcdefghijklmnopqrst";
+    // Two cells of a spreadsheet column pasted into the one-line box.
+    QTest::newRow("two lines pasted") << "李检" << "钢管\r\n螺丝钉\r\n" << true << "钢管 螺丝钉";
 }
 
 void TestTypedValues::operatorNameShownAndStoredWhole()
 {
     QFETCH(QString, inspector);
     QFETCH(QString, goods);
+    QFETCH(bool, pasted);
     QFETCH(QString, storedGoods);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
@@ -91,7 +94,13 @@ void TestTypedValues::operatorNameShownAndStoredWhole()
     TS_FIND(QLineEdit, timeBox, window, "编辑框_检货信息_检货时间");
     QCOMPARE(timeBox->cursorPosition(), 0);
 
-    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_货物名称"), goods));
+    if (pasted) {
+        TS_FIND(QLineEdit, goodsBox, window, "编辑框_检货信息_货物名称");
+        goodsBox->setFocus();
+        QVERIFY(paste(goodsBox, goods));
+    } else {
+        QVERIFY(type(window, QStringLiteral("编辑框_检货信息_货物名称"), goods));
+    }
     QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_货物名称")), storedGoods);
     QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际件数"), QStringLiteral("3")));
     QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际重量"), QStringLiteral("30")));
@@ -212,30 +221,6 @@ void TestTypedValues::typedDatesStored()
         QCOMPARE(fx.dialogs().messages().value(0), QStringLiteral("保存成功!"));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.first().at(0).toString(), stored);
-    }
-}
-
-// Two lines pasted into the one-line box 货物名称 (two cells of a
-// spreadsheet column) are shown and stored as one line.
-void TestTypedValues::pastedLinesStoredAsOneLine()
-{
-    ProgramFolderFixture fx;
-    QVERIFY(fx.isValid());
-    InspectionWindow *window = openEntry(QStringLiteral("李检"));
-    QVERIFY(window);
-    TS_FIND(QLineEdit, goodsBox, window, "编辑框_检货信息_货物名称");
-    goodsBox->setFocus();
-    QVERIFY(paste(goodsBox, QStringLiteral("钢管\r\n螺丝钉\r\n")));
-    QCOMPARE(goodsBox->text(), QStringLiteral("钢管 螺丝钉"));
-    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际件数"), QStringLiteral("3")));
-    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际重量"), QStringLiteral("30")));
-    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际体积"), QStringLiteral("2")));
-    QVERIFY(click(window, QStringLiteral("按钮_检货信息_保存")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
-    for (const QString &table : {QStringLiteral("检货及仓库"), QStringLiteral("检货临时库")}) {
-        const QList<QVariantList> rows = queryValues(kMain, QStringLiteral("select 货物名称 from %1").arg(table));
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first().at(0).toString(), QStringLiteral("钢管 螺丝钉"));
     }
 }
 

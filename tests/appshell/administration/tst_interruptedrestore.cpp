@@ -73,6 +73,16 @@ bool setUserVersion(const QString &path, int version)
     return ok;
 }
 
+// The folder's seven databases backed up into dbbak/, then each changed:
+// the backup's files and the folder's differ.
+bool backUpThenChangeEveryDatabase(const ProgramFolderFixture &fx)
+{
+    bool ok = appshell::BackupDatabases(kFiles, fx.folder() + QStringLiteral("/dbbak/")) == 1;
+    for (const QString &file : kFiles)
+        ok = ok && setUserVersion(fx.dataPath(file), 7);
+    return ok;
+}
+
 // The program's start as far as the login window goes: its created event
 // runs before any database is opened. The messages it showed.
 QStringList startProgram(ScriptedDialogs &dialogs)
@@ -160,9 +170,7 @@ void TestInterruptedRestore::killedAfterEachStep()
     QVERIFY(fx.isValid());
     // The backup, then every database changed after it, two of them with
     // files SQLite keeps beside them: old and new differ in every file.
-    QCOMPARE(appshell::BackupDatabases(kFiles, fx.folder() + QStringLiteral("/dbbak/")), 1);
-    for (const QString &file : kFiles)
-        QVERIFY(setUserVersion(fx.dataPath(file), 7));
+    QVERIFY(backUpThenChangeEveryDatabase(fx));
     writeFileBytes(fx.dataPath(QStringLiteral("main.mdb-journal")), QByteArray(600, 'j'));
     writeFileBytes(fx.dataPath(QStringLiteral("ywzhxx.mdb-wal")), QByteArray(700, 'w'));
     const QMap<QString, QByteArray> oldSet = dataFiles(fx.folder());
@@ -280,9 +288,7 @@ void TestInterruptedRestore::nextBackupTakesUpAnInterruptedRestore()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QCOMPARE(appshell::BackupDatabases(kFiles, fx.folder() + QStringLiteral("/dbbak/")), 1);
-    for (const QString &file : kFiles)
-        QVERIFY(setUserVersion(fx.dataPath(file), 7));
+    QVERIFY(backUpThenChangeEveryDatabase(fx));
     QString output;
     // Killed after its journal and three renames: data/ is a mix.
     QVERIFY(restoreInChild(fx.folder(), 6, 0, &output));
@@ -421,9 +427,7 @@ void TestInterruptedRestore::killedWhileRenamingItsJournal()
     QFETCH(QString, told);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QCOMPARE(appshell::BackupDatabases(kFiles, fx.folder() + QStringLiteral("/dbbak/")), 1);
-    for (const QString &file : kFiles)
-        QVERIFY(setUserVersion(fx.dataPath(file), 7));
+    QVERIFY(backUpThenChangeEveryDatabase(fx));
     const QMap<QString, QByteArray> oldSet = dataFiles(fx.folder());
     QString output;
     // Killed right after its first journal: staged, checked, journal written.
