@@ -102,8 +102,37 @@ void LoginWindow::InitLoginWindow()
         platform::endProgram(0);
         return;
     }
+    // Without system.mdb nobody can log in: the run ends here, with the
+    // message the login would give, rather than after a first message that
+    // the numbers are to be typed by hand and a login that cannot succeed.
+    if (!ConnectSystemDatabase()) {
+        guard.beforeFree();
+        return;
+    }
+    数据库连接_验证.close();
     LoadSerialCounters(数据库连接_验证, 记录集_验证);
     guard.beforeFree();
+}
+
+bool LoginWindow::ConnectSystemDatabase()
+{
+    const QString folder = platform::programFolder();
+    const QString path = platform::dataPath(QStringLiteral("system.mdb"));
+    if (!QFileInfo::exists(path)) {
+        platform::showMessage(folder + QStringLiteral("/data/system.mdb失踪!\n请检查系统的完整性!本次运行将取消."));
+        platform::endProgram(0);
+        return false;
+    }
+    // What kept the file from opening (another program holding it, a file
+    // that is not the program's database ...) follows on the next lines.
+    if (!DbAccess::connectPair(数据库连接_验证, 记录集_验证, QStringLiteral("system.mdb"),
+                               OpenMessages{folder + QStringLiteral("/data/system.mdb打开失败!\n"
+                                                                    "请系统管理员检查原因.本次运行将取消.\n"),
+                                            QString(), true})) {
+        platform::endProgram(0);
+        return false;
+    }
+    return true;
 }
 
 bool LoginWindow::CheckProgramFolderAtStart()
@@ -127,25 +156,13 @@ bool LoginWindow::CheckProgramFolderAtStart()
 
 void LoginWindow::CheckLogin()
 {
-    const QString folder = platform::programFolder();
-    const QString path = platform::dataPath(QStringLiteral("system.mdb"));
-    if (!QFileInfo::exists(path)) {
-        platform::showMessage(folder + QStringLiteral("/data/system.mdb失踪!\n请检查系统的完整性!本次运行将取消."));
-        platform::endProgram(0);
+    if (!ConnectSystemDatabase())
         return;
-    }
-    // What kept the file from opening (another program holding it, a file
-    // that is not the program's database ...) follows on the next lines.
-    if (!DbAccess::connectPair(数据库连接_验证, 记录集_验证, QStringLiteral("system.mdb"),
-                               OpenMessages{folder + QStringLiteral("/data/system.mdb打开失败!\n"
-                                                                    "请系统管理员检查原因.本次运行将取消.\n"),
-                                            QString(), true})) {
-        platform::endProgram(0);
-        return;
-    }
 
-    // The rows of the typed account; the first whose stored hash verifies
-    // the typed password logs in.
+    // The rows of the typed account (an account stored as anything but
+    // text never equals it); the first whose stored hash verifies the typed
+    // password logs in. A hash naming costs beyond what the program writes
+    // is refused before any hashing, so a login always ends.
     const QString account = ui->编辑框_登陆_用户名->text();
     const QString password = ui->编辑框_登陆_密码->text();
     bool found = false;

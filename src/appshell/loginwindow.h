@@ -1,6 +1,7 @@
 #pragma once
 // The login window: the program's first window. Creating it refuses a
-// second running copy and loads the serial counters; a successful login
+// second running copy, ends the run when system.mdb is missing or cannot be
+// opened, and loads the serial counters; a successful login
 // opens MainWindow and destroys this window; the third failure ends the
 // program.
 #include "platform/recordset.h"
@@ -18,7 +19,7 @@ class LoginWindow : public QWidget {
     Q_OBJECT
 public:
     // Runs InitLoginWindow; when that ends the program (a second copy
-    // runs) the window is not to be shown.
+    // runs, system.mdb cannot be opened) the window is not to be shown.
     explicit LoginWindow(QWidget *parent = nullptr);
     ~LoginWindow() override;
 
@@ -48,6 +49,10 @@ private:
     // files cannot hold, and takes up an interrupted restore or backup.
     // False when data/ could not be made a whole set: the run ends.
     bool CheckProgramFolderAtStart();
+    // Connects the pair to data/system.mdb. A missing file, or one that
+    // cannot be opened as the program's database, is told and ends the run:
+    // nobody can log in without it.
+    bool ConnectSystemDatabase();
 
     std::unique_ptr<Ui::LoginWindow> ui;
 };

@@ -76,9 +76,14 @@ bool isKnownRole(const QString &role)
     return roles.contains(role);
 }
 
-bool isLoginableAdministrator(const QString &role, bool hasAccount, const QString &storedPassword)
+bool isLoginableAdministrator(const QString &role, bool accountIsText, const QString &storedPassword)
 {
-    return role == QStringLiteral("管理员") && hasAccount && platform::isPasswordHash(storedPassword);
+    return role == QStringLiteral("管理员") && accountIsText && platform::isPasswordHash(storedPassword);
+}
+
+bool isAccountText(const QVariant &storedAccount)
+{
+    return storedAccount.typeId() == QMetaType::QString;
 }
 
 Permissions permissionsFor(const QString &role, const QString &rights)

@@ -2,6 +2,7 @@
 // What an operator may reach in the main window, worked out from the role
 // (级别) and the permission list (权限) of the session.
 #include <QString>
+#include <QVariant>
 #include <array>
 
 namespace appshell {
@@ -28,9 +29,13 @@ struct Permissions {
 bool isKnownRole(const QString &role);
 
 // True when a row of 操作员 is an administrator who can log in: 级别 管理员,
-// an account name (not NULL) and a stored password hash. Only such rows keep
-// the program administrable.
-bool isLoginableAdministrator(const QString &role, bool hasAccount, const QString &storedPassword);
+// an account name stored as text (the login looks accounts up by the text
+// typed; NULL or bytes never match it) and a stored password hash the login
+// checks (platform::isPasswordHash: well formed, its costs within bounds).
+// Only such rows keep the program administrable.
+bool isLoginableAdministrator(const QString &role, bool accountIsText, const QString &storedPassword);
+// True when a stored 登陆帐号 value is text, as the login can find it.
+bool isAccountText(const QVariant &storedAccount);
 
 // The permitted state for a role and a permission list. A role that is none
 // of the six (an empty text included) gets what 岗位操作员 with an empty

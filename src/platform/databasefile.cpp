@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -42,6 +43,39 @@ bool pulseGoesOn()
 QString errorOf(sqlite3 *db)
 {
     return db ? detail::errorText(db) : detail::errorText(QStringLiteral("out of memory"), SQLITE_NOMEM);
+}
+
+// What the first line of an integrity check's answer says, in the words
+// the user reads: an index out of step with its table, a value its column
+// may not hold, or damaged pages.
+QString integrityProblemText(const QString &answer)
+{
+    struct Form {
+        const char *pattern;
+        const char *text;   // %1, %2: the pattern's captures
+    };
+    static const Form forms[] = {
+        {"^row (\\d+) missing from index (.+)$", "索引\"%2\"中缺少数据表第%1行的条目"},
+        {"^wrong # of entries in index (.+)$", "索引\"%1\"的条目数与数据表的行数不符"},
+        {"^non-unique entry in index (.+)$", "索引\"%1\"中有重复的条目"},
+        {"^NULL value in (.+)$", "字段\"%1\"不允许为空,却有空值"},
+        {"^CHECK constraint failed in (.+)$", "数据表\"%1\"中有不符合约束条件的行"},
+        {"^[A-Z]+ value in (.+)$", "字段\"%1\"中有类型不符的值"},
+    };
+    const QString first = answer.section(QLatin1Char('\n'), 0, 0).trimmed();
+    for (const Form &form : forms) {
+        const QRegularExpression pattern(QString::fromUtf8(form.pattern));
+        const QRegularExpressionMatch match = pattern.match(first);
+        if (!match.hasMatch())
+            continue;
+        QString text = QString::fromUtf8(form.text);
+        for (int i = 1; i <= match.lastCapturedIndex(); ++i)
+            text = text.arg(match.captured(i));
+        return QStringLiteral("数据库文件已损坏:") + text;
+    }
+    // The rest tell of the file's pages ("*** in database main ***",
+    // "Page 5: ...", "On tree page 3 cell 0: ...", the free list).
+    return QStringLiteral("数据库文件已损坏:文件的页面结构有误");
 }
 
 bool setError(QString *error, const QString &text)
@@ -237,7 +271,7 @@ bool checkDatabaseIntegrity(const QString &path, QString *error)
             const QString answer = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
             ok = answer == QLatin1String("ok");
             if (!ok)
-                why = answer;
+                why = integrityProblemText(answer);
         } else {
             why = rc == SQLITE_INTERRUPT ? QStringLiteral("已取消") : errorOf(db);
         }

@@ -55,6 +55,9 @@ void cutToLimit(QString &text, int &cursor, int maxBytes)
     }
 }
 
+// Puts the one-line rule in front of a one-line box's validator.
+void keepOneLine(QLineEdit *edit);
+
 // Which widget the user is working right now. A limit applies to what the
 // user types, pastes, drops or undoes; a text the program puts into a box is
 // kept whole, as a native edit box keeps a text set by its program. An
@@ -129,6 +132,7 @@ protected:
 
 public:
     void setShowBeginning() { m_showBeginning = true; }
+    void setKeepOneLine() { m_keepOneLine = true; }
 
     // A line edit shows the beginning of a text the program puts into it, as
     // a native edit box does (Qt leaves the cursor, and so the view, at the
@@ -164,10 +168,13 @@ private:
         if (widget->window() && widget->window()->windowType() == Qt::Popup)
             return;
         m_target = edits ? widget : nullptr;
+        if (edits && m_keepOneLine)
+            keepOneLine(qobject_cast<QLineEdit *>(widget));
     }
 
     QPointer<QObject> m_target;
     bool m_showBeginning = false;
+    bool m_keepOneLine = false;
 };
 
 // Validator that cuts what the user would type beyond the limit instead of
@@ -214,6 +221,97 @@ private:
     QPointer<const QValidator> m_inner;
     int m_shown;   // GBK bytes of the text the box shows
 };
+
+// True for the characters that end a line (a paste from a spreadsheet cell
+// or a document brings them).
+bool isLineBreak(QChar c)
+{
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\r':
+    case u'\v':
+    case u'\f':
+    case 0x85:
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A one-line box keeps one line: each run of line breaks the user pastes,
+// drops or types into it becomes one blank between the lines, and a run at
+// either end of the text goes ("钢管\n螺丝钉" is kept as "钢管 螺丝钉").
+// The box cannot show a second line, and a stored break would follow the
+// text into lists, exports and prints. A text the program puts into the box
+// is kept whole. Another validator the box has (a limit, a number's) keeps
+// working behind it, on the text as one line.
+class OneLineValidator : public QValidator {
+public:
+    OneLineValidator(QLineEdit *edit, const QValidator *inner)
+        : QValidator(edit), m_edit(edit), m_inner(inner)
+    {
+    }
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (m_edit && UserInputTracker::instance().isWorked(m_edit))
+            joinLines(input, pos);
+        return m_inner ? m_inner->validate(input, pos) : Acceptable;
+    }
+
+    void fixup(QString &input) const override
+    {
+        if (m_inner)
+            m_inner->fixup(input);
+    }
+
+    const QValidator *inner() const { return m_inner; }
+    void setInner(const QValidator *inner) { m_inner = inner; }
+
+private:
+    static void joinLines(QString &text, int &cursor)
+    {
+        if (std::none_of(text.cbegin(), text.cend(), isLineBreak))
+            return;
+        QString joined;
+        joined.reserve(text.size());
+        int joinedCursor = -1;
+        for (qsizetype i = 0; i < text.size();) {
+            if (i == cursor)
+                joinedCursor = int(joined.size());
+            if (!isLineBreak(text.at(i))) {
+                joined += text.at(i++);
+                continue;
+            }
+            qsizetype end = i;
+            while (end < text.size() && isLineBreak(text.at(end)))
+                ++end;
+            if (i > 0 && end < text.size())
+                joined += QLatin1Char(' ');
+            if (cursor > i && cursor <= end)
+                joinedCursor = int(joined.size());
+            i = end;
+        }
+        text = joined;
+        cursor = joinedCursor < 0 ? int(joined.size()) : joinedCursor;
+    }
+
+    QPointer<QLineEdit> m_edit;
+    QPointer<const QValidator> m_inner;
+};
+
+// Puts the one-line rule in front of the box's validator, once; the line
+// edits of spin and date boxes read their own kind of text and are left
+// alone.
+void keepOneLine(QLineEdit *edit)
+{
+    if (!edit || qobject_cast<QAbstractSpinBox *>(edit->parentWidget())
+        || dynamic_cast<const OneLineValidator *>(edit->validator()))
+        return;
+    edit->setValidator(new OneLineValidator(edit, edit->validator()));
+}
 
 // Keeps what the user types into a text document within the limit: after
 // each change the excess is removed from the end of the inserted text (then
@@ -371,13 +469,32 @@ void setGbkLimit(QLineEdit *edit, int maxBytes)
 {
     if (!edit)
         return;
-    const QValidator *inner = edit->validator();
+    // The limit goes behind the one-line rule when the box has it already.
+    auto *oneLine = const_cast<OneLineValidator *>(dynamic_cast<const OneLineValidator *>(edit->validator()));
+    const QValidator *inner = oneLine ? oneLine->inner() : edit->validator();
     if (auto *own = dynamic_cast<const GbkLimitValidator *>(inner)) {
         const_cast<GbkLimitValidator *>(own)->setMax(maxBytes);
         return;
     }
-    edit->setValidator(new GbkLimitValidator(edit, maxBytes, inner));
+    auto *limit = new GbkLimitValidator(edit, maxBytes, inner);
+    if (oneLine)
+        oneLine->setInner(limit);
+    else
+        edit->setValidator(limit);
 }
+
+namespace {
+
+void installOneLineBoxes()
+{
+    UserInputTracker::instance().setKeepOneLine();
+}
+
+} // namespace
+
+// Every program that links the platform keeps its one-line boxes to one
+// line, from its first window on: the program and each test alike.
+Q_COREAPP_STARTUP_FUNCTION(installOneLineBoxes)
 
 void installEditBoxBehaviour()
 {

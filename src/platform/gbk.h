@@ -25,6 +25,13 @@ QString truncateToGbk(const QString &text, int maxBytes);
 void setGbkLimit(QLineEdit *edit, int maxBytes);
 void setGbkLimit(QPlainTextEdit *edit, int maxBytes);
 void setGbkLimit(QTextEdit *edit, int maxBytes);
+// Every line edit of a program that links the platform (but those of spin
+// and date boxes) keeps one line from its first window on, without a call:
+// a line break the user pastes, drops or types in is joined into a blank
+// between the lines (dropped at either end of the text). A text the program
+// puts into a box is kept whole. A limit set with setGbkLimit applies to the
+// joined text.
+//
 // From now on every line edit shown shows the beginning of a text the
 // program puts into it (Qt shows its end), as a native edit box does; what
 // the user types scrolls as usual. Called once at program start.

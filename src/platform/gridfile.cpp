@@ -41,6 +41,7 @@
 
 #include "platform/filewrite.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -658,24 +659,28 @@ bool writeTableFile(const QString &path, const TableSheet &sheet, QString *error
     // Only what the reader takes back is written.
     const auto refuse = [&](const QString &text) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(path, text);
+            *error = QStringLiteral("无法写入表格文件\"%1\":%2").arg(QDir::toNativeSeparators(path), text);
         return false;
     };
     if (sheet.rowCount() > MaxTableFileRows || sheet.columnCount() > MaxTableFileColumns
         || qint64(sheet.rowCount()) * sheet.columnCount() > MaxTableFileCells)
-        return refuse(QStringLiteral("%1 rows of %2 columns are more than a table file holds")
+        return refuse(QStringLiteral("表格有%1行%2列,超出了表格文件能容纳的大小"
+                                     "(最多%3行、%4列、共%5个单元格)")
                           .arg(sheet.rowCount())
-                          .arg(sheet.columnCount()));
+                          .arg(sheet.columnCount())
+                          .arg(MaxTableFileRows)
+                          .arg(MaxTableFileColumns)
+                          .arg(MaxTableFileCells));
     for (int r = 1; r <= sheet.rowCount(); ++r)
         for (int c = 1; c <= sheet.columnCount(); ++c)
             if (sheet.cellText(r, c).size() > MaxCellTextLength)
-                return refuse(QStringLiteral("the text of cell %1,%2 is longer than %3 characters")
+                return refuse(QStringLiteral("第%1行第%2列单元格的文字超过了%3个字符")
                                   .arg(r)
                                   .arg(c)
                                   .arg(MaxCellTextLength));
     const QByteArray bytes = serializeTableSheet(sheet);
     if (bytes.size() > MaxTableFileBytes || countValues(bytes) > kMaxValues)
-        return refuse(QStringLiteral("larger than a table file may be (%1 bytes)").arg(MaxTableFileBytes));
+        return refuse(QStringLiteral("表格内容超出了表格文件能容纳的大小(%1字节)").arg(MaxTableFileBytes));
     return writeWholeFile(path, bytes, error);
 }
 

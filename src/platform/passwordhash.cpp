@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <cstring>
 #include <mutex>
 
@@ -32,6 +33,34 @@ bool toHashBuffer(const QString &storedHash, char (&buffer)[crypto_pwhash_STRBYT
     std::memset(buffer, 0, sizeof buffer);
     std::memcpy(buffer, stored.constData(), static_cast<size_t>(stored.size()));
     return true;
+}
+
+// The costs a stored hash may name: those hashPassword uses, with a little
+// room above them (a later library may hash a little harder). A hash
+// naming more would make one login take minutes, hours or all the memory
+// there is: nobody could log in with it, and a login that tried would never
+// end.
+constexpr unsigned long long kMostPasses = 2ULL * crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr unsigned long long kMostKibibytes = 2ULL * crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024;
+
+// True when the costs the hash names (memory in KiB, passes, lanes) are
+// within those bounds. The text has passed the library's parser, so its
+// costs stand where that parser found them.
+bool costsWithinBounds(const QByteArray &stored)
+{
+    static const QRegularExpression costs(
+        QStringLiteral("^\\$argon2id?\\$v=\\d+\\$m=(\\d+),t=(\\d+),p=(\\d+)\\$"));
+    const QRegularExpressionMatch match = costs.match(QString::fromLatin1(stored));
+    if (!match.hasMatch())
+        return false;
+    bool memoryRead = false;
+    bool passesRead = false;
+    bool lanesRead = false;
+    const unsigned long long kibibytes = match.captured(1).toULongLong(&memoryRead);
+    const unsigned long long passes = match.captured(2).toULongLong(&passesRead);
+    const unsigned long long lanes = match.captured(3).toULongLong(&lanesRead);
+    return memoryRead && passesRead && lanesRead && kibibytes <= kMostKibibytes && passes <= kMostPasses
+        && lanes == 1;
 }
 
 } // namespace
@@ -67,9 +96,12 @@ bool isPasswordHash(const QString &storedHash)
     // The library's own parser reads the whole text: algorithm, version,
     // costs, salt and hash, each of a size it accepts, and nothing after
     // them. It answers -1 for a text it cannot check a password against.
+    // The costs must then be within what this program writes, so that a
+    // check always ends in the time of an ordinary login.
     return crypto_pwhash_str_needs_rehash(buffer, crypto_pwhash_OPSLIMIT_INTERACTIVE,
                                           crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != -1;
+        != -1
+        && costsWithinBounds(QByteArray(buffer));
 }
 
 void verifyAgainstDummyHash(const QString &password)

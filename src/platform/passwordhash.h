@@ -8,11 +8,14 @@ namespace platform {
 // The hash of the password (its UTF-8 bytes). Any character is allowed.
 // Empty only when hashing failed (out of memory).
 QString hashPassword(const QString &password);
-// True when the password matches the stored hash. An empty stored value, or
-// one that is not a hash, never matches.
+// True when the password matches the stored hash. An empty stored value, one
+// that is not a hash, or a hash whose costs are beyond isPasswordHash's
+// bounds never matches, and is refused at once.
 bool verifyPassword(const QString &storedHash, const QString &password);
 // True when the stored text is a hash that verifyPassword checks (and so
-// spends the hashing time on).
+// spends the hashing time on): well formed, and naming costs (passes,
+// memory, lanes) no greater than a small margin above those hashPassword
+// uses, so that checking it takes about as long as an ordinary login.
 bool isPasswordHash(const QString &storedHash);
 // Spends the time of one verification against a hash that no password is
 // known to match: a refusal then takes as long whether the account exists

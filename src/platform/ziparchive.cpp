@@ -52,13 +52,54 @@ int badArguments(QString *error, const QString &text)
     return -1;
 }
 
-// libzip's text for an error; one that comes from the system (a full disk,
-// a folder without write permission) is said in Chinese.
+// What a libzip error code means, in the words the user reads.
+QString zipErrorMeaning(int code)
+{
+    switch (code) {
+    case ZIP_ER_OK: return QStringLiteral("没有错误");
+    case ZIP_ER_MULTIDISK: return QStringLiteral("不支持分卷的压缩文件");
+    case ZIP_ER_RENAME: return QStringLiteral("无法给临时文件改名");
+    case ZIP_ER_CLOSE: return QStringLiteral("无法关闭压缩文件");
+    case ZIP_ER_SEEK: return QStringLiteral("在文件中定位时出错");
+    case ZIP_ER_READ: return QStringLiteral("读取文件时出错");
+    case ZIP_ER_WRITE: return QStringLiteral("写入文件时出错");
+    case ZIP_ER_CRC: return QStringLiteral("文件内容的校验值不符,压缩文件已损坏");
+    case ZIP_ER_ZIPCLOSED: return QStringLiteral("压缩文件已经关闭");
+    case ZIP_ER_NOENT: return QStringLiteral("文件不存在");
+    case ZIP_ER_EXISTS: return QStringLiteral("压缩文件中有两个同名的文件");
+    case ZIP_ER_OPEN: return QStringLiteral("无法打开文件");
+    case ZIP_ER_TMPOPEN: return QStringLiteral("无法建立临时文件");
+    case ZIP_ER_ZLIB: return QStringLiteral("压缩数据有误");
+    case ZIP_ER_MEMORY: return QStringLiteral("内存不足");
+    case ZIP_ER_CHANGED: return QStringLiteral("压缩文件中的文件已被改动");
+    case ZIP_ER_COMPNOTSUPP: return QStringLiteral("不支持这种压缩方式");
+    case ZIP_ER_EOF: return QStringLiteral("文件提前结束,压缩文件不完整");
+    case ZIP_ER_INVAL: return QStringLiteral("参数无效");
+    case ZIP_ER_NOZIP: return QStringLiteral("不是压缩文件");
+    case ZIP_ER_INTERNAL: return QStringLiteral("压缩程序内部出错");
+    case ZIP_ER_INCONS: return QStringLiteral("压缩文件的目录与内容不符,压缩文件已损坏");
+    case ZIP_ER_REMOVE: return QStringLiteral("无法删除文件");
+    case ZIP_ER_DELETED: return QStringLiteral("压缩文件中的文件已被删除");
+    case ZIP_ER_ENCRNOTSUPP: return QStringLiteral("不支持这种加密方式");
+    case ZIP_ER_RDONLY: return QStringLiteral("压缩文件只能读取");
+    case ZIP_ER_NOPASSWD: return QStringLiteral("压缩文件已加密,而没有给出密码");
+    case ZIP_ER_WRONGPASSWD: return QStringLiteral("压缩文件的密码不对");
+    case ZIP_ER_OPNOTSUPP: return QStringLiteral("不支持这个操作");
+    case ZIP_ER_INUSE: return QStringLiteral("文件仍在使用中");
+    case ZIP_ER_TELL: return QStringLiteral("读取文件位置时出错");
+    case ZIP_ER_COMPRESSED_DATA: return QStringLiteral("压缩数据无效,压缩文件已损坏");
+    case ZIP_ER_CANCELLED: return QStringLiteral("已取消");
+    default: return QStringLiteral("压缩文件出错(错误代码%1)").arg(code);
+    }
+}
+
+// The text of a libzip error, in Chinese: one that comes from the system (a
+// full disk, a folder without write permission) says the system's cause.
 QString zipErrorText(zip_error_t *err)
 {
     if (zip_error_system_type(err) == ZIP_ET_SYS && zip_error_code_system(err) != 0)
         return writeFailureReason(zip_error_code_system(err));
-    return QString::fromLocal8Bit(zip_error_strerror(err));
+    return zipErrorMeaning(zip_error_code_zip(err));
 }
 
 QString zipErrorText(int code)

@@ -1,13 +1,15 @@
 // The login window: the session it fills and the operator row it updates,
 // the count of failures and the end after the third, the messages for a
-// missing or unreadable system.mdb, typed quotes that must log nobody in,
-// the Enter key in the two boxes, and the shaped login picture.
+// missing or unreadable system.mdb, stored accounts nobody can log in with,
+// typed quotes that must log nobody in, the Enter key in the two boxes, and
+// the shaped login picture.
 #include "appshelltest.h"
 #include "appshell/loginwindow.h"
 #include "appshell/mainwindow.h"
 #include "platform/programend.h"
 #include "platform/recordset.h"
 #include "databaselock.h"
+#include "passwordhashes.h"
 #include "programfoldercopy.h"
 #include "testsupport.h"
 
@@ -15,6 +17,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -61,6 +64,9 @@ private slots:
     void missingSystemDatabase();
     void unreadableSystemDatabase_data();
     void unreadableSystemDatabase();
+    void systemDatabaseGoneBeforeTheLogin();
+    void accountNobodyCanLogInWith_data();
+    void accountNobodyCanLogInWith();
     void enterInTheAccountBoxMovesFocus();
     void enterInThePasswordBoxLogsIn();
     void cancelEndsTheProgram();
@@ -202,21 +208,17 @@ void TestLogin::firstMatchingRowOfAnAccountLogsIn()
     QCOMPARE(rows.last().logins, qint64(1));
 }
 
+// Without system.mdb nobody can log in: the start says so, and only that,
+// and ends the run.
 void TestLogin::missingSystemDatabase()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(QFile::remove(fx.dataPath(QStringLiteral("system.mdb"))));
-    QPointer<appshell::LoginWindow> login = openLogin();
-    // Opening the window: the serial counters cannot be loaded.
+    appshell::InitProgramState();
+    std::unique_ptr<appshell::LoginWindow> login(new appshell::LoginWindow);
     QCOMPARE(fx.dialogs().messages(),
-             QStringList{QStringLiteral("系统数据库连接失败!在录入各类单据的时候你得手动输入单号值了.")});
-    QVERIFY(!platform::programEnded());
-
-    QVERIFY(attempt(login, kAdminAccount, kAdminPassword));
-    QCOMPARE(fx.dialogs().count(), 2);
-    QCOMPARE(fx.dialogs().last()->text,
-             fx.folder() + QStringLiteral("/data/system.mdb失踪!\n请检查系统的完整性!本次运行将取消."));
+             QStringList{fx.folder() + QStringLiteral("/data/system.mdb失踪!\n请检查系统的完整性!本次运行将取消.")});
     QVERIFY(fx.dialogs().last()->title.isEmpty());
     QVERIFY(platform::programEnded());
     QVERIFY(!appshell::MainWindow::instance());
@@ -236,6 +238,9 @@ void TestLogin::unreadableSystemDatabase_data()
     QTest::newRow("another file of the program") << QStringLiteral("main.mdb") << platform::notProgramDatabaseText();
 }
 
+// A system.mdb that cannot be opened as the program's database: the start
+// says why, and only that (not that numbers are to be typed by hand), and
+// ends the run.
 void TestLogin::unreadableSystemDatabase()
 {
     QFETCH(QString, content);
@@ -255,20 +260,63 @@ void TestLogin::unreadableSystemDatabase()
     }
     const qint64 size = QFileInfo(path).size();
 
-    QPointer<appshell::LoginWindow> login = openLogin();
-    QCOMPARE(fx.dialogs().count(), 1);
-    QCOMPARE(fx.dialogs().last()->text,
-             QStringLiteral("系统数据库连接失败!在录入各类单据的时候你得手动输入单号值了."));
-    QVERIFY(attempt(login, kAdminAccount, kAdminPassword));
-    QCOMPARE(fx.dialogs().count(), 2);
+    appshell::InitProgramState();
+    std::unique_ptr<appshell::LoginWindow> login(new appshell::LoginWindow);
     // The message of an unopened system database, then why.
-    QCOMPARE(fx.dialogs().last()->text,
-             fx.folder() + QStringLiteral("/data/system.mdb打开失败!\n请系统管理员检查原因.本次运行将取消.\n") + cause);
+    QCOMPARE(fx.dialogs().messages(),
+             QStringList{fx.folder() + QStringLiteral("/data/system.mdb打开失败!\n请系统管理员检查原因.本次运行将取消.\n")
+                         + cause});
     QVERIFY(platform::programEnded());
     QVERIFY(!appshell::MainWindow::instance());
     QCOMPARE(appshell::state().LoginFailures, 0);
     // Nothing was written into the file.
     QCOMPARE(QFileInfo(path).size(), size);
+}
+
+// system.mdb goes after the start: the login says so and ends the run.
+void TestLogin::systemDatabaseGoneBeforeTheLogin()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QPointer<appshell::LoginWindow> login = openLogin();
+    QCOMPARE(fx.dialogs().count(), 0);
+    QVERIFY(QFile::remove(fx.dataPath(QStringLiteral("system.mdb"))));
+    QVERIFY(attempt(login, kAdminAccount, kAdminPassword));
+    QCOMPARE(fx.dialogs().messages(),
+             QStringList{fx.folder() + QStringLiteral("/data/system.mdb失踪!\n请检查系统的完整性!本次运行将取消.")});
+    QVERIFY(platform::programEnded());
+    QVERIFY(!appshell::MainWindow::instance());
+}
+
+void TestLogin::accountNobodyCanLogInWith_data()
+{
+    QTest::addColumn<QString>("sql");   // run on system.mdb before the login
+    for (const auto &[name, hash] : costlyPasswordHashes())
+        QTest::addRow("hash with %s", name) << QStringLiteral("update 操作员 set 密码 = '%1'").arg(hash);
+    QTest::newRow("account stored as bytes")
+        << QStringLiteral("update 操作员 set 登陆帐号 = cast(登陆帐号 as blob)");
+}
+
+// A stored account the login cannot use (a hash whose costs it cannot pay,
+// an account name that is not text) is refused as a wrong password is, at
+// once: the login never hangs.
+void TestLogin::accountNobodyCanLogInWith()
+{
+    QFETCH(QString, sql);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(execute(QStringLiteral("system.mdb"), sql));
+    QPointer<appshell::LoginWindow> login = openLogin();
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(attempt(login, kAdminAccount, kAdminPassword));
+    // About the time of one ordinary check, on a busy machine too.
+    QVERIFY2(clock.elapsed() < 5000, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    QCOMPARE(fx.dialogs().count(), 1);
+    QCOMPARE(fx.dialogs().last()->text, kWrong);
+    QCOMPARE(fx.dialogs().last()->title, QStringLiteral("第1次错误"));
+    QVERIFY(!appshell::MainWindow::instance());
+    QVERIFY(!platform::programEnded());
 }
 
 void TestLogin::enterInTheAccountBoxMovesFocus()

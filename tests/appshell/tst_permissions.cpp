@@ -67,6 +67,8 @@ private slots:
     void setMainMenusEnabledIgnoresOtherStates();
     void loginableAdministrator_data();
     void loginableAdministrator();
+    void accountText_data();
+    void accountText();
 };
 
 void TestPermissions::cleanup()
@@ -233,6 +235,14 @@ void TestPermissions::loginableAdministrator_data()
     // Only a hash the password library can check a password against counts.
     for (const auto &[name, hash] : malformedPasswordHashes())
         QTest::addRow("%s", name) << admin << true << hash << false;
+    // ... and only when its costs are within what the program writes.
+    for (const auto &[name, hash] : costlyPasswordHashes())
+        QTest::addRow("%s", name) << admin << true << hash << false;
+    QTest::newRow("costs at the bound")
+        << admin << true
+        << QStringLiteral("$argon2id$v=19$m=131072,t=4,p=1$3mQ0v6bGf0kq8XlQm7c2Ag$"
+                          "s9c1Z1Fh3a8rO0mNq2Wc4yXfV7tB6uJd5eK0pLzHq1A")
+        << true;
 }
 
 // The rule the restore and the last-administrator guard share.
@@ -245,6 +255,25 @@ void TestPermissions::loginableAdministrator()
     QCOMPARE(appshell::isLoginableAdministrator(role, hasAccount, stored), loginable);
     if (!loginable && role == QStringLiteral("管理员") && hasAccount)
         QVERIFY(!platform::verifyPassword(stored, QStringLiteral("pw")));
+}
+
+void TestPermissions::accountText_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<bool>("text");
+    QTest::newRow("text") << QVariant(QStringLiteral("admin")) << true;
+    QTest::newRow("empty text") << QVariant(QStringLiteral("")) << true;
+    QTest::newRow("NULL") << QVariant() << false;
+    QTest::newRow("bytes") << QVariant(QByteArray("admin")) << false;
+    QTest::newRow("number") << QVariant(qint64(12)) << false;
+}
+
+// The login looks an account up by the text typed: only a text is found.
+void TestPermissions::accountText()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(bool, text);
+    QCOMPARE(appshell::isAccountText(stored), text);
 }
 
 QTEST_MAIN(TestPermissions)

@@ -8,6 +8,7 @@
 // (the box's limit applies) and put there by the program (shown whole, from
 // its beginning). Every list column's title fits. Measured with the
 // program's 9 pt font against the box's or column's contents rectangle.
+// Two lines pasted into any box are kept as one line.
 #include "appshelltest.h"
 #include "appshell/childwindow.h"
 #include "appshell/departmentwindows/equipmentwindow.h"
@@ -35,6 +36,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <functional>
 #include <optional>
 
 using namespace testsupport;
@@ -116,7 +118,8 @@ QString sampleOf(Kind kind)
     case Kind::Text:
         return QStringLiteral("请于周末前送达并提前电话预约收货时间以免无人签收");
     case Kind::Phone:
-        return QStringLiteral("0512-6000111-8021");
+        // An eight-digit number of the area with a four-digit extension.
+        return QStringLiteral("0512-68123456-8001");
     case Kind::Mobile:
         return QStringLiteral("13912345678");
     case Kind::IdNumber:
@@ -674,10 +677,11 @@ bool shown(QWidget *w, QWidget *window)
     return w->isVisibleTo(window) && w->width() > 0;
 }
 
-// Types the text into the box key by key, as a user does, whatever its
-// state (a disabled or read-only box the user reaches later); the box's
-// limit cuts what is too long. The box's state and signals are left alone.
-QString typeInto(QLineEdit *edit, const QString &text)
+// Empties the box and gives it the user's input, whatever its state (a
+// disabled or read-only box the user reaches later); the box's limit cuts
+// what is too long. What the box then holds; its state and signals are left
+// alone.
+QString userInputInto(QLineEdit *edit, const std::function<void()> &input)
 {
     const QSignalBlocker blocker(edit);
     const bool enabled = edit->isEnabled();
@@ -687,13 +691,30 @@ QString typeInto(QLineEdit *edit, const QString &text)
     edit->selectAll();
     if (edit->hasSelectedText())
         QTest::keyClick(edit, Qt::Key_Delete);
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::KeyAction::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    const QString typed = edit->text();
+    input();
+    const QString result = edit->text();
     edit->setReadOnly(readOnly);
     edit->setEnabled(enabled);
-    return typed;
+    return result;
 }
+
+// Types the text into the box key by key, as a user does.
+QString typeInto(QLineEdit *edit, const QString &text)
+{
+    return userInputInto(edit, [&] {
+        for (const QChar c : text)
+            QTest::sendKeyEvent(QTest::KeyAction::Click, edit, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    });
+}
+
+// A company's name spelled partly in Latin letters, as wide as names go for
+// their GBK bytes (a Latin capital is wider than half a Chinese character).
+const QString kCompanyInLatinAndChinese = QStringLiteral("金达(SUZHOU)国际物流有限公司");
+
+// List columns ("<list or grid>/<column title>") that show whole what the
+// page's box of the same name takes: the complaint query's result is
+// printed as it is shown, its customer as typed to search for.
+const QStringList kColumnsShowingTheirBox = {QStringLiteral("高级表格_客户投诉查询_查询结果/客户名称")};
 
 // Pages laid out wider than their window, scrolled sideways: the general
 // manager's summary holds dozens of totals, each box wide enough for its
@@ -803,6 +824,12 @@ QStringList unreadable(QWidget *page, QWidget *window, const QStringList &tables
         if (typed.isEmpty() || !value.startsWith(typed))
             problems << QStringLiteral("%1: typing \"%2\" gave \"%3\"").arg(name, value, typed);
         measure(typed, "typed");
+        // Two lines pasted into the one-line box are kept as one line.
+        const QString pasted = userInputInto(edit, [&] { paste(edit, QStringLiteral("甲\r\n乙")); });
+        if (pasted.contains(QLatin1Char('\n')) || pasted.contains(QLatin1Char('\r')))
+            problems << QStringLiteral("%1: two pasted lines kept as \"%2\"")
+                            .arg(name, QString(pasted).replace(QLatin1Char('\r'), QStringLiteral("\\r"))
+                                           .replace(QLatin1Char('\n'), QStringLiteral("\\n")));
         const QSignalBlocker blocker(edit);
         edit->setText(own);
     }
@@ -863,6 +890,20 @@ QStringList unreadable(QWidget *page, QWidget *window, const QStringList &tables
                     continue;
                 for (int i = 0; i < combo->count(); ++i)
                     values << combo->itemText(i);
+            }
+            // A column that shows whole what the page's box of its title
+            // takes, a name spelled partly in Latin letters too.
+            const QString where = view->parentWidget()->objectName() + QLatin1Char('/') + title;
+            for (QLineEdit *box : page->findChildren<QLineEdit *>()) {
+                if (!kColumnsShowingTheirBox.contains(where)
+                    || box->objectName().section(QLatin1Char('_'), -1) != title)
+                    continue;
+                QString ignored;
+                if (const auto h = boxHolding(box->objectName(), tables, &ignored)) {
+                    values << valueOf(*h);
+                    if (h->kind == Kind::Company)
+                        values << platform::truncateToGbk(kCompanyInLatinAndChinese, h->bytes);
+                }
             }
             for (const QString &value : std::as_const(values)) {
                 const int needValue = view->fontMetrics().horizontalAdvance(value) + margin;
@@ -961,8 +1002,8 @@ void TestTextVisibility::valuesOfTheirKind_data()
     // A query bound typed as the moment its column holds.
     row("order bound", "编辑框_业务单查询_从开票时间", "业务单", "2026年12月28日17时13分58秒");
     // A phone with its extension, whatever the box is called.
-    row("repair phone", "编辑框_维修保养_应急修理电话", "维修保养记录", "0512-6000111-8021");
-    row("landline", "编辑框_客户信息_座机号", "客户信息", "0512-600011");
+    row("repair phone", "编辑框_维修保养_应急修理电话", "维修保养记录", "0512-68123456-8001");
+    row("landline", "编辑框_客户信息_座机号", "客户信息", "0512-681234");
     // Chinese text as long as its column takes it.
     row("place", "编辑框_受理查询_到达地", "业务单", "黑龙江省哈尔滨");
     row("company", "编辑框_应酬费用_所属单位", "招待费", "苏州工业园区金达国际物流有限公");

@@ -5,7 +5,8 @@
 // the number they show. Dates typed with a two-digit year or full-width
 // digits are stored as the date they name, in the warehouse's inspection
 // entry and in the back office's equipment register alike; a year before
-// 1900 or after 2100 is refused naming the box.
+// 1900 or after 2100 is refused naming the box. Lines pasted into a one-line
+// box are stored as one line.
 #include "../appshell/appshelltest.h"
 #include "operationstest.h"
 #include "appshell/departmentwindows/equipmentwindow.h"
@@ -66,18 +67,22 @@ void TestTypedValues::operatorNameShownAndStoredWhole_data()
 {
     QTest::addColumn<QString>("inspector");   // 检货员, limited to 8 bytes for typing
     QTest::addColumn<QString>("goods");       // typed into 货物名称 (20 bytes)
+    QTest::addColumn<bool>("pasted");         // else typed key by key
     QTest::addColumn<QString>("storedGoods");
 
-    QTest::newRow("administrator of the setup") << "系统管理员" << "布匹" << "布匹";
-    QTest::newRow("long name, typing still limited") << "欧阳系统管理员" << "一二三四五六七八九十十一"
+    QTest::newRow("administrator of the setup") << "系统管理员" << "布匹" << false << "布匹";
+    QTest::newRow("long name, typing still limited") << "欧阳系统管理员" << "一二三四五六七八九十十一" << false
                                                      << "一二三四五六七八九十";
-    QTest::newRow("short name") << "李检" << "abcdefghijklmnopqrstuvw" << "abcdefghijklmnopqrst";
+    QTest::newRow("short name") << "李检" << "abcdefghijklmnopqrstuvw" << false << "abcdefghijklmnopqrst";
+    // Two cells of a spreadsheet column pasted into the one-line box.
+    QTest::newRow("two lines pasted") << "李检" << "钢管\r\n螺丝钉\r\n" << true << "钢管 螺丝钉";
 }
 
 void TestTypedValues::operatorNameShownAndStoredWhole()
 {
     QFETCH(QString, inspector);
     QFETCH(QString, goods);
+    QFETCH(bool, pasted);
     QFETCH(QString, storedGoods);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
@@ -89,7 +94,13 @@ void TestTypedValues::operatorNameShownAndStoredWhole()
     TS_FIND(QLineEdit, timeBox, window, "编辑框_检货信息_检货时间");
     QCOMPARE(timeBox->cursorPosition(), 0);
 
-    QVERIFY(type(window, QStringLiteral("编辑框_检货信息_货物名称"), goods));
+    if (pasted) {
+        TS_FIND(QLineEdit, goodsBox, window, "编辑框_检货信息_货物名称");
+        goodsBox->setFocus();
+        QVERIFY(paste(goodsBox, goods));
+    } else {
+        QVERIFY(type(window, QStringLiteral("编辑框_检货信息_货物名称"), goods));
+    }
     QCOMPARE(text(window, QStringLiteral("编辑框_检货信息_货物名称")), storedGoods);
     QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际件数"), QStringLiteral("3")));
     QVERIFY(type(window, QStringLiteral("编辑框_检货信息_实际重量"), QStringLiteral("30")));

@@ -1,13 +1,16 @@
 #include "platform/gbk.h"
+#include "widgethelpers.h"
 
-#include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QIntValidator>
 #include <QtTest>
 
 using namespace platform;
+using testsupport::paste;
 
 class TestGbk : public QObject {
     Q_OBJECT
@@ -29,6 +32,10 @@ private slots:
     void programTextKeptWhole();
     void programTextKeptWholeInTextEdit();
     void programTextShowsItsBeginning();
+    void oneLineBoxKeepsOneLine_data();
+    void oneLineBoxKeepsOneLine();
+    void oneLineBoxKeepsProgramTextWhole();
+    void oneLineRuleLeavesSpinBoxesAlone();
 };
 
 // Typing one character as a keyboard or input method delivers it.
@@ -40,15 +47,6 @@ static void typeChar(QWidget *w, const QString &c)
     QApplication::sendEvent(w, &release);
 }
 
-// Pastes as the user does, with Ctrl+V from the clipboard.
-static bool paste(QWidget *w, const QString &text)
-{
-    QGuiApplication::clipboard()->setText(text);
-    if (QGuiApplication::clipboard()->text() != text)
-        return false;
-    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
-    return true;
-}
 
 void TestGbk::encoding()
 {
@@ -318,6 +316,99 @@ void TestGbk::programTextShowsItsBeginning()
     // Another text from the program is shown from its beginning again.
     later->setText(QStringLiteral("051260001111051260001111"));
     QCOMPARE(later->cursorPosition(), 0);
+}
+
+void TestGbk::oneLineBoxKeepsOneLine_data()
+{
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<int>("limit");   // GBK bytes; 0: none
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("expectedCursor");
+
+    QTest::newRow("two goods of a column") << "" << 0 << "钢管\n螺丝钉" << 0 << "钢管 螺丝钉" << 6;
+    QTest::newRow("a spreadsheet's cell with its break") << "" << 0 << "钢管\r\n" << 0 << "钢管" << 2;
+    QTest::newRow("lines of a document") << "" << 0 << "钢管\r\n\r\n螺丝钉\u2029" << 0 << "钢管 螺丝钉" << 6;
+    QTest::newRow("in the middle") << "ab" << 1 << "x\ny" << 0 << "ax yb" << 4;
+    QTest::newRow("a break alone") << "ab" << 1 << "\n" << 0 << "a b" << 2;
+    QTest::newRow("at the start") << "ab" << 0 << "\nxy" << 0 << "xyab" << 2;
+    // The limit counts the text as one line.
+    QTest::newRow("cut by the limit") << "" << 0 << "钢管\n螺丝钉" << 8 << "钢管 螺" << 4;
+}
+
+// A line break the user pastes into a one-line box (no call installs the
+// rule: every program that links the platform has it) joins the lines with
+// a blank; one at either end goes.
+void TestGbk::oneLineBoxKeepsOneLine()
+{
+    QFETCH(QString, initial);
+    QFETCH(int, cursor);
+    QFETCH(QString, pasted);
+    QFETCH(int, limit);
+    QFETCH(QString, expected);
+    QFETCH(int, expectedCursor);
+
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    auto *combo = new QComboBox(&window);
+    combo->setEditable(true);
+    combo->move(0, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (QLineEdit *box : {edit, combo->lineEdit()}) {
+        if (limit > 0)
+            setGbkLimit(box, limit);
+        box->setText(initial);
+        box->setCursorPosition(cursor);
+        QSignalSpy edited(box, &QLineEdit::textEdited);
+        QVERIFY(paste(box, pasted));
+        QCOMPARE(box->text(), expected);
+        QCOMPARE(box->cursorPosition(), expectedCursor);
+        QCOMPARE(edited.last().at(0).toString(), expected);
+    }
+}
+
+// A text the program puts into a box is shown and kept whole, line breaks
+// and all; what the user then adds is one line.
+void TestGbk::oneLineBoxKeepsProgramTextWhole()
+{
+    QWidget window;
+    auto *edit = new QLineEdit(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    setGbkLimit(edit, 4);
+    const QString stored = QStringLiteral("钢管\n螺丝钉");
+    edit->setText(stored);
+    QCOMPARE(edit->text(), stored);
+    // A limit set after the rule still cuts what is pasted.
+    edit->end(false);
+    QVERIFY(paste(edit, QStringLiteral("\n垫圈")));
+    QCOMPARE(edit->text(), QStringLiteral("钢管 螺丝钉"));
+    setGbkLimit(edit, 20);
+    QVERIFY(paste(edit, QStringLiteral("\n垫圈")));
+    QCOMPARE(edit->text(), QStringLiteral("钢管 螺丝钉 垫圈"));
+    // The user ends the input (a lookup, say); what the program then puts
+    // into the box is kept whole again.
+    QTest::keyClick(edit, Qt::Key_Return);
+    edit->setText(stored);
+    QCOMPARE(edit->text(), stored);
+}
+
+// The line edit of a number box reads its own kind of text.
+void TestGbk::oneLineRuleLeavesSpinBoxesAlone()
+{
+    QSpinBox spin;
+    spin.setRange(0, 1000);
+    spin.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&spin));
+    QLineEdit *edit = spin.findChild<QLineEdit *>();
+    QVERIFY(edit);
+    const QValidator *own = edit->validator();
+    spin.clear();
+    QTest::keyClicks(&spin, "12");
+    QCOMPARE(edit->validator(), own);
+    QCOMPARE(spin.value(), 12);
 }
 
 QTEST_MAIN(TestGbk)

@@ -677,7 +677,8 @@ void TestTableControl::writerKeepsWithinTheLimits()
         QVERIFY(back.loadFile(path));
         QVERIFY(back.sheet() == d.sheet());
     } else {
-        QVERIFY(!d.lastError().isEmpty());
+        // Said in the words the user reads.
+        QVERIFY2(d.lastError().startsWith(QStringLiteral("无法写入表格文件")), qPrintable(d.lastError()));
     }
 }
 

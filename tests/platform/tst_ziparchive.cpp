@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <zip.h>
@@ -224,6 +225,7 @@ void TestZipArchive::damagedArchive_data()
     QTest::newRow("truncated") << "truncated";
     QTest::newRow("changed data (CRC)") << "crc";
     QTest::newRow("archive path is a folder") << "folder";
+    QTest::newRow("two entries of one name") << "one name twice";
 }
 
 void TestZipArchive::damagedArchive()
@@ -255,11 +257,24 @@ void TestZipArchive::damagedArchive()
         QVERIFY(writeFile(archive, bytes));
     } else if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(archive));
+    } else if (kind == QLatin1String("one name twice")) {
+        // Written under two names of one length, then the second renamed in
+        // the archive's bytes (its local header and its directory entry).
+        QVERIFY(craftArchive(archive, {{"system.mdb", first}, {"systen.mdb", second}}, true));
+        QByteArray bytes = fileBytes(archive);
+        QCOMPARE(bytes.count("systen.mdb"), 2);
+        bytes.replace("systen.mdb", "system.mdb");
+        QVERIFY(writeFile(archive, bytes));
     }
 
     QString error;
     QCOMPARE(platform::extractArchive(archive, target, &error), 0);
     QVERIFY(!error.isEmpty());
+    // Said in the words the user reads: no English beside the Chinese
+    // (the archive's path aside).
+    QString words = error;
+    words.remove(QDir::toNativeSeparators(archive));
+    QVERIFY2(!words.contains(QRegularExpression(QStringLiteral("[A-Za-z]{2,}"))), qPrintable(error));
     // Nothing replaced and no temporary file left behind.
     QCOMPARE(folderContents(target), before);
 }

@@ -35,6 +35,24 @@ inline QList<QPair<const char *, QString>> malformedPasswordHashes()
     };
 }
 
+// Well-formed hashes that name costs beyond what this program writes (its
+// own: 64 MiB, 2 passes, 1 lane; at most twice the memory and the passes):
+// checking a password against the first would take the program's lifetime,
+// against the second more memory than there is. Nobody can log in with an
+// account that holds one, and a login refuses it without trying.
+inline QList<QPair<const char *, QString>> costlyPasswordHashes()
+{
+    const QString saltAndHash = QStringLiteral("3mQ0v6bGf0kq8XlQm7c2Ag$s9c1Z1Fh3a8rO0mNq2Wc4yXfV7tB6uJd5eK0pLzHq1A");
+    return {
+        {"t=4294967295", QStringLiteral("$argon2id$v=19$m=65536,t=4294967295,p=1$") + saltAndHash},
+        {"m=4294967295", QStringLiteral("$argon2id$v=19$m=4294967295,t=2,p=1$") + saltAndHash},
+        {"one pass too many", QStringLiteral("$argon2id$v=19$m=65536,t=5,p=1$") + saltAndHash},
+        {"one KiB too many", QStringLiteral("$argon2id$v=19$m=131073,t=2,p=1$") + saltAndHash},
+        {"two lanes", QStringLiteral("$argon2id$v=19$m=65536,t=2,p=2$") + saltAndHash},
+        {"argon2i, t=4294967295", QStringLiteral("$argon2i$v=19$m=32768,t=4294967295,p=1$") + saltAndHash},
+    };
+}
+
 // A hash of the same form that the library does check passwords against.
 inline QString wellFormedPasswordHash()
 {

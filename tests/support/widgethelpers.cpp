@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWindow>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -155,6 +157,15 @@ bool click(QWidget *root, const QString &objectName)
     }
     failKind(objectName, object, "click");
     return false;
+}
+
+bool paste(QWidget *target, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    if (QGuiApplication::clipboard()->text() != text)
+        return false;
+    QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    return true;
 }
 
 bool type(QWidget *root, const QString &objectName, const QString &text)

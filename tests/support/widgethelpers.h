@@ -74,6 +74,9 @@ bool click(QWidget *root, const QString &objectName);
 // A "\n" in multi-line boxes is typed as Return. A non-editable QComboBox
 // chooses the item with that text (see choose()).
 bool type(QWidget *root, const QString &objectName, const QString &text);
+// Pastes the text into the widget as the user does: the text goes to the
+// clipboard and Ctrl+V is pressed. False when the clipboard did not take it.
+bool paste(QWidget *target, const QString &text);
 // Chooses the item with that text in a QComboBox as the user would
 // (currentIndexChanged, activated and textActivated are emitted).
 bool choose(QWidget *root, const QString &objectName, const QString &itemText);

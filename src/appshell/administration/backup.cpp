@@ -265,7 +265,10 @@ QString administratorProblem(const QString &path)
 {
     QList<QStringList> rows;
     QString why;
-    if (!platform::readTextRows(path, QStringLiteral("select 级别, 登陆帐号 is not null, 密码 from 操作员"), &rows, &why))
+    // The same rule as the login's: an account name the login can find
+    // (text) and a hash it checks within its bounds.
+    if (!platform::readTextRows(path, QStringLiteral("select 级别, typeof(登陆帐号) = 'text', 密码 from 操作员"),
+                                &rows, &why))
         return QStringLiteral("不是完好的数据库(%1)").arg(why);
     for (const QStringList &row : rows) {
         if (isLoginableAdministrator(row.at(0), row.at(1) == QLatin1String("1"), row.at(2)))

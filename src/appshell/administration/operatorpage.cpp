@@ -367,7 +367,8 @@ int OperatorPage::tickedRole() const
 
 bool OperatorPage::isLoginableAdministrator(platform::RecordSet &recordSet)
 {
-    return appshell::isLoginableAdministrator(recordSet.readText(int(级别)), !recordSet.isNull(int(登陆帐号)),
+    return appshell::isLoginableAdministrator(recordSet.readText(int(级别)),
+                                              isAccountText(recordSet.readValue(int(登陆帐号))),
                                               recordSet.readText(int(密码)));
 }
 

@@ -154,6 +154,16 @@ bool isPartialArchiveName(const QString &name)
     return pattern.match(name).hasMatch();
 }
 
+// The hidden name a journal is written under before it is complete and
+// renamed into place (.<journal>.XXXXXX beside it): a restore ended between
+// the two leaves it. No journal is ever read from it.
+bool isPartialJournalName(const QString &name)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^\\.\\.restore-[A-Za-z0-9]+\\.journal\\.[A-Za-z0-9]{6}$"));
+    return pattern.match(name).hasMatch();
+}
+
 // Takes up one staging folder, as the header describes.
 LeftoverReport takeUpStagingFolder(const QString &staging)
 {
@@ -345,6 +355,10 @@ LeftoverReport takeUpLeftovers()
         report.whole = report.whole && one.whole;
     }
     report.message = messages.join(QLatin1Char('\n'));
+    for (const QString &name : data.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (isPartialJournalName(name))
+            QFile::remove(data.filePath(name));
+    }
 
     QDir(backupWorkingFolder()).removeRecursively();
     const QString programIni = platform::programPath(QStringLiteral("program.ini"));

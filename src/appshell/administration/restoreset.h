@@ -82,7 +82,8 @@ struct LeftoverReport {
 };
 // Takes up interrupted restores and removes what interrupted backups left
 // (dbbak_temp, partial archives in the backup folders that program.ini and
-// dbbak.ini name and in the default one). Does nothing while another copy
+// dbbak.ini name and in the default one) and the partial journals of
+// restores ended while writing one. Does nothing while another copy
 // of the program backs up or restores.
 LeftoverReport FinishInterruptedBackupWork();
 // The same for a backup or restore that holds the lock: what a killed one

@@ -335,6 +335,16 @@ void ShippingListEntryPage::SaveShippingList()
     appshell::MainWindow *main = appshell::MainWindow::instance();
     if (!main)
         return;
+    // The list's table file holds so many goods rows and no more.
+    const int goodsRows = table()->rowCount() - kShippingListHeaderRows;
+    if (goodsRows > kShippingListMostGoodsRows) {
+        platform::showMessage(QStringLiteral("这张发货清单太长, 无法保存!一张发货清单最多只能有%1行货物, "
+                                             "这张清单有%2行.\n请删去多出的%3行, 把这些货物放到下一张发货清单上.")
+                                  .arg(kShippingListMostGoodsRows)
+                                  .arg(goodsRows)
+                                  .arg(goodsRows - kShippingListMostGoodsRows));
+        return;
+    }
     // The date text names the table file: it must be a date and fit a file
     // name.
     if (!shippingListFileNameFits(ui->编辑框_发货清单_制单日期->text())) {

@@ -351,8 +351,10 @@ SaveOutcome saveShippingListRecord(platform::DbConnection &connection,
         outcome.tablePath =
             freeShippingListTablePath(folder, safeShippingListFileName(form.dateText), storedPaths);
         ok = sheet.saveFile(outcome.tablePath);
-        if (!ok)
+        if (!ok) {
+            outcome.reason = sheet.lastError();
             outcome.tablePath.clear();
+        }
     }
     if (ok) {
         recordSet.write(QStringLiteral("发货清单号"), form.number);

@@ -10,6 +10,7 @@
 // (the main window's 数据库连接_主界面 / 记录集_主界面) and close it before
 // they return, except queryShippingLists, whose record set stays open while
 // the result list is shown.
+#include "platform/gridfile.h"
 #include "platform/recordset.h"
 
 #include <QDateTime>
@@ -19,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -35,6 +37,11 @@ using ShippingListCells = QMap<int, QString>;
 // template grd/null.grd, list rows follow; every list row has 27 columns.
 constexpr int kShippingListHeaderRows = 3;
 constexpr int kShippingListColumns = 27;
+// The goods rows one list may hold: its table file holds the header rows and
+// the list rows, no more rows (and cells) in all than a table file may.
+constexpr int kShippingListMostGoodsRows =
+    std::min<qint64>(platform::MaxTableFileRows, platform::MaxTableFileCells / kShippingListColumns)
+    - kShippingListHeaderRows;
 // Row format of the list rows and their merged spans (first column, width).
 constexpr int kShippingListRowFormat = 47;
 constexpr int kShippingListRowHeight = 100;
@@ -160,7 +167,8 @@ struct ShippingListForm {
 struct SaveOutcome {
     bool saved = false;
     bool duplicate = false;  // 发货清单 holds the number already: nothing written
-    QString reason;          // why beforeCommit refused the list (may be empty)
+    QString reason;          // why the table file could not be written, or why
+                             // beforeCommit refused the list (may be empty)
     QString tablePath;       // the table file written (also when the store failed)
     // Goods of the list that wait no longer (taken by another list, or
     // changed, meanwhile): nothing was written.

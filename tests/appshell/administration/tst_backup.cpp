@@ -140,6 +140,33 @@ QByteArray changedDatabase(const ProgramFolderFixture &fx, const QString &file, 
     return bytes;
 }
 
+// A copy of main.mdb whose index of 业务状态 is out of step with the table:
+// one row was added while the index named another column. Every statement
+// runs on a connection of its own, so that each sees the schema the one
+// before left.
+QByteArray mainWithIndexOutOfStep(const ProgramFolderFixture &fx)
+{
+    const QString copy = fx.path(QStringLiteral("changed-main.mdb"));
+    QFile::remove(copy);
+    if (!QFile::copy(fx.dataPath(QStringLiteral("main.mdb")), copy))
+        return QByteArray();
+    const QString indexOn = QStringLiteral("pragma writable_schema = on; update sqlite_master set sql = "
+                                           "'CREATE INDEX \"ix_业务状态_业务单号\" ON \"业务状态\" (\"%1\")' "
+                                           "where name = 'ix_业务状态_业务单号'");
+    bool ok = true;
+    for (const QString &sql : {indexOn.arg(QStringLiteral("已受理")),
+                               QStringLiteral("insert into 业务状态 (业务单号, 已受理) values ('YW2600001', '是')"),
+                               indexOn.arg(QStringLiteral("业务单号"))}) {
+        sqlite3 *db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        ok = ok && sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        sqlite3_close(db);
+    }
+    const QByteArray bytes = ok ? readFile(copy) : QByteArray();
+    QFile::remove(copy);
+    return bytes;
+}
+
 // Points dbbak.ini at an archive of the test's own.
 void recordArchive(const ProgramFolderFixture &fx, const QString &folder, const QString &name)
 {
@@ -837,6 +864,15 @@ void TestBackup::restoreRefusesArchive_data()
                                               << QStringLiteral("备份文件中的\"main.mdb\"缺少数据表\"业务状态\"");
     QTest::newRow("second member damaged") << QStringLiteral("second damaged")
                                            << QStringLiteral("备份文件中的\"main.mdb\"不是完好的数据库");
+    // What the integrity check found, said in Chinese.
+    QTest::newRow("index out of step with its table")
+        << QStringLiteral("index out of step")
+        << QStringLiteral("备份文件中的\"main.mdb\"不是完好的数据库(数据库文件已损坏:"
+                          "索引\"ix_业务状态_业务单号\"中缺少数据表第1行的条目),没有恢复任何文件.");
+    // Two members of one name: the archive is refused as unreadable, in
+    // Chinese.
+    QTest::newRow("two members of one name") << QStringLiteral("one name twice")
+                                             << QStringLiteral(":压缩文件中有两个同名的文件");
     QTest::newRow("empty archive") << QStringLiteral("empty") << QStringLiteral("中没有数据库,没有恢复任何文件.");
 }
 
@@ -867,6 +903,13 @@ void TestBackup::restoreRefusesArchive()
         entries = {{QStringLiteral("system.mdb"), goodSystem},
                    {QStringLiteral("main.mdb"),
                     changedDatabase(fx, QStringLiteral("main.mdb"), QStringLiteral("drop table 业务状态"))}};
+    } else if (kind == QLatin1String("index out of step")) {
+        entries = {{QStringLiteral("system.mdb"), goodSystem}, {QStringLiteral("main.mdb"), mainWithIndexOutOfStep(fx)}};
+        QVERIFY(!entries.last().second.isEmpty());
+    } else if (kind == QLatin1String("one name twice")) {
+        // Written under two names of one length, then the second renamed in
+        // the archive's bytes (its local header and its directory entry).
+        entries = {{QStringLiteral("system.mdb"), goodSystem}, {QStringLiteral("systen.mdb"), goodSystem}};
     } else if (kind == QLatin1String("second damaged")) {
         QByteArray damaged = readFile(fx.dataPath(QStringLiteral("main.mdb")));
         QVERIFY(damaged.size() > 8192);
@@ -879,6 +922,14 @@ void TestBackup::restoreRefusesArchive()
         QCOMPARE(platform::compressFolder(emptyFolder.path(), archive), 1);
     } else {
         QVERIFY(writeZip(archive, entries, links));
+    }
+    if (kind == QLatin1String("one name twice")) {
+        QByteArray bytes = readFile(archive);
+        QCOMPARE(bytes.count("systen.mdb"), 2);
+        bytes.replace("systen.mdb", "system.mdb");
+        QFile file(archive);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(file.write(bytes), bytes.size());
     }
     restoreIsRefused(fx, store.path(), expected);
 }
@@ -929,6 +980,11 @@ void TestBackup::restoreRefusesForeignSchema_data()
     const QString noAdministrator = QStringLiteral("备份文件中的\"system.mdb\"中没有可以登陆的管理员帐号");
     QTest::newRow("empty 操作员") << QStringLiteral("system.mdb") << QStringLiteral("delete from 操作员")
                                  << noAdministrator;
+    // The login finds an account by the text typed; one stored as bytes
+    // is never found.
+    QTest::newRow("administrator's account stored as bytes")
+        << QStringLiteral("system.mdb") << QStringLiteral("update 操作员 set 登陆帐号 = cast(登陆帐号 as blob)")
+        << noAdministrator;
     QTest::newRow("only passwordless administrators")
         << QStringLiteral("system.mdb")
         << QStringLiteral("update 操作员 set 密码 = ''; insert into 操作员 (登陆帐号, 级别) values ('b', '管理员'); "
@@ -1247,10 +1303,14 @@ void TestBackup::restoreRefusesMalformedAdministratorHash_data()
     QTest::addColumn<QString>("stored");
     for (const auto &[name, hash] : malformedPasswordHashes())
         QTest::newRow(name) << hash;
+    // Well formed, but checking a password against it would never end or
+    // could not be done: the login refuses it, and so does the restore.
+    for (const auto &[name, hash] : costlyPasswordHashes())
+        QTest::newRow(name) << hash;
 }
 
-// An archive whose only administrator has a stored password the password
-// library cannot check a password against: nobody could log in after it.
+// An archive whose only administrator has a stored password the login
+// cannot check a password against: nobody could log in after it.
 void TestBackup::restoreRefusesMalformedAdministratorHash()
 {
     QFETCH(QString, stored);

@@ -73,6 +73,16 @@ bool setUserVersion(const QString &path, int version)
     return ok;
 }
 
+// The folder's seven databases backed up into dbbak/, then each changed:
+// the backup's files and the folder's differ.
+bool backUpThenChangeEveryDatabase(const ProgramFolderFixture &fx)
+{
+    bool ok = appshell::BackupDatabases(kFiles, fx.folder() + QStringLiteral("/dbbak/")) == 1;
+    for (const QString &file : kFiles)
+        ok = ok && setUserVersion(fx.dataPath(file), 7);
+    return ok;
+}
+
 // The program's start as far as the login window goes: its created event
 // runs before any database is opened. The messages it showed.
 QStringList startProgram(ScriptedDialogs &dialogs)
@@ -135,6 +145,8 @@ private slots:
     void nextBackupTakesUpAnInterruptedRestore();
     void killedBackupLeavesNothingBehind();
     void oneBackupOrRestoreAtATime();
+    void killedWhileRenamingItsJournal_data();
+    void killedWhileRenamingItsJournal();
 };
 
 void TestInterruptedRestore::cleanup()
@@ -158,9 +170,7 @@ void TestInterruptedRestore::killedAfterEachStep()
     QVERIFY(fx.isValid());
     // The backup, then every database changed after it, two of them with
     // files SQLite keeps beside them: old and new differ in every file.
-    QCOMPARE(appshell::BackupDatabases(kFiles, fx.folder() + QStringLiteral("/dbbak/")), 1);
-    for (const QString &file : kFiles)
-        QVERIFY(setUserVersion(fx.dataPath(file), 7));
+    QVERIFY(backUpThenChangeEveryDatabase(fx));
     writeFileBytes(fx.dataPath(QStringLiteral("main.mdb-journal")), QByteArray(600, 'j'));
     writeFileBytes(fx.dataPath(QStringLiteral("ywzhxx.mdb-wal")), QByteArray(700, 'w'));
     const QMap<QString, QByteArray> oldSet = dataFiles(fx.folder());
@@ -278,9 +288,7 @@ void TestInterruptedRestore::nextBackupTakesUpAnInterruptedRestore()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    QCOMPARE(appshell::BackupDatabases(kFiles, fx.folder() + QStringLiteral("/dbbak/")), 1);
-    for (const QString &file : kFiles)
-        QVERIFY(setUserVersion(fx.dataPath(file), 7));
+    QVERIFY(backUpThenChangeEveryDatabase(fx));
     QString output;
     // Killed after its journal and three renames: data/ is a mix.
     QVERIFY(restoreInChild(fx.folder(), 6, 0, &output));
@@ -394,6 +402,64 @@ void TestInterruptedRestore::oneBackupOrRestoreAtATime()
     // Once it is gone, the next start clears the folder it left.
     QCOMPARE(startProgram(fx.dialogs()).size(), 1);
     QVERIFY(!QFileInfo::exists(staging));
+}
+
+void TestInterruptedRestore::killedWhileRenamingItsJournal_data()
+{
+    QTest::addColumn<bool>("firstJournal");
+    QTest::addColumn<QString>("told");
+    // The journal that begins the swap was written but not yet renamed:
+    // nothing was replaced.
+    QTest::newRow("journal that begins the swap") << true << kNothingReplaced;
+    // The journal stands; the next one (the way back, say) was being
+    // written: the swap is finished.
+    QTest::newRow("a later journal") << false << kFinished;
+}
+
+// A journal is written under a hidden name of its own beside the staging
+// folder (..restore-XXXXXX.journal.YYYYYY), then renamed: a restore killed
+// between the two leaves that file. The next start takes the restore up as
+// the journal in place says, and removes the partial journal and anything
+// of its shape.
+void TestInterruptedRestore::killedWhileRenamingItsJournal()
+{
+    QFETCH(bool, firstJournal);
+    QFETCH(QString, told);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(backUpThenChangeEveryDatabase(fx));
+    const QMap<QString, QByteArray> oldSet = dataFiles(fx.folder());
+    QString output;
+    // Killed right after its first journal: staged, checked, journal written.
+    QVERIFY2(restoreInChild(fx.folder(), 3, 0, &output), qPrintable(output));
+    const QDir data(fx.path(QStringLiteral("data")));
+    const QStringList journals = data.entryList({QStringLiteral(".restore-*.journal")}, QDir::Files | QDir::Hidden);
+    QCOMPARE(journals.size(), 1);
+    const QString journal = data.filePath(journals.first());
+    const QString partial = data.filePath(QLatin1Char('.') + journals.first() + QStringLiteral(".k3Xq9Z"));
+    if (firstJournal) {
+        QVERIFY(QFile::rename(journal, partial));
+    } else {
+        writeFileBytes(partial, "back\nsystem.mdb\n");
+    }
+    // One more of that shape, left by an earlier restore.
+    const QString older = data.filePath(QStringLiteral("..restore-Zz09aB.journal.00aaZZ"));
+    writeFileBytes(older, "forward\nmain.mdb\n");
+
+    const QStringList messages = startProgram(fx.dialogs());
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages.first().contains(told), qPrintable(messages.first()));
+    QVERIFY(!QFileInfo::exists(partial));
+    QVERIFY(!QFileInfo::exists(older));
+    QCOMPARE(data.entryList({QStringLiteral(".*restore-*")}, QDir::AllEntries | QDir::Hidden), QStringList());
+    if (firstJournal) {
+        QCOMPARE(dataFiles(fx.folder()), oldSet);
+    } else {
+        for (const QString &file : kFiles)
+            QVERIFY2(dataFiles(fx.folder()).value(file) != oldSet.value(file), qPrintable(file));
+    }
+    // A second start finds nothing more to do.
+    QCOMPARE(startProgram(fx.dialogs()), QStringList());
 }
 
 // The child of killedBackupLeavesNothingBehind: a backup of all seven

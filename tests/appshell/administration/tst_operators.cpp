@@ -9,6 +9,7 @@
 #include "appshell/administration/settingswindow.h"
 #include "platform/passwordhash.h"
 #include "platform/recordset.h"
+#include "passwordhashes.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -877,25 +878,31 @@ void TestOperators::emptyPasswordRefused()
 void TestOperators::lastLoginableAdministrator_data()
 {
     QTest::addColumn<bool>("deleting");         // else: made 业务主管
-    QTest::addColumn<QString>("otherAccount");  // a second 管理员; empty: a NULL account
+    QTest::addColumn<QVariant>("otherAccount");  // a second 管理员's stored 登陆帐号 (null: NULL)
     QTest::addColumn<QString>("otherPassword"); // its stored 密码
     QTest::addColumn<bool>("refused");
-    QTest::newRow("delete, other 管理员 without a password")
-        << true << QStringLiteral("nopw") << QString() << true;
-    QTest::newRow("demote, other 管理员 without a password")
-        << false << QStringLiteral("nopw") << QString() << true;
+    const QVariant nopw(QStringLiteral("nopw"));
+    const QVariant two(QStringLiteral("two"));
+    QTest::newRow("delete, other 管理员 without a password") << true << nopw << QString() << true;
+    QTest::newRow("demote, other 管理员 without a password") << false << nopw << QString() << true;
     QTest::newRow("demote, other 管理员 with a text that is no hash")
-        << false << QStringLiteral("plain") << QStringLiteral("klartext") << true;
-    QTest::newRow("delete, other 管理员 without an account")
-        << true << QString() << storedHash() << true;
-    QTest::newRow("delete, other 管理员 can log in") << true << QStringLiteral("two") << storedHash() << false;
-    QTest::newRow("demote, other 管理员 can log in") << false << QStringLiteral("two") << storedHash() << false;
+        << false << QVariant(QStringLiteral("plain")) << QStringLiteral("klartext") << true;
+    QTest::newRow("delete, other 管理员 without an account") << true << QVariant() << storedHash() << true;
+    // The login looks accounts up by the text typed: an account stored as
+    // bytes is never found.
+    QTest::newRow("delete, other 管理员 whose account is bytes")
+        << true << QVariant(QByteArray("two")) << storedHash() << true;
+    // A hash whose costs no login can pay.
+    for (const auto &[name, hash] : costlyPasswordHashes())
+        QTest::addRow("demote, other 管理员 with %s", name) << false << two << hash << true;
+    QTest::newRow("delete, other 管理员 can log in") << true << two << storedHash() << false;
+    QTest::newRow("demote, other 管理员 can log in") << false << two << storedHash() << false;
 }
 
 void TestOperators::lastLoginableAdministrator()
 {
     QFETCH(bool, deleting);
-    QFETCH(QString, otherAccount);
+    QFETCH(QVariant, otherAccount);
     QFETCH(QString, otherPassword);
     QFETCH(bool, refused);
     ProgramFolderFixture fx;
@@ -905,7 +912,7 @@ void TestOperators::lastLoginableAdministrator()
         QVERIFY(connection.connect(fx.dataPath(QStringLiteral("system.mdb"))));
         QVERIFY(connection.execute(
             QStringLiteral("insert into 操作员 (登陆帐号, 姓名, 密码, 级别) values (?, '二号', ?, '管理员')"),
-            {otherAccount.isEmpty() ? QVariant() : QVariant(otherAccount), otherPassword}));
+            {otherAccount, otherPassword}));
         connection.close();
     }
     appshell::SettingsWindow window;
@@ -1138,7 +1145,8 @@ int loginableAdministrators(const ProgramFolderFixture &fx)
     rs.bind(&connection);
     if (rs.open(QStringLiteral("操作员"), platform::OpenTable)) {
         for (bool ok = rs.first(); ok && !rs.isEof(); ok = rs.next())
-            count += appshell::isLoginableAdministrator(rs.readText(3), !rs.isNull(0), rs.readText(2)) ? 1 : 0;
+            count += appshell::isLoginableAdministrator(rs.readText(3), appshell::isAccountText(rs.readValue(0)),
+                                                       rs.readText(2)) ? 1 : 0;
     }
     rs.close();
     connection.close();

@@ -140,6 +140,8 @@ private slots:
     void saveWaitsForADeskHoldingTheGoods();
     void refusalsInRealMessageBoxes();
     void fillingKeepsALoadedRowOfAnOlderOrder();
+    void listLongerThanATableFileHolds_data();
+    void listLongerThanATableFileHolds();
 };
 
 void TestShippingListSave::cleanup()
@@ -1009,6 +1011,57 @@ void TestShippingListSave::takenMeanwhile()
     QCOMPARE(lists.size(), 2);
     QCOMPARE(lists.at(1).value("发货清单号").toString(), typed.isEmpty() ? boxAfter : QStringLiteral("FH2600010"));
     QCOMPARE(lists.at(1).value("业务单号").toString(), QStringLiteral("YW2600011"));
+}
+
+void TestShippingListSave::listLongerThanATableFileHolds_data()
+{
+    QTest::addColumn<int>("goods");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("as many goods as a list holds") << 1997 << QStringLiteral("保存成功!");
+    QTest::newRow("one more") << 1998
+                              << QStringLiteral("这张发货清单太长, 无法保存!一张发货清单最多只能有1997行货物, "
+                                                "这张清单有1998行.\n请删去多出的1行, 把这些货物放到下一张发货清单上.");
+}
+
+// A list's table file holds the three header rows and at most 1997 goods
+// rows: a longer list is told so, with how many goods one list may hold,
+// before anything is written.
+void TestShippingListSave::listLongerThanATableFileHolds()
+{
+    QFETCH(int, goods);
+    QFETCH(QString, message);
+    QCOMPARE(operations::kShippingListMostGoodsRows, 1997);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(execute(QStringLiteral("main.mdb"),
+                    QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                                   "insert into 出库临时表 (业务单号, 货物名称, 件数, 截留件数, 重量, 体积) "
+                                   "select printf('YW%07d', i), '电视机', 1, 0, 2, 1 from n"),
+                    {goods}));
+    const QList<QVariantMap> countsBefore = rows(QStringLiteral("system.mdb"), QStringLiteral("开单次数"));
+    MainWindow *main = openMainWindow();
+    ShippingListEntryPage *page = openEntryPage(main);
+    QVERIFY(page);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_获取当日出货清单")));
+    QCOMPARE(page->table()->rowCount(), 3 + goods);
+    QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
+    const bool saved = goods <= operations::kShippingListMostGoodsRows;
+    QCOMPARE(savedLists().size(), saved ? 1 : 0);
+    QCOMPARE(tableFileCount(fx), saved ? 1 : 0);
+    QCOMPARE(outgoingCount(), saved ? 0 : goods);
+    if (!saved) {
+        QCOMPARE(storedListNumber(), QStringLiteral("FH2600000"));
+        QCOMPARE(rows(QStringLiteral("system.mdb"), QStringLiteral("开单次数")), countsBefore);
+        // The list stays as it was built, for rows to be deleted.
+        QCOMPARE(page->table()->rowCount(), 3 + goods);
+        // Once short enough, it is stored.
+        page->table()->setCurrentCell(3 + goods, 1);
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_删除行")));
+        QVERIFY(click(page, QStringLiteral("按钮_发货清单_保存")));
+        QCOMPARE(fx.dialogs().lastText(), QStringLiteral("保存成功!"));
+        QCOMPARE(outgoingCount(), 1);
+    }
 }
 
 QTEST_MAIN(TestShippingListSave)
