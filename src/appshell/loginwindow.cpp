@@ -8,6 +8,7 @@
 #include "appshell/serialcounters.h"
 #include "platform/convert.h"
 #include "platform/dialogs.h"
+#include "platform/lockwait.h"
 #include "platform/gbk.h"
 #include "platform/passwordhash.h"
 #include "platform/programend.h"
@@ -105,7 +106,10 @@ void LoginWindow::InitLoginWindow()
     // Without system.mdb nobody can log in: the run ends here, with the
     // message the login would give, rather than after a first message that
     // the numbers are to be typed by hand and a login that cannot succeed.
-    if (!ConnectSystemDatabase()) {
+    // A file another desk or program holds beyond the wait is there all
+    // the same: the counters are told unreadable (numbers are typed by
+    // hand) and the login tries the file again.
+    if (!ConnectSystemDatabase(true)) {
         guard.beforeFree();
         return;
     }
@@ -114,7 +118,7 @@ void LoginWindow::InitLoginWindow()
     guard.beforeFree();
 }
 
-bool LoginWindow::ConnectSystemDatabase()
+bool LoginWindow::ConnectSystemDatabase(bool atStart)
 {
     const QString folder = platform::programFolder();
     const QString path = platform::dataPath(QStringLiteral("system.mdb"));
@@ -123,16 +127,17 @@ bool LoginWindow::ConnectSystemDatabase()
         platform::endProgram(0);
         return false;
     }
+    if (DbAccess::connectPair(数据库连接_验证, 记录集_验证, QStringLiteral("system.mdb"), OpenMessages::quiet()))
+        return true;
+    if (atStart && platform::lockWaitRanOut())
+        return true;
     // What kept the file from opening (another program holding it, a file
-    // that is not the program's database ...) follows on the next lines.
-    if (!DbAccess::connectPair(数据库连接_验证, 记录集_验证, QStringLiteral("system.mdb"),
-                               OpenMessages{folder + QStringLiteral("/data/system.mdb打开失败!\n"
-                                                                    "请系统管理员检查原因.本次运行将取消.\n"),
-                                            QString(), true})) {
-        platform::endProgram(0);
-        return false;
-    }
-    return true;
+    // that is not the program's database ...) follows on the next line.
+    platform::showMessage(folder + QStringLiteral("/data/system.mdb打开失败!\n"
+                                                  "请系统管理员检查原因.本次运行将取消.\n")
+                          + 数据库连接_验证.lastError());
+    platform::endProgram(0);
+    return false;
 }
 
 bool LoginWindow::CheckProgramFolderAtStart()

@@ -51,8 +51,10 @@ private:
     bool CheckProgramFolderAtStart();
     // Connects the pair to data/system.mdb. A missing file, or one that
     // cannot be opened as the program's database, is told and ends the run:
-    // nobody can log in without it.
-    bool ConnectSystemDatabase();
+    // nobody can log in without it. At the start, a file another desk or
+    // program holds beyond the wait does not end it (the counters are then
+    // unreadable and the login tries the file again).
+    bool ConnectSystemDatabase(bool atStart = false);
 
     std::unique_ptr<Ui::LoginWindow> ui;
 };

@@ -6,6 +6,7 @@
 #include "appshelltest.h"
 #include "appshell/loginwindow.h"
 #include "appshell/mainwindow.h"
+#include "platform/lockwait.h"
 #include "platform/programend.h"
 #include "platform/recordset.h"
 #include "databaselock.h"
@@ -73,6 +74,8 @@ private slots:
     void loginPictureOutline();
     void unknownAccountTakesAsLongAsWrongPassword();
     void loginWaitsForBriefLock();
+    void systemDatabaseHeldAtTheStart_data();
+    void systemDatabaseHeldAtTheStart();
     void programFolderGbkCannotHoldIsTold();
 };
 
@@ -462,6 +465,46 @@ void TestLogin::loginWaitsForBriefLock()
     QCOMPARE(fx.dialogs().count(), 0);
     QVERIFY(appshell::MainWindow::instance());
     QCOMPARE(operatorByAccount(kAdminAccount).logins, qint64(1));
+}
+
+void TestLogin::systemDatabaseHeldAtTheStart_data()
+{
+    QTest::addColumn<int>("lockKind");
+    QTest::newRow("another program holds it whole") << int(LockKind::Exclusive);
+    QTest::newRow("another desk writes into it") << int(LockKind::Writer);
+}
+
+// system.mdb is held beyond the wait while the program starts. The file is
+// there: the run does not end. Another program holding it whole keeps the
+// counters from being read (the start says why, and that numbers are typed
+// by hand); beside another desk's write they are read as always. Once the
+// file is free the login works.
+void TestLogin::systemDatabaseHeldAtTheStart()
+{
+    QFETCH(int, lockKind);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QPointer<appshell::LoginWindow> login;
+    {
+        BriefLock lock(fx.dataPath(QStringLiteral("system.mdb")),
+                       platform::DbConnection::kBusyTimeoutMilliseconds + 1500, LockKind(lockKind));
+        QVERIFY(lock.isHeld());
+        login = openLogin();
+    }
+    QVERIFY(!platform::programEnded());
+    if (LockKind(lockKind) == LockKind::Exclusive) {
+        QCOMPARE(fx.dialogs().count(), 1);
+        QVERIFY2(fx.dialogs().lastText().startsWith(QStringLiteral("系统数据库连接失败!")),
+                 qPrintable(fx.dialogs().lastText()));
+        QVERIFY2(fx.dialogs().lastText().contains(platform::lockCauseText()), qPrintable(fx.dialogs().lastText()));
+    } else {
+        QCOMPARE(fx.dialogs().count(), 0);
+    }
+    fx.dialogs().clear();
+    QVERIFY(login);
+    QVERIFY(attempt(login, kAdminAccount, kAdminPassword));
+    QCOMPARE(fx.dialogs().count(), 0);
+    QVERIFY(appshell::MainWindow::instance());
 }
 
 // The program writes its own folder into the INI files: a folder GBK cannot
