@@ -827,7 +827,10 @@ void TestOrderEntry::consignorLookupNeedsText()
     else
         control<QComboBox>("组合框_受理_委托单位")->setEditText(QStringLiteral("甲"));
     QVERIFY(click(m_page, button));
-    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("打开客户信息表失败!")});
+    // With the cause the platform gives.
+    QCOMPARE(dialogs().messages().size(), 1);
+    QVERIFY2(dialogs().messages().first().startsWith(QStringLiteral("打开客户信息表失败!no such table: 客户信息")),
+             qPrintable(dialogs().messages().first()));
 }
 
 void TestOrderEntry::matchConsignorCompany_data()
