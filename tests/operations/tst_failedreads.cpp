@@ -15,6 +15,7 @@
 #include "databaselock.h"
 #include "dbrows.h"
 #include "faultyfiles.h"
+#include "realdialogs.h"
 #include "testsupport.h"
 
 #include <QAbstractButton>
@@ -24,6 +25,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 using namespace testsupport;
 
@@ -512,16 +514,22 @@ void TestFailedReads::failedReadLeavesNoRecordInTheForm_data()
 {
     QTest::addColumn<QString>("page");
     QTest::addColumn<bool>("locked");
+    QTest::addColumn<bool>("realBoxes");
     for (const QString &page : kPages)
-        QTest::addRow("%s, read error", qPrintable(page)) << page << false;
+        QTest::addRow("%s, read error", qPrintable(page)) << page << false << false;
     for (const QString &page : kLockedPages)
-        QTest::addRow("%s, file held beyond the wait", qPrintable(page)) << page << true;
+        QTest::addRow("%s, file held beyond the wait", qPrintable(page)) << page << true << false;
+    // The message as the real dialog service shows it, over the page whose
+    // list row was chosen.
+    QTest::addRow("%s, file held beyond the wait, real boxes", qPrintable(kLockedPages.first()))
+        << kLockedPages.first() << true << true;
 }
 
 void TestFailedReads::failedReadLeavesNoRecordInTheForm()
 {
     QFETCH(QString, page);
     QFETCH(bool, locked);
+    QFETCH(bool, realBoxes);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     FaultyFiles faults;
@@ -534,7 +542,11 @@ void TestFailedReads::failedReadLeavesNoRecordInTheForm()
         QVERIFY2(!text(w, box).isEmpty(), qPrintable(box));
     if (page.startsWith(QStringLiteral("发货清单录入")))
         QCOMPARE(find<platform::TableControl>(w, QStringLiteral("表格_发货清单录入"))->cellText(4, 2), QStringLiteral("电视机"));
-    const int before = int(fx.dialogs().messages().size());
+    std::unique_ptr<RealMessageBoxes> boxes;
+    if (realBoxes)
+        boxes = std::make_unique<RealMessageBoxes>();
+    auto shown = [&] { return realBoxes ? boxes->texts() : fx.dialogs().messages(); };
+    const int before = int(shown().size());
 
     if (locked) {
         BriefLock lock(fx.dataPath(c.file), kBeyondTheWait);
@@ -546,7 +558,7 @@ void TestFailedReads::failedReadLeavesNoRecordInTheForm()
         faults.setReadsFail(false);
     }
     // Said once, with the cause.
-    const QStringList said = fx.dialogs().messages().mid(before);
+    const QStringList said = shown().mid(before);
     QVERIFY2(said.size() == 1, qPrintable(said.join(QStringLiteral(" | "))));
     QVERIFY2(said.first().contains(locked ? QStringLiteral("正在使用该数据库") : QStringLiteral("读写数据库文件时出错")),
              qPrintable(said.first()));
@@ -555,6 +567,10 @@ void TestFailedReads::failedReadLeavesNoRecordInTheForm()
         QCOMPARE(text(w, box), QString());
     if (c.after)
         c.after(w);
+    if (realBoxes) {
+        QVERIFY(boxes->allTookInput());
+        QVERIFY(boxes->noneOverSelfClosing());
+    }
     if (QTest::currentTestFailed() || !c.write)
         return;
 
