@@ -37,15 +37,23 @@ bool appendRecordValues(platform::RecordSet &recordSet, const RecordValues &valu
     return recordSet.update();
 }
 
-void walkRecords(platform::RecordSet &recordSet, const std::function<bool()> &visit)
+bool walkRecords(platform::RecordSet &recordSet, const std::function<bool()> &visit)
 {
     const int count = recordSet.recordCount();
-    recordSet.first();
+    // A set that could not be counted counts none, with its error kept.
+    if (count <= 0)
+        return recordSet.lastError().isEmpty();
+    bool reached = recordSet.first();
     for (int i = 0; i < count; ++i) {
+        // Fewer records than counted: the walk broke off on one that could
+        // not be read.
+        if (!reached || recordSet.isEof())
+            return false;
         if (!visit())
-            return;
-        recordSet.next();
+            return true;
+        reached = recordSet.next() || i + 1 == count;
     }
+    return true;
 }
 
 bool walkRecordsInto(platform::RecordSet &recordSet, platform::TextRows &rows, const WalkProgress &progress,
@@ -55,16 +63,17 @@ bool walkRecordsInto(platform::RecordSet &recordSet, platform::TextRows &rows, c
     rows.reserve(count);
     int done = 0;
     bool stopped = false;
-    walkRecords(recordSet, [&] {
+    const bool whole = walkRecords(recordSet, [&] {
         if (progress && !progress(done, count)) {
-            rows.reset(rows.columnCount());
             stopped = true;
             return false;
         }
         readRow(++done);
         return true;
     });
-    return !stopped;
+    if (stopped || !whole)
+        rows.reset(rows.columnCount());
+    return whole && !stopped;
 }
 
 void closePair(platform::DbConnection &connection, platform::RecordSet &recordSet)

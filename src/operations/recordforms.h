@@ -47,8 +47,11 @@ bool appendRecordValues(platform::RecordSet &recordSet, const RecordValues &valu
 
 // Walks the open record set from its first record in table order, one step
 // per record it counts, with each record current in turn while visit runs.
-// Stops early when visit gives false.
-void walkRecords(platform::RecordSet &recordSet, const std::function<bool()> &visit);
+// Stops early when visit gives false. False when the records could not all
+// be read (the set could not be counted, or the walk broke off before the
+// last record): the record set has said why, and what visit saw is only a
+// part of the set.
+bool walkRecords(platform::RecordSet &recordSet, const std::function<bool()> &visit);
 
 // What a walk tells before each record: (records done, records in all);
 // false stops the walk.
@@ -57,7 +60,9 @@ using WalkProgress = std::function<bool(int, int)>;
 // rows: readRow appends the current record, given its number (1 for the
 // first). Before each record progress (when given) is told how far the walk
 // is; when it gives false the walk stops and rows is emptied, so that a
-// stopped walk shows nothing. False when stopped.
+// stopped walk shows nothing. False when stopped, and when the records could
+// not all be read (walkRecords): rows is emptied then too, so that a part of
+// the set is never shown as the whole of it.
 bool walkRecordsInto(platform::RecordSet &recordSet, platform::TextRows &rows, const WalkProgress &progress,
                      const std::function<void(qint64 number)> &readRow);
 // A date without time of day shows as a date text, any other date-time in

@@ -87,25 +87,6 @@ int typedYear(const QString &digits)
     return year;
 }
 
-// A typed text with its full-width digits, signs and marks ("１２００",
-// "２０２６年１２月１日", "２０２６－１２－０１　０９：０５") in their ASCII
-// forms, without blanks around it. Numbers and dates read it alike.
-QString halfWidthText(const QString &text)
-{
-    QString t;
-    t.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E)   // full-width ASCII forms
-            t.append(QChar(char16_t(u - 0xFEE0)));
-        else if (u == 0x3000)            // ideographic space
-            t.append(QLatin1Char(' '));
-        else
-            t.append(c);
-    }
-    return t.trimmed();
-}
-
 QDateTime makeDateTime(int y, int mo, int d, int h, int mi, int s)
 {
     const QDate date(y, mo, d);
@@ -158,6 +139,25 @@ double readNumber(const QString &plain)
 }
 
 } // namespace
+
+// A typed text with its full-width digits, signs and marks ("１２００",
+// "２０２６年１２月１日", "２０２６－１２－０１　０９：０５") in their ASCII
+// forms, without blanks around it. Numbers and dates read it alike.
+QString halfWidthText(const QString &text)
+{
+    QString t;
+    t.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)   // full-width ASCII forms
+            t.append(QChar(char16_t(u - 0xFEE0)));
+        else if (u == 0x3000)            // ideographic space
+            t.append(QLatin1Char(' '));
+        else
+            t.append(c);
+    }
+    return t.trimmed();
+}
 
 // A number as people type it: full-width digits, signs and point
 // ("１２００", "－５") become their ASCII forms, a leading currency sign

@@ -38,6 +38,11 @@ QTime textToTime(const QString &text);
 QString toStoredDateTime(const QDateTime &dateTime);
 QDateTime fromStoredDateTime(const QString &text);
 
+// A typed text with its full-width letters, digits, signs and marks
+// ("１３９０", "２０２６－１２－０１") in their ASCII forms and the
+// ideographic space as a blank, without blanks around it: text read as
+// typed numbers and dates are read, whichever width it was typed in.
+QString halfWidthText(const QString &text);
 // Leading/trailing blanks ignored; full-width digits ("１２００"), thousands
 // separators ("1,234") and a leading "￥" are read as the number they show;
 // empty or other non-numeric text gives 0.

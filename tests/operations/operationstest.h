@@ -9,6 +9,8 @@
 
 #include <QTabWidget>
 
+#include <initializer_list>
+
 namespace operationstest {
 
 // A fresh program state with the operator logged in (the arguments of
@@ -41,6 +43,28 @@ inline appshell::ChildWindow *openThroughMenu(appshell::MainWindow *main, const 
     if (!testsupport::triggerMenu(main, menuAction))
         return nullptr;
     return main->openChildWindow();
+}
+
+// The main window shown for the administrator with the serial counters
+// loaded, and the menu item (by objectName) triggered: the secondary window
+// it opened, or the main window for a page of its own; nullptr when the
+// item could not be triggered.
+inline QWidget *openPageThroughMenu(const QString &menuAction)
+{
+    appshell::MainWindow *main = showMainWindowWithCounters(QStringLiteral("管理员"));
+    if (!testsupport::triggerMenu(main, menuAction))
+        return nullptr;
+    appshell::ChildWindow *child = main->openChildWindow();
+    return child ? static_cast<QWidget *>(child) : main;
+}
+
+// UTF-8 texts as a list (the steps or boxes of a data row).
+inline QStringList texts(std::initializer_list<const char *> items)
+{
+    QStringList list;
+    for (const char *item : items)
+        list << QString::fromUtf8(item);
+    return list;
 }
 
 // A secondary window shown on one of its pages, as the frame opens it

@@ -1,7 +1,9 @@
 // A number typed beyond what its column holds is refused by the save with a
 // message naming the box, and nothing is stored; it is never cut to fit.
 // One page of each department, opened from the main window's menus as a
-// user opens it.
+// user opens it. A count, weight, volume, price or amount paid below zero
+// lies beyond what it can hold: every save of the operations desks refuses
+// it the same way.
 #include "../appshell/appshelltest.h"
 #include "operationstest.h"
 #include "appshell/childwindow.h"
@@ -19,10 +21,7 @@ namespace {
 // "box=text" pairs typed before the number.
 QStringList typedPairs(std::initializer_list<const char *> pairs)
 {
-    QStringList list;
-    for (const char *p : pairs)
-        list << QString::fromUtf8(p);
-    return list;
+    return operationstest::texts(pairs);
 }
 
 int storedRows(const QString &file, const QString &table)
@@ -39,6 +38,12 @@ private slots:
     void cleanup();
     void numberBeyondItsColumnIsRefused_data();
     void numberBeyondItsColumnIsRefused();
+    void valueBelowZeroIsRefused_data();
+    void valueBelowZeroIsRefused();
+
+private:
+    static void addColumns();
+    void saveTypedNumber();
 };
 
 void TestNumberRanges::initTestCase()
@@ -52,7 +57,7 @@ void TestNumberRanges::cleanup()
     appshell::FreeProgramState();
 }
 
-void TestNumberRanges::numberBeyondItsColumnIsRefused_data()
+void TestNumberRanges::addColumns()
 {
     QTest::addColumn<QString>("menu");
     QTest::addColumn<QStringList>("filled");   // box=text typed first
@@ -62,6 +67,11 @@ void TestNumberRanges::numberBeyondItsColumnIsRefused_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("message");   // empty: stored
+}
+
+void TestNumberRanges::numberBeyondItsColumnIsRefused_data()
+{
+    addColumns();
 
     QTest::newRow("orders: 实收费用")
         << "菜单_受理_业务单录入" << typedPairs({"编辑框_受理_收货地址=春熙路8号"}) << "编辑框_受理_实收费用"
@@ -96,6 +106,72 @@ void TestNumberRanges::numberBeyondItsColumnIsRefused_data()
 
 void TestNumberRanges::numberBeyondItsColumnIsRefused()
 {
+    saveTypedNumber();
+}
+
+void TestNumberRanges::valueBelowZeroIsRefused_data()
+{
+    addColumns();
+    const struct {
+        const char *name, *menu;
+        QStringList filled;
+        const char *box, *boxName, *typed, *save, *file, *table;
+    } rows[] = {
+        {"inspection: 实际重量", "菜单_检货_货物基本信息录入", typedPairs({"编辑框_检货信息_实际件数=1", "编辑框_检货信息_实际体积=1"}),
+         "编辑框_检货信息_实际重量", "实际重量", "-5", "按钮_检货信息_保存", "main.mdb", "检货及仓库"},
+        {"inspection: 实际体积", "菜单_检货_货物基本信息录入", typedPairs({"编辑框_检货信息_实际件数=1", "编辑框_检货信息_实际重量=1"}),
+         "编辑框_检货信息_实际体积", "实际体积", "-0.5", "按钮_检货信息_保存", "main.mdb", "检货及仓库"},
+        {"other-city goods: 重量", "菜单_仓库_外地入埠货物管理", typedPairs({"编辑框_外地入埠_品名=化肥"}),
+         "编辑框_外地入埠_重量", "重量", "-30", "按钮_外地入埠_保存", "ywzhxx.mdb", "外地入埠货物"},
+        {"other-city goods: 体积", "菜单_仓库_外地入埠货物管理", typedPairs({"编辑框_外地入埠_品名=化肥"}),
+         "编辑框_外地入埠_体积", "体积", "－２", "按钮_外地入埠_保存", "ywzhxx.mdb", "外地入埠货物"},
+        {"refuelling: 加油量", "菜单_调度_加油管理", typedPairs({"编辑框_加油_车牌号=川A12345"}), "编辑框_加油_加油量",
+         "加油量", "-20", "按钮_加油_保存", "ddxx.mdb", "加油记录"},
+        {"refuelling: 单价", "菜单_调度_加油管理", typedPairs({"编辑框_加油_车牌号=川A12345"}), "编辑框_加油_单价",
+         "单价", "-7.5", "按钮_加油_保存", "ddxx.mdb", "加油记录"},
+        {"refuelling: 合计费用", "菜单_调度_加油管理", typedPairs({"编辑框_加油_车牌号=川A12345"}), "编辑框_加油_合计费用",
+         "合计费用", "-150", "按钮_加油_保存", "ddxx.mdb", "加油记录"},
+        {"maintenance: 费用", "菜单_调度_车辆维修保养管理", typedPairs({"编辑框_维修保养_车牌号=川A12345"}),
+         "编辑框_维修保养_费用", "费用", "-100", "按钮_维修保养_保存", "ddxx.mdb", "维修保养记录"},
+        {"vehicles: 载重量", "菜单_调度_车辆管理", typedPairs({"编辑框_车辆管理_车牌号=川A12345"}),
+         "编辑框_车辆管理_载重量", "载重量", "-5", "按钮_车辆管理_录入保存", "ddxx.mdb", "车辆信息"},
+        {"vehicles: 行驶公里数", "菜单_调度_车辆管理", typedPairs({"编辑框_车辆管理_车牌号=川A12345"}),
+         "编辑框_车辆管理_行驶公里数", "行驶公里数", "-1", "按钮_车辆管理_录入保存", "ddxx.mdb", "车辆信息"},
+        {"drivers: 驾龄", "菜单_调度_司机管理", typedPairs({"编辑框_司机管理_姓名=张三"}), "编辑框_司机管理_驾龄",
+         "驾龄", "-2", "按钮_司机管理_保存", "ddxx.mdb", "司机信息"},
+        {"sign-off: 结款金额", "菜单_受理_签收信息录入", typedPairs({"编辑框_签收录入_业务单号=YW0000001"}),
+         "编辑框_签收录入_结款金额", "结款金额", "-50", "按钮_签收录入_保存", "main.mdb", "业务单"},
+        {"customers: 累计发货次数", "菜单_受理_客户信息预设", typedPairs({"编辑框_客户信息_单位名称=远洋贸易"}),
+         "编辑框_客户信息_累计发货次数", "累计发货次数", "-1", "按钮_客户信息_保存", "ywzhxx.mdb", "客户信息"},
+        {"partners: 累计合作次数", "菜单_受理_外部合作公司录入", typedPairs({"编辑框_外部合作公司_公司名称=远洋快运"}),
+         "编辑框_外部合作公司_累计合作次数", "累计合作次数", "-3", "按钮_外部合作公司_保存", "ywzhxx.mdb", "外部合作公司"},
+        {"complaints: 投诉次数", "菜单_受理_客户投诉记录", typedPairs({"编辑框_客户投诉_客户名称=远洋贸易"}),
+         "编辑框_客户投诉_投诉次数", "投诉次数", "-1", "按钮_客户投诉_保存", "ywzhxx.mdb", "客户投诉"},
+        {"shipping list: 司机运费", "菜单_受理_发货清单录入", typedPairs({"编辑框_发货清单_司机姓名=老刘"}),
+         "编辑框_发货清单_司机运费", "司机运费", "-300", "按钮_发货清单_保存", "ywzhxx.mdb", "发货清单"},
+    };
+    for (const auto &r : rows) {
+        QTest::newRow(r.name) << QString::fromUtf8(r.menu) << r.filled << QString::fromUtf8(r.box)
+                              << QString::fromUtf8(r.typed) << QString::fromUtf8(r.save) << QString::fromUtf8(r.file)
+                              << QString::fromUtf8(r.table)
+                              << QStringLiteral("%1超出范围: %2").arg(QString::fromUtf8(r.boxName), QString::fromUtf8(r.typed));
+    }
+    // Zero is no value below zero, and a price has its cents.
+    QTest::newRow("maintenance: 费用 0 is stored")
+        << "菜单_调度_车辆维修保养管理" << typedPairs({"编辑框_维修保养_车牌号=川A12345"}) << "编辑框_维修保养_费用" << "0"
+        << "按钮_维修保养_保存" << "ddxx.mdb" << "维修保养记录" << "";
+    QTest::newRow("refuelling: 单价 7.35 is stored")
+        << "菜单_调度_加油管理" << typedPairs({"编辑框_加油_车牌号=川A12345"}) << "编辑框_加油_单价" << "7.35"
+        << "按钮_加油_保存" << "ddxx.mdb" << "加油记录" << "";
+}
+
+void TestNumberRanges::valueBelowZeroIsRefused()
+{
+    saveTypedNumber();
+}
+
+void TestNumberRanges::saveTypedNumber()
+{
     QFETCH(QString, menu);
     QFETCH(QStringList, filled);
     QFETCH(QString, box);
@@ -106,9 +182,8 @@ void TestNumberRanges::numberBeyondItsColumnIsRefused()
     QFETCH(QString, message);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
-    appshell::MainWindow *main = operationstest::showMainWindowWithCounters(QStringLiteral("管理员"));
-    QVERIFY(triggerMenu(main, menu));
-    QWidget *root = main->openChildWindow() ? static_cast<QWidget *>(main->openChildWindow()) : main;
+    QWidget *root = operationstest::openPageThroughMenu(menu);
+    QVERIFY(root);
     for (const QString &pair : filled) {
         const qsizetype at = pair.indexOf(QLatin1Char('='));
         QVERIFY2(type(root, pair.left(at), pair.mid(at + 1)), qPrintable(pair));

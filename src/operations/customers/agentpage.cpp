@@ -45,8 +45,10 @@ void AgentPage::SaveAgent()
 {
     const ColumnValues values = {
         {QStringLiteral("机构类型"), ui->组合框_代理机构_机构类型->currentText()},
-        {QStringLiteral("机构名称"), ui->编辑框_代理机构_机构名称->text()},
-        {QStringLiteral("联系人"), ui->编辑框_代理机构_联系人->text()},
+        // The names an agent is looked up by, without the blanks typed
+        // around them.
+        {QStringLiteral("机构名称"), ui->编辑框_代理机构_机构名称->text().trimmed()},
+        {QStringLiteral("联系人"), ui->编辑框_代理机构_联系人->text().trimmed()},
         {QStringLiteral("联系电话"), ui->编辑框_代理机构_联系电话->text()},
         {QStringLiteral("到达地"), ui->编辑框_代理机构_到达地->toPlainText()},
         {QStringLiteral("代理价格"), ui->编辑框_代理机构_代理价格->toPlainText()},
@@ -69,7 +71,7 @@ void AgentPage::ResetAgentForm()
 
 void AgentPage::FindAgentByName()
 {
-    const QString typed = ui->编辑框_代理机构_机构名称->text();
+    const QString typed = ui->编辑框_代理机构_机构名称->text().trimmed();
     if (!appshell::requireText(typed, QStringLiteral("请先输入代理机构名称!")))
         return;
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
@@ -80,7 +82,7 @@ void AgentPage::FindAgentByName()
 
 void AgentPage::FindAgentByContact()
 {
-    const QString typed = ui->编辑框_代理机构_联系人->text();
+    const QString typed = ui->编辑框_代理机构_联系人->text().trimmed();
     if (!appshell::requireText(typed, QStringLiteral("请先输入联系人姓名!")))
         return;
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,

@@ -68,10 +68,13 @@ void ComplaintPage::SaveComplaint()
     if (!appshell::readDateBox(ui->编辑框_客户投诉_投诉时间, QStringLiteral("投诉时间"), complaintTime)
         || !appshell::readDateBox(ui->编辑框_客户投诉_最后投诉日期, QStringLiteral("最后投诉日期"), lastComplaint))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_客户投诉_投诉次数, QStringLiteral("投诉次数")}}))
+    if (!appshell::checkNumberBoxes({{ui->编辑框_客户投诉_投诉次数, QStringLiteral("投诉次数"),
+                                      platform::NumberRange::Count}}))
         return;
     const ColumnValues values = {
-        {QStringLiteral("客户名称"), ui->编辑框_客户投诉_客户名称->text()},
+        // The name complaints are looked up by, without the blanks typed
+        // around it.
+        {QStringLiteral("客户名称"), ui->编辑框_客户投诉_客户名称->text().trimmed()},
         {QStringLiteral("投诉人"), ui->编辑框_客户投诉_投诉人->text()},
         {QStringLiteral("投诉时间"), complaintTime},
         {QStringLiteral("联系电话"), ui->编辑框_客户投诉_联系电话->text()},
@@ -109,7 +112,7 @@ void ComplaintPage::ResetComplaintForm()
 
 void ComplaintPage::FindComplaintByCustomer()
 {
-    const QString typed = ui->编辑框_客户投诉_客户名称->text();
+    const QString typed = ui->编辑框_客户投诉_客户名称->text().trimmed();
     if (!appshell::requireText(typed, QStringLiteral("请先输入客户名称!")))
         return;
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,

@@ -46,7 +46,8 @@ bool ComplaintQueryPage::loadResultTemplate()
 
 void ComplaintQueryPage::QueryComplaints()
 {
-    const QString name = ui->编辑框_客户投诉查询_客户名称->text();
+    // The name as complaints keep it, without the blanks typed around it.
+    const QString name = ui->编辑框_客户投诉查询_客户名称->text().trimmed();
     if (!appshell::requireText(name, QStringLiteral("请输入客户名称!")))
         return;
     auto rows = std::make_shared<platform::TextRows>();

@@ -65,11 +65,18 @@ void CustomerPage::SaveCustomer()
     QDateTime lastShipped;
     if (!appshell::readDateBox(ui->编辑框_客户信息_最后发货日期, QStringLiteral("最后发货日期"), lastShipped))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_客户信息_累计发货次数, QStringLiteral("累计发货次数"), platform::NumberRange::SmallInteger}}))
+    // A count of shipments is never below zero, and its column is a small
+    // integer.
+    QLineEdit *shipments = ui->编辑框_客户信息_累计发货次数;
+    if (!appshell::checkNumberBoxes({{shipments, QStringLiteral("累计发货次数"), platform::NumberRange::SmallInteger},
+                                     {shipments, QStringLiteral("累计发货次数"), platform::NumberRange::Count}}))
         return;
+    // The company and the contact are names a customer is looked up by (the
+    // company also counts the shipments of its orders): stored without the
+    // blanks typed around them.
     const ColumnValues values = {
-        {QStringLiteral("单位名称"), ui->编辑框_客户信息_单位名称->text()},
-        {QStringLiteral("联系人"), ui->编辑框_客户信息_联系人->text()},
+        {QStringLiteral("单位名称"), ui->编辑框_客户信息_单位名称->text().trimmed()},
+        {QStringLiteral("联系人"), ui->编辑框_客户信息_联系人->text().trimmed()},
         {QStringLiteral("地址"), ui->编辑框_客户信息_单位地址->text()},
         {QStringLiteral("座机号"), ui->编辑框_客户信息_座机号->text()},
         {QStringLiteral("手机号"), ui->编辑框_客户信息_手机号->text()},
@@ -97,7 +104,7 @@ void CustomerPage::ResetCustomerForm()
 
 void CustomerPage::FindCustomerByCompany()
 {
-    const QString typed = ui->编辑框_客户信息_单位名称->text();
+    const QString typed = ui->编辑框_客户信息_单位名称->text().trimmed();
     if (!appshell::requireText(typed, QStringLiteral("请先输入单位名称!")))
         return;
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,
@@ -114,7 +121,7 @@ void CustomerPage::FindCustomerByCompany()
 
 void CustomerPage::FindCustomerByContact()
 {
-    const QString typed = ui->编辑框_客户信息_联系人->text();
+    const QString typed = ui->编辑框_客户信息_联系人->text().trimmed();
     if (!appshell::requireText(typed, QStringLiteral("请先输入联系人姓名!")))
         return;
     const auto found = findFirstRecord(customerRecordsPair(this), kCustomerRecordsFile, kTable,

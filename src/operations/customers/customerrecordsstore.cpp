@@ -23,26 +23,32 @@ bool matches(const QString &stored, const QString &typed, TextMatch match)
     return stored.contains(typed, Qt::CaseInsensitive);
 }
 
+enum class RecentOrder { Found, NotFound, NotRead };
+
 // Opens 业务单 narrowed to the recent orders and makes the first one with
-// exactly that number current. False (pair still open) when there is none.
-bool gotoRecentOrder(const DbPair &pair, const QString &orderNumber)
+// exactly that number current (the pair stays open). NotRead when the
+// orders could not be read: DbAccess or the record set has said why.
+RecentOrder gotoRecentOrder(const DbPair &pair, const QString &orderNumber)
 {
     platform::RecordSet &rs = pair.recordSet;
-    if (!pair.db.open(pair.connection, rs, kMainFile, QString(), 0, kOrderTable, platform::OpenTable))
-        return false;
-    rs.filter(QStringLiteral("开票时间 > ?"), {recentOrderBound()});
+    if (!pair.db.open(pair.connection, rs, kMainFile, QString(), 0, kOrderTable, platform::OpenTable)
+        || !rs.filter(QStringLiteral("开票时间 > ?"), {recentOrderBound()}))
+        return RecentOrder::NotRead;
     bool found = false;
-    walkRecords(rs, [&] {
+    const bool read = walkRecords(rs, [&] {
         found = rs.readText(QStringLiteral("业务单号")) == orderNumber;
         return !found;
     });
-    return found;
+    if (found)
+        return RecentOrder::Found;
+    return read ? RecentOrder::NotFound : RecentOrder::NotRead;
 }
 
-// Removes the filter and closes the pair.
+// Removes the filter and closes the pair. A set that could not be read is
+// only closed: reading it again unfiltered would tell its failure twice.
 void closeOrders(const DbPair &pair)
 {
-    if (pair.recordSet.isOpen())
+    if (pair.recordSet.isOpen() && pair.recordSet.lastError().isEmpty())
         pair.recordSet.filter(QString());
     pair.db.close(pair.connection, pair.recordSet);
 }
@@ -164,12 +170,15 @@ void writeSignOff(platform::RecordSet &rs, const SignOffEntry &entry)
 } // namespace
 
 std::optional<SignOffData> findRecentOrderSignOff(const DbPair &pair, const QString &orderNumber,
-                                                  appshell::ShownRecord *shown)
+                                                  appshell::ShownRecord *shown, bool *readFailed)
 {
     std::optional<SignOffData> found;
     if (shown)
         shown->forget();
-    if (gotoRecentOrder(pair, orderNumber)) {
+    const RecentOrder reached = gotoRecentOrder(pair, orderNumber);
+    if (readFailed)
+        *readFailed = reached == RecentOrder::NotRead;
+    if (reached == RecentOrder::Found) {
         platform::RecordSet &rs = pair.recordSet;
         SignOffData data;
         data.签收录入时间 = fieldText(rs, QStringLiteral("签收录入时间"));
@@ -203,9 +212,16 @@ SignOffOutcome saveSignOff(const DbPair &pair, const QString &orderNumber, const
                                                                        : SignOffOutcome::Failed;
     }
     SignOffOutcome outcome = SignOffOutcome::NotFound;
-    if (gotoRecentOrder(pair, orderNumber)) {
+    switch (gotoRecentOrder(pair, orderNumber)) {
+    case RecentOrder::Found:
         writeSignOff(pair.recordSet, entry);
         outcome = pair.recordSet.update() ? SignOffOutcome::Saved : SignOffOutcome::Failed;
+        break;
+    case RecentOrder::NotRead:
+        outcome = SignOffOutcome::NotRead;
+        break;
+    case RecentOrder::NotFound:
+        break;
     }
     closeOrders(pair);
     return outcome;

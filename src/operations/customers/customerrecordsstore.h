@@ -97,11 +97,13 @@ struct SignOffData {
 };
 
 // The stored sign-off of the first recent order with exactly that number
-// (签收录入人 is not read). No value when no recent order has it. *shown
-// gets what was read of the order (its number and sign-off columns), for
-// saveSignOff.
+// (签收录入人 is not read). No value when no recent order has it, or when
+// the orders could not be read (*readFailed is set then; DbAccess or the
+// record set has said why). *shown gets what was read of the order (its
+// number and sign-off columns), for saveSignOff.
 std::optional<SignOffData> findRecentOrderSignOff(const DbPair &pair, const QString &orderNumber,
-                                                  appshell::ShownRecord *shown = nullptr);
+                                                  appshell::ShownRecord *shown = nullptr,
+                                                  bool *readFailed = nullptr);
 
 // A sign-off as it is written: the dates already read (an invalid one is
 // stored empty) and the amount as an integer.
@@ -115,7 +117,9 @@ struct SignOffEntry {
     QDateTime 结款时间;
 };
 
-enum class SignOffOutcome { Saved, Failed, NotFound, Changed };
+// NotRead: the orders could not be read to find the order (DbAccess or the
+// record set has said why); nothing is written.
+enum class SignOffOutcome { Saved, Failed, NotFound, Changed, NotRead };
 // Writes the entry into the order a lookup showed, while it still holds
 // what the lookup read (Changed otherwise: another desk signed it off or
 // changed it meanwhile, or it is gone). Without a lookup (shown unknown),

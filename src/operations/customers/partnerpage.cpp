@@ -52,13 +52,17 @@ void PartnerPage::SavePartnerCompany()
     QDateTime lastJob;
     if (!appshell::readDateBox(ui->编辑框_外部合作公司_最后合作日期, QStringLiteral("最后合作日期"), lastJob))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_外部合作公司_累计合作次数, QStringLiteral("累计合作次数")}}))
+    if (!appshell::checkNumberBoxes({{ui->编辑框_外部合作公司_累计合作次数, QStringLiteral("累计合作次数"),
+                                      platform::NumberRange::Count}}))
         return;
     ColumnValues values;
     for (const QString &column : textColumns()) {
         auto *edit = findChild<QLineEdit *>(QStringLiteral("编辑框_外部合作公司_") + column);
         values.append({column, edit->text()});
     }
+    // The company is the name it is looked up by: stored without the blanks
+    // typed around it.
+    values[0].second = ui->编辑框_外部合作公司_公司名称->text().trimmed();
     values.append({QStringLiteral("累计合作次数"),
                    platform::textToInteger(ui->编辑框_外部合作公司_累计合作次数->text())});
     values.append({QStringLiteral("最后合作日期"), lastJob});
@@ -76,7 +80,7 @@ void PartnerPage::ResetPartnerForm()
 
 void PartnerPage::FindPartnerByName()
 {
-    const QString typed = ui->编辑框_外部合作公司_公司名称->text();
+    const QString typed = ui->编辑框_外部合作公司_公司名称->text().trimmed();
     if (!appshell::requireText(typed, QStringLiteral("请先输入公司名称!")))
         return;
     const QStringList columns = textColumns() + QStringList{QStringLiteral("累计合作次数"),

@@ -37,7 +37,8 @@ QString nothingTypedMessage()
 bool readAmount(QLineEdit *box, const QString &boxName, qint64 &amount)
 {
     const QString typed = box->text().trimmed();
-    if (!appshell::checkNumberText(typed, boxName, platform::NumberRange::Integer, box))
+    // An amount paid is never below zero.
+    if (!appshell::checkNumberText(typed, boxName, platform::NumberRange::Count, box))
         return false;
     amount = platform::textToInteger(typed);
     if (typed.isEmpty() || amount != 0 || platform::textToNumber(typed) != 0)
@@ -79,8 +80,9 @@ void SignOffPage::FindOrderForSignOff()
     const QString orderNumber = appshell::typedSerialNumber(ui->编辑框_签收录入_业务单号->text());
     if (!appshell::requireText(orderNumber, QStringLiteral("请先输入业务单号!")))
         return;
+    bool readFailed = false;
     const std::optional<SignOffData> found =
-        findRecentOrderSignOff(customerRecordsPair(this), orderNumber, &m_shownOrder);
+        findRecentOrderSignOff(customerRecordsPair(this), orderNumber, &m_shownOrder, &readFailed);
     // The date boxes now show what was found (or nothing), not the month
     // of the reset.
     m_unfinishedMonth.clear();
@@ -95,7 +97,9 @@ void SignOffPage::FindOrderForSignOff()
     show(ui->编辑框_签收录入_结款否, shown.结款否);
     show(ui->编辑框_签收录入_结款金额, shown.结款金额);
     show(ui->编辑框_签收录入_结款时间, shown.结款时间);
-    if (!found)
+    // Orders that could not be read have been said so, with the cause: that
+    // is no order missing.
+    if (!found && !readFailed)
         platform::showMessage(notRecentOrderMessage());
 }
 
@@ -131,6 +135,9 @@ void SignOffPage::SaveSignOff()
     case SignOffOutcome::NotFound:
         // Nothing is written; the page keeps what was typed.
         platform::showMessage(notRecentOrderMessage());
+        break;
+    case SignOffOutcome::NotRead:
+        // The failure has been told; the page keeps what was typed.
         break;
     case SignOffOutcome::Changed:
         // Another desk changed the order since the lookup: its sign-off is

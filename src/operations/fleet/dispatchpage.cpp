@@ -203,10 +203,16 @@ void DispatchPage::lookUpDispatch(QString number, bool quietly)
                                                   QStringLiteral("调度单号"), number, &r, &found);
     forgetShownDispatch();
     if (!result.ok()) {
-        // Also when the table could not be opened: there is nothing to show,
-        // and an earlier dispatch is no longer shown under this number.
+        // Also when the dispatches could not be read: there is nothing to
+        // show, and an earlier dispatch is no longer shown under this
+        // number. A failure says why, with the cause the platform gives.
         showDispatch(fleet::Record());
-        if (!quietly)
+        if (result.outcome != fleet::Outcome::NotFound)
+            fleet::report(result, {.notConnected = QStringLiteral("连接数据库失败!"),
+                                   .notOpened = QStringLiteral("打开数据表失败!"),
+                                   .failed = QStringLiteral("查询失败!"),
+                                   .withError = true});
+        else if (!quietly)
             platform::showMessage(QStringLiteral("该调度信息不存在!"));
         return;
     }

@@ -50,9 +50,10 @@ appshell::FleetWindow *DriverPage::fleetWindow() const
 
 void DriverPage::FindDriverByName()
 {
-    if (!appshell::requireText(ui->编辑框_司机管理_姓名, QStringLiteral("请先输入要查询的司机姓名!")))
+    // A name is the same name without the blanks typed around it.
+    const QString name = ui->编辑框_司机管理_姓名->text().trimmed();
+    if (!appshell::requireText(name, QStringLiteral("请先输入要查询的司机姓名!"), ui->编辑框_司机管理_姓名))
         return;
-    const QString name = ui->编辑框_司机管理_姓名->text();
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
@@ -61,24 +62,31 @@ void DriverPage::FindDriverByName()
                                                   QStringLiteral("姓名"), name, &record);
     if (result.ok()) {
         showDriver(record);
-    } else if (result.outcome == fleet::Outcome::NotFound) {
-        // The form no longer shows an earlier driver's data under this name.
-        showDriver(fleet::Record());
+        return;
+    }
+    // The form no longer shows an earlier driver's data under this name,
+    // whether the name was not found or the drivers could not be read
+    // (FleetDb or the record set has said why).
+    showDriver(fleet::Record());
+    if (result.outcome == fleet::Outcome::NotFound)
         platform::showMessage(QStringLiteral(
             "数据库中没有您要查找的司机信息!请检查您有没有输错该司机的姓名."));
-    }
-    // Other failures have been reported by FleetDb; the form keeps its contents.
 }
 
 void DriverPage::SaveDriver()
 {
-    if (!appshell::requireText(ui->编辑框_司机管理_姓名, QStringLiteral("请输入司机姓名!")))
+    // Stored without the blanks typed around it, so that one driver is
+    // never stored twice under one name.
+    const QString name = ui->编辑框_司机管理_姓名->text().trimmed();
+    if (!appshell::requireText(name, QStringLiteral("请输入司机姓名!"), ui->编辑框_司机管理_姓名))
         return;
-    const QString name = ui->编辑框_司机管理_姓名->text();
     QDateTime birthDate;
     QDateTime lastCheck;
     if (!appshell::readDateBox(ui->编辑框_司机管理_出生日期, QStringLiteral("出生日期"), birthDate)
         || !appshell::readDateBox(ui->编辑框_司机管理_上次年审日期, QStringLiteral("上次年审日期"), lastCheck))
+        return;
+    // Years of driving are never below zero (the column keeps the text).
+    if (!appshell::checkNumberBoxes({{ui->编辑框_司机管理_驾龄, QStringLiteral("驾龄"), platform::NumberRange::Count}}))
         return;
     appshell::FleetWindow *window = fleetWindow();
     if (!window)

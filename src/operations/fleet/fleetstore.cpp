@@ -101,8 +101,10 @@ Result readMatching(appshell::FleetWindow &window, Opening opening, const QStrin
 {
     return onTable(window, opening, table, [&](platform::RecordSet &recordSet) {
         Result result;
-        recordSet.filter(column + QStringLiteral(" = ?"), {value});
-        if (reach(recordSet)) {
+        // A filter that cannot be applied has said why: it found nothing.
+        if (!recordSet.filter(column + QStringLiteral(" = ?"), {value})) {
+            result = {Outcome::NotRead, errorOf(recordSet)};
+        } else if (reach(recordSet)) {
             if (record)
                 *record = readRecord(recordSet);
             if (shown)
@@ -110,7 +112,10 @@ Result readMatching(appshell::FleetWindow &window, Opening opening, const QStrin
         } else {
             result = {Outcome::NotFound, QString()};
         }
-        recordSet.filter(QString());
+        // A set that could not be read is only closed: reading it again
+        // unfiltered would tell its failure twice.
+        if (result.outcome != Outcome::NotRead)
+            recordSet.filter(QString());
         return result;
     });
 }
@@ -125,22 +130,25 @@ Result walkFiltered(appshell::FleetWindow &window, const QString &table, const Q
 {
     return onTable(window, Opening::Direct, table, [&](platform::RecordSet &recordSet) {
         Result result;
-        recordSet.filter(criteria, values);
-        const int count = recordSet.recordCount();
-        if (count <= 0) {
-            result = {Outcome::NotFound, QString()};
-        } else {
-            recordSet.first();
-            for (int i = 0; i < count && !recordSet.isEof(); ++i) {
-                if (progress && !progress(i, count)) {
-                    result = {Outcome::Cancelled, QString()};
-                    break;
-                }
-                visit(recordSet);
-                recordSet.next();
+        // A filter or walk that fails has said why; what it read is no
+        // result.
+        const bool filtered = recordSet.filter(criteria, values);
+        int done = 0;
+        const bool whole = filtered && walkRecords(recordSet, [&] {
+            if (progress && !progress(done, recordSet.recordCount())) {
+                result = {Outcome::Cancelled, QString()};
+                return false;
             }
-        }
-        recordSet.filter(QString());
+            ++done;
+            visit(recordSet);
+            return true;
+        });
+        if (!whole)
+            result = {Outcome::NotRead, errorOf(recordSet)};
+        else if (done == 0 && result.ok())
+            result = {Outcome::NotFound, QString()};
+        if (result.outcome != Outcome::NotRead)
+            recordSet.filter(QString());
         return result;
     });
 }
@@ -319,12 +327,17 @@ bool report(const Result &result, const Messages &messages)
         text = messages.notAppended;
         break;
     case Outcome::Cancelled:
+    case Outcome::NotRead:
         return false;
     default:
         break;
     }
     if (text.isEmpty() && !result.ok())
         text = messages.failed;
+    const bool failed = result.outcome != Outcome::Done && result.outcome != Outcome::NotFound
+        && result.outcome != Outcome::Duplicate && result.outcome != Outcome::Changed;
+    if (!text.isEmpty() && failed && messages.withError)
+        text += result.error;
     if (!text.isEmpty())
         platform::showMessage(text);
     return result.ok();

@@ -57,6 +57,7 @@ enum class Outcome {
     NotFound,       // no record matched (or the position is gone)
     Changed,        // the record shown was changed, deleted or replaced meanwhile
     Cancelled,      // the user stopped the walk: nothing is given back
+    NotRead,        // the records could not be read; the record set has said why
 };
 
 struct Result {
@@ -130,10 +131,13 @@ struct Messages {
     QString notOpened = {};
     QString notAppended = {};
     QString failed = {};
+    // The platform's error text (which tells the cause) follows the message
+    // of a failure that has one.
+    bool withError = false;
 };
 
-// Shows the message for the result's outcome (none for Cancelled). True
-// when the routine succeeded.
+// Shows the message for the result's outcome (none for Cancelled, nor for
+// NotRead, which has been told). True when the routine succeeded.
 bool report(const Result &result, const Messages &messages);
 
 } // namespace operations::fleet

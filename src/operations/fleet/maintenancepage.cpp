@@ -17,10 +17,19 @@ namespace {
 const QString kTable = QStringLiteral("维修保养记录");
 const QString kPlate = QStringLiteral("车牌号");
 
-// Listing a plate's records and showing one of them.
+// Listing a plate's records and showing one of them. A failure to read
+// them tells its cause.
 const fleet::Messages kLookupMessages = {.notConnected = QStringLiteral("数据库连接失败!"),
                                          .notOpened = QStringLiteral("数据表打开失败!"),
-                                         .failed = QStringLiteral("没有找到您要找的信息!")};
+                                         .failed = QStringLiteral("没有找到您要找的信息!"),
+                                         .withError = true};
+
+// The plate a record is kept and looked up under: the one typed, without
+// the blanks typed around it.
+QString plateOf(const QLineEdit *box)
+{
+    return box->text().trimmed();
+}
 
 } // namespace
 
@@ -70,18 +79,19 @@ void MaintenancePage::placeResultFrame()
 
 void MaintenancePage::SaveMaintenance()
 {
-    if (!appshell::requireText(ui->编辑框_维修保养_车牌号, QStringLiteral("车牌号是必须输入的信息!")))
+    if (!appshell::requireText(plateOf(ui->编辑框_维修保养_车牌号), QStringLiteral("车牌号是必须输入的信息!"),
+                               ui->编辑框_维修保养_车牌号))
         return;
     QDateTime date;
     if (!appshell::readDateBox(ui->编辑框_维修保养_日期, QStringLiteral("日期"), date))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_维修保养_费用, QStringLiteral("费用")}}))
+    if (!appshell::checkNumberBoxes({{ui->编辑框_维修保养_费用, QStringLiteral("费用"), platform::NumberRange::Count}}))
         return;
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
     const fleet::Values values = {
-        {kPlate, ui->编辑框_维修保养_车牌号->text()},
+        {kPlate, plateOf(ui->编辑框_维修保养_车牌号)},
         {QStringLiteral("事件"), ui->组合框_维修保养_事件->currentText()},
         {QStringLiteral("原因"), ui->编辑框_维修保养_原因->text()},
         {QStringLiteral("更换配件"), ui->编辑框_维修保养_更换配件->toPlainText()},
@@ -115,6 +125,7 @@ void MaintenancePage::ResetMaintenanceForm()
     ui->组合框_维修保养_结款方式->setCurrentIndex(1);
     ui->编辑框_维修保养_日期->setText(platform::dateTimeToText(platform::now()));
     // The workshop's name, address and telephones stay for its next record.
+    m_showsRecord = false;
 }
 
 void MaintenancePage::ClearMaintenanceEntry()
@@ -132,11 +143,11 @@ void MaintenancePage::ListMaintenanceByPlate()
 
     // A listing that stops at a check or finds nothing takes the frame away
     // again, so that the typed record can still be saved.
-    if (!appshell::requireText(ui->编辑框_维修保养_车牌号, QStringLiteral("请输入你要查询维修保养信息的车牌号!"))) {
+    const QString plate = plateOf(ui->编辑框_维修保养_车牌号);
+    if (!appshell::requireText(plate, QStringLiteral("请输入你要查询维修保养信息的车牌号!"), ui->编辑框_维修保养_车牌号)) {
         closeResults();
         return;
     }
-    const QString plate = ui->编辑框_维修保养_车牌号->text();
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
         return;
@@ -166,8 +177,8 @@ void MaintenancePage::ShowMaintenanceRecord(int row)
         ui->列表框_维修保养_查询结果->setCurrentRow(-1);
         m_filling = false;
     };
-    const QString plate = ui->编辑框_维修保养_车牌号->text();
-    if (!appshell::requireText(ui->编辑框_维修保养_车牌号, QStringLiteral("请输入你要查询维修保养信息的车牌号!"))) {
+    const QString plate = plateOf(ui->编辑框_维修保养_车牌号);
+    if (!appshell::requireText(plate, QStringLiteral("请输入你要查询维修保养信息的车牌号!"), ui->编辑框_维修保养_车牌号)) {
         forgetChoice();
         return;
     }
@@ -180,8 +191,20 @@ void MaintenancePage::ShowMaintenanceRecord(int row)
     const fleet::Result result = fleet::recordAtOrdinal(*window, kTable, kPlate, plate, row + 1, &r);
     if (!fleet::report(result, kLookupMessages)) {
         forgetChoice();
+        // The form shows no record beside the entry chosen rather than one
+        // shown before; what was typed into a form that showed none stays.
+        if (m_showsRecord)
+            showRecord(fleet::Record());
+        m_showsRecord = false;
         return;
     }
+    showRecord(r);
+    m_showsRecord = true;
+    closeResults();
+}
+
+void MaintenancePage::showRecord(const QHash<QString, QString> &r)
+{
     setComboText(ui->组合框_维修保养_事件, r.value(QStringLiteral("事件")));
     ui->编辑框_维修保养_原因->setText(r.value(QStringLiteral("原因")));
     ui->编辑框_维修保养_更换配件->setPlainText(r.value(QStringLiteral("更换配件")));
@@ -195,8 +218,6 @@ void MaintenancePage::ShowMaintenanceRecord(int row)
     ui->编辑框_维修保养_经手人->setText(r.value(QStringLiteral("经手人")));
     ui->编辑框_维修保养_审核人->setText(r.value(QStringLiteral("审核人")));
     ui->编辑框_维修保养_日期->setText(r.value(QStringLiteral("日期")));
-
-    closeResults();
 }
 
 void MaintenancePage::closeResults()

@@ -38,11 +38,16 @@ private:
     void placeResultFrame();
     // Hides the result frame and gives back the buttons a listing disabled.
     void closeResults();
+    // Fills the form (all but the plate) from a record; an empty record
+    // empties it.
+    void showRecord(const QHash<QString, QString> &record);
     appshell::FleetWindow *fleetWindow() const;
 
     std::unique_ptr<Ui::MaintenancePage> ui;
     appshell::FleetWindow *m_window = nullptr;
     bool m_filling = false;
+    // True while the form shows a stored record chosen in the list.
+    bool m_showsRecord = false;
 };
 
 } // namespace operations

@@ -99,9 +99,10 @@ void RefuelPage::SaveRefuelling()
     QDateTime date;
     if (!appshell::readDateBox(ui->编辑框_加油_日期, QStringLiteral("日期"), date))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_加油_加油量, QStringLiteral("加油量"), platform::NumberRange::Real},
-                                     {ui->编辑框_加油_单价, QStringLiteral("单价"), platform::NumberRange::Real},
-                                     {ui->编辑框_加油_合计费用, QStringLiteral("合计费用"), platform::NumberRange::Real}}))
+    // Fuel, its price and the sum paid are never below zero.
+    if (!appshell::checkNumberBoxes({{ui->编辑框_加油_加油量, QStringLiteral("加油量"), platform::NumberRange::Amount},
+                                     {ui->编辑框_加油_单价, QStringLiteral("单价"), platform::NumberRange::Amount},
+                                     {ui->编辑框_加油_合计费用, QStringLiteral("合计费用"), platform::NumberRange::Amount}}))
         return;
     appshell::FleetWindow *window = fleetWindow();
     if (!window)
@@ -139,6 +140,7 @@ void RefuelPage::resetRefuellingForm()
     appshell::clearBoxes({ui->编辑框_加油_加油量, ui->编辑框_加油_单价, ui->编辑框_加油_合计费用});
     ui->组合框_加油_结款方式->setCurrentIndex(-1);
     ui->编辑框_加油_核批人->clear();
+    m_showsRecord = false;
 }
 
 void RefuelPage::ComputeRefuellingTotal()
@@ -187,7 +189,8 @@ void RefuelPage::listRefuellings()
     // the list, its positions and the caption stay as they were.
     if (!fleet::report(result, {.notConnected = QStringLiteral("数据库连接失败!"),
                                 .notOpened = QStringLiteral("打开数据表失败!"),
-                                .failed = QStringLiteral("没有找到您要查询的信息!")}))
+                                .failed = QStringLiteral("没有找到您要查询的信息!"),
+                                .withError = true}))
         return;
 
     platform::PositionList &list = refuelPositions();
@@ -232,10 +235,25 @@ void RefuelPage::ShowRefuellingRecord()
     fleet::Record r;
     const fleet::Result result =
         fleet::recordAt(*window, kTable, refuelPositions().forRow(row), &r);
-    // A record that is gone shows nothing: the form keeps what it shows.
+    // A record that could not be read says why, one that is gone says so.
+    // Either way the form shows no record rather than the one shown before
+    // beside the row chosen; what was typed into a form that showed none
+    // stays.
     if (!fleet::report(result, {.notConnected = QStringLiteral("数据库连接失败!"),
-                                .notOpened = QStringLiteral("打开数据表失败!")}))
+                                .notOpened = QStringLiteral("打开数据表失败!"),
+                                .failed = QStringLiteral("没有找到您要查询的信息!"),
+                                .withError = true})) {
+        if (m_showsRecord)
+            showRecord(fleet::Record());
+        m_showsRecord = false;
         return;
+    }
+    showRecord(r);
+    m_showsRecord = true;
+}
+
+void RefuelPage::showRecord(const QHash<QString, QString> &r)
+{
     // Every field is shown, so that the form never holds a mix of two
     // records.
     ui->编辑框_加油_车牌号->setText(r.value(QStringLiteral("车牌号")));

@@ -49,12 +49,16 @@ private:
     void closeQuery();
     // Empties the form after a stored refuelling; 日期 gets the current time.
     void resetRefuellingForm();
+    // Fills every box of the form from a record; an empty record empties it.
+    void showRecord(const QHash<QString, QString> &record);
     appshell::FleetWindow *fleetWindow() const;
 
     std::unique_ptr<Ui::RefuelPage> ui;
     appshell::FleetWindow *m_window = nullptr;
     platform::TextRowsModel m_rows;
     bool m_filling = false;
+    // True while the form shows a stored refuelling chosen in the list.
+    bool m_showsRecord = false;
 };
 
 } // namespace operations

@@ -76,17 +76,19 @@ appshell::FleetWindow *VehiclePage::fleetWindow() const
 void VehiclePage::QueryOrUpdateVehicle()
 {
     // The search choice is checked first, in both modes.
+    // A plate or a name is looked for without the blanks typed around it,
+    // as it is stored.
     QString column;
     QString value;
     if (ui->单选框_车辆管理_车牌号->isChecked()) {
         column = QStringLiteral("车牌号");
-        value = ui->编辑框_车辆管理_按车牌号->text();
+        value = ui->编辑框_车辆管理_按车牌号->text().trimmed();
         if (!appshell::requireText(value, QStringLiteral("请输入要查找的车牌号!"),
                                    ui->编辑框_车辆管理_按车牌号))
             return;
     } else if (ui->单选框_车辆管理_外部车辆联系人->isChecked()) {
         column = QStringLiteral("外部车辆联系人");
-        value = ui->编辑框_车辆管理_按外部车辆联系人->text();
+        value = ui->编辑框_车辆管理_按外部车辆联系人->text().trimmed();
         if (!appshell::requireText(value, QStringLiteral("请输入要查找的外部车辆联系人姓名!"),
                                    ui->编辑框_车辆管理_按外部车辆联系人))
             return;
@@ -110,16 +112,18 @@ void VehiclePage::queryVehicle(const QString &column, const QString &value, bool
     appshell::ShownRecord found;
     const fleet::Result result =
         fleet::findFirst(*window, fleet::Opening::FleetDb, kTable, column, value, &record, &found);
-    if (result.outcome == fleet::Outcome::NotFound) {
+    if (!result.ok()) {
         // Nothing to change: the page stays in the searching state, and the
-        // form no longer shows an earlier vehicle that a save could mix in.
+        // form no longer shows an earlier vehicle that a save could mix in,
+        // whether none was found or the vehicles could not be read (FleetDb
+        // or the record set has said why).
         showVehicle(fleet::Record());
-        if (!quietly)
+        appshell::state().FoundVehiclePosition.forget();
+        setEditing(false);
+        if (result.outcome == fleet::Outcome::NotFound && !quietly)
             platform::showMessage(QStringLiteral("没有找到您要查询的信息!"));
         return;
     }
-    if (!result.ok())
-        return;   // FleetDb has reported the failure
     showVehicle(record);
     appshell::state().FoundVehiclePosition = found;
     m_foundColumn = column;
@@ -132,7 +136,7 @@ fleet::Values VehiclePage::formValues(bool newVehicle, const QDateTime &purchase
     fleet::Values values;
     if (newVehicle)
         values.append({QStringLiteral("车型"), ui->编辑框_车辆管理_车型->text()});
-    values.append({QStringLiteral("车牌号"), ui->编辑框_车辆管理_车牌号->text()});
+    values.append({QStringLiteral("车牌号"), ui->编辑框_车辆管理_车牌号->text().trimmed()});
     if (newVehicle) {
         values.append({QStringLiteral("发动机号"), ui->编辑框_车辆管理_发动机号->text()});
         values.append({QStringLiteral("底盘号"), ui->编辑框_车辆管理_底盘号->text()});
@@ -164,10 +168,16 @@ fleet::Values VehiclePage::formValues(bool newVehicle, const QDateTime &purchase
 
 bool VehiclePage::numbersFit()
 {
-    return appshell::checkNumberBoxes({{ui->编辑框_车辆管理_行驶公里数, QStringLiteral("行驶公里数")},
-                                       {ui->编辑框_车辆管理_月耗油量, QStringLiteral("月耗油量")},
-                                       {ui->编辑框_车辆管理_事故次数, QStringLiteral("事故次数")},
-                                       {ui->编辑框_车辆管理_大修次数, QStringLiteral("大修次数")}});
+    // Seats, weights, distances, fuel and counts of a vehicle are never
+    // below zero (座位数, 车重 and 载重量 are kept as text).
+    const platform::NumberRange count = platform::NumberRange::Count;
+    return appshell::checkNumberBoxes({{ui->编辑框_车辆管理_座位数, QStringLiteral("座位数"), count},
+                                       {ui->编辑框_车辆管理_车重, QStringLiteral("车重"), count},
+                                       {ui->编辑框_车辆管理_载重量, QStringLiteral("载重量"), count},
+                                       {ui->编辑框_车辆管理_行驶公里数, QStringLiteral("行驶公里数"), count},
+                                       {ui->编辑框_车辆管理_月耗油量, QStringLiteral("月耗油量"), count},
+                                       {ui->编辑框_车辆管理_事故次数, QStringLiteral("事故次数"), count},
+                                       {ui->编辑框_车辆管理_大修次数, QStringLiteral("大修次数"), count}});
 }
 
 void VehiclePage::modifyVehicle()
@@ -202,7 +212,8 @@ void VehiclePage::modifyVehicle()
 
 void VehiclePage::SaveVehicle()
 {
-    const QString plate = ui->编辑框_车辆管理_车牌号->text();
+    // A plate with blanks typed around it is the same plate.
+    const QString plate = ui->编辑框_车辆管理_车牌号->text().trimmed();
     if (!appshell::requireText(plate, QStringLiteral("请输入车牌号!")))
         return;
     appshell::FleetWindow *window = fleetWindow();
@@ -245,11 +256,12 @@ QString VehiclePage::contactText() const
 {
     // A vehicle whose 产权 names an owner other than 外部车辆 is stored
     // without a contact, whatever the box holds. With no 产权 chosen yet the
-    // box is open, as when the window opens.
+    // box is open, as when the window opens. The contact is a name the
+    // page looks vehicles up by: stored without blanks around it.
     const QString ownership = ui->组合框_车辆管理_产权->currentText();
     if (!ownership.isEmpty() && ownership != kOutsideVehicle)
         return QString();
-    return ui->编辑框_车辆管理_外部车辆联系人->text();
+    return ui->编辑框_车辆管理_外部车辆联系人->text().trimmed();
 }
 
 void VehiclePage::showVehicle(const QHash<QString, QString> &r)

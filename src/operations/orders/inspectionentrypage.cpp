@@ -67,10 +67,12 @@ void InspectionEntryPage::SaveInspection()
     QDateTime when;
     if (!appshell::readDateBox(ui->编辑框_检货信息_检货时间, QStringLiteral("检货时间"), when))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_检货信息_实际件数, QStringLiteral("实际件数"), platform::NumberRange::Count},
-                                     {ui->编辑框_检货信息_实际重量, QStringLiteral("实际重量")},
-                                     {ui->编辑框_检货信息_实际体积, QStringLiteral("实际体积")},
-                                     {ui->编辑框_检货信息_计泡重量, QStringLiteral("计泡重量")}}))
+    // Pieces, weights and volumes are whole numbers never below zero.
+    const platform::NumberRange count = platform::NumberRange::Count;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_检货信息_实际件数, QStringLiteral("实际件数"), count},
+                                     {ui->编辑框_检货信息_实际重量, QStringLiteral("实际重量"), count},
+                                     {ui->编辑框_检货信息_实际体积, QStringLiteral("实际体积"), count},
+                                     {ui->编辑框_检货信息_计泡重量, QStringLiteral("计泡重量"), count}}))
         return;
     if (appshell::serialCounterBlocksSaves(SerialKind::Inspection)) {
         platform::showMessage(appshell::serialCounterUnavailableMessage(SerialKind::Inspection));

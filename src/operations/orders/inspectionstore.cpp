@@ -87,8 +87,9 @@ std::optional<InspectionRecord> findInspection(const InspectionDbPair &db, const
     }
     platform::RecordSet &rs = db.recordSet;
     std::optional<InspectionRecord> found;
-    // Every row is visited; a later match replaces an earlier one.
-    walkRecords(rs, [&] {
+    // Every row is visited; a later match replaces an earlier one. A walk
+    // that broke off (the record set has said why) found no last match.
+    const bool read = walkRecords(rs, [&] {
         if (rs.readText(column) == value) {
             InspectionRecord r;
             r.检货号 = rs.readText(QStringLiteral("检货号"));
@@ -106,7 +107,7 @@ std::optional<InspectionRecord> findInspection(const InspectionDbPair &db, const
         return true;
     });
     db.access.close(db.connection, db.recordSet);
-    return found;
+    return read ? found : std::nullopt;
 }
 
 std::optional<QStringList> pendingInspectionNumbers(const InspectionDbPair &db)

@@ -63,7 +63,8 @@ struct InspectionRecord {
 
 // The last row of 检货及仓库, in table order, whose column (检货号 or
 // 业务单号) equals the value exactly (case and length count). No value when
-// no row matches or the table cannot be opened (DbAccess reports that).
+// no row matches or the rows cannot be read (DbAccess or the record set
+// reports that).
 std::optional<InspectionRecord> findInspection(const InspectionDbPair &db, const QString &column,
                                                const QString &value);
 

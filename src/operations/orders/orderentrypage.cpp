@@ -39,12 +39,14 @@ const QString kNo = QStringLiteral("否");
 // Columns of the pending list.
 enum PendingColumn { Col检货号, Col检货时间, Col货物名称, Col件数, Col重量, Col体积, Col计泡否, Col计泡重量 };
 
-void reportCustomerTable(OpenOutcome outcome)
+// A customer table that could not be read, with the platform's error text
+// (which tells the cause) when there is one.
+void reportCustomerTable(OpenOutcome outcome, const QString &error = QString())
 {
     if (outcome == OpenOutcome::NotConnected)
-        platform::showMessage(QStringLiteral("数据库连接失败!"));
+        platform::showMessage(QStringLiteral("数据库连接失败!") + error);
     else if (outcome == OpenOutcome::NotOpened)
-        platform::showMessage(QStringLiteral("打开客户信息表失败!"));
+        platform::showMessage(QStringLiteral("打开客户信息表失败!") + error);
 }
 
 } // namespace
@@ -352,23 +354,29 @@ void OrderEntryPage::showConsignor(const QString &company, const QString &contac
 
 void OrderEntryPage::FindConsignorByCompany()
 {
-    if (!appshell::requireText(ui->组合框_受理_委托单位, QStringLiteral("请先输入委托单位的名称.")))
+    // The company as customers are stored, without the blanks typed around it.
+    const QString company = ui->组合框_受理_委托单位->currentText().trimmed();
+    if (!appshell::requireText(company, QStringLiteral("请先输入委托单位的名称."), ui->组合框_受理_委托单位))
         return;
-    const QString company = ui->组合框_受理_委托单位->currentText();
     std::optional<CustomerContact> found;
-    reportCustomerTable(findCustomer(mainConnection(), mainRecordSet(), QStringLiteral("单位名称"), company, &found));
-    // Nothing found empties what a find fills: no mix of two customers.
+    QString error;
+    reportCustomerTable(
+        findCustomer(mainConnection(), mainRecordSet(), QStringLiteral("单位名称"), company, &found, &error), error);
+    // Nothing found, or nothing read, empties what a find fills: no mix of
+    // two customers.
     const CustomerContact shown = found.value_or(CustomerContact{});
     showConsignor(shown.单位名称, shown.联系人, shown.地址, shown.座机号, shown.手机号, false, true);
 }
 
 void OrderEntryPage::FindConsignorByContact()
 {
-    if (!appshell::requireText(ui->编辑框_受理_委托人姓名, QStringLiteral("请先输入委托人的姓名.")))
+    const QString contact = ui->编辑框_受理_委托人姓名->text().trimmed();
+    if (!appshell::requireText(contact, QStringLiteral("请先输入委托人的姓名."), ui->编辑框_受理_委托人姓名))
         return;
-    const QString contact = ui->编辑框_受理_委托人姓名->text();
     std::optional<CustomerContact> found;
-    reportCustomerTable(findCustomer(mainConnection(), mainRecordSet(), QStringLiteral("联系人"), contact, &found));
+    QString error;
+    reportCustomerTable(
+        findCustomer(mainConnection(), mainRecordSet(), QStringLiteral("联系人"), contact, &found, &error), error);
     const CustomerContact shown = found.value_or(CustomerContact{});
     showConsignor(shown.单位名称, shown.联系人, shown.地址, shown.座机号, shown.手机号, true, false);
 }
@@ -430,7 +438,10 @@ OrderForm OrderEntryPage::orderForm() const
     form.texts.insert(QStringLiteral("发货方式"), ui->组合框_受理_发货方式->currentText());
     form.texts.insert(QStringLiteral("发货类型"), ui->组合框_受理_发货类型->currentText());
     form.texts.insert(QStringLiteral("结算方式"), ui->组合框_受理_结算方式->currentText());
-    form.texts.insert(QStringLiteral("委托单位"), ui->组合框_受理_委托单位->currentText());
+    // The consignor and its contact are names customers are looked up and
+    // counted by: without the blanks typed around them.
+    form.texts.insert(QStringLiteral("委托单位"), ui->组合框_受理_委托单位->currentText().trimmed());
+    form.texts.insert(QStringLiteral("委托人姓名"), ui->编辑框_受理_委托人姓名->text().trimmed());
     form.texts.insert(QStringLiteral("重要提示"), ui->超级编辑框_受理_重要提示->toPlainText());
     const std::pair<const char *, QCheckBox *> boxes[] = {
         {"回单否", ui->选择框_受理_回单否},         {"计泡否", ui->选择框_受理_计泡否},
@@ -454,7 +465,8 @@ void OrderEntryPage::SaveOrder()
     QDateTime expected;
     if (!appshell::readDateBox(ui->编辑框_受理_希望到达时间, QStringLiteral("希望到达时间"), expected))
         return;
-    // The whole numbers of the order are refused beyond their columns' range.
+    // The whole numbers of the order are refused beyond their columns' range
+    // and below zero.
     const std::pair<const char *, QLineEdit *> numbers[] = {
         {"预计件数", ui->编辑框_受理_预计件数}, {"实际件数", ui->编辑框_受理_实际件数},
         {"预计重量", ui->编辑框_受理_预计重量}, {"实际重量", ui->编辑框_受理_实际重量},
@@ -465,10 +477,9 @@ void OrderEntryPage::SaveOrder()
         {"实收费用", ui->编辑框_受理_实收费用}, {"运费", ui->编辑框_受理_运费},
     };
     for (const auto &[name, edit] : numbers) {
-        // A count of pieces is never below zero.
-        const bool pieces = edit == ui->编辑框_受理_预计件数 || edit == ui->编辑框_受理_实际件数;
-        if (!appshell::checkNumberText(edit->text(), QString::fromUtf8(name),
-                                       pieces ? platform::NumberRange::Count : platform::NumberRange::Integer, edit))
+        // Counts, weights, volumes, the insurance rate and the fees are
+        // never below zero.
+        if (!appshell::checkNumberText(edit->text(), QString::fromUtf8(name), platform::NumberRange::Count, edit))
             return;
     }
     const OrderForm form = orderForm();

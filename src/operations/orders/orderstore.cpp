@@ -78,10 +78,14 @@ OpenOutcome readCustomerCompanies(platform::DbConnection &connection, platform::
 
 OpenOutcome findCustomer(platform::DbConnection &connection, platform::RecordSet &recordSet,
                          const QString &column, const QString &value,
-                         std::optional<CustomerContact> *found)
+                         std::optional<CustomerContact> *found, QString *error)
 {
     found->reset();
     const OpenOutcome outcome = openTable(connection, recordSet, kCustomerDatabase, kCustomers);
+    if (error)
+        *error = outcome == OpenOutcome::NotConnected ? connection.lastError()
+            : outcome == OpenOutcome::NotOpened       ? recordSet.lastError()
+                                                      : QString();
     if (outcome == OpenOutcome::Opened && recordSet.fieldIndex(column) >= 0) {
         recordSet.first();
         // The column name comes from the callers' code, the value is bound.

@@ -40,10 +40,11 @@ struct CustomerContact {
 OpenOutcome readCustomerCompanies(platform::DbConnection &connection, platform::RecordSet &recordSet,
                                   QStringList *names);
 // The first 客户信息 row whose column (单位名称 or 联系人) equals the value
-// exactly; *found stays empty when there is none.
+// exactly; *found stays empty when there is none. *error (when given) gets
+// the platform's error text of a file or table that could not be opened.
 OpenOutcome findCustomer(platform::DbConnection &connection, platform::RecordSet &recordSet,
                          const QString &column, const QString &value,
-                         std::optional<CustomerContact> *found);
+                         std::optional<CustomerContact> *found, QString *error = nullptr);
 // ------------------------------------------------------ pending inspections
 
 struct PendingInspection {

@@ -47,8 +47,9 @@ appshell::QueryWindow *CustomerQueryPage::queryWindow() const
 
 void CustomerQueryPage::searchBy(QLineEdit *box, const QString &column, const QString &emptyMessage)
 {
-    const QString keyword = box->text();
-    if (!appshell::requireText(keyword, emptyMessage))
+    // A keyword typed with blanks around it is the same keyword.
+    const QString keyword = box->text().trimmed();
+    if (!appshell::requireText(keyword, emptyMessage, box))
         return;
     SearchCustomers(column, keyword);
 }

@@ -58,17 +58,19 @@ std::optional<QStringList> searchCustomers(platform::DbConnection &connection,
         queryDb().close(connection, records);
         return found;
     }
-    const int count = records.recordCount();
-    records.first();
     // Every match replaces the earlier one: the last match in table order
-    // is the one shown.
-    for (int r = 1; r <= count && !records.isEof(); ++r) {
-        if (records.readText(column).contains(keyword, Qt::CaseInsensitive))
+    // is the one shown. Full-width digits and letters are the same as
+    // their ASCII forms, in the keyword and in the stored text alike (a
+    // phone typed "１３９０" finds 13913900099). A walk that broke off (the
+    // record set has said why) found no last match.
+    const QString wanted = platform::halfWidthText(keyword);
+    const bool read = walkRecords(records, [&] {
+        if (platform::halfWidthText(records.readText(column)).contains(wanted, Qt::CaseInsensitive))
             found = customerTexts(records);
-        records.next();
-    }
+        return true;
+    });
     queryDb().close(connection, records);
-    return found;
+    return read ? found : std::nullopt;
 }
 
 void exportCustomers(platform::DbConnection &connection, platform::RecordSet &records)

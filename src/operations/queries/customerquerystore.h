@@ -15,11 +15,12 @@ const QStringList &customerQueryColumns();
 
 // Opens 客户信息 through QueryDb on the pair and walks it in table order;
 // a record matches when the keyword occurs anywhere in its column, letters
-// compared without case. Returns the texts of the last matching record, in
+// compared without case and full-width digits and letters read as their
+// ASCII forms. Returns the texts of the last matching record, in
 // the order of customerQueryColumns() (累计发货次数 as decimal digits,
 // 最后发货日期 as date text), or nothing when no record matches or the
-// table could not be opened (QueryDb has then shown why). The pair is
-// closed again.
+// records could not be read (QueryDb or the record set has then shown why).
+// The pair is closed again.
 std::optional<QStringList> searchCustomers(platform::DbConnection &connection,
                                            platform::RecordSet &records,
                                            const QString &column, const QString &keyword);

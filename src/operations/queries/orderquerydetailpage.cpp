@@ -43,9 +43,10 @@ OrderQueryDetailPage::~OrderQueryDetailPage() = default;
 void OrderQueryDetailPage::showOrder(const QStringList &texts)
 {
     const QStringList &columns = orderColumnNames();
-    for (int c = 0; c < columns.size() && c < texts.size(); ++c) {
+    // A column without a text is emptied: no list empties the page.
+    for (int c = 0; c < columns.size(); ++c) {
         const QString &column = columns.at(c);
-        const QString &text = texts.at(c);
+        const QString text = texts.value(c);
         if (QLineEdit *edit = m_edits.value(column)) {
             appshell::showTextFromStart(edit, text);
         } else if (QCheckBox *box = m_boxes.value(column)) {

@@ -24,7 +24,8 @@ public:
 
     // Fills the page from an order's 55 column texts in table order: edits
     // get their texts, the yes/no boxes are ticked for "是", and the fee in
-    // capitals follows 实收费用.
+    // capitals follows 实收费用. Columns without a text are emptied (an
+    // empty list shows no order).
     void showOrder(const QStringList &texts);
 
     // Handler of 按钮_受理查询_返回.

@@ -117,12 +117,14 @@ OrderQueryForm OrderQueryPage::readForm() const
         const ConditionControls &c = m_conditions[i];
         OrderConditionInput &input = form[i];
         input.ticked = c.box->isChecked();
+        // Names and numbers are looked for without the blanks typed around
+        // them, as the orders hold them.
         if (auto *edit = qobject_cast<QLineEdit *>(c.value))
-            input.value = edit->text();
+            input.value = edit->text().trimmed();
         else if (auto *combo = qobject_cast<QComboBox *>(c.value))
-            input.value = combo->currentText();
+            input.value = combo->currentText().trimmed();
         if (c.value2)
-            input.value2 = c.value2->text();
+            input.value2 = c.value2->text().trimmed();
     }
     // The order number is looked for as the orders hold it.
     form[Cond业务单号].value = appshell::typedSerialNumber(form[Cond业务单号].value);
@@ -188,11 +190,12 @@ void OrderQueryPage::ShowOrderDetail()
     OrderQueryDetailPage *detail = win ? win->page<OrderQueryDetailPage>(4) : nullptr;
     if (!win || !detail)
         return;
-    OrderQueryDetailPage::presentWindowPage(win, 4, 798, 496, QString(), false);
-
+    // The detail shows the order of this row or none: an order shown
+    // before never stays there in its place.
     QStringList texts;
-    if (readOrder(connection(), records(), position, &texts))
-        detail->showOrder(texts);
+    const bool read = readOrder(connection(), records(), position, &texts);
+    detail->showOrder(read ? texts : QStringList());
+    OrderQueryDetailPage::presentWindowPage(win, 4, 798, 496, QString(), false);
 }
 
 void OrderQueryPage::ExportOrderQueryResults()

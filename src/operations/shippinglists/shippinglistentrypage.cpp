@@ -169,13 +169,20 @@ void ShippingListEntryPage::LoadTodaysOutgoingGoods()
     platform::WorkProgress progress(QStringLiteral("正在获取当日出货清单..."), 0, this,
                                     platform::WorkProgress::CannotCancel);
     QList<OutgoingGoodsSource> sources;
+    QString error;
     const QList<ShippingListCells> rows = loadOutgoingGoods(
         main->数据库连接_主界面, main->记录集_主界面, &sources,
         [&progress](int done, int total) {
             // Reading and looking up the goods, then putting them on the list.
             progress.setTotal(total + total / 2);
             progress.step(done);
-        });
+        },
+        &error);
+    // Goods that could not be read are said so; the list shows none of them.
+    if (!error.isEmpty()) {
+        progress.finish();
+        platform::showMessage(QStringLiteral("查询失败!") + error);
+    }
 
     platform::TableControl *t = table();
     t->unbind();
@@ -363,11 +370,13 @@ void ShippingListEntryPage::SaveShippingList()
     // The stored totals and the sheet's header are those of the list as it
     // stands.
     TotalShippingListColumns();
-    if (!appshell::checkNumberBoxes({{ui->编辑框_发货清单_司机运费, QStringLiteral("司机运费")},
-                                     {ui->编辑框_发货清单_总计件数, QStringLiteral("总计件数"), platform::NumberRange::Count},
-                                     {ui->编辑框_发货清单_总计截留件数, QStringLiteral("总计截留件数"), platform::NumberRange::Count},
-                                     {ui->编辑框_发货清单_总计重量, QStringLiteral("总计重量")},
-                                     {ui->编辑框_发货清单_总计体积, QStringLiteral("总计体积")}}))
+    // The driver's fee and the totals are never below zero.
+    const platform::NumberRange count = platform::NumberRange::Count;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_发货清单_司机运费, QStringLiteral("司机运费"), count},
+                                     {ui->编辑框_发货清单_总计件数, QStringLiteral("总计件数"), count},
+                                     {ui->编辑框_发货清单_总计截留件数, QStringLiteral("总计截留件数"), count},
+                                     {ui->编辑框_发货清单_总计重量, QStringLiteral("总计重量"), count},
+                                     {ui->编辑框_发货清单_总计体积, QStringLiteral("总计体积"), count}}))
         return;
     writeHeaderRow();
 

@@ -170,9 +170,20 @@ void ShippingListQueryPage::ShowSelectedShippingList(int row)
     appshell::MainWindow *main = appshell::MainWindow::instance();
     if (!main || row < 0)
         return;
-    const std::optional<ShippingListHeader> list = shippingListAt(main->记录集_主界面, row + 1);
-    if (!list)
+    QString error;
+    const std::optional<ShippingListHeader> list = shippingListAt(main->记录集_主界面, row + 1, &error);
+    if (!list) {
+        // The list chosen could not be read (or is gone): the page shows no
+        // list rather than the one shown before beside this choice.
+        appshell::clearBoxes({ui->编辑框_发货清单查询_发货清单号, ui->编辑框_发货清单查询_司机姓名,
+                              ui->编辑框_发货清单查询_司机运费, ui->编辑框_发货清单查询_车牌号,
+                              ui->编辑框_发货清单查询_制单日期, ui->编辑框_发货清单查询_总计件数,
+                              ui->编辑框_发货清单查询_总计截留件数, ui->编辑框_发货清单查询_总计重量,
+                              ui->编辑框_发货清单查询_总计体积});
+        loadEmptySheet(table());
+        platform::showMessage(error.isEmpty() ? kNotFound : QStringLiteral("查询失败!") + error);
         return;
+    }
     ui->编辑框_发货清单查询_发货清单号->setText(list->number);
     ui->编辑框_发货清单查询_司机姓名->setText(list->driver);
     ui->编辑框_发货清单查询_司机运费->setText(list->driverFee);

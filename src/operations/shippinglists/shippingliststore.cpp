@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace operations {
 
@@ -192,17 +193,24 @@ QString normaliseOrderNumber(const QString &typed)
 QList<ShippingListCells> loadOutgoingGoods(platform::DbConnection &connection,
                                            platform::RecordSet &recordSet,
                                            QList<OutgoingGoodsSource> *sources,
-                                           const std::function<void(int, int)> &progress)
+                                           const std::function<void(int, int)> &progress, QString *error)
 {
     if (sources)
         sources->clear();
     QList<ShippingListCells> rows;
+    // What could not be read gives no rows, with its cause.
+    const auto unreadable = [&](const QString &why) {
+        if (error)
+            *error = why;
+        if (sources)
+            sources->clear();
+        closePair(connection, recordSet);
+        return QList<ShippingListCells>();
+    };
     if (appshell::DbAccess::openPair(connection, recordSet, kMainDatabase, QStringLiteral("出库临时表"),
                                      platform::OpenTable, appshell::OpenMessages::quiet())
-        != appshell::OpenResult::Opened) {
-        closePair(connection, recordSet);
-        return rows;
-    }
+        != appshell::OpenResult::Opened)
+        return unreadable(connection.isConnected() ? recordSet.lastError() : connection.lastError());
     // Each of the goods is read, then its order looked up: two steps each.
     const int steps = 2 * qMax(0, recordSet.recordCount());
     int done = 0;
@@ -223,16 +231,16 @@ QList<ShippingListCells> loadOutgoingGoods(platform::DbConnection &connection,
     }
     recordSet.close();
 
-    if (recordSet.open(QStringLiteral("业务单"), platform::OpenTable)) {
-        for (ShippingListCells &cells : rows) {
-            if (progress)
-                progress(done++, steps);
-            // Every order of the number, in table order: the last one counts.
-            if (!recordSet.filter(QStringLiteral("业务单号 = ?"), {cells.value(1)}))
-                continue;
-            for (bool ok = recordSet.first(); ok && !recordSet.isEof(); ok = recordSet.next())
-                readConsigneeCells(recordSet, cells);
-        }
+    if (!recordSet.open(QStringLiteral("业务单"), platform::OpenTable))
+        return unreadable(recordSet.lastError());
+    for (ShippingListCells &cells : rows) {
+        if (progress)
+            progress(done++, steps);
+        // Every order of the number, in table order: the last one counts.
+        if (!recordSet.filter(QStringLiteral("业务单号 = ?"), {cells.value(1)}))
+            continue;
+        for (bool ok = recordSet.first(); ok && !recordSet.isEof(); ok = recordSet.next())
+            readConsigneeCells(recordSet, cells);
     }
     closePair(connection, recordSet);
     return rows;
@@ -448,9 +456,27 @@ std::optional<QStringList> filterShippingLists(platform::RecordSet &recordSet, c
     return numbers;
 }
 
-std::optional<ShippingListHeader> shippingListAt(platform::RecordSet &recordSet, int place)
+std::optional<ShippingListHeader> shippingListAt(platform::RecordSet &query, int place, QString *error)
 {
-    if (place < 1 || !recordSet.isOpen() || !recordSet.gotoOrdinal(place))
+    if (error)
+        error->clear();
+    if (place < 1 || !query.isOpen() || !query.gotoOrdinal(place))
+        return std::nullopt;
+    // The query's walk has ended and holds the file no more: the list is
+    // read in a read of its own, whose failure (another program holding the
+    // file) is told rather than shown as an empty list.
+    platform::DbConnection connection;
+    platform::RecordSet recordSet;
+    const auto closeRead = qScopeGuard([&] { closePair(connection, recordSet); });
+    const appshell::OpenResult opened = appshell::DbAccess::openPair(
+        connection, recordSet, kRecordsDatabase, QStringLiteral("select * from 发货清单 where rowid = ?"),
+        platform::OpenSql, appshell::OpenMessages::quiet(), {query.position()});
+    if (opened != appshell::OpenResult::Opened) {
+        if (error)
+            *error = opened == appshell::OpenResult::NotConnected ? connection.lastError() : recordSet.lastError();
+        return std::nullopt;
+    }
+    if (recordSet.recordCount() < 1 || !recordSet.first())
         return std::nullopt;
     ShippingListHeader h;
     h.number = recordSet.readText(QStringLiteral("发货清单号"));

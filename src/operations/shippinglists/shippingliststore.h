@@ -110,7 +110,8 @@ struct OutgoingGoodsSource {
 // 1-4, 7 and 9 from 出库临时表 and the consignee cells 10, 12, 15, 20, 25
 // and 27 from the order of the same number in 业务单 (the last such order;
 // none: those cells stay empty). Connects the pair to main.mdb itself and
-// closes it. A database that cannot be opened gives no rows.
+// closes it. A database or table that cannot be opened gives no rows, and
+// *error (when given) the platform's error text, which tells the cause.
 //
 // When given, sources receives for each row the 出库临时表 record it came
 // from, so that the save takes exactly these goods; progress is told
@@ -118,7 +119,8 @@ struct OutgoingGoodsSource {
 QList<ShippingListCells> loadOutgoingGoods(platform::DbConnection &connection,
                                            platform::RecordSet &recordSet,
                                            QList<OutgoingGoodsSource> *sources = nullptr,
-                                           const std::function<void(int, int)> &progress = {});
+                                           const std::function<void(int, int)> &progress = {},
+                                           QString *error = nullptr);
 
 // What the data of a row typed by hand comes to.
 struct HandRowFill {
@@ -226,7 +228,11 @@ struct ShippingListHeader {
     QString totalPieces, totalHeldBack, totalWeight, totalVolume;
     QString tablePath;
 };
-// The record at the 1-based place in the filtered set; none when out of range.
-std::optional<ShippingListHeader> shippingListAt(platform::RecordSet &recordSet, int place);
+// The record at the 1-based place in the filtered set, read anew through a
+// pair of its own (the query's set stays as it is); none when out of range
+// or gone, and none when it could not be read: *error (when given) then
+// holds the platform's error text, which tells the cause.
+std::optional<ShippingListHeader> shippingListAt(platform::RecordSet &recordSet, int place,
+                                                 QString *error = nullptr);
 
 } // namespace operations

@@ -97,9 +97,11 @@ bool OtherCityGoodsPage::readForm(OtherCityGoods &g)
     if (!appshell::readDateBox(ui->编辑框_外地入埠_到达日期, QStringLiteral("到达日期"), g.到达日期)
         || !appshell::readDateBox(ui->编辑框_外地入埠_提货日期, QStringLiteral("提货日期"), g.提货日期))
         return false;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_外地入埠_件数, QStringLiteral("件数"), platform::NumberRange::Count},
-                                     {ui->编辑框_外地入埠_重量, QStringLiteral("重量")},
-                                     {ui->编辑框_外地入埠_体积, QStringLiteral("体积")}}))
+    // Pieces, weight and volume are whole numbers never below zero.
+    const platform::NumberRange count = platform::NumberRange::Count;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_外地入埠_件数, QStringLiteral("件数"), count},
+                                     {ui->编辑框_外地入埠_重量, QStringLiteral("重量"), count},
+                                     {ui->编辑框_外地入埠_体积, QStringLiteral("体积"), count}}))
         return false;
     g.品名 = ui->编辑框_外地入埠_品名->text();
     g.始发地 = ui->编辑框_外地入埠_始发地->text();
@@ -150,6 +152,7 @@ void OtherCityGoodsPage::clearForm()
     ui->选择框_外地入埠_已提货->setChecked(false);
     prepareOpening();
     m_showsStoredGoods = false;
+    m_formRow = -1;
 }
 
 void OtherCityGoodsPage::SaveOtherCityGoods()
@@ -182,6 +185,7 @@ void OtherCityGoodsPage::endChangeMode()
         m_rows.clear();
     }
     m_listed.clear();
+    m_formRow = -1;
     setLastOtherCityGoodsFilter({});
     changeMode(*ui).set(false);
     // Saving is possible again: the consignment shown must not be stored a
@@ -216,12 +220,20 @@ void OtherCityGoodsPage::runQuery()
 
     m_rows.clear();
     m_listed.clear();
+    // The rows listed now are new: none of them is shown in the form yet.
+    m_formRow = -1;
     const WarehousePair pair = warehousePair(this);
     platform::WorkProgress progress(QStringLiteral("正在查询..."), 0, this);
     const auto step = progress.reporter();
     auto shown = std::make_shared<platform::TextRows>();
-    listOtherCityGoods(pair.connection, pair.recordSet, filter, shown.get(), &m_listed, step);
+    const bool read = listOtherCityGoods(pair.connection, pair.recordSet, filter, shown.get(), &m_listed, step);
     progress.finish();
+    if (!read) {
+        // The list could not be read, and the page has said why: that is
+        // no "没有记录!", and the page stays where a query starts.
+        ui->按钮_外地入埠_保存->setEnabled(true);
+        return;
+    }
     if (progress.wasCancelled()) {
         // Stopped by the user: the list shows nothing and the page is back
         // where a query starts, without a message.
@@ -241,7 +253,10 @@ void OtherCityGoodsPage::changeCollectedFlag()
 {
     QTreeView *list = resultList();
     const QModelIndex current = list->currentIndex();
-    if (!current.isValid() || !list->selectionModel()->isRowSelected(current.row())) {
+    // The change writes the form into the row whose consignment the form
+    // shows, and into no other.
+    if (!current.isValid() || !list->selectionModel()->isRowSelected(current.row())
+        || current.row() != m_formRow) {
         // No row chosen: nothing to change.
         platform::showMessage(QStringLiteral("请先在列表中选择要修改的记录!"));
         return;
@@ -284,6 +299,7 @@ void OtherCityGoodsPage::ShowOtherCityGoodsRecord()
     case ListedGoods::Done:
         fillForm(goods);
         m_showsStoredGoods = true;
+        m_formRow = current.row();
         break;
     case ListedGoods::Changed:
         // The list is filled anew once the click that chose the row is done
@@ -291,6 +307,12 @@ void OtherCityGoodsPage::ShowOtherCityGoodsRecord()
         QTimer::singleShot(0, this, [this] { listAnew(); });
         break;
     case ListedGoods::Failed:
+        // The consignment could not be read (the message said why): the
+        // form shows no consignment, rather than the one shown before
+        // beside this row, and the change mode ends with the list, so that
+        // no change can write one consignment's values into another's row.
+        clearForm();
+        QTimer::singleShot(0, this, [this] { endChangeMode(); });
         break;
     }
 }

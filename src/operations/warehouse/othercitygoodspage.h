@@ -73,6 +73,8 @@ private:
     // True while the form shows a stored consignment (chosen in the list):
     // saving it would store it a second time.
     bool m_showsStoredGoods = false;
+    // The list row whose consignment the form shows (-1: none of them).
+    int m_formRow = -1;
 };
 
 } // namespace operations

@@ -14,12 +14,14 @@ namespace {
 const QString kTable = QStringLiteral("外地入埠货物");
 const QString kDatabase = QStringLiteral("ywzhxx.mdb");
 
-// Connects to ywzhxx.mdb, opens the table, runs work and closes both.
+// Connects to ywzhxx.mdb, opens the table, runs work and closes both. A
+// failed opening shows the given messages.
 bool withTable(platform::DbConnection &connection, platform::RecordSet &recordSet,
-               const std::function<bool(platform::RecordSet &)> &work)
+               const std::function<bool(platform::RecordSet &)> &work,
+               const appshell::OpenMessages &messages = appshell::OpenMessages::quiet())
 {
     bool ok = appshell::DbAccess::openPair(connection, recordSet, kDatabase, kTable,
-                                           platform::OpenTable, appshell::OpenMessages::quiet())
+                                           platform::OpenTable, messages)
                   == appshell::OpenResult::Opened
               && work(recordSet);
     closePair(connection, recordSet);
@@ -91,7 +93,7 @@ bool appendOtherCityGoods(platform::DbConnection &connection, platform::RecordSe
                      [&g](platform::RecordSet &rs) { return appendRecordValues(rs, formValues(g)); });
 }
 
-void listOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+bool listOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
                         const OtherCityGoodsFilter &filter, platform::TextRows *rows,
                         appshell::ShownRecordList *listed,
                         const std::function<bool(int, int)> &progress)
@@ -101,8 +103,10 @@ void listOtherCityGoods(platform::DbConnection &connection, platform::RecordSet 
                                        QStringLiteral("提货人单位")};
     rows->reset(int(texts.size() + 1 + people.size()));
     listed->clear();
-    withTable(connection, recordSet, [&](platform::RecordSet &rs) {
-        rs.filter(filter.criteria, filter.values);
+    bool read = true;
+    const bool opened = withTable(connection, recordSet, [&](platform::RecordSet &rs) {
+        // A filter or walk that fails has said why; nothing of it is listed.
+        read = rs.filter(filter.criteria, filter.values);
         QList<int> textFields, peopleFields;
         for (const QString &column : texts)
             textFields << rs.fieldIndex(column);
@@ -118,17 +122,25 @@ void listOtherCityGoods(platform::DbConnection &connection, platform::RecordSet 
                 rows->addCell(rs.readText(field));
             listed->append(appshell::ShownRecord::read(rs));
         });
-        if (!whole)
+        read = read && (whole || rs.lastError().isEmpty());
+        if (!whole || !read) {
+            rows->reset(rows->columnCount());
             listed->clear();
-        rs.filter(QString());
+        }
+        // A set that could not be read is only closed: reading it again
+        // unfiltered would tell its failure twice.
+        if (read)
+            rs.filter(QString());
         return true;
-    });
+    }, appshell::OpenMessages::standard());
+    return opened && read;
 }
 
 ListedGoods readOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
                                const appshell::ShownRecord &listed, OtherCityGoods &goods)
 {
     ListedGoods result = ListedGoods::Failed;
+    // A file or table that cannot be read is said so, with the cause.
     withTable(connection, recordSet, [&](platform::RecordSet &rs) {
         if (!listed.find(rs)) {
             result = ListedGoods::Changed;
@@ -137,7 +149,7 @@ ListedGoods readOtherCityGoods(platform::DbConnection &connection, platform::Rec
         goods = readCurrent(rs);
         result = ListedGoods::Done;
         return true;
-    });
+    }, appshell::OpenMessages::standard());
     return result;
 }
 

@@ -59,8 +59,10 @@ bool appendOtherCityGoods(platform::DbConnection &connection, platform::RecordSe
 // 提货人电话, 提货人单位; each row's position is its record's, and listed
 // gets what the list read of each record (every column), row by row.
 // progress, when given, is told (done, total) as the records are read; when
-// it gives false the walk stops and no row is given back.
-void listOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
+// it gives false the walk stops and no row is given back. False, with no
+// row, when the records could not be read: a message has said why
+// ("数据库连接失败!" / "查询失败!" with the platform's error text).
+bool listOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
                         const OtherCityGoodsFilter &filter, platform::TextRows *rows,
                         appshell::ShownRecordList *listed,
                         const std::function<bool(int, int)> &progress = {});
@@ -73,6 +75,7 @@ enum class ListedGoods {
 };
 
 // The consignment of a list row, while its record is still the one listed.
+// Failed when it could not be read: a message has said why, as for a list.
 ListedGoods readOtherCityGoods(platform::DbConnection &connection, platform::RecordSet &recordSet,
                                const appshell::ShownRecord &listed, OtherCityGoods &goods);
 

@@ -10,6 +10,8 @@
 #include "platform/dialogs.h"
 #include "ui_warehouseexitpage.h"
 
+#include <tuple>
+
 namespace operations {
 
 namespace {
@@ -85,11 +87,15 @@ void WarehouseExitPage::SaveWarehouseExit()
         QStringLiteral("写入出库信息失败!"), ui->按钮_出库_保存出库信息, [this] { ListGoodsAwaitingExit(); },
         [this, grid](int row, QList<std::pair<QString, QVariant>> &values, QList<OutgoingGoods> &outgoing) {
             const QString order = cellText(grid, row, Col业务单号);
-            for (const auto &[col, name] : {std::pair{Col实发件数, QStringLiteral("实发件数")},
-                                            std::pair{Col截留件数, QStringLiteral("截留件数")},
-                                            std::pair{Col实际重量, QStringLiteral("实际重量")},
-                                            std::pair{Col实际体积, QStringLiteral("实际体积")}}) {
-                if (!appshell::checkNumberText(cellText(grid, row, col), name, platform::NumberRange::Integer))
+            // The pieces below zero are told below, with their sum; a weight
+            // or volume below zero is refused as beyond its column.
+            using platform::NumberRange;
+            for (const auto &[col, name, range] :
+                 {std::tuple{Col实发件数, QStringLiteral("实发件数"), NumberRange::Integer},
+                  std::tuple{Col截留件数, QStringLiteral("截留件数"), NumberRange::Integer},
+                  std::tuple{Col实际重量, QStringLiteral("实际重量"), NumberRange::Count},
+                  std::tuple{Col实际体积, QStringLiteral("实际体积"), NumberRange::Count}}) {
+                if (!appshell::checkNumberText(cellText(grid, row, col), name, range))
                     return false;
             }
             // A count typed below zero is refused before it is cut to a whole

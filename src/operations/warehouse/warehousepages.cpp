@@ -71,6 +71,13 @@ bool listWarehouseGoods(QWidget *page, platform::AdvancedGrid *grid, appshell::S
         platform::showMessage(QStringLiteral("数据库中还没有任何检货信息!请先录入检货信息后再进行进库操作!"));
     else if (listing == WarehouseListing::NothingAwaiting)
         platform::showMessage(nothingAwaitingText);
+    if (listing == WarehouseListing::NotRead) {
+        // What could not be read has been said; a part of the goods is no
+        // list to save from: only the title row stays.
+        grid->setRowCount(1);
+        listed.clear();
+        return false;
+    }
     return true;
 }
 

@@ -49,7 +49,9 @@ void showWarehouseGridWindow(appshell::MainWindow &main, appshell::WarehouseWind
 // (the columns shown, 检货号 and the stage column) appended to listed, its
 // cells filled by fill. An empty table or an empty listing is reported
 // (nothingAwaitingText for the latter). False, with the template's error
-// reported, when the template cannot be read.
+// reported, when the template cannot be read; false with nothing listed
+// when the records cannot be read (DbAccess or the record set has said
+// why).
 bool listWarehouseGoods(QWidget *page, platform::AdvancedGrid *grid, appshell::ShownRecordList &listed,
                         const QStringList &shownColumns, const QString &templateName, const QString &stageColumn,
                         const QString &nothingAwaitingText,

@@ -96,26 +96,34 @@ WarehouseListing listInspectionsAwaiting(appshell::DbAccess &access, platform::D
                                          platform::RecordSet &recordSet, const QString &stageColumn,
                                          const std::function<void(platform::RecordSet &)> &take)
 {
-    // A failed open has shown its message; it lists nothing.
+    // A failed open, count, filter or walk has shown its message: it lists
+    // nothing, and is no empty table.
     const bool opened = access.open(connection, recordSet, kMainDb, QString(), 0,
                                     QStringLiteral("检货及仓库"), platform::OpenTable);
-    if (!opened || recordSet.recordCount() <= 0) {
-        access.close(connection, recordSet);
-        return WarehouseListing::NoInspections;
+    const int all = opened ? recordSet.recordCount() : 0;
+    WarehouseListing listing = WarehouseListing::Listed;
+    if (!opened || !recordSet.lastError().isEmpty()) {
+        listing = WarehouseListing::NotRead;
+    } else if (all <= 0) {
+        listing = WarehouseListing::NoInspections;
+    } else if (!recordSet.filter(stageColumn + QStringLiteral(" = ?"), {QStringLiteral("否")})) {
+        listing = WarehouseListing::NotRead;
+    } else {
+        int handed = 0;
+        const bool whole = walkRecords(recordSet, [&] {
+            take(recordSet);
+            ++handed;
+            return true;
+        });
+        if (!whole)
+            listing = WarehouseListing::NotRead;
+        else if (handed == 0)
+            listing = WarehouseListing::NothingAwaiting;
+        else
+            recordSet.filter(QString());
     }
-    recordSet.filter(stageColumn + QStringLiteral(" = ?"), {QStringLiteral("否")});
-    const int count = recordSet.recordCount();
-    if (count <= 0) {
-        access.close(connection, recordSet);
-        return WarehouseListing::NothingAwaiting;
-    }
-    walkRecords(recordSet, [&] {
-        take(recordSet);
-        return true;
-    });
-    recordSet.filter(QString());
     access.close(connection, recordSet);
-    return WarehouseListing::Listed;
+    return listing;
 }
 
 WarehouseSave storeWarehouseSave(platform::DbConnection &connection, platform::RecordSet &recordSet,

@@ -24,15 +24,17 @@ namespace operations {
 
 // Outcome of a listing of 检货及仓库.
 enum class WarehouseListing {
-    NoInspections,     // the table holds no record (or could not be opened)
+    NoInspections,     // the table holds no record
     NothingAwaiting,   // no record waits for this stage
     Listed,            // at least one record was handed over
+    NotRead,           // the records could not be read: DbAccess or the record set has said why
 };
 
 // Opens 检货及仓库 of main.mdb through the DbAccess (kind 2), narrows it to
 // the rows whose stage column ("已入库" or "已出库") is "否" and calls take
 // for each of them in table order, the record current. Closes through the
-// DbAccess in every case.
+// DbAccess in every case. When the walk breaks off (NotRead), the records
+// handed over are only a part of those waiting.
 WarehouseListing listInspectionsAwaiting(appshell::DbAccess &access, platform::DbConnection &connection,
                                          platform::RecordSet &recordSet, const QString &stageColumn,
                                          const std::function<void(platform::RecordSet &)> &take);

@@ -318,7 +318,8 @@ void TestCustomerRecords::contactSearch_data()
     QTest::newRow("part of the contact") << "张" << "";
     QTest::newRow("letter case counts") << "tom" << "";
     QTest::newRow("exact letters") << "Tom" << "乙公司";
-    QTest::newRow("a blank more") << "Tom " << "";
+    // A name typed with a blank is the same name.
+    QTest::newRow("a blank more") << "Tom " << "乙公司";
 }
 
 void TestCustomerRecords::contactSearch()

@@ -225,7 +225,9 @@ void TestPartners::agentSearches_data()
     QTest::newRow("name, none") << "编辑框_代理机构_机构名称" << "按钮_代理机构_机构名称" << "船" << "";
     QTest::newRow("contact, exact") << "编辑框_代理机构_联系人" << "按钮_代理机构_联系人" << "Lee" << "China Air代理";
     QTest::newRow("contact, other case") << "编辑框_代理机构_联系人" << "按钮_代理机构_联系人" << "lee" << "";
-    QTest::newRow("contact, with a blank") << "编辑框_代理机构_联系人" << "按钮_代理机构_联系人" << "Lee " << "";
+    // A name typed with a blank is the same name.
+    QTest::newRow("contact, with a blank") << "编辑框_代理机构_联系人" << "按钮_代理机构_联系人" << "Lee "
+                                           << "China Air代理";
     QTest::newRow("contact, part") << "编辑框_代理机构_联系人" << "按钮_代理机构_联系人" << "李" << "";
     QTest::newRow("contact, whole Chinese") << "编辑框_代理机构_联系人" << "按钮_代理机构_联系人" << "李一"
                                             << "铁运代理";

@@ -335,19 +335,24 @@ void TestSignOff::amounts_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<qint64>("stored");
-    QTest::newRow("empty") << "" << qint64(0);
-    QTest::newRow("zero") << "0" << qint64(0);
-    QTest::newRow("zero with decimals") << "0.00" << qint64(0);
-    QTest::newRow("below one") << "0.5" << qint64(0);
-    QTest::newRow("fraction cut") << "1234.9" << qint64(1234);
-    QTest::newRow("blanks around") << " 50 " << qint64(50);
-    QTest::newRow("negative cut toward zero") << "-7.8" << qint64(-7);
+    QTest::addColumn<QString>("message");
+    const QString saved = QStringLiteral("保存成功!");
+    QTest::newRow("empty") << "" << qint64(0) << saved;
+    QTest::newRow("zero") << "0" << qint64(0) << saved;
+    QTest::newRow("zero with decimals") << "0.00" << qint64(0) << saved;
+    QTest::newRow("below one") << "0.5" << qint64(0) << saved;
+    QTest::newRow("fraction cut") << "1234.9" << qint64(1234) << saved;
+    QTest::newRow("blanks around") << " 50 " << qint64(50) << saved;
+    // An amount paid is never below zero: refused, nothing stored.
+    QTest::newRow("negative refused") << "-7.8" << qint64(0) << "结款金额超出范围: -7.8";
+    QTest::newRow("negative below one refused") << "-0.5" << qint64(0) << "结款金额超出范围: -0.5";
 }
 
 void TestSignOff::amounts()
 {
     QFETCH(QString, typed);
     QFETCH(qint64, stored);
+    QFETCH(QString, message);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     QVERIFY(addOrder(QStringLiteral("YW0000010"), platform::now().addDays(-1)));
@@ -356,8 +361,11 @@ void TestSignOff::amounts()
     QVERIFY(type(w, QStringLiteral("编辑框_签收录入_签收人"), QStringLiteral("庚")));
     QVERIFY(type(w, QStringLiteral("编辑框_签收录入_结款金额"), typed));
     QVERIFY(click(w, QStringLiteral("按钮_签收录入_保存")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(fx.dialogs().messages(), QStringList{message});
     QCOMPARE(order(QStringLiteral("YW0000010")).value(QStringLiteral("结款金额")).toLongLong(), stored);
+    // A refused amount stores nothing of the sign-off.
+    QCOMPARE(order(QStringLiteral("YW0000010")).value(QStringLiteral("签收人")).toString(),
+             message == QStringLiteral("保存成功!") ? QStringLiteral("庚") : QString());
 }
 
 void TestSignOff::findingNothingClearsTheShownOrder_data()

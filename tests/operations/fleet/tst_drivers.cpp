@@ -42,7 +42,7 @@ private slots:
     void saveWritesEveryColumn_data();
     void saveWritesEveryColumn();
     void saveRefusesStoredName();
-    void nameWithTrailingBlankIsNew();
+    void nameWithTrailingBlankIsTheSameName();
     void requiredName_data();
     void requiredName();
     void saveFailureKeepsForm();
@@ -127,7 +127,9 @@ void TestDrivers::saveRefusesStoredName()
     QCOMPARE(all.at(1).value(QStringLiteral("籍贯")).toString(), QStringLiteral("四川"));
 }
 
-void TestDrivers::nameWithTrailingBlankIsNew()
+// A name typed with a blank is the same name: the driver is stored
+// already.
+void TestDrivers::nameWithTrailingBlankIsTheSameName()
 {
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
@@ -136,10 +138,10 @@ void TestDrivers::nameWithTrailingBlankIsNew()
     QVERIFY(w);
     type(w, QStringLiteral("编辑框_司机管理_姓名"), QStringLiteral("李明 "));
     QVERIFY(click(w, QStringLiteral("按钮_司机管理_保存")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("保存成功!")});
+    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("该司机信息已存在.")});
     const QList<QVariantMap> all = rows(kTable);
-    QCOMPARE(all.size(), 2);
-    QCOMPARE(all.at(1).value(QStringLiteral("姓名")).toString(), QStringLiteral("李明 "));
+    QCOMPARE(all.size(), 1);
+    QCOMPARE(all.at(0).value(QStringLiteral("姓名")).toString(), QStringLiteral("李明"));
 }
 
 void TestDrivers::requiredName_data()

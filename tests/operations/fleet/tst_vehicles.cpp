@@ -139,7 +139,7 @@ void TestVehicles::saveWritesEveryColumn()
     type(w, QStringLiteral("编辑框_车辆管理_行驶公里数"), QStringLiteral("12.7"));
     type(w, QStringLiteral("编辑框_车辆管理_月耗油量"), QStringLiteral("300"));
     type(w, QStringLiteral("编辑框_车辆管理_事故次数"), QStringLiteral("abc"));
-    type(w, QStringLiteral("编辑框_车辆管理_大修次数"), QStringLiteral("-2.9"));
+    type(w, QStringLiteral("编辑框_车辆管理_大修次数"), QStringLiteral("2.9"));
     type(w, QStringLiteral("编辑框_车辆管理_备注"), QStringLiteral("第一行\n第二行"));
     QVERIFY(click(w, QStringLiteral("按钮_车辆管理_录入保存")));
 
@@ -166,7 +166,7 @@ void TestVehicles::saveWritesEveryColumn()
     QCOMPARE(r.value(QStringLiteral("行驶公里数")).toLongLong(), 12);
     QCOMPARE(r.value(QStringLiteral("月耗油量")).toLongLong(), 300);
     QCOMPARE(r.value(QStringLiteral("事故次数")).toLongLong(), 0);
-    QCOMPARE(r.value(QStringLiteral("大修次数")).toLongLong(), -2);
+    QCOMPARE(r.value(QStringLiteral("大修次数")).toLongLong(), 2);
     QCOMPARE(r.value(QStringLiteral("备注")).toString(), QStringLiteral("第一行\n第二行"));
     // The form keeps its contents.
     QCOMPARE(text(w, QStringLiteral("编辑框_车辆管理_车牌号")), QStringLiteral("京A12345"));

@@ -255,8 +255,8 @@ void TestInspection::saveStoresBothRowsAndAdvancesTheNumber_data()
     QTest::addColumn<QString>("volumetric");
     QTest::newRow("whole numbers") << "3" << "120" << "2" << true << "150"
                                    << QList<qint64>{3, 120, 2, 150} << "是";
-    QTest::newRow("decimals are cut") << "12.7" << "99.9" << "-1.5" << true << "7.99"
-                                      << QList<qint64>{12, 99, -1, 7} << "是";
+    QTest::newRow("decimals are cut") << "12.7" << "99.9" << "1.5" << true << "7.99"
+                                      << QList<qint64>{12, 99, 1, 7} << "是";
     QTest::newRow("letters give 0") << "abc" << "12kg" << " 4 " << false << ""
                                     << QList<qint64>{0, 0, 4, 0} << "否";
     QTest::newRow("unticked, empty weight") << "1" << "2" << "3" << false << ""

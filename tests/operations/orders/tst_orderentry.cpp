@@ -827,7 +827,10 @@ void TestOrderEntry::consignorLookupNeedsText()
     else
         control<QComboBox>("组合框_受理_委托单位")->setEditText(QStringLiteral("甲"));
     QVERIFY(click(m_page, button));
-    QCOMPARE(dialogs().messages(), QStringList{QStringLiteral("打开客户信息表失败!")});
+    // With the cause the platform gives.
+    QCOMPARE(dialogs().messages().size(), 1);
+    QVERIFY2(dialogs().messages().first().startsWith(QStringLiteral("打开客户信息表失败!no such table: 客户信息")),
+             qPrintable(dialogs().messages().first()));
 }
 
 void TestOrderEntry::matchConsignorCompany_data()
@@ -1417,6 +1420,11 @@ void TestOrderEntry::piecesBelowZeroAreRefused_data()
     QTest::addColumn<QString>("message");
     QTest::newRow("actual pieces -1") << "编辑框_受理_实际件数" << "-1" << "实际件数超出范围: -1";
     QTest::newRow("expected pieces -0.5") << "编辑框_受理_预计件数" << "-0.5" << "预计件数超出范围: -0.5";
+    // Weights, volumes and fees are not below zero either.
+    QTest::newRow("actual weight -12.9") << "编辑框_受理_实际重量" << "-12.9" << "实际重量超出范围: -12.9";
+    QTest::newRow("expected volume -2") << "编辑框_受理_预计体积" << "-2" << "预计体积超出范围: -2";
+    QTest::newRow("freight -300") << "编辑框_受理_运费" << "-300" << "运费超出范围: -300";
+    QTest::newRow("collected fee -1") << "编辑框_受理_实收费用" << "-1" << "实收费用超出范围: -1";
 }
 
 void TestOrderEntry::piecesBelowZeroAreRefused()

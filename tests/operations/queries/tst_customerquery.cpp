@@ -94,6 +94,8 @@ private slots:
     void emptyKeyword();
     void search_data();
     void search();
+    void fullWidthDigitsAreTheSameDigits_data();
+    void fullWidthDigitsAreTheSameDigits();
     void noMatchClearsThePage_data();
     void noMatchClearsThePage();
     void companySearchShowsTheFullName();
@@ -179,6 +181,33 @@ void TestCustomerQuery::search_data()
     QTest::newRow("company without case") << QStringLiteral("单位名称") << QStringLiteral("abc") << 1;
     QTest::newRow("company short part") << QStringLiteral("单位名称") << QStringLiteral("泰美伦") << 0;
     QTest::newRow("company quote is plain text") << QStringLiteral("单位名称") << QStringLiteral("'") << -1;
+    QTest::newRow("mobile typed in full-width digits") << QStringLiteral("手机号") << QStringLiteral("１３９０") << 1;
+    QTest::newRow("mobile with blanks around") << QStringLiteral("手机号") << QStringLiteral(" 139123 ") << 2;
+}
+
+void TestCustomerQuery::fullWidthDigitsAreTheSameDigits_data()
+{
+    QTest::addColumn<QString>("keyword");
+    QTest::addColumn<QString>("company");   // the company shown
+    QTest::newRow("ASCII finds a phone stored in full-width") << QStringLiteral("13955") << QStringLiteral("全角电话公司");
+    QTest::newRow("full-width finds it too") << QStringLiteral("１３９５５") << QStringLiteral("全角电话公司");
+    QTest::newRow("mixed widths") << QStringLiteral("1３95５") << QStringLiteral("全角电话公司");
+    QTest::newRow("full-width finds one stored in ASCII") << QStringLiteral("１３９０") << QStringLiteral("ABC物流");
+}
+
+// A phone stored in full-width digits and one stored in ASCII digits are
+// found alike, whichever digits the keyword is typed in.
+void TestCustomerQuery::fullWidthDigitsAreTheSameDigits()
+{
+    QFETCH(QString, keyword);
+    QFETCH(QString, company);
+    QVERIFY(insertCustomer({QStringLiteral("全角电话公司"), QStringLiteral("赵六"), QStringLiteral("杭州"), QString(),
+                            QStringLiteral("１３９５５５５００００"), QString(), QString(), QString(), QString(), 1,
+                            QString()}));
+    QVERIFY(type(m_window, kPrefix + QStringLiteral("手机号"), keyword));
+    QVERIFY(click(m_window, QStringLiteral("按钮_客户信息查询_手机号")));
+    QCOMPARE(m_fx->dialogs().count(), 0);
+    QCOMPARE(text(m_window, kPrefix + QStringLiteral("单位名称")), company);
 }
 
 void TestCustomerQuery::search()

@@ -416,7 +416,8 @@ void TestOrderQuery::conditions_data()
     QTest::newRow("phone and mobile")
         << Ticks{t("委托电话", "0101234"), t("委托手机", "13900000001")} << QStringList{n1} << QString();
     QTest::newRow("quote inside a value") << Ticks{t("委托单位", "O'Brien公司")} << QStringList{n3} << QString();
-    QTest::newRow("value with trailing blank") << Ticks{t("委托单位", "某公司 ")} << QStringList{} << QString();
+    // A name typed with a blank is the same name.
+    QTest::newRow("value with trailing blank") << Ticks{t("委托单位", "某公司 ")} << QStringList{n1, n2} << QString();
     QTest::newRow("pieces above: actual, not expected")
         << Ticks{t("件数", ">", "8")} << QStringList{n2, n3} << QString();
     QTest::newRow("pieces equal") << Ticks{t("件数", "=", "5")} << QStringList{n1} << QString();
