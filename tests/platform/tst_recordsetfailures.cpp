@@ -54,6 +54,24 @@ bool damageMiddleLeafPage(const QString &path, const QByteArray &marker)
     return true;
 }
 
+// Orders with texts longer than a sort holds in memory (a sort goes to
+// temporary files), more than a connection keeps of the file (a walk reads
+// it), issued within 2026: in table order, or against it so that the index
+// of 开票时间 gives them out of table order.
+constexpr int kOrders = 4000;
+const QString kRange = QStringLiteral("开票时间 > ? and 开票时间 < ?");
+const QVariantList kRangeBounds = {QStringLiteral("2025-12-31 00:00:00"), QStringLiteral("2027-01-01 00:00:00")};
+
+bool seedLongOrders(const QString &path, bool againstTableOrder)
+{
+    return exec(path, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                                     "insert into 业务单 (业务单号, 开票时间, 收货地址) select printf('YW%07d', i), "
+                                     "datetime('2026-01-01', '+' || (%2 % 300) || ' hours'), "
+                                     "printf('%c%.1000c', char(65 + i % 26), char(65 + i % 7)) from n")
+                          .arg(kOrders)
+                          .arg(againstTableOrder ? QStringLiteral("(%1 - i)").arg(kOrders) : QStringLiteral("i")));
+}
+
 } // namespace
 
 class TestRecordSetFailures : public QObject {
@@ -273,16 +291,9 @@ void TestRecordSetFailures::tableQueriesNeedNoTemporaryDisk()
     QVERIFY(fx.isValid());
     FaultyFiles faults;
     const QString path = fx.dataPath(QStringLiteral("main.mdb"));
-    // More than a sort holds in memory; 开票时间 runs against table order,
-    // so that the index gives the rows out of it.
-    constexpr int kOrders = 4000;
-    QVERIFY(exec(path, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
-                                      "insert into 业务单 (业务单号, 开票时间, 收货地址) select printf('YW%07d', i), "
-                                      "datetime('2026-01-01', '+' || ((%1 - i) % 300) || ' hours'), "
-                                      "printf('%c%.1000c', char(65 + i % 26), char(65 + i % 7)) from n")
-                           .arg(kOrders)));
-    const QString range = QStringLiteral("开票时间 > ? and 开票时间 < ?");
-    const QVariantList bounds = {QStringLiteral("2025-12-31 00:00:00"), QStringLiteral("2027-01-01 00:00:00")};
+    QVERIFY(seedLongOrders(path, true));
+    const QString &range = kRange;
+    const QVariantList &bounds = kRangeBounds;
     DbConnection connection;
     QVERIFY(connection.connect(path));
     RecordSet recordSet;
@@ -342,18 +353,9 @@ void TestRecordSetFailures::failureThatPassedLetsTheNextTryRun()
     QVERIFY(fx.isValid());
     FaultyFiles faults;
     const QString path = fx.dataPath(QStringLiteral("main.mdb"));
-    // More than a sort holds in memory (a sort goes to temporary files), and
-    // more than a connection keeps of the file (a walk reads it).
-    constexpr int kOrders = 4000;
-    QVERIFY(exec(path, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
-                                      "insert into 业务单 (业务单号, 开票时间, 收货地址) select printf('YW%07d', i), "
-                                      "datetime('2026-01-01', '+' || (i % 300) || ' hours'), "
-                                      "printf('%.1000c', char(65 + i % 26)) from n")
-                           .arg(kOrders)));
-    // The records of a range of 开票时间 are found by its index and then
-    // sorted by position: a sort.
-    const QString range = QStringLiteral("开票时间 > ? and 开票时间 < ?");
-    const QVariantList from = {QStringLiteral("2025-12-31 00:00:00"), QStringLiteral("2027-01-01 00:00:00")};
+    QVERIFY(seedLongOrders(path, false));
+    const QString &range = kRange;
+    const QVariantList &from = kRangeBounds;
     const QString sortedSql = QStringLiteral("select 业务单号, 收货地址 from 业务单 where 开票时间 > ? and 开票时间 < ? "
                                              "order by 收货地址, 业务单号");
 

@@ -188,11 +188,21 @@ void OrderQueryPage::ShowOrderDetail()
     OrderQueryDetailPage *detail = win ? win->page<OrderQueryDetailPage>(4) : nullptr;
     if (!win || !detail)
         return;
-    OrderQueryDetailPage::presentWindowPage(win, 4, 798, 496, QString(), false);
-
+    // The order is read before the detail page is shown: an order another
+    // desk deleted after the query is told, not shown as an empty page, and
+    // the list stays.
     QStringList texts;
-    if (readOrder(connection(), records(), position, &texts))
-        detail->showOrder(texts);
+    switch (readOrder(connection(), records(), position, &texts)) {
+    case OrderRead::Found:
+        break;
+    case OrderRead::Gone:
+        platform::showMessage(QStringLiteral("业务单%1已不存在(查询之后已被删除)!").arg(m_model.rows().cell(row, 0)));
+        return;
+    case OrderRead::Failed:
+        return;
+    }
+    OrderQueryDetailPage::presentWindowPage(win, 4, 798, 496, QString(), false);
+    detail->showOrder(texts);
 }
 
 void OrderQueryPage::ExportOrderQueryResults()
