@@ -632,7 +632,7 @@ void TestOrderQuery::detailOfAnOrderDeletedSinceTheQuery()
     QVERIFY(click(m_window, QStringLiteral("超级按钮_业务单查询_开始查询")));
     const QStringList listed = {QStringLiteral("YW0000001"), QStringLiteral("YW0000002")};
     QCOMPARE(listedNumbers(), listed);
-    QVERIFY(execute(QStringLiteral("main.mdb"), QStringLiteral("delete from 业务单 where 业务单号 = 'YW0000001'")));
+    QVERIFY(executeSql(QStringLiteral("main.mdb"), QStringLiteral("delete from 业务单 where 业务单号 = 'YW0000001'")));
 
     doubleClickRow(0);
     QCOMPARE(m_fx->dialogs().count(), 1);
