@@ -19,30 +19,28 @@ namespace {
 constexpr std::size_t kFirstBlockBytes = std::size_t(1) << 15;
 constexpr std::size_t kLargestBlockBytes = std::size_t(1) << 21;
 
-// Asks the system, where it has them, for pages of 2 MB in the whole 2 MB
-// pieces of the memory given: filling a long list then takes one page fault
-// every 2 MB instead of one every 4 KB.
-void adviseLargePages(void *memory, std::size_t bytes)
-{
-#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
-    const auto begin = (reinterpret_cast<std::uintptr_t>(memory) + kLargestBlockBytes - 1) & ~(kLargestBlockBytes - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(kLargestBlockBytes - 1);
-    if (memory && end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    Q_UNUSED(memory);
-    Q_UNUSED(bytes);
-#endif
-}
-
-// Memory of a block; the largest ones aligned to 2 MB, in large pages.
+// Memory of a block. The largest ones are mapped on their own, aligned to
+// 2 MB and, where the system has them, in pages of that size: filling a
+// long list then takes one page fault every 2 MB instead of one every 4 KB,
+// and the memory goes back to the system with the block.
 char *allocateBlock(std::size_t bytes)
 {
-    if (bytes != kLargestBlockBytes)
-        return static_cast<char *>(std::malloc(bytes));
-    void *memory = std::aligned_alloc(kLargestBlockBytes, bytes);
-    adviseLargePages(memory, bytes);
-    return static_cast<char *>(memory);
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    if (bytes == kLargestBlockBytes) {
+        void *mapped = mmap(nullptr, 2 * bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            return nullptr;
+        const auto begin = reinterpret_cast<std::uintptr_t>(mapped);
+        const auto aligned = (begin + bytes - 1) & ~(bytes - 1);
+        if (aligned > begin)
+            munmap(mapped, aligned - begin);
+        if (aligned + bytes < begin + 2 * bytes)
+            munmap(reinterpret_cast<void *>(aligned + bytes), begin + 2 * bytes - aligned - bytes);
+        madvise(reinterpret_cast<void *>(aligned), bytes, MADV_HUGEPAGE);
+        return reinterpret_cast<char *>(aligned);
+    }
+#endif
+    return static_cast<char *>(std::malloc(bytes));
 }
 
 // Decodes UTF-8 that is well formed and holds only characters (no
@@ -144,6 +142,12 @@ qsizetype encodeUtf8(const char16_t *in, qsizetype n, unsigned char *out)
 
 void TextRows::FreeBlock::operator()(char *bytes) const
 {
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    if (size == kLargestBlockBytes) {
+        munmap(bytes, size);
+        return;
+    }
+#endif
     std::free(bytes);
 }
 
@@ -162,7 +166,6 @@ void TextRows::reserve(int rows)
 {
     m_positions.reserve(std::size_t(qMax(0, rows)));
     m_ends.reserve(std::size_t(qMax(0, rows)) * std::size_t(m_columns));
-    adviseLargePages(m_ends.data(), m_ends.capacity() * sizeof(quint32));
 }
 
 void TextRows::closeRow()
@@ -194,7 +197,7 @@ char *TextRows::roomFor(std::size_t n)
     block.start = m_blocks.empty() ? 0 : m_blocks.back().start + m_blocks.back().size;
     const std::size_t next = m_blocks.empty() ? kFirstBlockBytes : std::min(m_blocks.back().size * 2, kLargestBlockBytes);
     block.size = std::max(next, n);
-    block.bytes.reset(allocateBlock(block.size));
+    block.bytes = std::unique_ptr<char, FreeBlock>(allocateBlock(block.size), FreeBlock{block.size});
     if (!block.bytes)
         throw std::bad_alloc();
     m_end = block.start;

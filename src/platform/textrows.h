@@ -61,7 +61,10 @@ public:
 
 private:
     struct FreeBlock {
+        FreeBlock() : size(0) {}
+        explicit FreeBlock(std::size_t bytes) : size(bytes) {}
         void operator()(char *bytes) const;
+        std::size_t size;
     };
     struct Block {
         std::unique_ptr<char, FreeBlock> bytes;
