@@ -1,17 +1,39 @@
-// Record sets and the order query against direct SQLite on a 业务单 table of
-// 200,000 orders with all 55 columns filled.
+// Record sets, the order query, the complaint query and the program's
+// start-up, each against the same work done directly, side by side in one
+// run: every figure is a ratio, never a time of its own.
+//
+// Data: a 业务单 table of 200,000 orders with all 55 columns filled, and
+// 110,000 complaints, 100,000 of them of one customer.
 //
 // Google Benchmark figures (run with the usual --benchmark_* flags), each
-// the best of five repetitions run interleaved with the others:
+// the best of five repetitions run interleaved with the others, against
+// the same SQL run directly on SQLite:
 //   open + filter by 业务单号; a 开票时间 range of about 1,000 rows walked;
 //   a full walk reading three fields; a full walk reading all 55 fields.
-// Then, timed by hand (best of three) with the memory they add:
-//   the order query of 60,000 orders shown in its list, the full list of
-//   200,000, and the .xls export of the 60,000 rows.
-// The output ends with one line a comparison:
-//   ratio <figure>: <record-set or list time / direct SQLite time>
+// Then in rounds, each round the program's work and the sqlite3
+// command-line tool (or the minimal window) one after the other, the
+// order of the two turning every round; a figure is the middle of the
+// rounds' ratios:
+//   the order query from the click on 开始查询 to the rows shown, for
+//   60,000 orders and for all 200,000, against the command-line tool
+//   reading the same rows' 55 columns (its output thrown away);
+//   the complaint query of one customer's 100,000 complaints, from the
+//   click to the rows shown, against the tool's like on the same rows;
+//   the start-up to the login window shown, against a minimal Qt Widgets
+//   window shown (each its own process).
+// With the queries: the memory they add against what the rows' texts
+// take, and what they write to temporary files. Then the .xls export of
+// the 60,000 orders and its peak.
+// The output ends with one line a figure:
+//   ratio <figure>: <program's time / direct time>
 //   peak-mb <figure>: <peak memory added, in MB>
+//   text-mb <figure>: <the texts of the rows shown, as SQLite holds them>
+//   temp-mb <figure>: <written to temporary files, in MB>
+#include "faultyfiles.h"
+#include "operations/customers/complaintquerypage.h"
+#include "operations/queries/orderquerypage.h"
 #include "operations/queries/orderquerystore.h"
+#include "platform/advancedgrid.h"
 #include "platform/programfolder.h"
 #include "platform/recordset.h"
 #include "platform/schematext.h"
@@ -20,10 +42,15 @@
 #include "platform/xlsworkbook.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -45,6 +72,8 @@ namespace {
 constexpr int kRows = 200000;
 constexpr int kColumns = 55;
 constexpr int kPerDay = 200;
+constexpr int kComplaints = 100000;        // of the one customer looked for
+constexpr int kOtherComplaints = 10000;    // of other customers
 
 // Declared types of 业务单 in column order: T text, I integer, D date-time.
 const char kTypes[kColumns + 1] = "TTTTTTTIIIIIITIDTTTTTTTTTTTTTITIITITTITTIIITDDTTTDTDITD";
@@ -106,19 +135,35 @@ QDateTime issuedAt(int row)
     return start.addSecs(qint64(row / kPerDay) * 86400 + (row % kPerDay) * 240);
 }
 
+// Runs an SQL text on an open database; the program's own schema texts.
+void run(sqlite3 *db, const QString &sql)
+{
+    sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
+sqlite3 *createDatabase(const QString &file)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(dataPath(file).toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    run(db, platform::schemaSql(file));
+    return db;
+}
+
 struct Fixture {
     QTemporaryDir dir;
     QString path;
+    QString complaintsPath;
 
     Fixture()
     {
         QDir(dir.path()).mkpath(QStringLiteral("data"));
+        QDir(dir.path()).mkpath(QStringLiteral("grd"));
         setProgramFolder(dir.path());
+        // The complaint grid's layout, as the program folder holds it.
+        QFile::copy(QStringLiteral(LOGISTICS_RESOURCE_DIR "/programfolder/grd/sc_khts_adv.efs"),
+                    programPath(QStringLiteral("grd/sc_khts_adv.efs")));
         path = dataPath(QStringLiteral("main.mdb"));
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        const QByteArray schema = platform::schemaSql(QStringLiteral("main.mdb")).toUtf8();
-        sqlite3_exec(db, schema.constData(), nullptr, nullptr, nullptr);
+        sqlite3 *db = createDatabase(QStringLiteral("main.mdb"));
         sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
         std::string sql = "insert into 业务单 values (?";
         for (int c = 1; c < kColumns; ++c)
@@ -142,6 +187,22 @@ struct Fixture {
         }
         sqlite3_finalize(st);
         sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+
+        // Complaints: one customer's many among a few of others, texts as
+        // the complaint page stores them.
+        complaintsPath = dataPath(QStringLiteral("ywzhxx.mdb"));
+        db = createDatabase(QStringLiteral("ywzhxx.mdb"));
+        run(db, QStringLiteral(
+                    "with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                    "insert into 客户投诉 select "
+                    "case when i <= %2 then '苏州精密机械制造有限公司' else '南京' || (i % 300) || '号物流有限公司' end, "
+                    "'王' || (i % 50), datetime('2024-01-01', '+' || (i % 700) || ' hours'), '1391234' || (1000 + i % 9000), "
+                    "'货物破损', '强烈不满', '到货时外箱破损, 内有' || (i % 20) || '件配件变形, 要求赔偿并重新发货', '急', "
+                    "'李' || (i % 30), '赔偿并补发', '同意', '已补发, 运费由我方承担', '满意', i % 9, "
+                    "datetime('2024-06-01', '+' || (i % 300) || ' hours') from n")
+                    .arg(kComplaints + kOtherComplaints)
+                    .arg(kComplaints));
         sqlite3_close(db);
     }
 };
@@ -392,53 +453,161 @@ Measure measure(const std::function<void()> &run)
     return m;
 }
 
-// The rows of the query read straight from SQLite, every column as text.
-int directRead(const QDateTime *from, const QDateTime *to)
+// ---- rounds against the command-line tool --------------------------------
+
+QString sqlite3Tool()
 {
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(fixture().path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    sqlite3_stmt *st = nullptr;
-    const char *sql = from ? "select rowid, * from \"业务单\" where (开票时间 > ? and 开票时间 < ?) order by rowid"
-                           : "select rowid, * from \"业务单\" order by rowid";
-    sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
-    QByteArray f, t;
-    if (from) {
-        f = from->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-        t = to->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toUtf8();
-        sqlite3_bind_text(st, 1, f.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_text(st, 2, t.constData(), -1, SQLITE_STATIC);
-    }
-    TextRows rows(kColumns);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        rows.beginRow(sqlite3_column_int64(st, 0));
-        for (int c = 1; c <= kColumns; ++c) {
-            const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(st, c));
-            rows.addCell(QString::fromUtf8(text, sqlite3_column_bytes(st, c)));
-        }
-    }
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return rows.rowCount();
+    static const QString tool = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    return tool;
 }
 
-// The order query as the page runs it: the filter, the walk into the list's
-// rows and the list shown with its first screen painted.
-int queryShown(QTableView &view, TextRowsModel &model, const QDateTime *from, const QDateTime *to)
+// The sqlite3 command-line tool reading the rows of the SQL text from the
+// file, its output (one line a row) thrown away; seconds from its start to
+// its end.
+double toolSeconds(const QString &database, const QString &sql)
 {
-    operations::OrderQueryForm form;
-    if (from) {
-        form[operations::Cond开票时间].ticked = true;
-        form[operations::Cond开票时间].value = from->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-        form[operations::Cond开票时间].value2 = to->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    QProcess tool;
+    tool.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    tool.start(sqlite3Tool(), {QStringLiteral("-batch"), QStringLiteral("-init"), QProcess::nullDevice(),
+                               QStringLiteral("-readonly"), database, sql});
+    tool.waitForFinished(-1);
+    return t.nsecsElapsed() / 1e9;
+}
+
+struct Shown {
+    double seconds = 0;
+    double peakMb = 0;
+    double tempMb = 0;
+    int rows = 0;
+    double textMb = 0;      // the rows' texts as SQLite stores them (UTF-8)
+    double listedMb = 0;    // the list that holds them
+};
+
+// The text of the rows as SQLite holds it (UTF-8, as the list holds it
+// too), and what the list takes in all (the text, an offset a cell and a
+// position a row), in MB.
+void textFigures(const TextRows &rows, Shown *shown)
+{
+    shown->textMb = rows.textBytes() / 1e6;
+    shown->listedMb =
+        (rows.textBytes() + std::size_t(rows.rowCount()) * (std::size_t(rows.columnCount()) * 4 + 8)) / 1e6;
+}
+
+// Times a click on a page: from the click to the rows painted, with the
+// memory the click adds (the page stands before it) and what it writes to
+// temporary files.
+template<typename Page>
+Shown click(Page &page, QPushButton *button, QWidget *list, const std::function<int()> &rows)
+{
+    page.show();
+    QApplication::processEvents();
+    malloc_trim(0);
+    resetPeak();
+    const double before = residentMb("VmRSS:");
+    testsupport::FaultyFiles::resetTempBytesWritten();
+    Shown shown;
+    QElapsedTimer t;
+    t.start();
+    button->click();
+    list->repaint();
+    shown.seconds = t.nsecsElapsed() / 1e9;
+    shown.peakMb = residentMb("VmHWM:") - before;
+    shown.tempMb = testsupport::FaultyFiles::tempBytesWritten() / 1e6;
+    shown.rows = rows();
+    return shown;
+}
+
+// The order query over a 开票时间 range as a user runs it on its page.
+Shown orderQuery(const QDateTime &from, const QDateTime &to)
+{
+    operations::OrderQueryPage page;
+    page.resize(798, 496);
+    page.findChild<QCheckBox *>(QStringLiteral("选择框_业务单查询_开票时间"))->setChecked(true);
+    page.findChild<QLineEdit *>(QStringLiteral("编辑框_业务单查询_从开票时间"))
+        ->setText(from.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    page.findChild<QLineEdit *>(QStringLiteral("编辑框_业务单查询_到从开票时间"))
+        ->setText(to.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    Shown shown = click(page, page.template findChild<QPushButton *>(QStringLiteral("超级按钮_业务单查询_开始查询")),
+                        page.resultList(), [&] { return page.shownRows().rowCount(); });
+    textFigures(page.shownRows(), &shown);
+    return shown;
+}
+
+Shown complaintQuery(const QString &name)
+{
+    operations::ComplaintQueryPage page;
+    page.resize(438, 270);
+    page.loadResultTemplate();
+    page.findChild<QLineEdit *>(QStringLiteral("编辑框_客户投诉查询_客户名称"))->setText(name);
+    return click(page, page.findChild<QPushButton *>(QStringLiteral("按钮_客户投诉查询_查询")), page.resultGrid(),
+                 [&] { return page.resultGrid()->rowCount() - 1; });
+}
+
+double middle(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0 : (n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2);
+}
+
+// Paired rounds: each round runs ours and theirs, in turns which first;
+// the figure is the middle of the rounds' ratios.
+struct Paired {
+    double ratio = 0;
+    std::vector<Shown> ours;
+};
+
+Paired paired(int rounds, const std::function<Shown()> &ours, const std::function<double()> &theirs)
+{
+    Paired p;
+    std::vector<double> ratios;
+    for (int r = 0; r < rounds; ++r) {
+        double direct = 0;
+        Shown shown;
+        if (r % 2 == 0) {
+            direct = theirs();
+            shown = ours();
+        } else {
+            shown = ours();
+            direct = theirs();
+        }
+        ratios.push_back(shown.seconds / direct);
+        p.ours.push_back(shown);
+        // Each round's ratio, to see how much load moved them.
+        std::fprintf(stderr, "  round %d: %.2f, %.0f MB added\n", r + 1, shown.seconds / direct, shown.peakMb);
     }
-    operations::OrderFilter filter = operations::buildOrderFilter(form);
-    DbConnection conn;
-    RecordSet rs;
-    auto rows = std::make_shared<TextRows>();
-    operations::findOrders(conn, rs, filter, rows.get());
-    model.setRows(operations::orderColumnNames(), rows);
-    view.repaint();
-    return model.rowCount();
+    p.ratio = middle(ratios);
+    return p;
+}
+
+double most(const std::vector<Shown> &runs, double Shown::*figure)
+{
+    double m = 0;
+    for (const Shown &s : runs)
+        m = std::max(m, s.*figure);
+    return m;
+}
+
+// ---- start-up -------------------------------------------------------------
+
+// Seconds from the start of a process to its end; the two start-up
+// programs end as soon as their window is painted.
+double processSeconds(const QString &program, const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer t;
+    t.start();
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    const double seconds = t.nsecsElapsed() / 1e9;
+    return process.exitCode() == 0 ? seconds : -1;
 }
 
 } // namespace
@@ -485,14 +654,29 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // What SQLite writes to temporary files is counted from here on.
+    testsupport::FaultyFiles tempCount;
+    // --export-peak-only: the export and its peak alone (the test suite's
+    // check).
+    std::vector<char *> args;
+    bool exportOnly = false;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--export-peak-only") == 0)
+            exportOnly = true;
+        else
+            args.push_back(argv[i]);
+    }
     // The repetitions of the figures take turns unless told otherwise.
-    std::vector<char *> args(argv, argv + argc);
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     bool interleaveGiven = false;
     for (char *arg : args)
         interleaveGiven = interleaveGiven || std::strstr(arg, "random_interleaving") != nullptr;
     if (!interleaveGiven)
         args.insert(args.begin() + 1, interleave);
+    if (exportOnly) {
+        static char none[] = "--benchmark_filter=^$";
+        args.push_back(none);
+    }
     int count = int(args.size());
     args.push_back(nullptr);
     benchmark::Initialize(&count, args.data());
@@ -500,30 +684,84 @@ int main(int argc, char **argv)
     KeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    // The lists and the export.
-    TextRowsModel model;
-    QTableView view;
-    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    view.setModel(&model);
-    view.resize(734, 300);
-    view.show();
-    int shown = 0, direct = 0;
-    const Measure direct60 = measure([&] { direct = directRead(&kQueryFrom, &kQueryTo); });
-    const Measure list60 = measure([&] {
-        model.clear();
-        shown = queryShown(view, model, &kQueryFrom, &kQueryTo);
-    });
-    std::printf("order query: %d rows shown, %d read directly\n", shown, direct);
-    const Measure directAll = measure([&] { direct = directRead(nullptr, nullptr); });
-    const Measure listAll = measure([&] {
-        model.clear();
-        shown = queryShown(view, model, nullptr, nullptr);
-    });
-    std::printf("full list: %d rows shown, %d read directly\n", shown, direct);
+    constexpr int kRounds = 5;
+    Paired order60, orderAll, complaints;
+    const QDateTime allFrom(QDate(2023, 1, 1), QTime(0, 0));
+    const QDateTime allTo(QDate(2030, 1, 1), QTime(0, 0));
+    auto rangeSql = [](const QDateTime &from, const QDateTime &to) {
+        return QStringLiteral("select * from 业务单 where 开票时间 > '%1' and 开票时间 < '%2'")
+            .arg(from.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), to.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    };
+    const bool haveTool = !sqlite3Tool().isEmpty();
+    if (!exportOnly && !haveTool)
+        std::printf("sqlite3 command-line tool not found: the query figures are left out\n");
+    if (!exportOnly && haveTool) {
+        // The order query: its rows against the tool reading the same rows'
+        // 55 columns.
+        order60 = paired(kRounds, [&] { return orderQuery(kQueryFrom, kQueryTo); },
+                         [&] { return toolSeconds(fixture().path, rangeSql(kQueryFrom, kQueryTo)); });
+        std::printf("order query: %d rows shown\n", order60.ours.front().rows);
+        orderAll = paired(kRounds, [&] { return orderQuery(allFrom, allTo); },
+                          [&] { return toolSeconds(fixture().path, rangeSql(allFrom, allTo)); });
+        std::printf("order query, all orders: %d rows shown\n", orderAll.ours.front().rows);
 
-    // The export of the 60,000 rows shown.
-    model.clear();
-    queryShown(view, model, &kQueryFrom, &kQueryTo);
+        // The complaint query: the customer's complaints against the tool's
+        // like on the same rows, the ten columns the grid shows.
+        const QString name = QStringLiteral("精密机械");
+        complaints = paired(kRounds, [&] { return complaintQuery(name); }, [&] {
+            return toolSeconds(fixture().complaintsPath,
+                               QStringLiteral("select 客户名称, 投诉人, 投诉时间, 联系电话, 投诉类别, 投诉内容, 投诉态度, "
+                                              "处理结果, 客户满意程度, 最后投诉日期 from 客户投诉 where 客户名称 like '%%1%'")
+                                   .arg(name));
+        });
+        std::printf("complaint query: %d rows shown\n", complaints.ours.front().rows);
+    }
+
+    // Start-up: the program to its login window against a minimal window.
+    double startup = 0, startupBest = 0;
+    if (!exportOnly) {
+        const QString here = QCoreApplication::applicationDirPath();
+        const QString programFolder = QStringLiteral(LOGISTICS_PROGRAM_FOLDER);
+        std::vector<double> ratios;
+        double bestLogin = 1e9, bestMinimal = 1e9;
+        for (int r = 0; r < 2 * kRounds + 1; ++r) {
+            double login, minimal;
+            auto runLogin = [&] {
+                login = processSeconds(QDir(here).filePath(QStringLiteral("bench_startup_login")), {programFolder});
+            };
+            auto runMinimal = [&] { minimal = processSeconds(QDir(here).filePath(QStringLiteral("bench_startup_minimal")), {}); };
+            if (r % 2 == 0) {
+                runMinimal();
+                runLogin();
+            } else {
+                runLogin();
+                runMinimal();
+            }
+            if (login > 0 && minimal > 0) {
+                ratios.push_back(login / minimal);
+                bestLogin = std::min(bestLogin, login);
+                bestMinimal = std::min(bestMinimal, minimal);
+            }
+        }
+        startup = middle(ratios);
+        startupBest = ratios.empty() ? 0 : bestLogin / bestMinimal;
+        if (ratios.empty())
+            std::printf("start-up: the start-up programs did not run (program folder %s)\n", qPrintable(programFolder));
+    }
+
+    // The export of the 60,000 rows listed.
+    TextRowsModel model;
+    {
+        DbConnection conn;
+        RecordSet rs;
+        auto rows = std::make_shared<TextRows>();
+        operations::OrderQueryForm form;
+        form[operations::Cond开票时间].ticked = true;
+        form[operations::Cond开票时间].value = kQueryFrom.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        form[operations::Cond开票时间].value2 = kQueryTo.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        operations::findOrders(conn, rs, operations::buildOrderFilter(form), rows.get());
+        model.setRows(operations::orderColumnNames(), rows);
+    }
     const QString xls = QDir(fixture().dir.path()).filePath(QStringLiteral("export.xls"));
     bool exported = false;
     const Measure exportMeasure = measure([&] {
@@ -540,7 +778,7 @@ int main(int argc, char **argv)
                                     [&](int) { return ++steps > 0; })
                    && book.save(xls);
     });
-    std::printf("export: %s, %lld bytes\n", exported ? "written" : "FAILED",
+    std::printf("export: %d rows, %s, %lld bytes\n", model.rowCount(), exported ? "written" : "FAILED",
                 static_cast<long long>(QFileInfo(xls).size()));
 
     auto ratio = [&](const char *figure, const std::string &ours, const std::string &theirs) {
@@ -552,11 +790,28 @@ int main(int argc, char **argv)
     ratio("date-range-walk", "RecordSet_DateRangeWalk", "Direct_DateRangeWalk");
     ratio("full-walk", "RecordSet_FullWalk", "Direct_FullWalk");
     ratio("full-walk-all-fields", "RecordSet_FullWalkAllFields", "Direct_FullWalkAllFields");
-    std::printf("ratio order-query-60000-shown: %.2f\n", list60.seconds / direct60.seconds);
-    std::printf("ratio order-query-200000-shown: %.2f\n", listAll.seconds / directAll.seconds);
-    std::printf("seconds export-60000x55: %.2f\n", exportMeasure.seconds);
-    std::printf("peak-mb order-query-60000-shown: %.0f\n", list60.peakMb);
-    std::printf("peak-mb order-query-200000-shown: %.0f\n", listAll.peakMb);
+    if (!exportOnly && haveTool) {
+        std::printf("ratio order-query-60000-shown: %.2f\n", order60.ratio);
+        std::printf("ratio order-query-200000-shown: %.2f\n", orderAll.ratio);
+        std::printf("ratio complaint-query-100000-shown: %.2f\n", complaints.ratio);
+    }
+    if (startup > 0) {
+        std::printf("ratio start-up-to-login-window: %.2f\n", startup);
+        // The quickest start of each against each other: what load that
+        // comes and goes leaves of the two.
+        std::printf("ratio start-up-to-login-window-quickest: %.2f\n", startupBest);
+    }
+    if (!exportOnly && haveTool) {
+        std::printf("peak-mb order-query-60000-shown: %.0f\n", most(order60.ours, &Shown::peakMb));
+        std::printf("text-mb order-query-60000-shown: %.0f, %.0f as listed\n", order60.ours.front().textMb,
+                    order60.ours.front().listedMb);
+        std::printf("peak-mb order-query-200000-shown: %.0f\n", most(orderAll.ours, &Shown::peakMb));
+        std::printf("text-mb order-query-200000-shown: %.0f, %.0f as listed\n", orderAll.ours.front().textMb,
+                    orderAll.ours.front().listedMb);
+        std::printf("temp-mb order-query-60000-shown: %.1f\n", most(order60.ours, &Shown::tempMb));
+        std::printf("temp-mb order-query-200000-shown: %.1f\n", most(orderAll.ours, &Shown::tempMb));
+        std::printf("temp-mb complaint-query-100000-shown: %.1f\n", most(complaints.ours, &Shown::tempMb));
+    }
     std::printf("peak-mb export-60000x55: %.0f\n", exportMeasure.peakMb);
     benchmark::Shutdown();
     return 0;

@@ -76,6 +76,39 @@ bool walkRecordsInto(platform::RecordSet &recordSet, platform::TextRows &rows, c
     return whole && !stopped;
 }
 
+QString listCellText(platform::RecordSet &recordSet, int column)
+{
+    switch (recordSet.fieldType(column)) {
+    case platform::FieldSmallInt:
+    case platform::FieldInteger:
+        return platform::integerToText(recordSet.readInt(column));
+    case platform::FieldDouble:
+        return platform::numberToText(recordSet.readDouble(column));
+    case platform::FieldDateTime: {
+        // Stored date-times read as their text straight away; anything else
+        // stored there as the conversions read it (empty when they cannot).
+        const QString text = recordSet.readText(column);
+        if (!text.isEmpty() && !text.endsWith(u'秒'))
+            return platform::dateTimeToText(recordSet.readDateTime(column));
+        return text;
+    }
+    default:
+        return recordSet.readText(column);
+    }
+}
+
+void addListCell(platform::RecordSet &recordSet, int column, platform::TextRows &rows)
+{
+    QByteArrayView stored;
+    const int type = recordSet.fieldType(column);
+    if (type == platform::FieldInteger || type == platform::FieldSmallInt)
+        rows.addCellNumber(recordSet.readInt(column));
+    else if (recordSet.readStoredText(column, &stored))
+        rows.addCellUtf8(stored);
+    else
+        rows.addCell(listCellText(recordSet, column));
+}
+
 void closePair(platform::DbConnection &connection, platform::RecordSet &recordSet)
 {
     appshell::DbAccess().close(connection, recordSet);

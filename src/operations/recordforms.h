@@ -65,6 +65,15 @@ using WalkProgress = std::function<bool(int, int)>;
 // the set is never shown as the whole of it.
 bool walkRecordsInto(platform::RecordSet &recordSet, platform::TextRows &rows, const WalkProgress &progress,
                      const std::function<void(qint64 number)> &readRow);
+// The text of a column of the current record as lists and forms show it:
+// integers as their digits, real numbers as numberToText writes them,
+// date-times in the system's date-time text (empty when the stored value
+// names none), anything else as readText gives it.
+QString listCellText(platform::RecordSet &recordSet, int column);
+// The same text added as the next cell of the row being added; a stored
+// text goes into the list as it is stored, without a string of its own.
+void addListCell(platform::RecordSet &recordSet, int column, platform::TextRows &rows);
+
 // A date without time of day shows as a date text, any other date-time in
 // full; none as the empty text.
 QString dayOrMomentText(const QDateTime &moment);

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace platform {
@@ -340,6 +341,32 @@ void DbConnection::finalizeCache()
         sqlite3_finalize(it.key());
     m_sqlOf.clear();
     m_idle.clear();
+    m_sortsRows.clear();
+}
+
+bool DbConnection::sortsRows(const QString &sql)
+{
+    const auto known = m_sortsRows.constFind(sql);
+    if (known != m_sortsRows.constEnd())
+        return known.value();
+    if (!m_db)
+        return false;
+    sqlite3_stmt *plan = nullptr;
+    const QByteArray utf8 = QByteArrayLiteral("explain query plan ") + sql.toUtf8();
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &plan, nullptr) != SQLITE_OK) {
+        // The query itself will fail and say why.
+        sqlite3_finalize(plan);
+        return false;
+    }
+    bool sorts = false;
+    // Each row of the plan: id, parent, unused, detail.
+    while (!sorts && sqlite3_step(plan) == SQLITE_ROW) {
+        const auto *detail = reinterpret_cast<const char *>(sqlite3_column_text(plan, 3));
+        sorts = detail && std::strstr(detail, "TEMP B-TREE") != nullptr;
+    }
+    sqlite3_finalize(plan);
+    m_sortsRows.insert(sql, sorts);
+    return sorts;
 }
 
 void DbConnection::attach(RecordSet *rs)

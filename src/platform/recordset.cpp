@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <algorithm>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace platform {
@@ -52,6 +53,110 @@ bool hasTextAffinity(const char *declared)
     return t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT");
 }
 
+// A value of an order's column as SQLite orders it (binary collation):
+// NULL first, then numbers by value, then texts and blobs by their bytes.
+struct SortValue {
+    int kind = 0;                       // 0 NULL, 1 number, 2 text, 3 blob
+    bool isInteger = false;
+    qint64 integer = 0;
+    double real = 0;
+    QByteArray bytes;
+};
+
+SortValue sortValue(sqlite3_stmt *stmt, int column)
+{
+    SortValue v;
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        v.kind = 1;
+        v.isInteger = true;
+        v.integer = sqlite3_column_int64(stmt, column);
+        break;
+    case SQLITE_FLOAT:
+        v.kind = 1;
+        v.real = sqlite3_column_double(stmt, column);
+        break;
+    case SQLITE_TEXT:
+        v.kind = 2;
+        v.bytes = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, column)),
+                             sqlite3_column_bytes(stmt, column));
+        break;
+    case SQLITE_BLOB:
+        v.kind = 3;
+        v.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, column)),
+                             sqlite3_column_bytes(stmt, column));
+        break;
+    default:
+        break;
+    }
+    return v;
+}
+
+int compareSortValues(const SortValue &a, const SortValue &b)
+{
+    if (a.kind != b.kind)
+        return a.kind < b.kind ? -1 : 1;
+    if (a.kind == 1) {
+        if (a.isInteger && b.isInteger)
+            return a.integer < b.integer ? -1 : (a.integer > b.integer ? 1 : 0);
+        const long double x = a.isInteger ? (long double)a.integer : (long double)a.real;
+        const long double y = b.isInteger ? (long double)b.integer : (long double)b.real;
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (a.kind >= 2) {
+        const int c = std::memcmp(a.bytes.constData(), b.bytes.constData(),
+                                  size_t(std::min(a.bytes.size(), b.bytes.size())));
+        if (c != 0)
+            return c;
+        return a.bytes.size() < b.bytes.size() ? -1 : (a.bytes.size() > b.bytes.size() ? 1 : 0);
+    }
+    return 0;
+}
+
+// The terms of an order text, each an expression with asc or desc
+// ("运费金额 desc, length(姓名)"); false when a term names a collation or
+// where NULLs go, which is SQLite's to apply.
+bool orderTerms(const QString &orderText, QStringList *expressions, QList<bool> *descending)
+{
+    // Split at the commas outside parentheses and quotes.
+    QStringList terms;
+    QString term;
+    int depth = 0;
+    QChar quote;
+    for (const QChar c : orderText) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'' || c == u'`' || c == u'[') {
+            quote = c == u'[' ? QChar(u']') : c;
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            terms << term;
+            term.clear();
+            continue;
+        }
+        term += c;
+    }
+    terms << term;
+    static const QRegularExpression direction(QStringLiteral("^(.*?)(?:\\s+(asc|desc))?\\s*$"),
+                                              QRegularExpression::CaseInsensitiveOption
+                                                  | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression ownRules(QStringLiteral("\\b(collate|nulls)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    for (const QString &t : terms) {
+        const QRegularExpressionMatch m = direction.match(t.trimmed());
+        const QString expression = m.captured(1).trimmed();
+        if (expression.isEmpty() || ownRules.match(expression).hasMatch())
+            return false;
+        *expressions << expression;
+        *descending << (m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0);
+    }
+    return true;
+}
+
 } // namespace
 
 // ------------------------------------------------------------ record set
@@ -85,6 +190,8 @@ void RecordSet::bind(DbConnection *connection)
 void RecordSet::reset()
 {
     finishCursor();
+    finishReader();
+    m_keyed = false;
     m_open = false;
     m_failed = false;
     m_table.clear();
@@ -276,10 +383,23 @@ bool RecordSet::startCursor()
     // go and taking it again would cost a round of lock and file checks.
     m_walkBefore = m_cursor;
     m_cursor = nullptr;
-    const auto releaseBefore = qScopeGuard([this] { releaseWalkBefore(); });
+    sqlite3_stmt *readerBefore = m_reader;
+    sqlite3_stmt *pinBefore = m_pin;
+    m_reader = nullptr;
+    m_pin = nullptr;
+    const auto releaseBefore = qScopeGuard([this, readerBefore, pinBefore] {
+        releaseWalkBefore();
+        if (m_conn) {
+            m_conn->release(readerBefore);
+            m_conn->release(pinBefore);
+        }
+    });
     // A failure of this walk is told, even when one before was.
     m_reported = false;
     m_walkBroken = false;
+    m_keyed = false;
+    m_readerId = 0;
+    m_readerMissing = 0;
     m_ids.clear();
     m_complete = false;
     m_index = 0;
@@ -293,10 +413,213 @@ bool RecordSet::startCursor()
         return setFailed(errorText(m_conn->m_db));
     if (m_columns.empty())
         prepareColumns(st.get(), 1);
+    // Rows that SQLite would find through an index and then sort by id (or
+    // sort by an order of the set's own) are read by their ids instead.
+    if (!m_order.isEmpty() || m_conn->sortsRows(sql))
+        return startKeyedWalk();
     bindCriteria(st.get(), sql, whereValues());
     m_cursor = st.release();
     stepCursor();
     return m_lastError.isEmpty();
+}
+
+// The ids of the set read alone (through the filter's index where there is
+// one) and put in order in memory; the rows are then read by id. Every id
+// is known at once, and so is the count.
+bool RecordSet::startKeyedWalk()
+{
+    m_lastError.clear();
+    m_keyed = true;
+    sqlite3 *db = m_conn->m_db;
+    // The ids and the rows are read under one read lock, as one walk reads
+    // them: another program's change waits until the walk is done.
+    m_pin = m_conn->acquire(QStringLiteral("select 1 from sqlite_master"));
+    if (!m_pin)
+        return setFailed(errorText(db));
+    if (sqlite3_step(m_pin) != SQLITE_ROW) {
+        // A damaged page or a lock that outlasted the wait, told as a walk
+        // tells it.
+        setFailed(errorText(db));
+        finishReader();
+        reportQueryFailure();
+        return false;
+    }
+    // An order of the set's own is kept by sorting the ids on the values of
+    // the order's terms, in memory; an order with rules of its own (a
+    // collation, where NULLs go) has SQLite sort the ids with those values
+    // (never whole rows).
+    // A name as the table declares it, without its quotes.
+    auto bare = [](const QString &name) {
+        const QString quoted = quoteIdentifier(name);
+        return quoted.mid(1, quoted.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+    };
+    // A table whose columns all compare byte by byte (none declares a
+    // collation of its own): its order values sort here as SQLite sorts them.
+    auto binaryCollation = [&]() {
+        for (const Column &column : m_columns) {
+            const char *collation = nullptr;
+            if (sqlite3_table_column_metadata(db, nullptr, bare(m_table).toUtf8().constData(),
+                                              column.name.toUtf8().constData(), nullptr, &collation, nullptr,
+                                              nullptr, nullptr)
+                    != SQLITE_OK
+                || !collation || qstricmp(collation, "BINARY") != 0)
+                return false;
+        }
+        return true;
+    };
+    QStringList orderColumns;
+    QList<bool> descending;
+    const bool sortHere = !m_order.isEmpty() && orderTerms(m_order, &orderColumns, &descending) && binaryCollation();
+    if (!sortHere)
+        orderColumns.clear();
+    QString sql = QStringLiteral("select rowid");
+    for (const QString &expression : orderColumns)
+        sql += QStringLiteral(", ") + expression;
+    sql += QStringLiteral(" from ") + quoteIdentifier(m_table) + whereClause();
+    if (!m_order.isEmpty() && !sortHere)
+        sql += QStringLiteral(" order by ") + m_order + QStringLiteral(", rowid");
+    Statement st(m_conn);
+    if (!st.prepare(db, sql)) {
+        setFailed(errorText(db));
+        finishReader();
+        return false;
+    }
+    bindCriteria(st.get(), sql, whereValues());
+    std::vector<std::vector<SortValue>> keys;
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        const qint64 id = sqlite3_column_int64(st.get(), 0);
+        if (!m_appendedSet.isEmpty() && m_appendedSet.contains(id))
+            continue;
+        m_ids.push_back(id);
+        if (sortHere) {
+            std::vector<SortValue> values;
+            for (int c = 0; c < int(orderColumns.size()); ++c)
+                values.push_back(sortValue(st.get(), c + 1));
+            keys.push_back(std::move(values));
+        }
+    }
+    if (rc != SQLITE_DONE) {
+        // Nothing is shown of a set whose ids could not all be read.
+        setFailed(errorText(db));
+        m_ids.clear();
+        m_walkBroken = true;
+        m_complete = true;
+        m_count = -1;
+        finishReader();
+        reportQueryFailure();
+        return false;
+    }
+    if (sortHere) {
+        std::vector<size_t> order(m_ids.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            for (size_t c = 0; c < size_t(orderColumns.size()); ++c) {
+                const int compared = compareSortValues(keys[a][c], keys[b][c]);
+                if (compared != 0)
+                    return descending[qsizetype(c)] ? compared > 0 : compared < 0;
+            }
+            return m_ids[a] < m_ids[b];
+        });
+        std::vector<qint64> sorted;
+        sorted.reserve(order.size());
+        for (size_t i : order)
+            sorted.push_back(m_ids[i]);
+        m_ids.swap(sorted);
+    }
+    if (m_order.isEmpty() && !std::is_sorted(m_ids.begin(), m_ids.end()))
+        std::sort(m_ids.begin(), m_ids.end());
+    for (qint64 id : m_appendedIds)
+        m_ids.push_back(id);
+    m_complete = true;
+    m_count = int(m_ids.size());
+    if (m_ids.empty())
+        finishReader();
+    else
+        readerOn(m_ids.front());
+    return m_lastError.isEmpty();
+}
+
+// Puts the reader of a set read by ids on the row with that id. A near id
+// further on is reached by stepping, as a walk steps; any other is looked
+// up. False when the row is gone or cannot be read (then the failure is
+// told and the walk ends at the record before).
+bool RecordSet::readerOn(qint64 id)
+{
+    if (m_reader && m_readerId == id)
+        return true;
+    if (id == m_readerMissing || !usable())
+        return false;
+    sqlite3 *db = m_conn->m_db;
+    if (!m_reader) {
+        m_reader = m_conn->acquire(QStringLiteral("select rowid, * from ") + quoteIdentifier(m_table)
+                                   + QStringLiteral(" where rowid >= ? order by rowid"));
+        if (!m_reader)
+            return setFailed(errorText(db));
+        m_readerId = 0;
+    }
+    // Rows the reader steps over cost about what a look-up costs.
+    constexpr qint64 kStepsAhead = 4;
+    if (m_readerId == 0 || id < m_readerId || id - m_readerId > kStepsAhead) {
+        sqlite3_reset(m_reader);
+        sqlite3_bind_int64(m_reader, 1, id);
+    }
+    for (;;) {
+        const int rc = sqlite3_step(m_reader);
+        if (rc == SQLITE_ROW) {
+            m_readerId = sqlite3_column_int64(m_reader, 0);
+            if (m_readerId < id)
+                continue;
+            if (m_readerId == id)
+                return true;
+            m_readerMissing = id;
+            return false;
+        }
+        m_readerId = 0;
+        m_readerMissing = id;
+        if (rc != SQLITE_DONE) {
+            // A damaged page or a lock that outlasted the wait: the walk
+            // ends before this record, and the user is told rather than
+            // shown records without their values.
+            setFailed(errorText(db));
+            finishReader();
+            if (m_indexKnown && m_index >= 0 && m_index < qint64(m_ids.size()) && m_ids[size_t(m_index)] == id) {
+                m_ids.resize(size_t(m_index));
+                m_walkBroken = true;
+                m_count = -1;
+            }
+            reportQueryFailure();
+        }
+        return false;
+    }
+}
+
+void RecordSet::finishReader()
+{
+    if (m_conn) {
+        m_conn->release(m_reader);
+        m_conn->release(m_pin);
+    }
+    m_reader = nullptr;
+    m_pin = nullptr;
+    m_readerId = 0;
+    m_readerMissing = 0;
+}
+
+// The statement whose row holds the stored values of the current record:
+// the walk's live statement, or the reader of a set read by ids; null when
+// there is none (the values are then looked up by id).
+sqlite3_stmt *RecordSet::storedRow()
+{
+    if (m_cursor && m_indexKnown && m_index >= 0 && m_index == qint64(m_ids.size()) - 1 && m_ids.back() != 0)
+        return m_cursor;
+    if (m_keyed) {
+        const qint64 id = currentId();
+        if (id != 0 && readerOn(id))
+            return m_reader;
+    }
+    return nullptr;
 }
 
 // Advances the live statement by one row; appends the row's id. At the end
@@ -336,6 +659,8 @@ bool RecordSet::stepCursor()
 
 void RecordSet::drainCursor()
 {
+    // No read of this set stays open across a write that follows.
+    finishReader();
     if (m_table.isEmpty() || m_complete)
         return;
     while (stepCursor()) {
@@ -511,7 +836,16 @@ bool RecordSet::moveToIndex(qint64 index)
             break;
     }
     m_index = index;
-    return index < qint64(m_ids.size());
+    // A set read by ids reads the record as a walk steps onto it: a failure
+    // ends the set before it, as it ends a walk.
+    if (m_keyed && index < qint64(m_ids.size()))
+        readerOn(m_ids[size_t(index)]);
+    if (index >= qint64(m_ids.size())) {
+        // Past the last record the walk is over and holds no lock.
+        finishReader();
+        return false;
+    }
+    return true;
 }
 
 bool RecordSet::first()
@@ -668,29 +1002,37 @@ bool RecordSet::find(const QString &criteria, const QVariantList &values, int di
         return true;
     }
 
-    // The matching ids, in set order.
-    Statement st(m_conn);
+    // The matching ids. From the first record on, the first match is the
+    // answer: in table order the first of an index's matches is the least
+    // id (no sort of the matches), else the first a scan in table order
+    // meets.
+    const bool atStart = m_indexKnown && m_index == 0 && !m_currentDeleted;
     const QString where = whereClause();
-    QString sql = QStringLiteral("select rowid from ") + quoteIdentifier(m_table) + where
-                  + (where.isEmpty() ? QStringLiteral(" where (") : QStringLiteral(" and ("))
-                  + criteria + QStringLiteral(") order by ");
-    if (!m_order.isEmpty())
-        sql += m_order + QStringLiteral(", ");
-    sql += QStringLiteral("rowid");
-    if (!st.prepare(m_conn->m_db, sql))
-        return setFailed(errorText(m_conn->m_db));
+    const QString matching = QStringLiteral(" from ") + quoteIdentifier(m_table) + where
+                             + (where.isEmpty() ? QStringLiteral(" where (") : QStringLiteral(" and (")) + criteria
+                             + u')';
     QVariantList v = whereValues();
     v += values;
-    bindCriteria(st.get(), sql, v);
-
-    const bool atStart = m_indexKnown && m_index == 0 && !m_currentDeleted;
-    if (atStart && m_appendedIds.empty()) {
-        // From the first record on: the first match is the answer.
-        if (sqlite3_step(st.get()) != SQLITE_ROW)
+    if (atStart && m_appendedIds.empty() && m_order.isEmpty()) {
+        QString sql = QStringLiteral("select rowid") + matching + QStringLiteral(" order by rowid limit 1");
+        if (m_conn->sortsRows(sql))
+            sql = QStringLiteral("select min(rowid)") + matching;
+        Statement first(m_conn);
+        if (!first.prepare(m_conn->m_db, sql))
+            return setFailed(errorText(m_conn->m_db));
+        bindCriteria(first.get(), sql, v);
+        if (sqlite3_step(first.get()) != SQLITE_ROW || sqlite3_column_type(first.get(), 0) == SQLITE_NULL)
             return false;
-        const qint64 id = sqlite3_column_int64(st.get(), 0);
+        const qint64 id = sqlite3_column_int64(first.get(), 0);
         return gotoPosition(id);
     }
+    // Otherwise the set's own order decides among all matches.
+    const QString sql = QStringLiteral("select rowid") + matching;
+    Statement st(m_conn);
+    if (!st.prepare(m_conn->m_db, sql))
+        return setFailed(errorText(m_conn->m_db));
+    bindCriteria(st.get(), sql, v);
+
     QSet<qint64> matches;
     while (sqlite3_step(st.get()) == SQLITE_ROW)
         matches.insert(sqlite3_column_int64(st.get(), 0));

@@ -18,8 +18,14 @@
 // Before the first change of an existing row it reads the rest of the ids,
 // so that the set stays what it was when opened or filtered: changing a
 // column the filter tests does not make rows appear or vanish mid-loop.
-// Other SQL (joins, aggregates) is read whole and is read-only.
+// Where that statement would have SQLite sort the rows it finds (a filter
+// that an index answers, an order of its own), the set reads the row ids
+// alone first, puts them in order in memory and then reads each row by its
+// id: no walk sorts whole rows, which for a long list needs temporary disk
+// of about the list's size. Other SQL (joins, aggregates) is read whole and
+// is read-only.
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
 #include <QSet>
@@ -115,6 +121,11 @@ public:
     sqlite3_stmt *acquire(const QString &sql);
     void release(sqlite3_stmt *stmt);
 
+    // True when SQLite would sort the rows of this query into a temporary
+    // b-tree (its plan says "USE TEMP B-TREE"). Asked once per text while
+    // the file is open.
+    bool sortsRows(const QString &sql);
+
 private:
     friend class RecordSet;
     void finalizeCache();
@@ -128,6 +139,7 @@ private:
     std::vector<RecordSet *> m_recordSets;
     QHash<QString, QList<sqlite3_stmt *>> m_idle;
     QHash<sqlite3_stmt *, QString> m_sqlOf;
+    QHash<QString, bool> m_sortsRows;
 };
 
 class RecordSet {
@@ -186,6 +198,13 @@ public:
     // Field reads; by 0-based column index in declared order or by name.
     QString readText(int column);
     QString readText(const QString &name);
+    // The stored text of a text column of the current record as SQLite
+    // holds it (UTF-8), without a copy: valid until the set moves, changes
+    // or closes. False (use readText) when the column is not a text column
+    // or the value is not at hand that way (a pending change, an appended
+    // record, a value that is not text); an empty or NULL text gives true
+    // and an empty view.
+    bool readStoredText(int column, QByteArrayView *utf8);
     double readDouble(int column);
     double readDouble(const QString &name);
     qint64 readInt(int column);
@@ -245,8 +264,12 @@ private:
     QString querySql() const;
     bool prepareColumns(sqlite3_stmt *stmt, int firstColumn);
     bool startCursor();
+    bool startKeyedWalk();
     bool stepCursor();
     void finishCursor();
+    bool readerOn(qint64 id);
+    void finishReader();
+    sqlite3_stmt *storedRow();
     void releaseWalkBefore();
     void drainCursor();
     bool loadReadOnlyRows();
@@ -290,6 +313,16 @@ private:
     // A failure ended the walk: the ids known are not all of the set's, and
     // the next walk from the first record reads them afresh.
     bool m_walkBroken = false;
+    // The ids were read first (m_complete from the start), and each record
+    // is read by its id through m_reader, which stands on m_readerId. It
+    // steps on to a near id and looks a farther one up.
+    bool m_keyed = false;
+    // Holds the file's read lock from the reading of the ids to the end of
+    // the walk, so that the rows read are those the ids were read from.
+    sqlite3_stmt *m_pin = nullptr;
+    sqlite3_stmt *m_reader = nullptr;
+    qint64 m_readerId = 0;
+    qint64 m_readerMissing = 0;         // an id the reader found gone
     std::vector<qint64> m_appendedIds;  // inserted through this set
     QSet<qint64> m_appendedSet;
     int m_count = -1;                   // cached record count

@@ -174,9 +174,9 @@ QVariant RecordSet::storedValue(int column)
         return m_roRows[size_t(m_index)][size_t(column)];
     if (m_appending)
         return QVariant();
+    if (sqlite3_stmt *row = storedRow())
+        return columnVariant(row, column + 1);
     const qint64 id = currentId();
-    if (m_cursor && m_indexKnown && m_index == qint64(m_ids.size()) - 1)
-        return columnVariant(m_cursor, column + 1);
     if (!m_rowLoaded || m_rowId != id) {
         if (!loadRowById(id))
             return QVariant();
@@ -217,15 +217,16 @@ QString RecordSet::readText(int column)
 {
     if (column < 0 || column >= int(m_columns.size()))
         return QString();
-    // Fast path: the current record is the live statement's row and holds
-    // no pending change; its text comes straight from the statement.
-    if (m_pending.empty() && !m_table.isEmpty() && m_cursor && !m_appending && !m_failed
-        && !m_currentDeleted && m_indexKnown && m_index >= 0 && m_index == qint64(m_ids.size()) - 1
-        && m_ids.back() != 0 && usable()) {
+    // Fast path: the current record is the row of a statement and holds no
+    // pending change; its text comes straight from the statement.
+    sqlite3_stmt *row = nullptr;
+    if (m_pending.empty() && !m_table.isEmpty() && !m_appending && !m_failed && !m_currentDeleted && usable())
+        row = storedRow();
+    if (row) {
         const Column &c = m_columns[size_t(column)];
         // The statement is used by this thread alone (connections are opened
         // without SQLite's locking), so the column's value is read in place.
-        sqlite3_value *value = sqlite3_column_value(m_cursor, column + 1);
+        sqlite3_value *value = sqlite3_column_value(row, column + 1);
         if (c.textAffinity && (c.type == FieldText || c.type == FieldLongText)) {
             // Text, a blob or NULL: no type to ask for first.
             const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(value));
@@ -284,6 +285,31 @@ QString RecordSet::readText(int column)
 QString RecordSet::readText(const QString &name)
 {
     return readText(fieldIndex(name));
+}
+
+bool RecordSet::readStoredText(int column, QByteArrayView *utf8)
+{
+    if (column < 0 || column >= int(m_columns.size()) || !m_pending.empty() || m_table.isEmpty() || m_appending
+        || m_failed || m_currentDeleted || !usable())
+        return false;
+    const Column &c = m_columns[size_t(column)];
+    if (!c.textAffinity || (c.type != FieldText && c.type != FieldLongText))
+        return false;
+    sqlite3_stmt *row = storedRow();
+    if (!row)
+        return false;
+    sqlite3_value *value = sqlite3_column_value(row, column + 1);
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        *utf8 = QByteArrayView();
+        return true;
+    case SQLITE_TEXT:
+        *utf8 = QByteArrayView(reinterpret_cast<const char *>(sqlite3_value_text(value)),
+                               sqlite3_value_bytes(value));
+        return true;
+    default:
+        return false;
+    }
 }
 
 double RecordSet::readDouble(int column)

@@ -186,18 +186,17 @@ bool writeRowsToSheet(XlsWorkbook &book, int sheet, const QStringList &headings,
             return false;
         }
         for (int c = 0; c < rows.columnCount(); ++c) {
-            const QStringView cell = rows.cellView(r, c);
-            if (cell.isEmpty())
+            if (rows.cellUtf8(r, c).isEmpty())
                 continue;
+            text = rows.cell(r, c);
             if (numeric[size_t(c)]) {
                 bool ok = false;
-                const double value = cell.toDouble(&ok);
+                const double value = text.toDouble(&ok);
                 if (ok) {
                     book.setNumber(sheet, r + 2, c + 1, value);
                     continue;
                 }
             }
-            text = cell.toString();
             book.setText(sheet, r + 2, c + 1, text);
         }
         if ((r + 2) % kRowsPerBlock == 0 && !book.finishRows(sheet, r + 3)) {

@@ -6,8 +6,8 @@
 // keeps what was typed, and the program never ends over it; reading goes on
 // beside another desk's write); a
 // timer's database work waits for the handler in whose wait it ticks; a
-// query that failed for a full temporary disk or a read error runs again
-// once the fault has passed.
+// query that failed for a read error runs again once the fault has passed,
+// and a full temporary disk is no failure of the order query.
 #include "../appshell/appshelltest.h"
 #include "operationstest.h"
 #include "appshell/loginwindow.h"
@@ -301,16 +301,18 @@ void TestDatabaseFaults::passedFailureLetsTheQueryRunAgain_data()
     QTest::addColumn<bool>("realBoxes");
     QTest::addColumn<QString>("cause");
     for (bool real : {false, true}) {
+        // The query needs no temporary disk: a full one is no failure.
         QTest::addRow("temporary disk full, %s", real ? "real boxes" : "scripted")
-            << QStringLiteral("full") << real << QStringLiteral("磁盘空间不足");
+            << QStringLiteral("full") << real << QString();
         QTest::addRow("read error, %s", real ? "real boxes" : "scripted")
             << QStringLiteral("read") << real << QStringLiteral("读写数据库文件时出错");
     }
 }
 
-// The order query over a 开票时间 range sorts the orders it finds; with the
-// temporary disk full (or a read failing) it fails and says why. Once the
-// fault has passed, the same query lists the orders.
+// The order query over a 开票时间 range finds its orders through the index
+// and reads them in table order without sorting them: with the temporary
+// disk full it lists them all. With a read failing it fails and says why;
+// once the fault has passed, the same query lists the orders.
 void TestDatabaseFaults::passedFailureLetsTheQueryRunAgain()
 {
     QFETCH(QString, fault);
@@ -319,12 +321,12 @@ void TestDatabaseFaults::passedFailureLetsTheQueryRunAgain()
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     FaultyFiles faults;
-    // More than a sort holds in memory.
+    // More than a sort holds in memory, in another order than the index's.
     constexpr int kOrders = 4000;
     QVERIFY(execute(QStringLiteral("main.mdb"),
                     QStringLiteral("insert into 业务单 (业务单号, 开票时间, 收货地址) with recursive n(i) as "
                                    "(select 1 union all select i + 1 from n where i < %1) "
-                                   "select printf('YW%07d', i), datetime('2026-03-01', '+' || (i % 300) || ' minutes'), "
+                                   "select printf('YW%07d', i), datetime('2026-03-01', '+' || ((%1 - i) % 300) || ' minutes'), "
                                    "printf('%.1000c', char(65 + i % 26)) from n")
                         .arg(kOrders)));
     MainWindow *main = operationstest::showMainWindow(QStringLiteral("管理员"));
@@ -339,22 +341,30 @@ void TestDatabaseFaults::passedFailureLetsTheQueryRunAgain()
     if (realBoxes)
         boxes = std::make_unique<RealMessageBoxes>();
     auto shown = [&] { return realBoxes ? boxes->texts() : fx.dialogs().messages(); };
+    const bool fails = !cause.isEmpty();
     for (int round = 0; round < 2; ++round) {
         faults.setTempFull(fault == QLatin1String("full"));
         faults.setReadsFail(fault == QLatin1String("read"));
+        FaultyFiles::resetTempBytesWritten();
         QVERIFY(click(window, QStringLiteral("超级按钮_业务单查询_开始查询")));
-        QCOMPARE(shown().size(), round + 1);
-        // A read may already fail while the file's tables are read.
-        QVERIFY2(shown().last().startsWith(QStringLiteral("查询失败!"))
-                     || shown().last().startsWith(QStringLiteral("数据库连接失败!")),
-                 qPrintable(shown().last()));
-        QVERIFY2(shown().last().contains(cause), qPrintable(shown().last()));
-        QCOMPARE(listedOrders(window), 0);
+        if (fails) {
+            QCOMPARE(shown().size(), round + 1);
+            // A read may already fail while the file's tables are read.
+            QVERIFY2(shown().last().startsWith(QStringLiteral("查询失败!"))
+                         || shown().last().startsWith(QStringLiteral("数据库连接失败!")),
+                     qPrintable(shown().last()));
+            QVERIFY2(shown().last().contains(cause), qPrintable(shown().last()));
+            QCOMPARE(listedOrders(window), 0);
+        } else {
+            QCOMPARE(shown().size(), 0);
+            QCOMPARE(listedOrders(window), kOrders);
+            QCOMPARE(FaultyFiles::tempBytesWritten(), 0LL);
+        }
 
         faults.setTempFull(false);
         faults.setReadsFail(false);
         QVERIFY(click(window, QStringLiteral("超级按钮_业务单查询_开始查询")));
-        QCOMPARE(shown().size(), round + 1);
+        QCOMPARE(shown().size(), fails ? round + 1 : 0);
         QCOMPARE(listedOrders(window), kOrders);
     }
     if (realBoxes) {

@@ -1,5 +1,10 @@
 // Record sets over SQLite: opening, moving, filters, finds, reads, pending
 // writes, appends, deletes and the harmless behaviour of closed sets.
+//
+// Every test runs twice: over a table without indexes (sets walk the table
+// in its order) and over the same table with an index on each column the
+// tests filter by (a range or an order then has the set read the ids first
+// and the rows by id); the sets must not differ.
 #include "platform/recordset.h"
 
 #include <QFile>
@@ -49,7 +54,11 @@ const Row kRows[] = {
 class TestRecordSet : public QObject {
     Q_OBJECT
 
+public:
+    explicit TestRecordSet(bool indexed) : m_indexed(indexed) {}
+
 private:
+    bool m_indexed;
     QTemporaryDir m_dir;
     QString m_path;
     DbConnection m_conn;
@@ -84,6 +93,11 @@ private slots:
         QVERIFY(makeDatabase(m_path));
         QVERIFY(m_conn.connect(m_path));
         m_rs.bind(&m_conn);
+        if (m_indexed) {
+            for (const char *column : {"单位名称", "次数", "运费金额", "开票时间", "状态"})
+                QVERIFY(m_conn.execute(QStringLiteral("create index \"ix_客户_%1\" on 客户 (\"%1\")")
+                                           .arg(QString::fromUtf8(column))));
+        }
         fill();
     }
     void cleanup()
@@ -309,6 +323,56 @@ private slots:
         QVERIFY(m_rs.filter(QStringLiteral("次数 < ?"), {10}));
         QCOMPARE(names(m_rs), (QStringList{QStringLiteral("乙公司"), QStringLiteral("丁公司"),
                                             QStringLiteral("甲公司"), QStringLiteral("O'Brien & Co")}));
+    }
+
+    // An order of the set's own gives the records as SQLite orders them
+    // (ties in table order), by columns of any kind, several columns, or an
+    // expression.
+    void sortedByOrderText_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::newRow("text column") << QStringLiteral("单位名称");
+        QTest::newRow("integer column, descending") << QStringLiteral("次数 desc");
+        QTest::newRow("empty column, then text descending") << QStringLiteral("备注, 单位名称 DESC");
+        QTest::newRow("ties of equal amounts") << QStringLiteral("运费金额");
+        QTest::newRow("quoted name") << QStringLiteral("\"开票时间\" desc");
+        QTest::newRow("expression") << QStringLiteral("length(单位名称) desc");
+    }
+    void sortedByOrderText()
+    {
+        QFETCH(QString, order);
+        RecordSet sql;
+        sql.bind(&m_conn);
+        QVERIFY(sql.open(QStringLiteral("select 单位名称 from 客户 order by ") + order + QStringLiteral(", rowid"), OpenSql));
+        QStringList expected;
+        for (bool more = sql.first(); more && !sql.isEof(); more = sql.next())
+            expected << sql.readText(0);
+        QCOMPARE(expected.size(), 5);
+        QVERIFY(m_rs.openSorted(QStringLiteral("客户"), order));
+        QCOMPARE(names(m_rs), expected);
+        QVERIFY(m_rs.filter(QStringLiteral("次数 > ?"), {2}));
+        expected.removeAll(QStringLiteral("乙公司"));
+        QCOMPARE(names(m_rs), expected);
+    }
+
+    // A loop that takes each record out of a range filter it walks: every
+    // record of the range is visited once, and what it wrote is read back.
+    void rangeLoopWritesEveryRecordOnce()
+    {
+        QVERIFY(m_rs.open(QStringLiteral("客户"), OpenTable));
+        QVERIFY(m_rs.filter(QStringLiteral("次数 > ?"), {2}));
+        QCOMPARE(m_rs.recordCount(), 4);
+        QStringList visited;
+        for (bool more = m_rs.first(); more && !m_rs.isEof(); more = m_rs.next()) {
+            visited << m_rs.readText(QStringLiteral("单位名称"));
+            m_rs.write(QStringLiteral("次数"), 0);
+            QVERIFY(m_rs.update());
+            QCOMPARE(m_rs.readInt(QStringLiteral("次数")), 0);
+        }
+        QCOMPARE(visited, (QStringList{QStringLiteral("甲公司"), QStringLiteral("O'Brien & Co"),
+                                        QStringLiteral("丙公司"), QStringLiteral("丁公司")}));
+        QVERIFY(m_rs.filter(QStringLiteral("次数 > ?"), {0}));
+        QCOMPARE(names(m_rs), QStringList{QStringLiteral("乙公司")});
     }
 
     void movingAndOrdinals()
@@ -701,5 +765,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRecordSet)
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    TestRecordSet plain(false);
+    TestRecordSet indexed(true);
+    const int failedPlain = QTest::qExec(&plain, argc, argv);
+    const int failedIndexed = QTest::qExec(&indexed, argc, argv);
+    return failedPlain + failedIndexed;
+}
 #include "tst_recordset.moc"

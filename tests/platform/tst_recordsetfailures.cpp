@@ -57,6 +57,24 @@ bool damageMiddleLeafPage(const QString &path, const QByteArray &marker)
     return true;
 }
 
+// Orders with texts longer than a sort holds in memory (a sort goes to
+// temporary files), more than a connection keeps of the file (a walk reads
+// it), issued within 2026: in table order, or against it so that the index
+// of 开票时间 gives them out of table order.
+constexpr int kOrders = 4000;
+const QString kRange = QStringLiteral("开票时间 > ? and 开票时间 < ?");
+const QVariantList kRangeBounds = {QStringLiteral("2025-12-31 00:00:00"), QStringLiteral("2027-01-01 00:00:00")};
+
+bool seedLongOrders(const QString &path, bool againstTableOrder)
+{
+    return exec(path, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
+                                     "insert into 业务单 (业务单号, 开票时间, 收货地址) select printf('YW%07d', i), "
+                                     "datetime('2026-01-01', '+' || (%2 % 300) || ' hours'), "
+                                     "printf('%c%.1000c', char(65 + i % 26), char(65 + i % 7)) from n")
+                          .arg(kOrders)
+                          .arg(againstTableOrder ? QStringLiteral("(%1 - i)").arg(kOrders) : QStringLiteral("i")));
+}
+
 } // namespace
 
 class TestRecordSetFailures : public QObject {
@@ -74,33 +92,43 @@ private slots:
     void failedStoreStopsTheMove();
     void failureThatPassedLetsTheNextTryRun_data();
     void failureThatPassedLetsTheNextTryRun();
+    void tableQueriesNeedNoTemporaryDisk_data();
+    void tableQueriesNeedNoTemporaryDisk();
 };
 
 void TestRecordSetFailures::damagedPageIsReported_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("kind");
-    QTest::newRow("table walk") << QStringLiteral("业务单") << int(OpenTable);
-    QTest::newRow("filtered walk") << QStringLiteral("select * from 业务单 where 实际件数 >= ?") << int(OpenSql);
-    QTest::newRow("read-only SQL") << QStringLiteral("select 业务单号, 实际件数 from 业务单 where 实际件数 >= ?") << int(OpenSql);
+    QTest::addColumn<QVariant>("value");
+    QTest::newRow("table walk") << QStringLiteral("业务单") << int(OpenTable) << QVariant();
+    QTest::newRow("filtered walk") << QStringLiteral("select * from 业务单 where 实际件数 >= ?") << int(OpenSql)
+                                   << QVariant(0);
+    // The range is found through the index, the rows are read by their ids.
+    QTest::newRow("date range read by ids") << QStringLiteral("select * from 业务单 where 开票时间 > ?") << int(OpenSql)
+                                            << QVariant(QStringLiteral("2025-12-31 00:00:00"));
+    QTest::newRow("read-only SQL") << QStringLiteral("select 业务单号, 实际件数 from 业务单 where 实际件数 >= ?")
+                                   << int(OpenSql) << QVariant(0);
 }
 
 void TestRecordSetFailures::damagedPageIsReported()
 {
     QFETCH(QString, text);
     QFETCH(int, kind);
+    QFETCH(QVariant, value);
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     const QString path = fx.dataPath(QStringLiteral("main.mdb"));
     QVERIFY(exec(path, QStringLiteral(
                            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
-                           "insert into 业务单 (业务单号, 实际件数, 收货地址) select 'MARK' || i, i, printf('%.200c', 'x') from n")));
+                           "insert into 业务单 (业务单号, 实际件数, 收货地址, 开票时间) select 'MARK' || i, i, "
+                           "printf('%.200c', 'x'), datetime('2026-01-01', '+' || i || ' minutes') from n")));
     QVERIFY(damageMiddleLeafPage(path, "MARK"));
 
     DbConnection connection;
     RecordSet recordSet;
     appshell::DbAccess access;
-    const QVariantList values = kind == OpenSql ? QVariantList{0} : QVariantList{};
+    const QVariantList values = value.isValid() ? QVariantList{value} : QVariantList{};
     int walked = 0;
     if (access.open(connection, recordSet, QStringLiteral("main.mdb"), QString(), 0, text, kind, values)) {
         for (bool more = recordSet.first(); more && !recordSet.isEof(); more = recordSet.next())
@@ -376,10 +404,12 @@ void TestRecordSetFailures::failureThatPassedLetsTheNextTryRun_data()
     const QString full = QStringLiteral("磁盘空间不足");
     const QString read = QStringLiteral("读写数据库文件时出错");
     const QString locked = QStringLiteral("另一个程序正在使用该数据库");
-    for (const char *how : {"filter of an open set", "pair opened anew", "read-only SQL"}) {
-        QTest::addRow("temporary disk full, %s", how) << QStringLiteral("full") << QString::fromLatin1(how) << full;
+    for (const char *how : {"filter of an open set", "pair opened anew", "read-only SQL"})
         QTest::addRow("read error, %s", how) << QStringLiteral("read") << QString::fromLatin1(how) << read;
-    }
+    // Only SQL of its own sorts whole rows: a table set never does (see
+    // tableQueriesNeedNoTemporaryDisk).
+    QTest::newRow("temporary disk full, read-only SQL")
+        << QStringLiteral("full") << QStringLiteral("read-only SQL") << full;
     // A walk that a failure broke off knows only the records before it.
     QTest::newRow("read error, walk broken off")
         << QStringLiteral("read") << QStringLiteral("walk broken off") << read;
@@ -387,6 +417,79 @@ void TestRecordSetFailures::failureThatPassedLetsTheNextTryRun_data()
         << QStringLiteral("lock") << QStringLiteral("filter of an open set") << locked;
     QTest::newRow("lock held too long, pair opened anew")
         << QStringLiteral("lock") << QStringLiteral("pair opened anew") << locked;
+}
+
+void TestRecordSetFailures::tableQueriesNeedNoTemporaryDisk_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("order");
+    QTest::newRow("filter by an index range") << QStringLiteral("filter") << QString();
+    QTest::newRow("SQL text with an index range") << QStringLiteral("sql") << QString();
+    QTest::newRow("sorted set by a long text") << QStringLiteral("filter") << QStringLiteral("收货地址 desc");
+    QTest::newRow("sorted set by an expression") << QStringLiteral("filter") << QStringLiteral("substr(收货地址, 2) desc");
+    QTest::newRow("find from the first record") << QStringLiteral("find") << QString();
+    QTest::newRow("find from a later record") << QStringLiteral("find later") << QString();
+}
+
+// Record sets over a table never sort whole rows: a range found through an
+// index, an order of the set's own and a find run whole while the temporary
+// disk is full, nothing is written to temporary files, and the rows come in
+// table order (or the set's order).
+void TestRecordSetFailures::tableQueriesNeedNoTemporaryDisk()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, order);
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    FaultyFiles faults;
+    const QString path = fx.dataPath(QStringLiteral("main.mdb"));
+    QVERIFY(seedLongOrders(path, true));
+    const QString &range = kRange;
+    const QVariantList &bounds = kRangeBounds;
+    DbConnection connection;
+    QVERIFY(connection.connect(path));
+    RecordSet recordSet;
+    recordSet.bind(&connection);
+    // The order SQLite itself gives, read while temporary files can be written.
+    QStringList expected;
+    {
+        RecordSet sql;
+        sql.bind(&connection);
+        QVERIFY(sql.open(QStringLiteral("select 业务单号 from 业务单 where ") + range + QStringLiteral(" order by ")
+                             + (order.isEmpty() ? QString() : order + QStringLiteral(", ")) + QStringLiteral("rowid"),
+                         OpenSql, bounds));
+        for (bool more = sql.first(); more && !sql.isEof(); more = sql.next())
+            expected << sql.readText(0);
+    }
+    QCOMPARE(expected.size(), kOrders);
+
+    faults.setTempFull(true);
+    FaultyFiles::resetTempBytesWritten();
+    if (how == QLatin1String("find") || how == QLatin1String("find later")) {
+        QVERIFY(recordSet.open(QStringLiteral("业务单"), OpenTable));
+        const bool later = how == QLatin1String("find later");
+        if (later)
+            QVERIFY(recordSet.next());
+        QVERIFY2(recordSet.find(range, bounds), qPrintable(recordSet.lastError()));
+        QCOMPARE(recordSet.readText(QStringLiteral("业务单号")), expected.at(later ? 1 : 0));
+    } else {
+        if (how == QLatin1String("sql"))
+            QVERIFY2(recordSet.open(QStringLiteral("select * from 业务单 where ") + range, OpenSql, bounds),
+                     qPrintable(recordSet.lastError()));
+        else if (order.isEmpty())
+            QVERIFY(recordSet.open(QStringLiteral("业务单"), OpenTable));
+        else
+            QVERIFY(recordSet.openSorted(QStringLiteral("业务单"), order));
+        if (how == QLatin1String("filter"))
+            QVERIFY2(recordSet.filter(range, bounds), qPrintable(recordSet.lastError()));
+        QCOMPARE(recordSet.recordCount(), kOrders);
+        QStringList walked;
+        for (bool more = recordSet.first(); more && !recordSet.isEof(); more = recordSet.next())
+            walked << recordSet.readText(QStringLiteral("业务单号"));
+        QCOMPARE(walked, expected);
+    }
+    QCOMPARE(FaultyFiles::tempBytesWritten(), 0LL);
+    QCOMPARE(fx.dialogs().count(), 0);
 }
 
 // A query fails while the temporary disk is full, a read fails or another
@@ -402,18 +505,9 @@ void TestRecordSetFailures::failureThatPassedLetsTheNextTryRun()
     QVERIFY(fx.isValid());
     FaultyFiles faults;
     const QString path = fx.dataPath(QStringLiteral("main.mdb"));
-    // More than a sort holds in memory (a sort goes to temporary files), and
-    // more than a connection keeps of the file (a walk reads it).
-    constexpr int kOrders = 4000;
-    QVERIFY(exec(path, QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < %1) "
-                                      "insert into 业务单 (业务单号, 开票时间, 收货地址) select printf('YW%07d', i), "
-                                      "datetime('2026-01-01', '+' || (i % 300) || ' hours'), "
-                                      "printf('%.1000c', char(65 + i % 26)) from n")
-                           .arg(kOrders)));
-    // The records of a range of 开票时间 are found by its index and then
-    // sorted by position: a sort.
-    const QString range = QStringLiteral("开票时间 > ? and 开票时间 < ?");
-    const QVariantList from = {QStringLiteral("2025-12-31 00:00:00"), QStringLiteral("2027-01-01 00:00:00")};
+    QVERIFY(seedLongOrders(path, false));
+    const QString &range = kRange;
+    const QVariantList &from = kRangeBounds;
     const QString sortedSql = QStringLiteral("select 业务单号, 收货地址 from 业务单 where 开票时间 > ? and 开票时间 < ? "
                                              "order by 收货地址, 业务单号");
 

@@ -7,6 +7,7 @@ namespace testsupport {
 
 std::atomic<bool> FaultyFiles::s_tempFull{false};
 std::atomic<bool> FaultyFiles::s_readsFail{false};
+std::atomic<long long> FaultyFiles::s_tempBytes{0};
 
 namespace {
 
@@ -49,8 +50,11 @@ int xRead(sqlite3_file *f, void *buffer, int amount, sqlite3_int64 offset)
 
 int xWrite(sqlite3_file *f, const void *buffer, int amount, sqlite3_int64 offset)
 {
-    if (FaultyFiles::s_tempFull && (fileFlags(f) & kTempFiles))
-        return SQLITE_FULL;
+    if (fileFlags(f) & kTempFiles) {
+        if (FaultyFiles::s_tempFull)
+            return SQLITE_FULL;
+        FaultyFiles::s_tempBytes += amount;
+    }
     return real(f)->pMethods->xWrite(real(f), buffer, amount, offset);
 }
 

@@ -7,6 +7,9 @@
 //   faults.setTempFull(true);    // a query that sorts fails: "database or disk is full"
 //   ... run it ...
 //   faults.setTempFull(false);   // space freed: the same query must run
+//
+// It also counts what is written to temporary files (the benchmark shows
+// that no query needs any).
 #include <atomic>
 
 struct sqlite3_vfs;
@@ -25,9 +28,13 @@ public:
     void setTempFull(bool full) { s_tempFull = full; }
     // Reads of database pages after the first fail as on a damaged disk.
     void setReadsFail(bool fail) { s_readsFail = fail; }
+    // Bytes written to temporary files since the count was last reset.
+    static long long tempBytesWritten() { return s_tempBytes; }
+    static void resetTempBytesWritten() { s_tempBytes = 0; }
 
     static std::atomic<bool> s_tempFull;
     static std::atomic<bool> s_readsFail;
+    static std::atomic<long long> s_tempBytes;
 
 private:
     sqlite3_vfs *m_before = nullptr;

@@ -9,12 +9,49 @@
 
 #include <QWidget>
 
+#include <string_view>
+
 namespace operations {
 
 namespace {
 
 const QString kMainFile = QStringLiteral("main.mdb");
 const QString kOrderTable = QStringLiteral("业务单");
+
+// A typed text looked for anywhere in stored texts, letters compared
+// without case as QString compares them (every letter, not only ASCII).
+// A typed text without a character that has another case (Chinese names,
+// digits) is the same text in every case, and is looked for in the stored
+// UTF-8 as it is, without a string made of each stored text.
+class TextContains {
+public:
+    explicit TextContains(const QString &typed) : m_typed(typed), m_utf8(typed.toUtf8())
+    {
+        for (const char32_t c : typed.toUcs4()) {
+            const QChar::Category category = QChar::category(c);
+            if (category == QChar::Letter_Uppercase || category == QChar::Letter_Lowercase
+                || category == QChar::Letter_Titlecase || QChar::toUpper(c) != c || QChar::toLower(c) != c
+                || QChar::toCaseFolded(c) != c) {
+                m_caseless = false;
+                break;
+            }
+        }
+    }
+    bool in(const QString &stored) const { return stored.contains(m_typed, Qt::CaseInsensitive); }
+    bool in(QByteArrayView storedUtf8) const
+    {
+        if (!m_caseless)
+            return in(QString::fromUtf8(storedUtf8));
+        return std::string_view(storedUtf8.data(), size_t(storedUtf8.size()))
+                   .find(std::string_view(m_utf8.constData(), size_t(m_utf8.size())))
+               != std::string_view::npos;
+    }
+
+private:
+    QString m_typed;
+    QByteArray m_utf8;
+    bool m_caseless = true;
+};
 
 bool matches(const QString &stored, const QString &typed, TextMatch match)
 {
@@ -116,17 +153,7 @@ std::optional<QHash<QString, QString>> findFirstRecord(const DbPair &pair, const
 QString fieldText(platform::RecordSet &recordSet, const QString &column)
 {
     const int index = recordSet.fieldIndex(column);
-    switch (index < 0 ? int(platform::FieldText) : recordSet.fieldType(index)) {
-    case platform::FieldDateTime:
-        return platform::dateTimeToText(recordSet.readDateTime(column));
-    case platform::FieldSmallInt:
-    case platform::FieldInteger:
-        return platform::integerToText(recordSet.readInt(column));
-    case platform::FieldDouble:
-        return platform::numberToText(recordSet.readDouble(column));
-    default:
-        return recordSet.readText(column);
-    }
+    return index < 0 ? recordSet.readText(column) : listCellText(recordSet, index);
 }
 
 QStringList splitChoiceList(const QString &text)
@@ -249,13 +276,20 @@ bool queryComplaints(const DbPair &pair, const QString &customerName, platform::
     const bool opened = pair.db.open(pair.connection, rs, kCustomerRecordsFile, QString(), 0,
                                      QStringLiteral("select * from 客户投诉"), platform::OpenSql);
     if (opened) {
+        const int nameColumn = rs.fieldIndex(QStringLiteral("客户名称"));
+        QList<int> shown;
+        for (const QString &column : columns)
+            shown << rs.fieldIndex(column);
+        const TextContains wanted(customerName);
         walkRecordsInto(rs, *rows, progress, [&](qint64) {
-            if (!matches(rs.readText(QStringLiteral("客户名称")), customerName,
-                         TextMatch::ContainsIgnoringCase))
+            QByteArrayView stored;
+            const bool match = rs.readStoredText(nameColumn, &stored) ? wanted.in(stored)
+                                                                      : wanted.in(rs.readText(nameColumn));
+            if (!match)
                 return;
             rows->beginRow();
-            for (const QString &column : columns)
-                rows->addCell(fieldText(rs, column));
+            for (int column : shown)
+                addListCell(rs, column, *rows);
         });
     }
     pair.db.close(pair.connection, rs);

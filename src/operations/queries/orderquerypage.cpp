@@ -190,11 +190,22 @@ void OrderQueryPage::ShowOrderDetail()
     OrderQueryDetailPage *detail = win ? win->page<OrderQueryDetailPage>(4) : nullptr;
     if (!win || !detail)
         return;
-    // The detail shows the order of this row or none: an order shown
-    // before never stays there in its place.
+    // The order is read before the detail page is shown: an order another
+    // desk deleted after the query is told, not shown as an empty page, and
+    // the list stays. The detail never keeps an order shown before.
     QStringList texts;
-    const bool read = readOrder(connection(), records(), position, &texts);
-    detail->showOrder(read ? texts : QStringList());
+    switch (readOrder(connection(), records(), position, &texts)) {
+    case OrderRead::Found:
+        break;
+    case OrderRead::Gone:
+        detail->showOrder(QStringList());
+        platform::showMessage(QStringLiteral("业务单%1已不存在(查询之后已被删除)!").arg(m_model.rows().cell(row, 0)));
+        return;
+    case OrderRead::Failed:
+        detail->showOrder(QStringList());
+        return;
+    }
+    detail->showOrder(texts);
     OrderQueryDetailPage::presentWindowPage(win, 4, 798, 496, QString(), false);
 }
 

@@ -149,53 +149,21 @@ OrderFilter buildOrderFilter(const OrderQueryForm &form)
     return filter;
 }
 
-namespace {
-
-// Writes the current record's column texts through add(text).
-template<typename Add>
-void readRowTexts(platform::RecordSet &records, int count, Add add)
-{
-    for (int c = 0; c < count; ++c) {
-        switch (records.fieldType(c)) {
-        case platform::FieldSmallInt:
-        case platform::FieldInteger:
-            add(platform::integerToText(records.readInt(c)));
-            break;
-        case platform::FieldDouble:
-            add(platform::numberToText(records.readDouble(c)));
-            break;
-        case platform::FieldDateTime: {
-            // Stored date-times read as their text straight away; anything
-            // else stored there as the conversions read it (empty when they
-            // cannot).
-            QString text = records.readText(c);
-            if (!text.isEmpty() && !text.endsWith(u'秒'))
-                text = platform::dateTimeToText(records.readDateTime(c));
-            add(text);
-            break;
-        }
-        default:
-            add(records.readText(c));
-            break;
-        }
-    }
-}
-
-} // namespace
-
 QStringList orderRowTexts(platform::RecordSet &records)
 {
     QStringList texts;
     const int count = int(orderColumnNames().size());
     texts.reserve(count);
-    readRowTexts(records, count, [&](const QString &text) { texts << text; });
+    for (int c = 0; c < count; ++c)
+        texts << listCellText(records, c);
     return texts;
 }
 
 void addOrderRow(platform::RecordSet &records, platform::TextRows &rows)
 {
     rows.beginRow(records.position());
-    readRowTexts(records, rows.columnCount(), [&](const QString &text) { rows.addCell(text); });
+    for (int c = 0; c < rows.columnCount(); ++c)
+        addListCell(records, c, rows);
 }
 
 bool findOrders(platform::DbConnection &connection, platform::RecordSet &records,
@@ -214,19 +182,20 @@ bool findOrders(platform::DbConnection &connection, platform::RecordSet &records
     return true;
 }
 
-bool readOrder(platform::DbConnection &connection, platform::RecordSet &records,
-               qint64 position, QStringList *texts)
+OrderRead readOrder(platform::DbConnection &connection, platform::RecordSet &records, qint64 position,
+                    QStringList *texts)
 {
-    if (!queryDb().open(connection, records, kDatabase, QString(), 0, kTable, platform::OpenTable)) {
-        queryDb().close(connection, records);
-        return false;
-    }
     // By position: of two orders with the same number, the one chosen.
-    const bool found = position > 0 && records.gotoPosition(position);
+    if (!queryDb().open(connection, records, kDatabase, QString(), 0,
+                        QStringLiteral("select * from 业务单 where rowid = ?"), platform::OpenSql, {position})) {
+        queryDb().close(connection, records);
+        return OrderRead::Failed;
+    }
+    const bool found = !records.isEof();
     if (found)
         *texts = orderRowTexts(records);
     queryDb().close(connection, records);
-    return found;
+    return found ? OrderRead::Found : OrderRead::Gone;
 }
 
 void exportOrderQueryResults(const QStringList &headings, const platform::TextRows &rows, QWidget *over)

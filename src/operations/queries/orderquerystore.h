@@ -86,10 +86,15 @@ bool findOrders(platform::DbConnection &connection, platform::RecordSet &records
                 const OrderFilter &filter, platform::TextRows *rows,
                 const std::function<bool(int, int)> &progress = {});
 
-// The 55 column texts of the order at that record position. False when
-// 业务单 could not be opened or holds no such record any more.
-bool readOrder(platform::DbConnection &connection, platform::RecordSet &records,
-               qint64 position, QStringList *texts);
+// How the order of a list row was read.
+enum class OrderRead {
+    Found,
+    Gone,      // 业务单 holds no such record any more (another desk deleted it)
+    Failed,    // 业务单 could not be opened or read (QueryDb has shown why)
+};
+// The 55 column texts of the order at that record position.
+OrderRead readOrder(platform::DbConnection &connection, platform::RecordSet &records, qint64 position,
+                    QStringList *texts);
 
 // The texts of the current record's 55 columns: integers as their decimal
 // digits, date-times in the system's date-time text (empty when none),

@@ -598,6 +598,14 @@ void TestComplaints::queryIgnoresCaseOfEveryLetter_data()
     QTest::newRow("Cyrillic") << QStringLiteral("МОСКВА") << QStringList{QStringLiteral("москва物流")};
     QTest::newRow("full-width letters") << QStringLiteral("ａｂｃ") << QStringList{QStringLiteral("ＡＢＣ商行")};
     QTest::newRow("ASCII") << QStringLiteral("huA") << QStringList{QStringLiteral("HUA联")};
+    // Typed texts without a letter that has another case are looked for as
+    // they are; a letter of another kind (circled, the Kelvin sign) still
+    // has its case ignored.
+    const QString kelvin = QStringLiteral("\u212A线12");
+    QTest::newRow("Chinese only") << QStringLiteral("物流") << QStringList{QStringLiteral("москва物流")};
+    QTest::newRow("digits only") << QStringLiteral("12") << QStringList{kelvin};
+    QTest::newRow("circled letter") << QStringLiteral("ⓐ号") << QStringList{QStringLiteral("Ⓐ号")};
+    QTest::newRow("Kelvin sign") << QStringLiteral("k线") << QStringList{kelvin};
 }
 
 // The query compares letters without case as the entry page's lookup does,
@@ -609,7 +617,7 @@ void TestComplaints::queryIgnoresCaseOfEveryLetter()
     ProgramFolderFixture fx;
     QVERIFY(fx.isValid());
     for (const char *name : {"ünter klein", "Ünter GmbH", "ΑΘΗΝΑ貿易", "москва物流", "ÜNTER AG", "ＡＢＣ商行",
-                             "HUA联", "unter"})
+                             "HUA联", "unter", "\u212A线12", "Ⓐ号"})
         QVERIFY(addComplaint(QString::fromUtf8(name), QStringLiteral("甲"), QStringLiteral("一")));
     QueryWindow q = openQuery();
     QVERIFY(q.grid);

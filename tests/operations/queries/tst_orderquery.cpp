@@ -159,6 +159,7 @@ private slots:
     void orderNumberBoxTakesNineBytes();
     void detailShowsTheOrderAndReturns();
     void doubleClickWithoutSelection();
+    void detailOfAnOrderDeletedSinceTheQuery();
     void exportCancelled();
     void exportWithoutRows();
     void exportWritesTheListAsShown();
@@ -672,6 +673,32 @@ void TestOrderQuery::doubleClickWithoutSelection()
     QCOMPARE(m_fx->dialogs().lastText(), QStringLiteral("所选表行为空!"));
     QCOMPARE(m_window->pageTabs()->currentIndex(), 1);
     QCOMPARE(m_window->windowTitle(), QStringLiteral("业务单查询  (允许多条件查询)"));
+}
+
+// Another desk deletes a listed order after the query: its double-click
+// says that the order no longer exists, shows no (empty) detail page, and
+// the list stays as it was; the other orders still open.
+void TestOrderQuery::detailOfAnOrderDeletedSinceTheQuery()
+{
+    applyTicks({Tick{QStringLiteral("委托单位"), QStringLiteral("某公司"), QString()}});
+    QVERIFY(click(m_window, QStringLiteral("超级按钮_业务单查询_开始查询")));
+    const QStringList listed = {QStringLiteral("YW0000001"), QStringLiteral("YW0000002")};
+    QCOMPARE(listedNumbers(), listed);
+    QVERIFY(executeSql(QStringLiteral("main.mdb"), QStringLiteral("delete from 业务单 where 业务单号 = 'YW0000001'")));
+
+    doubleClickRow(0);
+    QCOMPARE(m_fx->dialogs().count(), 1);
+    const QString told = m_fx->dialogs().lastText();
+    QVERIFY2(told.contains(QStringLiteral("YW0000001")) && told.contains(QStringLiteral("已不存在")), qPrintable(told));
+    QCOMPARE(m_window->pageTabs()->currentIndex(), 1);
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("业务单查询  (允许多条件查询)"));
+    QCOMPARE(text(m_window, QStringLiteral("编辑框_受理查询_业务单号")), QString());
+    QCOMPARE(listedNumbers(), listed);
+
+    doubleClickRow(1);
+    QCOMPARE(m_fx->dialogs().count(), 1);
+    QCOMPARE(m_window->pageTabs()->currentIndex(), 4);
+    QCOMPARE(text(m_window, QStringLiteral("编辑框_受理查询_业务单号")), QStringLiteral("YW0000002"));
 }
 
 void TestOrderQuery::exportCancelled()
