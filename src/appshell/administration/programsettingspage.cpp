@@ -1,6 +1,7 @@
 #include "appshell/administration/programsettingspage.h"
 
 #include "appshell/dbaccess.h"
+#include "appshell/formcontrols.h"
 #include "appshell/serialcounters.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -285,7 +286,8 @@ void ProgramSettingsPage::SaveSerialStartValues()
     const char *const labels[4] = {"业务单号", "检货单号", "发货清单号", "调度单号"};
     QStringList values;
     for (int i = 0; i < 4; ++i) {
-        const QString value = boxes[i]->text();
+        // " YW0000001" is YW0000001.
+        const QString value = keyText(boxes[i]);
         // A start value becomes the next number the forms propose: an empty
         // or malformed one would be issued as it is.
         if (!isWellFormedSerialNumber(value)) {

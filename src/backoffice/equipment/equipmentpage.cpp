@@ -53,8 +53,9 @@ void EquipmentPage::SaveEquipment()
     const DbPair db = windowPair(
         appshell::hasProgramState() ? appshell::state().EquipmentDb.get() : nullptr, &connection(),
         &recordSet(), QStringLiteral("rzhq.mdb"), QStringLiteral("电器设备"));
-    // An empty number is tested for duplicates like any other.
-    const QString number = ui->编辑框_电器设备_编号->text();
+    // An empty number is tested for duplicates like any other; "DQ-1 " is
+    // DQ-1.
+    const QString number = appshell::keyText(ui->编辑框_电器设备_编号);
     // A purchase date that cannot be read is refused; an empty one is
     // stored as none.
     QDateTime bought;
@@ -81,7 +82,7 @@ void EquipmentPage::SaveEquipment()
 
 void EquipmentPage::FindEquipmentByNumber()
 {
-    const QString number = ui->编辑框_电器设备_编号->text();
+    const QString number = appshell::keyText(ui->编辑框_电器设备_编号);
     if (!appshell::requireText(number, QStringLiteral("请输入要查询的编号!"), ui->编辑框_电器设备_编号))
         return;
     const EquipmentLookup found =

@@ -50,6 +50,10 @@ void CommissionPage::ComputeCommissionAmount()
 
 void CommissionPage::SaveCommission()
 {
+    // The query finds the commissions by the staff member's and the
+    // customer's names without blanks.
+    const QString name = appshell::keyText(ui->编辑框_业绩提成_姓名);
+    const QString customer = appshell::keyText(ui->编辑框_业绩提成_客户名称);
     if (!appshell::requireText(ui->编辑框_业绩提成_姓名, QStringLiteral("请输入姓名!")))
         return;
     // A date that cannot be read is refused; an empty one is stored as none.
@@ -64,8 +68,8 @@ void CommissionPage::SaveCommission()
         return;
     using platform::textToInteger;
     const FieldValues values = {
-        {QStringLiteral("姓名"), ui->编辑框_业绩提成_姓名->text()},
-        {QStringLiteral("客户名称"), ui->编辑框_业绩提成_客户名称->text()},
+        {QStringLiteral("姓名"), name},
+        {QStringLiteral("客户名称"), customer},
         {QStringLiteral("发货日期"), shipped},
         {QStringLiteral("业务单号"), appshell::typedSerialNumber(ui->编辑框_业绩提成_业务单号->text())},
         {QStringLiteral("运费金额"), textToInteger(ui->编辑框_业绩提成_运费金额->text())},
@@ -82,18 +86,20 @@ void CommissionPage::QueryCommissions()
 {
     CommissionConditions conditions;
     if (ui->选择框_业绩提成_按姓名->isChecked()) {
-        if (ui->编辑框_业绩提成_按姓名->text().isEmpty()) {
+        const QString name = appshell::keyText(ui->编辑框_业绩提成_按姓名);
+        if (name.isEmpty()) {
             platform::showMessage(QStringLiteral("请输入姓名!"));
             return;
         }
-        conditions.name = ui->编辑框_业绩提成_按姓名->text();
+        conditions.name = name;
     }
     if (ui->选择框_业绩提成_按客户名称->isChecked()) {
-        if (ui->编辑框_业绩提成_按客户名称->text().isEmpty()) {
+        const QString customer = appshell::keyText(ui->编辑框_业绩提成_按客户名称);
+        if (customer.isEmpty()) {
             platform::showMessage(QStringLiteral("请输入客户名称!"));
             return;
         }
-        conditions.customer = ui->编辑框_业绩提成_按客户名称->text();
+        conditions.customer = customer;
     }
     if (ui->选择框_业绩提成_按发货日期->isChecked()) {
         const QString from = ui->编辑框_业绩提成_从日期->text();

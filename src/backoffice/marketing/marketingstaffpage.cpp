@@ -40,7 +40,8 @@ MarketingStaffPage::~MarketingStaffPage() = default;
 
 void MarketingStaffPage::SaveMarketingStaff()
 {
-    const QString name = ui->编辑框_市场人员_姓名->text();
+    // "王芳 " is 王芳: the refusal of a second row looks at the name itself.
+    const QString name = appshell::keyText(ui->编辑框_市场人员_姓名);
     if (!appshell::requireText(name, QStringLiteral("请输入市场人员姓名!"), ui->编辑框_市场人员_姓名))
         return;
     // A birth date that cannot be read is refused; an empty one is stored
@@ -65,7 +66,7 @@ void MarketingStaffPage::SaveMarketingStaff()
 
 void MarketingStaffPage::FindMarketingStaffByName()
 {
-    const QString name = ui->编辑框_市场人员_姓名->text();
+    const QString name = appshell::keyText(ui->编辑框_市场人员_姓名);
     if (!appshell::requireText(name, QStringLiteral("请输入市场人员姓名!"), ui->编辑框_市场人员_姓名))
         return;
     const FindResult found = findFirstRecord(

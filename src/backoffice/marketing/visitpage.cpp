@@ -51,6 +51,8 @@ void VisitPage::setVisitTimes(const QString &text)
 
 void VisitPage::SaveCustomerVisit()
 {
+    // The customer's visits are looked up by the name without blanks.
+    const QString customer = appshell::keyText(ui->编辑框_客户拜访_客户名称);
     if (!appshell::requireText(ui->编辑框_客户拜访_客户名称, QStringLiteral("请输入客户名称!")))
         return;
     // A time that cannot be read is refused; an empty one is stored as none.
@@ -65,7 +67,7 @@ void VisitPage::SaveCustomerVisit()
         return;
     using platform::textToInteger;
     const FieldValues values = {
-        {QStringLiteral("客户名称"), ui->编辑框_客户拜访_客户名称->text()},
+        {QStringLiteral("客户名称"), customer},
         {QStringLiteral("客户地址"), ui->编辑框_客户拜访_客户地址->text()},
         {QStringLiteral("联系人"), ui->编辑框_客户拜访_联系人->text()},
         {QStringLiteral("联系电话"), ui->编辑框_客户拜访_联系电话->text()},
@@ -89,7 +91,7 @@ void VisitPage::SaveCustomerVisit()
 
 void VisitPage::FindCustomerVisitByCustomer()
 {
-    const QString customer = ui->编辑框_客户拜访_客户名称->text();
+    const QString customer = appshell::keyText(ui->编辑框_客户拜访_客户名称);
     if (!appshell::requireText(customer, QStringLiteral("请输入要查询的客户名称!"),
                                ui->编辑框_客户拜访_客户名称))
         return;

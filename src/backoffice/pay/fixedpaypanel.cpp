@@ -51,6 +51,8 @@ FixedPayPanel::~FixedPayPanel() = default;
 void FixedPayPanel::SaveFixedSalary()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
+    // "上官燕 " is 上官燕: one row per employee whatever blanks were typed.
+    appshell::keyText(ui->编辑框_工资表_固定信息姓名);
     if (!appshell::requireText(ui->编辑框_工资表_固定信息姓名, QStringLiteral("姓名不能为空!")))
         return;
     if (!main || !amountsFit())
@@ -83,7 +85,7 @@ void FixedPayPanel::forgetFoundRow()
 
 void FixedPayPanel::FindFixedSalaryByName()
 {
-    const QString name = ui->编辑框_工资表_固定信息姓名->text();
+    const QString name = appshell::keyText(ui->编辑框_工资表_固定信息姓名);
     if (!appshell::requireText(name, QStringLiteral("请先输入要查找的职员姓名!")))
         return;
     showFixedPayOf(name);
@@ -122,6 +124,7 @@ void FixedPayPanel::UpdateFixedSalary()
         forgetFoundRow();
         return;
     }
+    appshell::keyText(ui->编辑框_工资表_固定信息姓名);
     if (!appshell::requireText(ui->编辑框_工资表_固定信息姓名, QStringLiteral("姓名不能为空!")) || !amountsFit())
         return;
     const FixedPayResult result = main ? updateFixedPay(main->数据库连接_主界面, main->记录集_主界面, found,

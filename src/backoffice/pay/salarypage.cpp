@@ -143,7 +143,7 @@ void SalaryPage::CancelSalaryEntry()
 
 void SalaryPage::FillSalaryFormByName()
 {
-    const QString name = ui->编辑框_工资表_姓名->text();
+    const QString name = appshell::keyText(ui->编辑框_工资表_姓名);
     if (!appshell::requireText(name, QStringLiteral("请先输入姓名!"), ui->编辑框_工资表_姓名))
         return;
     QStringList texts;
@@ -175,6 +175,8 @@ void SalaryPage::ComputeNetSalary()
 void SalaryPage::SaveSalary()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
+    // The name is stored as the fixed pay knows it, without blanks.
+    appshell::keyText(ui->编辑框_工资表_姓名);
     if (!appshell::requireText(ui->编辑框_工资表_姓名, QStringLiteral("请输入该员工姓名!")))
         return;
     // A pay date that cannot be read is refused; the form keeps it.

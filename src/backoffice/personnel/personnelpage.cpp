@@ -201,10 +201,11 @@ void PersonnelPage::queryEmployeeList()
     for (const auto &c : choices) {
         if (!c.choice->isChecked())
             continue;
+        // "张三 " looks for 张三.
+        value = appshell::keyText(c.box);
         if (!appshell::requireText(c.box, c.missing))
             return;
         column = c.column;
-        value = c.box->text();
         break;
     }
     listEmployees(column, value, false);
@@ -271,6 +272,7 @@ void PersonnelPage::updateShownEmployee()
     }
     // Dates that cannot be read are refused; the page stays in change mode
     // so that they can be corrected.
+    trimKeyBoxes();
     if (!datesReadable())
         return;
     if (main) {
@@ -346,9 +348,18 @@ void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
     state.ShownEmployeeRow = row;
 }
 
+void PersonnelPage::trimKeyBoxes()
+{
+    // The name is checked for a second record of it, and the query looks
+    // employees up by name, department and post: "张三 " is 张三.
+    for (QLineEdit *box : {ui->编辑框_职员信息_姓名, ui->编辑框_职员信息_所属部门, ui->编辑框_职员信息_当前职务})
+        appshell::keyText(box);
+}
+
 void PersonnelPage::SaveEmployee()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
+    trimKeyBoxes();
     if (!appshell::requireText(ui->编辑框_职员信息_姓名, QStringLiteral("请输入该职员的姓名!")))
         return;
     if (!datesReadable())
