@@ -61,7 +61,8 @@ void EquipmentPage::SaveEquipment()
     QDateTime bought;
     if (!appshell::readDateBox(ui->编辑框_电器设备_购置日期, QStringLiteral("购置日期"), bought))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_电器设备_购置费用, QStringLiteral("购置费用")}}))
+    if (!appshell::checkNumberBoxes(
+            {{ui->编辑框_电器设备_购置费用, QStringLiteral("购置费用"), platform::NumberRange::Count}}))
         return;
     const FieldValues values = {
         {QStringLiteral("物品编号"), number},

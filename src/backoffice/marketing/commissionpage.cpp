@@ -61,10 +61,13 @@ void CommissionPage::SaveCommission()
     if (!appshell::readDateBox(ui->编辑框_业绩提成_发货日期, QStringLiteral("发货日期"), shipped)
         || !appshell::readDateBox(ui->编辑框_业绩提成_提成截止日期, QStringLiteral("提成截止日期"), until))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_业绩提成_运费金额, QStringLiteral("运费金额")},
-                                     {ui->编辑框_业绩提成_已提成月数, QStringLiteral("已提成月数")},
-                                     {ui->编辑框_业绩提成_提成比例, QStringLiteral("提成比例")},
-                                     {ui->编辑框_业绩提成_提成金额, QStringLiteral("提成金额")}}))
+    // A freight, a number of months, a rate or a commission is never below
+    // zero.
+    using platform::NumberRange;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_业绩提成_运费金额, QStringLiteral("运费金额"), NumberRange::Count},
+                                     {ui->编辑框_业绩提成_已提成月数, QStringLiteral("已提成月数"), NumberRange::Count},
+                                     {ui->编辑框_业绩提成_提成比例, QStringLiteral("提成比例"), NumberRange::Count},
+                                     {ui->编辑框_业绩提成_提成金额, QStringLiteral("提成金额"), NumberRange::Count}}))
         return;
     using platform::textToInteger;
     const FieldValues values = {

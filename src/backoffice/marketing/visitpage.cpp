@@ -61,9 +61,10 @@ void VisitPage::SaveCustomerVisit()
         || !appshell::readDateBox(ui->编辑框_客户拜访_到访时间, QStringLiteral("到访时间"), arrived)
         || !appshell::readDateBox(ui->编辑框_客户拜访_结束时间, QStringLiteral("结束时间"), ended))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_客户拜访_车费开支, QStringLiteral("车费开支")},
-                                     {ui->编辑框_客户拜访_礼品开支, QStringLiteral("礼品开支")},
-                                     {ui->编辑框_客户拜访_宴请开支, QStringLiteral("宴请开支")}}))
+    // Costs paid are never below zero.
+    if (!appshell::checkNumberBoxes({{ui->编辑框_客户拜访_车费开支, QStringLiteral("车费开支"), platform::NumberRange::Count},
+                                     {ui->编辑框_客户拜访_礼品开支, QStringLiteral("礼品开支"), platform::NumberRange::Count},
+                                     {ui->编辑框_客户拜访_宴请开支, QStringLiteral("宴请开支"), platform::NumberRange::Count}}))
         return;
     using platform::textToInteger;
     const FieldValues values = {

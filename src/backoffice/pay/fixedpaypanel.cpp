@@ -160,8 +160,9 @@ void FixedPayPanel::endChangeMode()
 
 bool FixedPayPanel::amountsFit() const
 {
-    // The amounts follow the name, department and post.
-    return appshell::checkNumberColumns(this, kBoxPrefix, fixedPayColumns().mid(3));
+    // The amounts follow the name, department and post: pay items and
+    // deposits, none of them below zero.
+    return appshell::checkNumberColumns(this, kBoxPrefix, fixedPayColumns().mid(3), platform::NumberRange::Count);
 }
 
 QStringList FixedPayPanel::boxTexts() const

@@ -191,7 +191,10 @@ void SalaryPage::SaveSalary()
     const QVariantList values = salaryValues(boxTexts());
     const int gross = int(salaryColumns().indexOf(QStringLiteral("应发工资")));
     const int net = int(salaryColumns().indexOf(QStringLiteral("实发工资")));
-    if (!appshell::checkNumberColumns(this, kBoxPrefix, amounts)
+    // The items, deductions, funds and deposits are each stored in a column
+    // of their own and are never below zero; the net pay may be, when the
+    // deductions pass the gross pay.
+    if (!appshell::checkNumberColumns(this, kBoxPrefix, amounts, platform::NumberRange::Count)
         || !appshell::checkNumberText(values.value(gross).toString(), QStringLiteral("应发工资"),
                                       platform::NumberRange::Integer, ui->编辑框_工资表_应发工资)
         || !appshell::checkNumberText(values.value(net).toString(), QStringLiteral("实发工资"),
