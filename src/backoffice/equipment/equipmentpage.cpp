@@ -86,8 +86,10 @@ void EquipmentPage::FindEquipmentByNumber()
     const QString number = appshell::keyText(ui->编辑框_电器设备_编号);
     if (!appshell::requireText(number, QStringLiteral("请输入要查询的编号!"), ui->编辑框_电器设备_编号))
         return;
-    const EquipmentLookup found =
-        findEquipment(connection(), recordSet(), number, [this](platform::RecordSet &rs) {
+    QString error;
+    const EquipmentLookup found = findEquipment(
+        connection(), recordSet(), number,
+        [this](platform::RecordSet &rs) {
             ui->编辑框_电器设备_编号->setText(rs.readText(QStringLiteral("物品编号")));
             ui->编辑框_电器设备_设备名称->setText(rs.readText(QStringLiteral("设备名称")));
             ui->编辑框_电器设备_设备型号->setText(rs.readText(QStringLiteral("型号")));
@@ -96,23 +98,27 @@ void EquipmentPage::FindEquipmentByNumber()
             ui->编辑框_电器设备_使用部门->setText(rs.readText(QStringLiteral("使用部门")));
             ui->编辑框_电器设备_责任人->setText(rs.readText(QStringLiteral("责任人")));
             ui->编辑框_电器设备_备注->setPlainText(rs.readText(QStringLiteral("备注")));
-        });
+        },
+        &error);
+    if (found == EquipmentLookup::Found)
+        return;
+    // Nothing of the item shown before stays to be saved under the number
+    // typed, whether no item has it or the items could not be read.
+    appshell::clearBoxes({ui->编辑框_电器设备_设备名称, ui->编辑框_电器设备_设备型号,
+                          ui->编辑框_电器设备_购置日期, ui->编辑框_电器设备_购置费用,
+                          ui->编辑框_电器设备_使用部门, ui->编辑框_电器设备_责任人,
+                          ui->编辑框_电器设备_备注});
     switch (found) {
     case EquipmentLookup::NotConnected:
-        platform::showMessage(QStringLiteral("连接数据库失败!"));
+        platform::showMessage(QStringLiteral("连接数据库失败!") + error);
         break;
     case EquipmentLookup::TableMissing:
-        platform::showMessage(QStringLiteral("打开电器设备表失败!"));
+        platform::showMessage(QStringLiteral("打开电器设备表失败!") + error);
         break;
     case EquipmentLookup::NotFound:
-        // Nothing of the item shown before stays to be saved under the
-        // number typed.
-        appshell::clearBoxes({ui->编辑框_电器设备_设备名称, ui->编辑框_电器设备_设备型号,
-                              ui->编辑框_电器设备_购置日期, ui->编辑框_电器设备_购置费用,
-                              ui->编辑框_电器设备_使用部门, ui->编辑框_电器设备_责任人,
-                              ui->编辑框_电器设备_备注});
         platform::showMessage(QStringLiteral("没有找到指定的电器设备信息!"));
         break;
+    case EquipmentLookup::ReadFailed:   // the record set has told why
     case EquipmentLookup::Found:
         break;
     }

@@ -119,8 +119,13 @@ void CommissionPage::QueryCommissions()
         conditions.shippedBetween = std::make_pair(first, last);
     }
     const CommissionTotals totals = totalCommissions(marketingPair(this, kTable), conditions);
-    if (!totals.opened)
+    if (!totals.opened || !totals.read) {
+        // The failure has been told; no totals of an earlier query stay
+        // beside the new conditions as if they were theirs.
+        appshell::clearBoxes({ui->编辑框_业绩提成_总计几票, ui->编辑框_业绩提成_总计运费金额,
+                              ui->编辑框_业绩提成_提成金额计算});
         return;
+    }
     if (totals.count <= 0) {
         // The result boxes keep what they showed.
         platform::showMessage(

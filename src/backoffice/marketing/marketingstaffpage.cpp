@@ -77,15 +77,17 @@ void MarketingStaffPage::FindMarketingStaffByName()
             ui->编辑框_市场人员_营销经历->setPlainText(rs.readText(QStringLiteral("营销经历")));
             ui->编辑框_市场人员_物流行业经验->setPlainText(rs.readText(QStringLiteral("物流行业经验")));
         });
-    if (found == FindResult::NotFound) {
-        // Nothing of the staff member shown before stays to be saved under
-        // the name typed: the boxes are as the page opened.
-        ui->组合框_市场人员_性别->setCurrentIndex(-1);
-        ui->编辑框_市场人员_出生日期->clear();
-        ui->组合框_市场人员_学历->setCurrentIndex(-1);
-        appshell::clearBoxes({ui->编辑框_市场人员_营销经历, ui->编辑框_市场人员_物流行业经验});
+    if (found == FindResult::Found)
+        return;
+    // Nothing of the staff member shown before stays to be saved under the
+    // name typed, also when the table could not be read (that has been
+    // told): the boxes are as the page opened.
+    ui->组合框_市场人员_性别->setCurrentIndex(-1);
+    ui->编辑框_市场人员_出生日期->clear();
+    ui->组合框_市场人员_学历->setCurrentIndex(-1);
+    appshell::clearBoxes({ui->编辑框_市场人员_营销经历, ui->编辑框_市场人员_物流行业经验});
+    if (found == FindResult::NotFound)
         platform::showMessage(QStringLiteral("没有找到您要查询的信息!"));
-    }
 }
 
 void MarketingStaffPage::clearForm()

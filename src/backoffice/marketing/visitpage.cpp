@@ -116,13 +116,15 @@ void VisitPage::FindCustomerVisitByCustomer()
             ui->编辑框_客户拜访_宴请开支->setText(QString::number(rs.readInt(QStringLiteral("宴请开支"))));
             ui->编辑框_客户拜访_拜访效果->setPlainText(text("拜访效果"));
         });
-    if (found == FindResult::NotFound) {
-        // Nothing of the visit shown before stays to be saved under the
-        // customer typed.
-        clearForm();
-        ui->编辑框_客户拜访_客户名称->setText(customer);
+    if (found == FindResult::Found)
+        return;
+    // Nothing of the visit shown before stays to be saved under the
+    // customer typed, also when the table could not be read (that has been
+    // told).
+    clearForm();
+    ui->编辑框_客户拜访_客户名称->setText(customer);
+    if (found == FindResult::NotFound)
         platform::showMessage(QStringLiteral("没有找到任何信息,请检查您输入的客户名称是不是正确!"));
-    }
 }
 
 void VisitPage::clearForm()

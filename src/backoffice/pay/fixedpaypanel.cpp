@@ -95,18 +95,20 @@ void FixedPayPanel::showFixedPayOf(const QString &name)
 {
     QStringList texts;
     appshell::ShownRecord row;
-    const std::optional<FixedPayResult> found = findFixedPayOnMainPair(name, &texts, &row);
+    QString error;
+    const std::optional<FixedPayResult> found = findFixedPayOnMainPair(name, &texts, &row, &error);
     if (!found)
         return;
     const FixedPayResult result = *found;
-    if (!reportTableOpening(result, QStringLiteral("打开数据库失败!")))
-        return;
     if (result != FixedPayResult::Ok) {
-        // Nothing found: no row can be changed, and the boxes the lookup
-        // fills are emptied (the name stays as typed).
+        // Nothing found, or nothing could be read (a lock held beyond the
+        // wait, an error): no row can be changed, and the boxes the lookup
+        // fills are emptied (the name stays as typed), so that a change
+        // cannot write the row shown before under this name.
         forgetFoundRow();
-        if (result == FixedPayResult::NotFound)
-            setBoxTexts(QStringList{name});
+        setBoxTexts(QStringList{name});
+        // A failed opening says why; a failed read has been told.
+        reportTableOpening(result, QStringLiteral("打开数据库失败!"), error);
         return;
     }
     appshell::state().FixedPayRecordPosition = row;

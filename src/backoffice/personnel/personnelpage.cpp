@@ -221,9 +221,13 @@ void PersonnelPage::listEmployees(const QString &column, const QString &value, b
         return;
 
     QList<EmployeeListRow> rows;
+    QString error;
     const EmployeeResult result =
-        queryEmployees(main->数据库连接_主界面, main->记录集_主界面, column, value, &rows);
-    if (!reportTableOpening(result, QStringLiteral("连接数据库失败!")))
+        queryEmployees(main->数据库连接_主界面, main->记录集_主界面, column, value, &rows, &error);
+    if (!reportTableOpening(result, QStringLiteral("连接数据库失败!"), error))
+        return;
+    // A set that could not be read has been told: no "not found" after it.
+    if (result == EmployeeResult::ReadFailed)
         return;
     if (result != EmployeeResult::Ok) {
         if (!quietly)
@@ -311,8 +315,9 @@ void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
         return;
     appshell::ProgramState &state = appshell::state();
     EmployeeFields fields;
-    const EmployeeResult result =
-        readEmployee(main->数据库连接_主界面, main->记录集_主界面, state.EmployeePositions->forRow(row), &fields);
+    QString error;
+    const EmployeeResult result = readEmployee(main->数据库连接_主界面, main->记录集_主界面,
+                                               state.EmployeePositions->forRow(row), &fields, &error);
     if (result == EmployeeResult::Changed) {
         // Nothing of the row is shown or changed. The list is filled anew
         // once the click that chose the row is done with it, so that the
@@ -322,11 +327,14 @@ void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
         return;
     }
     if (result != EmployeeResult::Ok) {
-        // The table cannot be read: nothing of the row is shown or changed,
-        // and nothing of an employee shown before stays in the form.
-        state.ShownEmployeeRow = -1;
+        // The table cannot be read (a lock held beyond the wait, an error):
+        // nothing of the row is shown or changed, nothing of an employee
+        // shown before stays in the form, the page leaves change mode and
+        // says why (a failed read of the records has been told).
+        endChangeMode();
         emptyEmployeeForm();
         forgetShownEmployeePhoto();
+        reportTableOpening(result, QStringLiteral("连接数据库失败!"), error);
         return;
     }
 
