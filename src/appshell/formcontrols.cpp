@@ -55,6 +55,14 @@ bool requireText(QComboBox *combo, const QString &message)
     return requireText(combo->currentText(), message, combo);
 }
 
+QString keyText(QLineEdit *box)
+{
+    const QString text = box->text().trimmed();
+    if (text != box->text())
+        box->setText(text);
+    return text;
+}
+
 void showTextFromStart(QLineEdit *edit, const QString &text)
 {
     edit->setText(text);

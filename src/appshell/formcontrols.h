@@ -38,6 +38,12 @@ bool requireText(const QString &text, const QString &message, QWidget *box = nul
 bool requireText(QLineEdit *edit, const QString &message);
 bool requireText(QComboBox *combo, const QString &message);
 
+// The text of a box that a page looks up, checks for duplicates or stores
+// as a key (a name, an account, a number), without the blanks around it.
+// The box is given that text, so that what it shows is what is looked up,
+// compared and stored ("上官燕 " is 上官燕).
+QString keyText(QLineEdit *box);
+
 // Puts a text into a line edit with its beginning in view (a date-time then
 // reads from its year on).
 void showTextFromStart(QLineEdit *edit, const QString &text);

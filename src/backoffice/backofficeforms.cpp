@@ -77,18 +77,22 @@ void closeDataTable(platform::DbConnection &connection, platform::RecordSet &rec
     appshell::DbAccess().close(connection, recordSet);
 }
 
-bool readFirstMatch(platform::RecordSet &recordSet, const QString &column, const QVariant &value,
-                    const std::function<void(platform::RecordSet &)> &read)
+MatchRead readFirstMatch(platform::RecordSet &recordSet, const QString &column, const QVariant &value,
+                         const std::function<void(platform::RecordSet &)> &read)
 {
-    recordSet.filter(column + QStringLiteral(" = ?"), {value});
-    bool found = false;
+    if (!recordSet.filter(column + QStringLiteral(" = ?"), {value}))
+        return MatchRead::Failed;
+    MatchRead result = MatchRead::NotFound;
     if (recordSet.recordCount() > 0 && recordSet.first()) {
         if (read)
             read(recordSet);
-        found = true;
+        result = MatchRead::Found;
+    } else if (!recordSet.lastError().isEmpty()) {
+        // The count or the first record could not be read.
+        result = MatchRead::Failed;
     }
     recordSet.filter(QString());
-    return found;
+    return result;
 }
 
 } // namespace backoffice

@@ -21,17 +21,19 @@ namespace backoffice {
 
 // Reports a failed opening of a data table: the given message when the
 // data file could not be connected (Result::NoConnection), "打开数据表失败!"
-// when the table could not be opened (Result::NoTable). False after such a
-// message, true for any other result.
+// when the table could not be opened (Result::NoTable), each followed by
+// the platform's error text when one is given (it says why, in Chinese: a
+// file another program holds, a damaged disk). False after such a message,
+// true for any other result.
 template <typename Result>
-bool reportTableOpening(Result result, const QString &noConnectionMessage)
+bool reportTableOpening(Result result, const QString &noConnectionMessage, const QString &error = QString())
 {
     if (result == Result::NoConnection) {
-        platform::showMessage(noConnectionMessage);
+        platform::showMessage(noConnectionMessage + error);
         return false;
     }
     if (result == Result::NoTable) {
-        platform::showMessage(QStringLiteral("打开数据表失败!"));
+        platform::showMessage(QStringLiteral("打开数据表失败!") + error);
         return false;
     }
     return true;
@@ -59,17 +61,23 @@ platform::RecordSet &mainRecordSet(platform::RecordSet &spare);
 
 // Opens the table of data/<fileName> on the pair through DbAccess, showing
 // nothing (the page reports the result). Result::NoConnection or
-// Result::NoTable when a step fails (the connection is closed again then),
+// Result::NoTable when a step fails (the connection is closed again then;
+// *error, when given, gets the platform's text of the failure),
 // Result::Ok otherwise.
 template <typename Result>
 Result openDataTable(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                     const QString &fileName, const QString &table)
+                     const QString &fileName, const QString &table, QString *error = nullptr)
 {
     switch (appshell::DbAccess::openPair(connection, recordSet, fileName, table, platform::OpenTable,
                                          appshell::OpenMessages::quiet())) {
     case appshell::OpenResult::NotConnected:
+        if (error)
+            *error = connection.lastError();
+        connection.close();
         return Result::NoConnection;
     case appshell::OpenResult::NotOpened:
+        if (error)
+            *error = recordSet.lastError().isEmpty() ? connection.lastError() : recordSet.lastError();
         connection.close();
         return Result::NoTable;
     case appshell::OpenResult::Opened:
@@ -116,10 +124,36 @@ bool appendDataRecord(platform::DbConnection &connection, platform::RecordSet &r
 // Closes the record set, then the connection.
 void closeDataTable(platform::DbConnection &connection, platform::RecordSet &recordSet);
 
+// What a lookup of the first record with a value came to.
+enum class MatchRead {
+    Found,
+    NotFound,
+    // The records could not be read (a lock held beyond the wait, a damaged
+    // disk): the record set has told the user why. Nothing was read, and a
+    // page treats it as a lookup that found nothing, without saying so.
+    Failed,
+};
+
 // Narrows the open record set to the records whose column equals the value
 // (whole text, exactly), hands the first of them to read and lifts the
-// filter again. True when there was one.
-bool readFirstMatch(platform::RecordSet &recordSet, const QString &column, const QVariant &value,
-                    const std::function<void(platform::RecordSet &)> &read);
+// filter again.
+MatchRead readFirstMatch(platform::RecordSet &recordSet, const QString &column, const QVariant &value,
+                         const std::function<void(platform::RecordSet &)> &read);
+
+// What a lookup came to, as the result of a page's own kind that names the
+// three outcomes Found, NotFound and ReadFailed.
+template <typename Result>
+Result lookupResult(MatchRead read)
+{
+    switch (read) {
+    case MatchRead::Found:
+        return Result::Found;
+    case MatchRead::Failed:
+        return Result::ReadFailed;
+    case MatchRead::NotFound:
+        break;
+    }
+    return Result::NotFound;
+}
 
 } // namespace backoffice

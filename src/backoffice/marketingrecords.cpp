@@ -60,9 +60,9 @@ FindResult findFirstRecord(const DbPair &db, const QString &column, const QVaria
 {
     if (!db.open())
         return FindResult::NotOpened;
-    const bool found = readFirstMatch(db.recordSet, column, value, read);
+    const MatchRead found = readFirstMatch(db.recordSet, column, value, read);
     db.close();
-    return found ? FindResult::Found : FindResult::NotFound;
+    return lookupResult<FindResult>(found);
 }
 
 DbPair windowPair(appshell::DbAccess *access, platform::DbConnection *connection,

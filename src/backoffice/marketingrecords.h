@@ -49,7 +49,12 @@ SaveResult appendRecord(const DbPair &db, const FieldValues &values,
                         const QString &uniqueColumn = QString(),
                         const QVariant &uniqueValue = QVariant());
 
-enum class FindResult { NotOpened, NotFound, Found };
+enum class FindResult {
+    NotOpened,    // the table could not be opened (DbAccess has said why)
+    ReadFailed,   // its records could not be read (the record set has said why)
+    NotFound,
+    Found,
+};
 
 // Narrows the table to the records whose column equals the value (whole
 // text, exactly) and hands the first of them to read.

@@ -5,6 +5,7 @@
 // python3-xlrd.
 #include "../appshell/appshelltest.h"
 #include "appshell/mainwindow.h"
+#include "appshell/departmentwindows/equipmentwindow.h"
 #include "appshell/departmentwindows/marketingwindow.h"
 #include "appshell/programstate.h"
 #include "platform/programfolder.h"
@@ -143,6 +144,52 @@ inline appshell::MarketingWindow *openMarketingPage(int page)
     window->pageTabs()->setCurrentIndex(page);
     window->show();
     return window;
+}
+
+// What a user does on a form, step by step: "box=text" types the text into
+// the box, a control's name alone clicks it (a button, a check box).
+inline QStringList steps(std::initializer_list<const char *> list)
+{
+    QStringList result;
+    for (const char *step : list)
+        result << QString::fromUtf8(step);
+    return result;
+}
+
+// Takes the steps in turn; false (with a warning naming it) at the first
+// one that could not be taken.
+inline bool takeSteps(QWidget *root, const QStringList &list)
+{
+    for (const QString &step : list) {
+        const qsizetype at = step.indexOf(QLatin1Char('='));
+        const bool taken = at < 0 ? testsupport::click(root, step)
+                                  : testsupport::type(root, step.left(at), step.mid(at + 1));
+        if (!taken) {
+            qWarning() << "step not taken:" << step;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The window a desk of the back office lies on, with an operator logged in:
+// a page of the main window through its menu item ("main:<menu item>"),
+// MarketingWindow on one of its pages ("marketing:<page>"), EquipmentWindow
+// ("equipment", shown as a plain window: the program shows it modal).
+inline QWidget *openDesk(const QString &desk)
+{
+    if (desk == QStringLiteral("equipment")) {
+        login(QStringLiteral("管理员"));
+        auto *window = new appshell::EquipmentWindow;
+        window->show();
+        return window;
+    }
+    if (desk.startsWith(QStringLiteral("marketing:"))) {
+        login(QStringLiteral("市场主管"));
+        return openMarketingPage(desk.section(QLatin1Char(':'), 1).toInt());
+    }
+    appshell::MainWindow *main = openMainWindow();
+    return testsupport::triggerMenu(main, desk.section(QLatin1Char(':'), 1)) ? main : nullptr;
 }
 
 // A workbook read with python3-xlrd: per sheet its name, the cell values

@@ -1,6 +1,7 @@
 #include "appshell/administration/operatorpage.h"
 
 #include "appshell/dbaccess.h"
+#include "appshell/formcontrols.h"
 #include "appshell/administration/operatormail.h"
 #include "appshell/permissions.h"
 #include "appshell/programstate.h"
@@ -171,6 +172,14 @@ void OperatorPage::showRefusal(const Refusal &refusal)
     platform::showMessage(refusal.message);
     if (refusal.box)
         refusal.box->setFocus();
+}
+
+void OperatorPage::trimKeyBoxes()
+{
+    // An account logs in by 登陆帐号, and letters and replies go by 姓名:
+    // "李四 " is 李四. A password keeps every character typed.
+    keyText(ui->编辑框_操作员_登陆帐号);
+    keyText(ui->编辑框_操作员_姓名);
 }
 
 void OperatorPage::endEditing()
@@ -480,6 +489,7 @@ void OperatorPage::AddOperator()
         return;
     }
 
+    trimKeyBoxes();
     DbAccess db;
     if (!db.open(数据库连接_操作员, 记录集_操作员, kDatabase, QString(), 0, kQuery, platform::OpenSql)) {
         platform::showMessage(QStringLiteral("打开数据库失败!") + errorText());
@@ -546,6 +556,7 @@ void OperatorPage::EditOperator()
         return;
     }
     const ShownRecord listed = m_listed.at(ordinal);
+    trimKeyBoxes();
     if (!checkListedAccount(listed, QStringLiteral("打开数据库失败!"),
                             [&](platform::RecordSet &rs) { return ruleForSave(rs, listed); }))
         return;

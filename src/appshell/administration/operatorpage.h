@@ -109,6 +109,9 @@ private:
     // Inside the write: the typed 姓名 holds more letters and replies of a
     // former holder than the user agreed to (the refusal says so).
     Refusal mailChangedSinceQuestion(const QString &oldName, int accepted) const;
+    // The account and name boxes lose the blanks around their text before
+    // a save checks and stores them.
+    void trimKeyBoxes();
     // The two-step buttons idle and the fields locked again.
     void endEditing();
     // "请先点击列出用户按钮 … 选择要<action>的项目 … 再点击<action>按钮".

@@ -1,6 +1,7 @@
 #include "appshell/administration/programsettingspage.h"
 
 #include "appshell/dbaccess.h"
+#include "appshell/formcontrols.h"
 #include "appshell/serialcounters.h"
 #include "platform/dialogs.h"
 #include "platform/gbk.h"
@@ -263,17 +264,23 @@ void ProgramSettingsPage::SelectSettingsPage()
 void ProgramSettingsPage::ShowSerialStartValues()
 {
     m_shownStartValues.clear();
+    QLineEdit *const boxes[4] = {ui->编辑框_单号起始值_业务单号, ui->编辑框_单号起始值_检货单号,
+                                 ui->编辑框_单号起始值_发货清单号, ui->编辑框_单号起始值_调度单号};
     DbAccess db;
-    if (db.open(数据库连接_起始单号, 记录集_起始单号, QStringLiteral("system.mdb"), QString(), 0,
-                QStringLiteral("select * from 单号起始值"), platform::OpenSql)
-        && 记录集_起始单号.recordCount() > 0) {
-        记录集_起始单号.first();
+    // A failed opening or read is told (by DbAccess or the record set).
+    const bool opened = db.open(数据库连接_起始单号, 记录集_起始单号, QStringLiteral("system.mdb"), QString(), 0,
+                                QStringLiteral("select * from 单号起始值"), platform::OpenSql);
+    const int count = opened ? 记录集_起始单号.recordCount() : 0;
+    if (count > 0 && 记录集_起始单号.first()) {
         for (int i = 0; i < 4; ++i)
             m_shownStartValues << 记录集_起始单号.readText(i + 1);
-        ui->编辑框_单号起始值_业务单号->setText(m_shownStartValues.at(0));
-        ui->编辑框_单号起始值_检货单号->setText(m_shownStartValues.at(1));
-        ui->编辑框_单号起始值_发货清单号->setText(m_shownStartValues.at(2));
-        ui->编辑框_单号起始值_调度单号->setText(m_shownStartValues.at(3));
+        for (int i = 0; i < 4; ++i)
+            boxes[i]->setText(m_shownStartValues.at(i));
+    } else if (!opened || !记录集_起始单号.lastError().isEmpty()) {
+        // The stored values could not be read: no values shown before stay
+        // in the boxes as if they were the stored ones.
+        for (QLineEdit *box : boxes)
+            box->clear();
     }
     db.close(数据库连接_起始单号, 记录集_起始单号);
 }
@@ -285,7 +292,8 @@ void ProgramSettingsPage::SaveSerialStartValues()
     const char *const labels[4] = {"业务单号", "检货单号", "发货清单号", "调度单号"};
     QStringList values;
     for (int i = 0; i < 4; ++i) {
-        const QString value = boxes[i]->text();
+        // " YW0000001" is YW0000001.
+        const QString value = keyText(boxes[i]);
         // A start value becomes the next number the forms propose: an empty
         // or malformed one would be issued as it is.
         if (!isWellFormedSerialNumber(value)) {

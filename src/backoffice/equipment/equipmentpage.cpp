@@ -53,14 +53,16 @@ void EquipmentPage::SaveEquipment()
     const DbPair db = windowPair(
         appshell::hasProgramState() ? appshell::state().EquipmentDb.get() : nullptr, &connection(),
         &recordSet(), QStringLiteral("rzhq.mdb"), QStringLiteral("电器设备"));
-    // An empty number is tested for duplicates like any other.
-    const QString number = ui->编辑框_电器设备_编号->text();
+    // An empty number is tested for duplicates like any other; "DQ-1 " is
+    // DQ-1.
+    const QString number = appshell::keyText(ui->编辑框_电器设备_编号);
     // A purchase date that cannot be read is refused; an empty one is
     // stored as none.
     QDateTime bought;
     if (!appshell::readDateBox(ui->编辑框_电器设备_购置日期, QStringLiteral("购置日期"), bought))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_电器设备_购置费用, QStringLiteral("购置费用")}}))
+    if (!appshell::checkNumberBoxes(
+            {{ui->编辑框_电器设备_购置费用, QStringLiteral("购置费用"), platform::NumberRange::Count}}))
         return;
     const FieldValues values = {
         {QStringLiteral("物品编号"), number},
@@ -81,11 +83,13 @@ void EquipmentPage::SaveEquipment()
 
 void EquipmentPage::FindEquipmentByNumber()
 {
-    const QString number = ui->编辑框_电器设备_编号->text();
+    const QString number = appshell::keyText(ui->编辑框_电器设备_编号);
     if (!appshell::requireText(number, QStringLiteral("请输入要查询的编号!"), ui->编辑框_电器设备_编号))
         return;
-    const EquipmentLookup found =
-        findEquipment(connection(), recordSet(), number, [this](platform::RecordSet &rs) {
+    QString error;
+    const EquipmentLookup found = findEquipment(
+        connection(), recordSet(), number,
+        [this](platform::RecordSet &rs) {
             ui->编辑框_电器设备_编号->setText(rs.readText(QStringLiteral("物品编号")));
             ui->编辑框_电器设备_设备名称->setText(rs.readText(QStringLiteral("设备名称")));
             ui->编辑框_电器设备_设备型号->setText(rs.readText(QStringLiteral("型号")));
@@ -94,23 +98,27 @@ void EquipmentPage::FindEquipmentByNumber()
             ui->编辑框_电器设备_使用部门->setText(rs.readText(QStringLiteral("使用部门")));
             ui->编辑框_电器设备_责任人->setText(rs.readText(QStringLiteral("责任人")));
             ui->编辑框_电器设备_备注->setPlainText(rs.readText(QStringLiteral("备注")));
-        });
+        },
+        &error);
+    if (found == EquipmentLookup::Found)
+        return;
+    // Nothing of the item shown before stays to be saved under the number
+    // typed, whether no item has it or the items could not be read.
+    appshell::clearBoxes({ui->编辑框_电器设备_设备名称, ui->编辑框_电器设备_设备型号,
+                          ui->编辑框_电器设备_购置日期, ui->编辑框_电器设备_购置费用,
+                          ui->编辑框_电器设备_使用部门, ui->编辑框_电器设备_责任人,
+                          ui->编辑框_电器设备_备注});
     switch (found) {
     case EquipmentLookup::NotConnected:
-        platform::showMessage(QStringLiteral("连接数据库失败!"));
+        platform::showMessage(QStringLiteral("连接数据库失败!") + error);
         break;
     case EquipmentLookup::TableMissing:
-        platform::showMessage(QStringLiteral("打开电器设备表失败!"));
+        platform::showMessage(QStringLiteral("打开电器设备表失败!") + error);
         break;
     case EquipmentLookup::NotFound:
-        // Nothing of the item shown before stays to be saved under the
-        // number typed.
-        appshell::clearBoxes({ui->编辑框_电器设备_设备名称, ui->编辑框_电器设备_设备型号,
-                              ui->编辑框_电器设备_购置日期, ui->编辑框_电器设备_购置费用,
-                              ui->编辑框_电器设备_使用部门, ui->编辑框_电器设备_责任人,
-                              ui->编辑框_电器设备_备注});
         platform::showMessage(QStringLiteral("没有找到指定的电器设备信息!"));
         break;
+    case EquipmentLookup::ReadFailed:   // the record set has told why
     case EquipmentLookup::Found:
         break;
     }

@@ -16,22 +16,20 @@ const QString kTable = QStringLiteral("电器设备");
 
 EquipmentLookup findEquipment(platform::DbConnection &connection, platform::RecordSet &recordSet,
                               const QString &number,
-                              const std::function<void(platform::RecordSet &)> &read)
+                              const std::function<void(platform::RecordSet &)> &read, QString *error)
 {
-    switch (appshell::DbAccess::openPair(connection, recordSet, kFile, kTable, platform::OpenTable,
-                                         appshell::OpenMessages::quiet())) {
-    case appshell::OpenResult::NotConnected:
-        connection.close();
+    enum class Opening { Ok, NoConnection, NoTable };
+    switch (openDataTable<Opening>(connection, recordSet, kFile, kTable, error)) {
+    case Opening::NoConnection:
         return EquipmentLookup::NotConnected;
-    case appshell::OpenResult::NotOpened:
-        closeDataTable(connection, recordSet);
+    case Opening::NoTable:
         return EquipmentLookup::TableMissing;
-    case appshell::OpenResult::Opened:
+    case Opening::Ok:
         break;
     }
-    const bool found = readFirstMatch(recordSet, QStringLiteral("物品编号"), number, read);
+    const MatchRead found = readFirstMatch(recordSet, QStringLiteral("物品编号"), number, read);
     closeDataTable(connection, recordSet);
-    return found ? EquipmentLookup::Found : EquipmentLookup::NotFound;
+    return lookupResult<EquipmentLookup>(found);
 }
 
 EquipmentExport exportEquipment(platform::DbConnection &connection, platform::RecordSet &recordSet,

@@ -14,14 +14,21 @@ namespace backoffice {
 // The columns of 电器设备 in their order; the export writes them as A to H.
 inline constexpr int kEquipmentColumns = 8;
 
-enum class EquipmentLookup { NotConnected, TableMissing, NotFound, Found };
+enum class EquipmentLookup {
+    NotConnected,
+    TableMissing,
+    ReadFailed,   // the items could not be read (the record set has said why)
+    NotFound,
+    Found,
+};
 
 // Connects the pair to rzhq.mdb, opens 电器设备 and hands the first item
 // whose 物品编号 equals the number (whole text) to read. The pair is closed
-// on every path.
+// on every path; *error gets the platform's text of a failed connection or
+// opening.
 EquipmentLookup findEquipment(platform::DbConnection &connection, platform::RecordSet &recordSet,
                               const QString &number,
-                              const std::function<void(platform::RecordSet &)> &read);
+                              const std::function<void(platform::RecordSet &)> &read, QString *error);
 
 enum class EquipmentExport { NotConnected, Cancelled, TableMissing, Exported, SaveFailed };
 

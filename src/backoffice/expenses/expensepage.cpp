@@ -20,6 +20,11 @@ namespace backoffice {
 
 namespace {
 
+// Every number of the five forms (prices, quantities, amounts paid, a
+// period in days) is stored in an integer column and is never below zero:
+// a negative one would lower the totals of the general manager's summary.
+constexpr platform::NumberRange kNotNegative = platform::NumberRange::Count;
+
 qint64 number(const QLineEdit *box)
 {
     return platform::textToInteger(box->text());
@@ -106,9 +111,9 @@ void ExpensePage::SaveSuppliesPurchase()
     QVariant date;
     if (!readDate(ui->编辑框_办公用品采购_购入日期, QStringLiteral("购入日期"), date))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_办公用品采购_单价, QStringLiteral("单价")},
-                                     {ui->编辑框_办公用品采购_数量, QStringLiteral("数量")},
-                                     {ui->编辑框_办公用品采购_金额, QStringLiteral("金额")}}))
+    if (!appshell::checkNumberBoxes({{ui->编辑框_办公用品采购_单价, QStringLiteral("单价"), kNotNegative},
+                                     {ui->编辑框_办公用品采购_数量, QStringLiteral("数量"), kNotNegative},
+                                     {ui->编辑框_办公用品采购_金额, QStringLiteral("金额"), kNotNegative}}))
         return;
     reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("办公用品采购"), {
         {QStringLiteral("物品名称"), ui->编辑框_办公用品采购_物品名称->text()},
@@ -129,7 +134,7 @@ void ExpensePage::SaveSuppliesIssue()
     QVariant date;
     if (!readDate(ui->编辑框_办公用品领取_领取日期, QStringLiteral("领取日期"), date))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_办公用品领取_数量, QStringLiteral("数量")}}))
+    if (!appshell::checkNumberBoxes({{ui->编辑框_办公用品领取_数量, QStringLiteral("数量"), kNotNegative}}))
         return;
     reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("办公用品分发"), {
         {QStringLiteral("物品名称"), ui->编辑框_办公用品领取_物品名称->text()},
@@ -148,10 +153,10 @@ void ExpensePage::SaveCateringExpense()
     QVariant date;
     if (!readDate(ui->编辑框_餐饮开支_购入日期, QStringLiteral("购入日期"), date))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_餐饮开支_单价, QStringLiteral("单价")},
-                                     {ui->编辑框_餐饮开支_数量, QStringLiteral("数量")},
-                                     {ui->编辑框_餐饮开支_金额, QStringLiteral("金额")},
-                                     {ui->编辑框_餐饮开支_消耗周期, QStringLiteral("消耗周期")}}))
+    if (!appshell::checkNumberBoxes({{ui->编辑框_餐饮开支_单价, QStringLiteral("单价"), kNotNegative},
+                                     {ui->编辑框_餐饮开支_数量, QStringLiteral("数量"), kNotNegative},
+                                     {ui->编辑框_餐饮开支_金额, QStringLiteral("金额"), kNotNegative},
+                                     {ui->编辑框_餐饮开支_消耗周期, QStringLiteral("消耗周期"), kNotNegative}}))
         return;
     reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("餐饮"), {
         {QStringLiteral("物品名称"), ui->组合框_餐饮开支_物品名称->currentText()},
@@ -172,7 +177,7 @@ void ExpensePage::SaveEntertainmentExpense()
     QVariant date;
     if (!readDate(ui->编辑框_应酬费用_招待日期, QStringLiteral("招待日期"), date))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_应酬费用_招待费用, QStringLiteral("招待费用")}}))
+    if (!appshell::checkNumberBoxes({{ui->编辑框_应酬费用_招待费用, QStringLiteral("招待费用"), kNotNegative}}))
         return;
     reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("招待费"), {
         {QStringLiteral("招待对象"), ui->编辑框_应酬费用_招待对象->text()},
@@ -195,7 +200,7 @@ void ExpensePage::SaveRentAndUtilities()
     QVariant date;
     if (!readDate(ui->编辑框_房租水电通讯费_缴费时间, QStringLiteral("缴费时间"), date))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_房租水电通讯费_缴费金额, QStringLiteral("缴费金额")}}))
+    if (!appshell::checkNumberBoxes({{ui->编辑框_房租水电通讯费_缴费金额, QStringLiteral("缴费金额"), kNotNegative}}))
         return;
     reportStored(appendExpenseRecord(connection(), recordSet(), QStringLiteral("房租水电通讯费"), {
         {QStringLiteral("费用名称"), ui->组合框_房租水电通讯费_费用名称->currentText()},

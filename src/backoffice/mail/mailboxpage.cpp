@@ -15,7 +15,8 @@ MailboxPage::MailboxPage(QWidget *parent) : QWidget(parent) {}
 void MailboxPage::fillList(const QString &criteria, const QVariantList &values)
 {
     const LetterListing listing = listLetters(pair(), m_parts.columns, criteria, values);
-    if (!listing.opened)
+    // A failure has been told: no "nothing to list" after it.
+    if (!listing.opened || !listing.read)
         return;
     if (listing.rows.isEmpty()) {
         platform::showMessage(m_parts.nothingToList);
@@ -55,7 +56,8 @@ void MailboxPage::openSelected()
     m_parts.pane->show();
     m_parts.pane->raise();
     QString body;
-    switch (openLetter(pair(), m_parts.columns, positions().forRow(row), &body)) {
+    QString error;
+    switch (openLetter(pair(), m_parts.columns, positions().forRow(row), &body, &error)) {
     case LetterResult::Done:
         m_parts.paneText->setPlainText(body);
         break;
@@ -68,8 +70,13 @@ void MailboxPage::openSelected()
         listAgain();
         return;
     case LetterResult::NotOpened:
+        // DbAccess has said why; no empty pane stands for the letter.
+        closePane();
+        return;
     case LetterResult::Failed:
-        break;
+        platform::showMessage(QStringLiteral("读取信件失败!") + error);
+        closePane();
+        return;
     }
     for (QPushButton *button : m_parts.buttons)
         button->setEnabled(false);

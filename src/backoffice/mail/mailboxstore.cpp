@@ -39,8 +39,12 @@ LetterListing listLetters(const DbPair &db, const LetterColumns &columns, const 
         return listing;
     listing.opened = true;
     platform::RecordSet &rs = db.recordSet;
-    rs.filter(criteria, values);
+    if (!rs.filter(criteria, values)) {
+        db.close();
+        return listing;
+    }
     const int count = rs.recordCount();
+    listing.read = count > 0 || rs.lastError().isEmpty();
     if (count > 0) {
         rs.first();
         for (int i = 0; i < count; ++i) {
@@ -81,7 +85,7 @@ LetterResult letterResult(const appshell::TransactionWrite &written)
 } // namespace
 
 LetterResult openLetter(const DbPair &db, const LetterColumns &columns, const appshell::ShownRecord &letter,
-                        QString *body)
+                        QString *body, QString *error)
 {
     if (!letter.isKnown())
         return LetterResult::Changed;
@@ -101,7 +105,11 @@ LetterResult openLetter(const DbPair &db, const LetterColumns &columns, const ap
     if (found && body)
         *body = read;
     const LetterResult result = letterResult(written);
-    return found && result == LetterResult::Failed ? LetterResult::Done : result;
+    if (found && result == LetterResult::Failed)
+        return LetterResult::Done;
+    if (error)
+        *error = written.error;
+    return result;
 }
 
 LetterResult deleteLetter(const DbPair &db, const appshell::ShownRecord &letter)

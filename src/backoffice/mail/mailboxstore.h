@@ -42,6 +42,9 @@ struct LetterRow {
 
 struct LetterListing {
     bool opened = false;
+    // The letters could be read; false when a read failed (the record set
+    // has told the user why), which is no empty mailbox.
+    bool read = false;
     QList<LetterRow> rows;   // in table order
 };
 
@@ -53,8 +56,11 @@ enum class LetterResult { Done, NotOpened, Changed, Failed };
 
 // The body of a listed letter, marked read (its flag false), while it is
 // still the letter listed (Changed otherwise: nothing read or written).
+// Failed when the letter could not be read (a lock held beyond the wait, an
+// error), with the platform's text of it in *error; a letter read whose
+// flag could not be written is Done.
 LetterResult openLetter(const DbPair &db, const LetterColumns &columns, const appshell::ShownRecord &letter,
-                        QString *body);
+                        QString *body, QString *error = nullptr);
 
 // Deletes a listed letter while it is still the letter listed.
 LetterResult deleteLetter(const DbPair &db, const appshell::ShownRecord &letter);

@@ -50,6 +50,10 @@ void CommissionPage::ComputeCommissionAmount()
 
 void CommissionPage::SaveCommission()
 {
+    // The query finds the commissions by the staff member's and the
+    // customer's names without blanks.
+    const QString name = appshell::keyText(ui->编辑框_业绩提成_姓名);
+    const QString customer = appshell::keyText(ui->编辑框_业绩提成_客户名称);
     if (!appshell::requireText(ui->编辑框_业绩提成_姓名, QStringLiteral("请输入姓名!")))
         return;
     // A date that cannot be read is refused; an empty one is stored as none.
@@ -57,15 +61,18 @@ void CommissionPage::SaveCommission()
     if (!appshell::readDateBox(ui->编辑框_业绩提成_发货日期, QStringLiteral("发货日期"), shipped)
         || !appshell::readDateBox(ui->编辑框_业绩提成_提成截止日期, QStringLiteral("提成截止日期"), until))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_业绩提成_运费金额, QStringLiteral("运费金额")},
-                                     {ui->编辑框_业绩提成_已提成月数, QStringLiteral("已提成月数")},
-                                     {ui->编辑框_业绩提成_提成比例, QStringLiteral("提成比例")},
-                                     {ui->编辑框_业绩提成_提成金额, QStringLiteral("提成金额")}}))
+    // A freight, a number of months, a rate or a commission is never below
+    // zero.
+    using platform::NumberRange;
+    if (!appshell::checkNumberBoxes({{ui->编辑框_业绩提成_运费金额, QStringLiteral("运费金额"), NumberRange::Count},
+                                     {ui->编辑框_业绩提成_已提成月数, QStringLiteral("已提成月数"), NumberRange::Count},
+                                     {ui->编辑框_业绩提成_提成比例, QStringLiteral("提成比例"), NumberRange::Count},
+                                     {ui->编辑框_业绩提成_提成金额, QStringLiteral("提成金额"), NumberRange::Count}}))
         return;
     using platform::textToInteger;
     const FieldValues values = {
-        {QStringLiteral("姓名"), ui->编辑框_业绩提成_姓名->text()},
-        {QStringLiteral("客户名称"), ui->编辑框_业绩提成_客户名称->text()},
+        {QStringLiteral("姓名"), name},
+        {QStringLiteral("客户名称"), customer},
         {QStringLiteral("发货日期"), shipped},
         {QStringLiteral("业务单号"), appshell::typedSerialNumber(ui->编辑框_业绩提成_业务单号->text())},
         {QStringLiteral("运费金额"), textToInteger(ui->编辑框_业绩提成_运费金额->text())},
@@ -82,18 +89,20 @@ void CommissionPage::QueryCommissions()
 {
     CommissionConditions conditions;
     if (ui->选择框_业绩提成_按姓名->isChecked()) {
-        if (ui->编辑框_业绩提成_按姓名->text().isEmpty()) {
+        const QString name = appshell::keyText(ui->编辑框_业绩提成_按姓名);
+        if (name.isEmpty()) {
             platform::showMessage(QStringLiteral("请输入姓名!"));
             return;
         }
-        conditions.name = ui->编辑框_业绩提成_按姓名->text();
+        conditions.name = name;
     }
     if (ui->选择框_业绩提成_按客户名称->isChecked()) {
-        if (ui->编辑框_业绩提成_按客户名称->text().isEmpty()) {
+        const QString customer = appshell::keyText(ui->编辑框_业绩提成_按客户名称);
+        if (customer.isEmpty()) {
             platform::showMessage(QStringLiteral("请输入客户名称!"));
             return;
         }
-        conditions.customer = ui->编辑框_业绩提成_按客户名称->text();
+        conditions.customer = customer;
     }
     if (ui->选择框_业绩提成_按发货日期->isChecked()) {
         const QString from = ui->编辑框_业绩提成_从日期->text();
@@ -110,8 +119,13 @@ void CommissionPage::QueryCommissions()
         conditions.shippedBetween = std::make_pair(first, last);
     }
     const CommissionTotals totals = totalCommissions(marketingPair(this, kTable), conditions);
-    if (!totals.opened)
+    if (!totals.opened || !totals.read) {
+        // The failure has been told; no totals of an earlier query stay
+        // beside the new conditions as if they were theirs.
+        appshell::clearBoxes({ui->编辑框_业绩提成_总计几票, ui->编辑框_业绩提成_总计运费金额,
+                              ui->编辑框_业绩提成_提成金额计算});
         return;
+    }
     if (totals.count <= 0) {
         // The result boxes keep what they showed.
         platform::showMessage(

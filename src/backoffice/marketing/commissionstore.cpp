@@ -35,8 +35,12 @@ CommissionTotals totalCommissions(const DbPair &db, const CommissionConditions &
     platform::RecordSet &rs = db.recordSet;
     QVariantList values;
     const QString criteria = commissionCriteria(conditions, &values);
-    rs.filter(criteria, values);
+    if (!rs.filter(criteria, values)) {
+        db.close();
+        return totals;
+    }
     const int count = rs.recordCount();
+    totals.read = count > 0 || rs.lastError().isEmpty();
     if (count > 0) {
         totals.count = count;
         rs.first();

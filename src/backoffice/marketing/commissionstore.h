@@ -21,6 +21,9 @@ struct CommissionConditions {
 
 struct CommissionTotals {
     bool opened = false;
+    // The records were read to the end; false when a read failed (the
+    // record set has told the user why) and the totals are not known.
+    bool read = false;
     int count = 0;             // matching records (0: none)
     qint64 freight = 0;        // sum of 运费金额
     qint64 commission = 0;     // sum of 提成金额

@@ -40,7 +40,8 @@ MarketingStaffPage::~MarketingStaffPage() = default;
 
 void MarketingStaffPage::SaveMarketingStaff()
 {
-    const QString name = ui->编辑框_市场人员_姓名->text();
+    // "王芳 " is 王芳: the refusal of a second row looks at the name itself.
+    const QString name = appshell::keyText(ui->编辑框_市场人员_姓名);
     if (!appshell::requireText(name, QStringLiteral("请输入市场人员姓名!"), ui->编辑框_市场人员_姓名))
         return;
     // A birth date that cannot be read is refused; an empty one is stored
@@ -65,7 +66,7 @@ void MarketingStaffPage::SaveMarketingStaff()
 
 void MarketingStaffPage::FindMarketingStaffByName()
 {
-    const QString name = ui->编辑框_市场人员_姓名->text();
+    const QString name = appshell::keyText(ui->编辑框_市场人员_姓名);
     if (!appshell::requireText(name, QStringLiteral("请输入市场人员姓名!"), ui->编辑框_市场人员_姓名))
         return;
     const FindResult found = findFirstRecord(
@@ -76,15 +77,17 @@ void MarketingStaffPage::FindMarketingStaffByName()
             ui->编辑框_市场人员_营销经历->setPlainText(rs.readText(QStringLiteral("营销经历")));
             ui->编辑框_市场人员_物流行业经验->setPlainText(rs.readText(QStringLiteral("物流行业经验")));
         });
-    if (found == FindResult::NotFound) {
-        // Nothing of the staff member shown before stays to be saved under
-        // the name typed: the boxes are as the page opened.
-        ui->组合框_市场人员_性别->setCurrentIndex(-1);
-        ui->编辑框_市场人员_出生日期->clear();
-        ui->组合框_市场人员_学历->setCurrentIndex(-1);
-        appshell::clearBoxes({ui->编辑框_市场人员_营销经历, ui->编辑框_市场人员_物流行业经验});
+    if (found == FindResult::Found)
+        return;
+    // Nothing of the staff member shown before stays to be saved under the
+    // name typed, also when the table could not be read (that has been
+    // told): the boxes are as the page opened.
+    ui->组合框_市场人员_性别->setCurrentIndex(-1);
+    ui->编辑框_市场人员_出生日期->clear();
+    ui->组合框_市场人员_学历->setCurrentIndex(-1);
+    appshell::clearBoxes({ui->编辑框_市场人员_营销经历, ui->编辑框_市场人员_物流行业经验});
+    if (found == FindResult::NotFound)
         platform::showMessage(QStringLiteral("没有找到您要查询的信息!"));
-    }
 }
 
 void MarketingStaffPage::clearForm()

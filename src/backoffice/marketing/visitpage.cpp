@@ -51,6 +51,8 @@ void VisitPage::setVisitTimes(const QString &text)
 
 void VisitPage::SaveCustomerVisit()
 {
+    // The customer's visits are looked up by the name without blanks.
+    const QString customer = appshell::keyText(ui->编辑框_客户拜访_客户名称);
     if (!appshell::requireText(ui->编辑框_客户拜访_客户名称, QStringLiteral("请输入客户名称!")))
         return;
     // A time that cannot be read is refused; an empty one is stored as none.
@@ -59,13 +61,14 @@ void VisitPage::SaveCustomerVisit()
         || !appshell::readDateBox(ui->编辑框_客户拜访_到访时间, QStringLiteral("到访时间"), arrived)
         || !appshell::readDateBox(ui->编辑框_客户拜访_结束时间, QStringLiteral("结束时间"), ended))
         return;
-    if (!appshell::checkNumberBoxes({{ui->编辑框_客户拜访_车费开支, QStringLiteral("车费开支")},
-                                     {ui->编辑框_客户拜访_礼品开支, QStringLiteral("礼品开支")},
-                                     {ui->编辑框_客户拜访_宴请开支, QStringLiteral("宴请开支")}}))
+    // Costs paid are never below zero.
+    if (!appshell::checkNumberBoxes({{ui->编辑框_客户拜访_车费开支, QStringLiteral("车费开支"), platform::NumberRange::Count},
+                                     {ui->编辑框_客户拜访_礼品开支, QStringLiteral("礼品开支"), platform::NumberRange::Count},
+                                     {ui->编辑框_客户拜访_宴请开支, QStringLiteral("宴请开支"), platform::NumberRange::Count}}))
         return;
     using platform::textToInteger;
     const FieldValues values = {
-        {QStringLiteral("客户名称"), ui->编辑框_客户拜访_客户名称->text()},
+        {QStringLiteral("客户名称"), customer},
         {QStringLiteral("客户地址"), ui->编辑框_客户拜访_客户地址->text()},
         {QStringLiteral("联系人"), ui->编辑框_客户拜访_联系人->text()},
         {QStringLiteral("联系电话"), ui->编辑框_客户拜访_联系电话->text()},
@@ -89,7 +92,7 @@ void VisitPage::SaveCustomerVisit()
 
 void VisitPage::FindCustomerVisitByCustomer()
 {
-    const QString customer = ui->编辑框_客户拜访_客户名称->text();
+    const QString customer = appshell::keyText(ui->编辑框_客户拜访_客户名称);
     if (!appshell::requireText(customer, QStringLiteral("请输入要查询的客户名称!"),
                                ui->编辑框_客户拜访_客户名称))
         return;
@@ -113,13 +116,15 @@ void VisitPage::FindCustomerVisitByCustomer()
             ui->编辑框_客户拜访_宴请开支->setText(QString::number(rs.readInt(QStringLiteral("宴请开支"))));
             ui->编辑框_客户拜访_拜访效果->setPlainText(text("拜访效果"));
         });
-    if (found == FindResult::NotFound) {
-        // Nothing of the visit shown before stays to be saved under the
-        // customer typed.
-        clearForm();
-        ui->编辑框_客户拜访_客户名称->setText(customer);
+    if (found == FindResult::Found)
+        return;
+    // Nothing of the visit shown before stays to be saved under the
+    // customer typed, also when the table could not be read (that has been
+    // told).
+    clearForm();
+    ui->编辑框_客户拜访_客户名称->setText(customer);
+    if (found == FindResult::NotFound)
         platform::showMessage(QStringLiteral("没有找到任何信息,请检查您输入的客户名称是不是正确!"));
-    }
 }
 
 void VisitPage::clearForm()

@@ -51,6 +51,8 @@ FixedPayPanel::~FixedPayPanel() = default;
 void FixedPayPanel::SaveFixedSalary()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
+    // "上官燕 " is 上官燕: one row per employee whatever blanks were typed.
+    appshell::keyText(ui->编辑框_工资表_固定信息姓名);
     if (!appshell::requireText(ui->编辑框_工资表_固定信息姓名, QStringLiteral("姓名不能为空!")))
         return;
     if (!main || !amountsFit())
@@ -83,7 +85,7 @@ void FixedPayPanel::forgetFoundRow()
 
 void FixedPayPanel::FindFixedSalaryByName()
 {
-    const QString name = ui->编辑框_工资表_固定信息姓名->text();
+    const QString name = appshell::keyText(ui->编辑框_工资表_固定信息姓名);
     if (!appshell::requireText(name, QStringLiteral("请先输入要查找的职员姓名!")))
         return;
     showFixedPayOf(name);
@@ -93,18 +95,20 @@ void FixedPayPanel::showFixedPayOf(const QString &name)
 {
     QStringList texts;
     appshell::ShownRecord row;
-    const std::optional<FixedPayResult> found = findFixedPayOnMainPair(name, &texts, &row);
+    QString error;
+    const std::optional<FixedPayResult> found = findFixedPayOnMainPair(name, &texts, &row, &error);
     if (!found)
         return;
     const FixedPayResult result = *found;
-    if (!reportTableOpening(result, QStringLiteral("打开数据库失败!")))
-        return;
     if (result != FixedPayResult::Ok) {
-        // Nothing found: no row can be changed, and the boxes the lookup
-        // fills are emptied (the name stays as typed).
+        // Nothing found, or nothing could be read (a lock held beyond the
+        // wait, an error): no row can be changed, and the boxes the lookup
+        // fills are emptied (the name stays as typed), so that a change
+        // cannot write the row shown before under this name.
         forgetFoundRow();
-        if (result == FixedPayResult::NotFound)
-            setBoxTexts(QStringList{name});
+        setBoxTexts(QStringList{name});
+        // A failed opening says why; a failed read has been told.
+        reportTableOpening(result, QStringLiteral("打开数据库失败!"), error);
         return;
     }
     appshell::state().FixedPayRecordPosition = row;
@@ -122,6 +126,7 @@ void FixedPayPanel::UpdateFixedSalary()
         forgetFoundRow();
         return;
     }
+    appshell::keyText(ui->编辑框_工资表_固定信息姓名);
     if (!appshell::requireText(ui->编辑框_工资表_固定信息姓名, QStringLiteral("姓名不能为空!")) || !amountsFit())
         return;
     const FixedPayResult result = main ? updateFixedPay(main->数据库连接_主界面, main->记录集_主界面, found,
@@ -157,8 +162,9 @@ void FixedPayPanel::endChangeMode()
 
 bool FixedPayPanel::amountsFit() const
 {
-    // The amounts follow the name, department and post.
-    return appshell::checkNumberColumns(this, kBoxPrefix, fixedPayColumns().mid(3));
+    // The amounts follow the name, department and post: pay items and
+    // deposits, none of them below zero.
+    return appshell::checkNumberColumns(this, kBoxPrefix, fixedPayColumns().mid(3), platform::NumberRange::Count);
 }
 
 QStringList FixedPayPanel::boxTexts() const

@@ -13,9 +13,10 @@ const QString kDatabase = QStringLiteral("rzhq.mdb");
 const QString kTable = QStringLiteral("工资固定信息");
 constexpr int kTextColumns = 3;
 
-FixedPayResult openTable(platform::DbConnection &connection, platform::RecordSet &recordSet)
+FixedPayResult openTable(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                         QString *error)
 {
-    return openDataTable<FixedPayResult>(connection, recordSet, kDatabase, kTable);
+    return openDataTable<FixedPayResult>(connection, recordSet, kDatabase, kTable, error);
 }
 
 void writeValues(platform::RecordSet &recordSet, const QVariantList &values)
@@ -71,11 +72,12 @@ FixedPayResult appendFixedPay(platform::DbConnection &connection, platform::Reco
 }
 
 FixedPayResult findFixedPay(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                            const QString &name, QStringList *texts, appshell::ShownRecord *found)
+                            const QString &name, QStringList *texts, appshell::ShownRecord *found,
+                            QString *error)
 {
     texts->clear();
     *found = appshell::ShownRecord();
-    const FixedPayResult opened = openTable(connection, recordSet);
+    const FixedPayResult opened = openTable(connection, recordSet, error);
     if (opened != FixedPayResult::Ok)
         return opened;
     const auto readRow = [texts, found](platform::RecordSet &rs) {
@@ -88,18 +90,29 @@ FixedPayResult findFixedPay(platform::DbConnection &connection, platform::Record
         }
         *found = appshell::ShownRecord::read(rs);
     };
-    const bool isFound = readFirstMatch(recordSet, QStringLiteral("姓名"), name, readRow);
+    const MatchRead read = readFirstMatch(recordSet, QStringLiteral("姓名"), name, readRow);
     closeDataTable(connection, recordSet);
-    return isFound ? FixedPayResult::Ok : FixedPayResult::NotFound;
+    switch (read) {
+    case MatchRead::Found:
+        return FixedPayResult::Ok;
+    case MatchRead::Failed:
+        // Nothing half read is handed on.
+        texts->clear();
+        *found = appshell::ShownRecord();
+        return FixedPayResult::ReadFailed;
+    case MatchRead::NotFound:
+        break;
+    }
+    return FixedPayResult::NotFound;
 }
 
 std::optional<FixedPayResult> findFixedPayOnMainPair(const QString &name, QStringList *texts,
-                                                     appshell::ShownRecord *found)
+                                                     appshell::ShownRecord *found, QString *error)
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
     if (!main)
         return std::nullopt;
-    return findFixedPay(main->数据库连接_主界面, main->记录集_主界面, name, texts, found);
+    return findFixedPay(main->数据库连接_主界面, main->记录集_主界面, name, texts, found, error);
 }
 
 FixedPayResult updateFixedPay(platform::DbConnection &connection, platform::RecordSet &recordSet,

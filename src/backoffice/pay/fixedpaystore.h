@@ -28,6 +28,7 @@ enum class FixedPayResult {
     Ok,
     NoConnection,
     NoTable,
+    ReadFailed,   // the rows could not be read (the record set has said why)
     NotFound,
     WriteFailed,
     Duplicate,   // another row holds the 姓名 already: nothing written
@@ -45,13 +46,15 @@ FixedPayResult appendFixedPay(platform::DbConnection &connection, platform::Reco
                               const QVariantList &values);
 // The first row whose 姓名 equals the name exactly: its twelve values as
 // texts (amounts as decimal text) and what was read of it, for a change.
-// Connects and closes.
+// Connects and closes; *error gets the platform's text of a failed
+// connection or opening.
 FixedPayResult findFixedPay(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                            const QString &name, QStringList *texts, appshell::ShownRecord *found);
+                            const QString &name, QStringList *texts, appshell::ShownRecord *found,
+                            QString *error = nullptr);
 // The same on MainWindow's pair, the one both pay lookups by name use;
 // nothing when there is no main window.
 std::optional<FixedPayResult> findFixedPayOnMainPair(const QString &name, QStringList *texts,
-                                                     appshell::ShownRecord *found);
+                                                     appshell::ShownRecord *found, QString *error = nullptr);
 // Writes the twelve values over the row a lookup found, while it is still
 // the row shown (Changed otherwise). A new 姓名 that another row holds is
 // refused (Duplicate). Connects and closes.

@@ -143,21 +143,24 @@ void SalaryPage::CancelSalaryEntry()
 
 void SalaryPage::FillSalaryFormByName()
 {
-    const QString name = ui->编辑框_工资表_姓名->text();
+    const QString name = appshell::keyText(ui->编辑框_工资表_姓名);
     if (!appshell::requireText(name, QStringLiteral("请先输入姓名!"), ui->编辑框_工资表_姓名))
+        return;
+    if (!appshell::MainWindow::instance())
         return;
     QStringList texts;
     appshell::ShownRecord found;
-    // Nothing is reported when the table cannot be read or no row has the
-    // name; in the latter case the boxes the lookup fills are emptied, so
-    // that no pay of the employee shown before is saved under this name.
-    const FixedPayResult result = findFixedPayOnMainPair(name, &texts, &found)
-                                      .value_or(FixedPayResult::NoConnection);
-    if (result == FixedPayResult::NotFound)
+    QString error;
+    const FixedPayResult result =
+        findFixedPayOnMainPair(name, &texts, &found, &error).value_or(FixedPayResult::NoConnection);
+    // When no row has the name, or the rows cannot be read, the boxes the
+    // lookup fills are emptied (the name stays), so that no pay of the
+    // employee shown before is saved under this name. Finding none says
+    // nothing; a failed opening says why (a failed read has been told).
+    if (result != FixedPayResult::Ok)
         texts = QStringList{name};
-    else if (result != FixedPayResult::Ok)
-        return;
     appshell::setBoxTexts(this, kBoxPrefix, fixedPayColumns(), texts);
+    reportTableOpening(result, QStringLiteral("打开数据库失败!"), error);
 }
 
 void SalaryPage::ComputeGrossSalary()
@@ -175,6 +178,8 @@ void SalaryPage::ComputeNetSalary()
 void SalaryPage::SaveSalary()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
+    // The name is stored as the fixed pay knows it, without blanks.
+    appshell::keyText(ui->编辑框_工资表_姓名);
     if (!appshell::requireText(ui->编辑框_工资表_姓名, QStringLiteral("请输入该员工姓名!")))
         return;
     // A pay date that cannot be read is refused; the form keeps it.
@@ -189,7 +194,10 @@ void SalaryPage::SaveSalary()
     const QVariantList values = salaryValues(boxTexts());
     const int gross = int(salaryColumns().indexOf(QStringLiteral("应发工资")));
     const int net = int(salaryColumns().indexOf(QStringLiteral("实发工资")));
-    if (!appshell::checkNumberColumns(this, kBoxPrefix, amounts)
+    // The items, deductions, funds and deposits are each stored in a column
+    // of their own and are never below zero; the net pay may be, when the
+    // deductions pass the gross pay.
+    if (!appshell::checkNumberColumns(this, kBoxPrefix, amounts, platform::NumberRange::Count)
         || !appshell::checkNumberText(values.value(gross).toString(), QStringLiteral("应发工资"),
                                       platform::NumberRange::Integer, ui->编辑框_工资表_应发工资)
         || !appshell::checkNumberText(values.value(net).toString(), QStringLiteral("实发工资"),
@@ -228,10 +236,15 @@ void SalaryPage::QuerySalarySheet()
     if (!main)
         return;
     QList<QStringList> rows;
+    QString error;
     const SalarySheetResult result =
-        querySalarySheet(main->数据库连接_主界面, main->记录集_主界面, dateText, &rows);
-    if (!reportTableOpening(result, QStringLiteral("数据库连接失败!")))
+        querySalarySheet(main->数据库连接_主界面, main->记录集_主界面, dateText, &rows, &error);
+    if (!reportTableOpening(result, QStringLiteral("数据库连接失败!"), error)
+        || result == SalarySheetResult::ReadFailed) {
+        // The failure has been told; no sheet of an earlier date stays.
+        sheetTable()->setDataSourceName(QString());
         return;
+    }
 
     // A fresh sheet from the template each time; the table stays unbound
     // while it is filled.

@@ -85,7 +85,7 @@ bool appendSalary(platform::DbConnection &connection, platform::RecordSet &recor
 
 SalarySheetResult querySalarySheet(platform::DbConnection &connection,
                                    platform::RecordSet &recordSet, const QString &dateText,
-                                   QList<QStringList> *rows)
+                                   QList<QStringList> *rows, QString *error)
 {
     static const QStringList sheetColumns = {
         QStringLiteral("标准工资"), QStringLiteral("浮动工资"), QStringLiteral("奖金"),
@@ -95,7 +95,7 @@ SalarySheetResult querySalarySheet(platform::DbConnection &connection,
     };
     rows->clear();
     const SalarySheetResult opened =
-        openDataTable<SalarySheetResult>(connection, recordSet, kDatabase, kTable);
+        openDataTable<SalarySheetResult>(connection, recordSet, kDatabase, kTable, error);
     if (opened != SalarySheetResult::Ok)
         return opened;
     // Every row paid on the day the text names, whatever its time of day;
@@ -103,8 +103,11 @@ SalarySheetResult querySalarySheet(platform::DbConnection &connection,
     const QDate day = platform::textToDateTime(dateText).date();
     const QDateTime dayStart = day.isValid() ? QDateTime(day, QTime(0, 0)) : QDateTime();
     const QDateTime nextDay = day.isValid() ? QDateTime(day.addDays(1), QTime(0, 0)) : QDateTime();
-    recordSet.filter(QStringLiteral("发放日期 >= ? and 发放日期 < ?"), {QVariant(dayStart), QVariant(nextDay)});
-    const int count = recordSet.recordCount();
+    const bool filtered =
+        recordSet.filter(QStringLiteral("发放日期 >= ? and 发放日期 < ?"), {QVariant(dayStart), QVariant(nextDay)});
+    const int count = filtered ? recordSet.recordCount() : 0;
+    // A set that could not be read is no empty sheet.
+    const bool failed = count <= 0 && (!filtered || !recordSet.lastError().isEmpty());
     if (count > 0) {
         recordSet.first();
         for (int k = 0; k < count; ++k) {
@@ -118,6 +121,8 @@ SalarySheetResult querySalarySheet(platform::DbConnection &connection,
     }
     recordSet.filter(QString());
     closeDataTable(connection, recordSet);
+    if (failed)
+        return SalarySheetResult::ReadFailed;
     return count > 0 ? SalarySheetResult::Ok : SalarySheetResult::NotFound;
 }
 

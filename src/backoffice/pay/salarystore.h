@@ -36,7 +36,13 @@ QVariantList salaryValues(const QStringList &boxTexts);
 bool appendSalary(platform::DbConnection &connection, platform::RecordSet &recordSet,
                   const QVariantList &values);
 
-enum class SalarySheetResult { Ok, NoConnection, NoTable, NotFound };
+enum class SalarySheetResult {
+    Ok,
+    NoConnection,
+    NoTable,
+    ReadFailed,   // the rows could not be read (the record set has said why)
+    NotFound,
+};
 
 // The number of sheet columns written per row (姓名 and twelve amounts).
 constexpr int kSalarySheetColumns = 13;
@@ -47,6 +53,6 @@ constexpr int kSalarySheetColumns = 13;
 // 误餐补贴, 请假扣款, 迟到罚款, 违规操作罚款, 应发工资, 实发工资.
 SalarySheetResult querySalarySheet(platform::DbConnection &connection,
                                    platform::RecordSet &recordSet, const QString &dateText,
-                                   QList<QStringList> *rows);
+                                   QList<QStringList> *rows, QString *error = nullptr);
 
 } // namespace backoffice

@@ -13,9 +13,10 @@ const QString kTable = QStringLiteral("职员表");
 
 // Connects the pair to rzhq.mdb and opens 职员表; closes what it opened
 // when a step fails.
-EmployeeResult openTable(platform::DbConnection &connection, platform::RecordSet &recordSet)
+EmployeeResult openTable(platform::DbConnection &connection, platform::RecordSet &recordSet,
+                         QString *error = nullptr)
 {
-    return openDataTable<EmployeeResult>(connection, recordSet, kDatabase, kTable);
+    return openDataTable<EmployeeResult>(connection, recordSet, kDatabase, kTable, error);
 }
 
 void writeFields(platform::RecordSet &recordSet, const EmployeeFields &fields)
@@ -58,19 +59,20 @@ bool isEmployeeDateColumn(const QString &column)
 
 EmployeeResult queryEmployees(platform::DbConnection &connection, platform::RecordSet &recordSet,
                               const QString &column, const QString &value,
-                              QList<EmployeeListRow> *rows)
+                              QList<EmployeeListRow> *rows, QString *error)
 {
     rows->clear();
-    const EmployeeResult opened = openTable(connection, recordSet);
+    const EmployeeResult opened = openTable(connection, recordSet, error);
     if (opened != EmployeeResult::Ok)
         return opened;
-    if (!column.isEmpty())
-        recordSet.filter(column + QStringLiteral(" = ?"), {value});
-    const int count = recordSet.recordCount();
+    const bool filtered = column.isEmpty() || recordSet.filter(column + QStringLiteral(" = ?"), {value});
+    const int count = filtered ? recordSet.recordCount() : 0;
     if (count <= 0) {
+        // A set that could not be read is no empty result.
+        const bool failed = !filtered || !recordSet.lastError().isEmpty();
         recordSet.filter(QString());
         closeDataTable(connection, recordSet);
-        return EmployeeResult::NotFound;
+        return failed ? EmployeeResult::ReadFailed : EmployeeResult::NotFound;
     }
     const QDateTime now = platform::now();
     recordSet.first();
@@ -95,10 +97,11 @@ EmployeeResult queryEmployees(platform::DbConnection &connection, platform::Reco
 }
 
 EmployeeResult readEmployee(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                            const appshell::ShownRecord &listed, EmployeeFields *fields)
+                            const appshell::ShownRecord &listed, EmployeeFields *fields,
+                            QString *error)
 {
     fields->clear();
-    const EmployeeResult opened = openTable(connection, recordSet);
+    const EmployeeResult opened = openTable(connection, recordSet, error);
     if (opened != EmployeeResult::Ok)
         return opened;
     if (!listed.find(recordSet)) {

@@ -27,6 +27,7 @@ enum class EmployeeResult {
     Ok,
     NoConnection,    // rzhq.mdb could not be opened
     NoTable,         // 职员表 could not be opened
+    ReadFailed,      // its records could not be read (the record set has said why)
     NotFound,        // no record matched
     Changed,         // the listed record is gone, replaced or changed since
     Duplicate,       // another employee has the name already
@@ -41,16 +42,19 @@ struct EmployeeListRow {
 
 // Lists the employees whose column equals the value exactly (every
 // employee when column is empty). Connects the pair to rzhq.mdb and closes
-// it again before returning.
+// it again before returning; *error gets the platform's text of a failed
+// connection or opening.
 EmployeeResult queryEmployees(platform::DbConnection &connection, platform::RecordSet &recordSet,
                               const QString &column, const QString &value,
-                              QList<EmployeeListRow> *rows);
+                              QList<EmployeeListRow> *rows, QString *error = nullptr);
 
 // Reads the record of a list row into fields (every column of
 // employeeColumns(), dates as date-time texts), while it is still the
-// record listed (Changed otherwise). Connects and closes the pair.
+// record listed (Changed otherwise). Connects and closes the pair; *error
+// as for the query.
 EmployeeResult readEmployee(platform::DbConnection &connection, platform::RecordSet &recordSet,
-                            const appshell::ShownRecord &listed, EmployeeFields *fields);
+                            const appshell::ShownRecord &listed, EmployeeFields *fields,
+                            QString *error = nullptr);
 
 // Appends a new employee unless one with the same 姓名 exists (looked for
 // in the transaction of the append). Connects and closes the pair.

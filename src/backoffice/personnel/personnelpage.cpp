@@ -201,10 +201,11 @@ void PersonnelPage::queryEmployeeList()
     for (const auto &c : choices) {
         if (!c.choice->isChecked())
             continue;
+        // "张三 " looks for 张三.
+        value = appshell::keyText(c.box);
         if (!appshell::requireText(c.box, c.missing))
             return;
         column = c.column;
-        value = c.box->text();
         break;
     }
     listEmployees(column, value, false);
@@ -220,9 +221,13 @@ void PersonnelPage::listEmployees(const QString &column, const QString &value, b
         return;
 
     QList<EmployeeListRow> rows;
+    QString error;
     const EmployeeResult result =
-        queryEmployees(main->数据库连接_主界面, main->记录集_主界面, column, value, &rows);
-    if (!reportTableOpening(result, QStringLiteral("连接数据库失败!")))
+        queryEmployees(main->数据库连接_主界面, main->记录集_主界面, column, value, &rows, &error);
+    if (!reportTableOpening(result, QStringLiteral("连接数据库失败!"), error))
+        return;
+    // A set that could not be read has been told: no "not found" after it.
+    if (result == EmployeeResult::ReadFailed)
         return;
     if (result != EmployeeResult::Ok) {
         if (!quietly)
@@ -271,6 +276,7 @@ void PersonnelPage::updateShownEmployee()
     }
     // Dates that cannot be read are refused; the page stays in change mode
     // so that they can be corrected.
+    trimKeyBoxes();
     if (!datesReadable())
         return;
     if (main) {
@@ -309,8 +315,9 @@ void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
         return;
     appshell::ProgramState &state = appshell::state();
     EmployeeFields fields;
-    const EmployeeResult result =
-        readEmployee(main->数据库连接_主界面, main->记录集_主界面, state.EmployeePositions->forRow(row), &fields);
+    QString error;
+    const EmployeeResult result = readEmployee(main->数据库连接_主界面, main->记录集_主界面,
+                                               state.EmployeePositions->forRow(row), &fields, &error);
     if (result == EmployeeResult::Changed) {
         // Nothing of the row is shown or changed. The list is filled anew
         // once the click that chose the row is done with it, so that the
@@ -320,11 +327,14 @@ void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
         return;
     }
     if (result != EmployeeResult::Ok) {
-        // The table cannot be read: nothing of the row is shown or changed,
-        // and nothing of an employee shown before stays in the form.
-        state.ShownEmployeeRow = -1;
+        // The table cannot be read (a lock held beyond the wait, an error):
+        // nothing of the row is shown or changed, nothing of an employee
+        // shown before stays in the form, the page leaves change mode and
+        // says why (a failed read of the records has been told).
+        endChangeMode();
         emptyEmployeeForm();
         forgetShownEmployeePhoto();
+        reportTableOpening(result, QStringLiteral("连接数据库失败!"), error);
         return;
     }
 
@@ -346,9 +356,18 @@ void PersonnelPage::ShowEmployeeRecord(QTreeWidgetItem *current)
     state.ShownEmployeeRow = row;
 }
 
+void PersonnelPage::trimKeyBoxes()
+{
+    // The name is checked for a second record of it, and the query looks
+    // employees up by name, department and post: "张三 " is 张三.
+    for (QLineEdit *box : {ui->编辑框_职员信息_姓名, ui->编辑框_职员信息_所属部门, ui->编辑框_职员信息_当前职务})
+        appshell::keyText(box);
+}
+
 void PersonnelPage::SaveEmployee()
 {
     appshell::MainWindow *main = appshell::MainWindow::instance();
+    trimKeyBoxes();
     if (!appshell::requireText(ui->编辑框_职员信息_姓名, QStringLiteral("请输入该职员的姓名!")))
         return;
     if (!datesReadable())

@@ -61,6 +61,9 @@ private:
     // The form as for a new entry: name, sex, birth date, major and the
     // boxes ResetEmployeeForm empties.
     void emptyEmployeeForm();
+    // The boxes the page looks employees up or checks duplicates by (姓名,
+    // 所属部门, 当前职务) lose the blanks around their text.
+    void trimKeyBoxes();
     // False, after a message naming the box, when 出生日期 or 入司日期 holds
     // a text that names no date.
     bool datesReadable();

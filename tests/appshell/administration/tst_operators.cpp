@@ -446,10 +446,11 @@ void TestOperators::nameTakenByAnotherIsRefused()
         QCOMPARE(after.size(), before.size());
         for (int i = 0; i < after.size(); ++i)
             QCOMPARE(after.at(i).name, before.at(i).name);
-        // The typed values stay for another try.
+        // The typed values stay for another try, the name as it was
+        // compared (without the blanks around it).
         QCOMPARE(text(&window, button), QStringLiteral("保  存"));
         QVERIFY(isEnabled(&window, QStringLiteral("编辑框_操作员_姓名")));
-        QCOMPARE(text(&window, QStringLiteral("编辑框_操作员_姓名")), name);
+        QCOMPARE(text(&window, QStringLiteral("编辑框_操作员_姓名")), name.trimmed());
     } else {
         QCOMPARE(fx.dialogs().lastText(),
                  adding ? QStringLiteral("添加操作员成功!") : QStringLiteral("数据修改成功!"));

@@ -217,14 +217,19 @@ void TestEquipment::lookupFailures()
     type(w, QStringLiteral("编辑框_电器设备_编号"), QStringLiteral("DQ-1"));
     QVERIFY(appshelltest::execute(kDb, QStringLiteral("alter table 电器设备 rename to 电器设备_旧")));
     QVERIFY(click(w, QStringLiteral("按钮_电器设备_物品编号")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("打开电器设备表失败!")});
+    // Each failure says why, in Chinese, after the page's message.
+    QCOMPARE(fx.dialogs().messages().size(), 1);
+    QVERIFY(fx.dialogs().messages().first().startsWith(QStringLiteral("打开电器设备表失败!")));
+    QVERIFY(fx.dialogs().messages().first().contains(QStringLiteral("缺少本程序需要的数据表")));
     auto *window = qobject_cast<appshell::EquipmentWindow *>(w);
     QVERIFY(!window->数据库连接_电器设备录入保存.isConnected());
 
     fx.dialogs().clear();
     QVERIFY(QFile::remove(fx.dataPath(kDb)));
     QVERIFY(click(w, QStringLiteral("按钮_电器设备_物品编号")));
-    QCOMPARE(fx.dialogs().messages(), QStringList{QStringLiteral("连接数据库失败!")});
+    QCOMPARE(fx.dialogs().messages().size(), 1);
+    QVERIFY(fx.dialogs().messages().first().startsWith(QStringLiteral("连接数据库失败!")));
+    QVERIFY(fx.dialogs().messages().first().contains(QStringLiteral("找不到数据库文件")));
     QVERIFY(!QFile::exists(fx.dataPath(kDb)));
 }
 

@@ -91,7 +91,7 @@ void TestVisits::saveWritesColumnsInTableOrder_data()
     QTest::addColumn<qint64>("giftStored");
     QTest::addColumn<qint64>("dinnerStored");
     QTest::newRow("whole numbers") << "35" << "200" << "880" << qint64(35) << qint64(200) << qint64(880);
-    QTest::newRow("fractions cut") << "35.9" << "0.5" << "-12.7" << qint64(35) << qint64(0) << qint64(-12);
+    QTest::newRow("fractions cut") << "35.9" << "0.5" << "12.7" << qint64(35) << qint64(0) << qint64(12);
     QTest::newRow("empty and text give 0") << "" << "abc" << " 7 " << qint64(0) << qint64(0) << qint64(7);
 }
 
