@@ -20,6 +20,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
+#include "platform/lockwait.h"
+
 #include <QtTest>
 
 #include <algorithm>
@@ -134,7 +136,8 @@ FormCase formCase(const QString &page)
             QVERIFY(!find<QWidget>(frame, QStringLiteral("按钮_工资表_固定信息修改"))->isVisible());
             QVERIFY(!appshell::state().FixedPayRecordPosition.isKnown());
             // The hidden modify button's handler, run all the same, changes
-            // no row.
+            // no row. It is an action of its own, as a click would begin.
+            platform::beginUserAction();
             qobject_cast<backoffice::FixedPayPanel *>(frame)->UpdateFixedSalary();
         };
         c.written = QStringLiteral("请先按姓名查找要修改的职员!");

@@ -829,7 +829,7 @@ void TestOrderEntry::consignorLookupNeedsText()
     QVERIFY(click(m_page, button));
     // With the cause the platform gives.
     QCOMPARE(dialogs().messages().size(), 1);
-    QVERIFY2(dialogs().messages().first().startsWith(QStringLiteral("打开客户信息表失败!no such table: 客户信息")),
+    QVERIFY2(dialogs().messages().first().startsWith(QStringLiteral("打开客户信息表失败!数据库中缺少本程序需要的数据表: 客户信息")),
              qPrintable(dialogs().messages().first()));
 }
 
