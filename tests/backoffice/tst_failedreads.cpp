@@ -408,15 +408,8 @@ void TestFailedReads::failedReadLeavesNoRecordInTheForm()
     c.showFirst(w);
     QVERIFY2(fx.dialogs().messages().isEmpty(), qPrintable(fx.dialogs().messages().join(QLatin1Char('\n'))));
 
-    if (fault == QStringLiteral("lock")) {
-        BriefLock lock(fx.dataPath(c.file), platform::DbConnection::kBusyTimeoutMilliseconds + 1500);
-        QVERIFY(lock.isHeld());
-        c.readOther(w);
-    } else {
-        faults.setReadsFail(true);
-        c.readOther(w);
-        faults.setReadsFail(false);
-    }
+    QVERIFY(faults.whileReadsFail(fault == QStringLiteral("lock") ? fx.dataPath(c.file) : QString(),
+                                  platform::DbConnection::kBusyTimeoutMilliseconds + 1500, [&] { c.readOther(w); }));
     // The page says why, once, with the cause; never that nothing was
     // found or that the record changed.
     const QStringList shown = fx.dialogs().messages();

@@ -548,15 +548,8 @@ void TestFailedReads::failedReadLeavesNoRecordInTheForm()
     auto shown = [&] { return realBoxes ? boxes->texts() : fx.dialogs().messages(); };
     const int before = int(shown().size());
 
-    if (locked) {
-        BriefLock lock(fx.dataPath(c.file), kBeyondTheWait);
-        QVERIFY(lock.isHeld());
-        c.readOther(w);
-    } else {
-        faults.setReadsFail(true);
-        c.readOther(w);
-        faults.setReadsFail(false);
-    }
+    QVERIFY(faults.whileReadsFail(locked ? fx.dataPath(c.file) : QString(), kBeyondTheWait,
+                                  [&] { c.readOther(w); }));
     // Said once, with the cause.
     const QStringList said = shown().mid(before);
     QVERIFY2(said.size() == 1, qPrintable(said.join(QStringLiteral(" | "))));

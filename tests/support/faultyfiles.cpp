@@ -1,5 +1,7 @@
 #include "faultyfiles.h"
 
+#include "databaselock.h"
+
 #include <cstring>
 #include <sqlite3.h>
 
@@ -142,6 +144,21 @@ FaultyFiles::~FaultyFiles()
     s_readsFail = false;
     sqlite3_vfs_register(m_before, 1);
     sqlite3_vfs_unregister(&g_vfs);
+}
+
+bool FaultyFiles::whileReadsFail(const QString &heldFile, int heldMs, const std::function<void()> &step)
+{
+    if (!heldFile.isEmpty()) {
+        BriefLock lock(heldFile, heldMs);
+        if (!lock.isHeld())
+            return false;
+        step();
+        return true;
+    }
+    setReadsFail(true);
+    step();
+    setReadsFail(false);
+    return true;
 }
 
 } // namespace testsupport

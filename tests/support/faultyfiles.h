@@ -10,7 +10,10 @@
 //
 // It also counts what is written to temporary files (the benchmark shows
 // that no query needs any).
+#include <QString>
+
 #include <atomic>
+#include <functional>
 
 struct sqlite3_vfs;
 
@@ -35,6 +38,11 @@ public:
     static std::atomic<bool> s_tempFull;
     static std::atomic<bool> s_readsFail;
     static std::atomic<long long> s_tempBytes;
+
+    // Takes the step while its reads fail: with another program holding the
+    // file (a path) for heldMs, or, without a path, with the reads of every
+    // file failing. False when the file could not be held.
+    bool whileReadsFail(const QString &heldFile, int heldMs, const std::function<void()> &step);
 
 private:
     sqlite3_vfs *m_before = nullptr;
