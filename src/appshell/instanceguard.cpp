@@ -5,6 +5,7 @@
 #include <QFileInfo>
 
 #include <cerrno>
+#include <dirent.h>
 #include <unistd.h>
 
 namespace appshell {
@@ -54,25 +55,41 @@ QString processName(const QString &pidDir)
     return QString::fromUtf8(comm.readAll()).trimmed();
 }
 
+// Visits every listed process, in no order: its folder under /proc and the
+// file name of its executable (see processName). The folder is read
+// straight, without sorting or asking each entry what it is, so that the
+// start of the program does not wait on the process list.
+template<typename Visit>
+void forEachProcess(Visit visit)
+{
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return;
+    while (const dirent *entry = ::readdir(proc)) {
+        if (entry->d_type != DT_DIR && entry->d_type != DT_UNKNOWN)
+            continue;
+        const char *c = entry->d_name;
+        if (*c == '\0')
+            continue;
+        while (*c >= '0' && *c <= '9')
+            ++c;
+        if (*c != '\0')
+            continue;   // not a process
+        const QString pidDir = QStringLiteral("/proc/") + QString::fromLatin1(entry->d_name);
+        visit(pidDir, processName(pidDir));
+    }
+    ::closedir(proc);
+}
+
 } // namespace
 
 QStringList InstanceGuard::runningProcessNames()
 {
     QStringList names;
-    const QDir proc(QStringLiteral("/proc"));
-    const QStringList entries = proc.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString &entry : entries) {
-        bool isPid = false;
-        entry.toLongLong(&isPid);
-        if (!isPid)
-            continue;
-        const QString pidDir = proc.filePath(entry);
-        if (hasExited(pidDir))
-            continue;
-        const QString name = processName(pidDir);
-        if (!name.isEmpty())
+    forEachProcess([&](const QString &pidDir, const QString &name) {
+        if (!name.isEmpty() && !hasExited(pidDir))
             names.append(name);
-    }
+    });
     return names;
 }
 
@@ -83,12 +100,12 @@ QString InstanceGuard::ownProcessName()
 
 int InstanceGuard::countProcessesNamed(const QString &name)
 {
+    // Only a process of that name is asked whether it has exited.
     int count = 0;
-    const QStringList names = runningProcessNames();
-    for (const QString &n : names) {
-        if (n == name)
+    forEachProcess([&](const QString &pidDir, const QString &processName) {
+        if (processName == name && !hasExited(pidDir))
             ++count;
-    }
+    });
     return count;
 }
 
