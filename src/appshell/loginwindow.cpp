@@ -21,6 +21,8 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QProxyStyle>
 #include <QScreen>
 #include <QStyleFactory>
 
@@ -39,6 +41,21 @@ QPixmap picture(const QString &fileName)
     return QPixmap(platform::programPath(QStringLiteral("pic/") + fileName));
 }
 
+// The password box shows a "*" for each character typed. Told by the box's
+// own style rather than a style sheet, which would set the sheet machinery
+// going for the whole program before its first window shows.
+class PasswordStars : public QProxyStyle {
+public:
+    PasswordStars() : QProxyStyle(QStringLiteral("Fusion")) {}
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
 } // namespace
 
 LoginWindow::LoginWindow(QWidget *parent)
@@ -49,8 +66,17 @@ LoginWindow::LoginWindow(QWidget *parent)
     setFixedSize(320, 170);
     platform::setGbkLimit(ui->编辑框_登陆_用户名, kLoginTextLimit);
     platform::setGbkLimit(ui->编辑框_登陆_密码, kLoginTextLimit);
-    ui->编辑框_登陆_密码->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    ui->透明标签_登陆_标题->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    auto *stars = new PasswordStars;
+    stars->setParent(ui->编辑框_登陆_密码);
+    ui->编辑框_登陆_密码->setStyle(stars);
+    // The title in bold white on the picture.
+    QLabel *title = ui->透明标签_登陆_标题;
+    QPalette titleColours = title->palette();
+    titleColours.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(titleColours);
+    QFont titleFont = title->font();
+    titleFont.setBold(true);
+    title->setFont(titleFont);
     ui->图形按钮1->setIcon(QIcon(picture(QStringLiteral("login_user.png"))));
     ui->图形按钮2->setIcon(QIcon(picture(QStringLiteral("login_password.png"))));
 
@@ -93,8 +119,12 @@ void LoginWindow::InitLoginWindow()
         platform::endProgram(0);
         return;
     }
-    if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(style);
+    // The program's one style (the start sets it before the first window;
+    // set here too where a login window is made without the start).
+    if (!QApplication::style() || QApplication::style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) != 0) {
+        if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
+            QApplication::setStyle(style);
+    }
     applyLoginPicture();
     state().LoginFailures = 0;
     ui->编辑框_登陆_用户名->setFocus();

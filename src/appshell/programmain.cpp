@@ -8,6 +8,8 @@
 #include "platform/programend.h"
 
 #include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QFont>
 #include <QLibraryInfo>
 #include <QPrinter>
@@ -89,6 +91,10 @@ bool SetUpProgramTexts(QApplication &app)
 int ProgramMain(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // The style the login window turns on, set before any window is made so
+    // that none is laid out twice.
+    if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(style);
     SetUpProgramTexts(app);
     if (platformWithoutScreen())
         platform::setDialogService(std::make_unique<HeadlessDialogService>());
