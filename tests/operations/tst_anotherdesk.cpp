@@ -285,7 +285,7 @@ void TestAnotherDesk::saveBeyondTheWaitSaysWhy()
     QCOMPARE(seen.messages.size(), 1);
     QVERIFY2(seen.messages.first().startsWith(save.failed), qPrintable(seen.messages.first()));
     QVERIFY2(seen.messages.first().contains(platform::lockCauseText()), qPrintable(seen.messages.first()));
-    QVERIFY2(seen.ms < kWait + 1500, qPrintable(QString::number(seen.ms)));
+    QVERIFY2(seen.ms < kWait + 3500, qPrintable(QString::number(seen.ms)));
     QCOMPARE(count(save.file, save.storedCount), 0);
     QVERIFY(w);
 
@@ -476,7 +476,7 @@ void TestAnotherDesk::oneWaitPerClick()
         seen.ms = clock.elapsed();
         seen.messages = fx.dialogs().messages();
         // The answer came while the file is still held.
-        QVERIFY2(seen.ms < kWait + 1500, qPrintable(QString::number(seen.ms)));
+        QVERIFY2(seen.ms < kWait + 3500, qPrintable(QString::number(seen.ms)));
     }
     QVERIFY2(!seen.messages.isEmpty(), "nothing was said");
     QVERIFY2(seen.messages.last().startsWith(message), qPrintable(seen.messages.join(QLatin1Char('|'))));

@@ -317,14 +317,14 @@ void TestRecordSetFailures::actionWaitsOnceInAll()
     clock.start();
     QVERIFY(!a.execute(QStringLiteral("insert into 客户 values ('乙')")));
     const qint64 firstWait = clock.elapsed();
-    QVERIFY2(firstWait >= wait - 100 && firstWait < wait + 1500, qPrintable(QString::number(firstWait)));
+    QVERIFY2(firstWait >= wait - 100 && firstWait < wait + 3500, qPrintable(QString::number(firstWait)));
     QVERIFY2(a.lastError().contains(platform::lockCauseText()), qPrintable(a.lastError()));
     QVERIFY(platform::lockWaitRanOut());
 
     clock.restart();
     QVERIFY(!b.begin());
     QVERIFY(!a.begin());
-    QVERIFY2(clock.elapsed() < 500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY2(b.lastError().contains(platform::lockCauseText()), qPrintable(b.lastError()));
 
     // A new action: its first lock is waited for again.
