@@ -717,33 +717,35 @@ int main(int argc, char **argv)
         std::printf("complaint query: %d rows shown\n", complaints.ours.front().rows);
     }
 
-    // Start-up: the program to its login window against a minimal window.
-    double startup = 0, startupBest = 0;
+    // Start-up: the program to its login window against a minimal window,
+    // and a window with the login window's kinds of text and pictures alone
+    // against the same minimal window (what any such window pays). The
+    // three start in turns, each round in another order.
+    double startup = 0, startupBest = 0, textWindow = 0;
     if (!exportOnly) {
         const QString here = QCoreApplication::applicationDirPath();
         const QString programFolder = QStringLiteral(LOGISTICS_PROGRAM_FOLDER);
-        std::vector<double> ratios;
+        std::vector<double> ratios, textRatios;
         double bestLogin = 1e9, bestMinimal = 1e9;
         for (int r = 0; r < 2 * kRounds + 1; ++r) {
-            double login, minimal;
-            auto runLogin = [&] {
-                login = processSeconds(QDir(here).filePath(QStringLiteral("bench_startup_login")), {programFolder});
+            double login = -1, minimal = -1, text = -1;
+            const std::function<void()> runs[] = {
+                [&] { minimal = processSeconds(QDir(here).filePath(QStringLiteral("bench_startup_minimal")), {}); },
+                [&] { login = processSeconds(QDir(here).filePath(QStringLiteral("bench_startup_login")), {programFolder}); },
+                [&] { text = processSeconds(QDir(here).filePath(QStringLiteral("bench_startup_textwindow")), {programFolder}); },
             };
-            auto runMinimal = [&] { minimal = processSeconds(QDir(here).filePath(QStringLiteral("bench_startup_minimal")), {}); };
-            if (r % 2 == 0) {
-                runMinimal();
-                runLogin();
-            } else {
-                runLogin();
-                runMinimal();
-            }
+            for (int k = 0; k < 3; ++k)
+                runs[(r + k) % 3]();
             if (login > 0 && minimal > 0) {
                 ratios.push_back(login / minimal);
                 bestLogin = std::min(bestLogin, login);
                 bestMinimal = std::min(bestMinimal, minimal);
             }
+            if (text > 0 && minimal > 0)
+                textRatios.push_back(text / minimal);
         }
         startup = middle(ratios);
+        textWindow = middle(textRatios);
         startupBest = ratios.empty() ? 0 : bestLogin / bestMinimal;
         if (ratios.empty())
             std::printf("start-up: the start-up programs did not run (program folder %s)\n", qPrintable(programFolder));
@@ -801,6 +803,8 @@ int main(int argc, char **argv)
         // comes and goes leaves of the two.
         std::printf("ratio start-up-to-login-window-quickest: %.2f\n", startupBest);
     }
+    if (textWindow > 0)
+        std::printf("ratio start-up-to-text-window: %.2f\n", textWindow);
     if (!exportOnly && haveTool) {
         std::printf("peak-mb order-query-60000-shown: %.0f\n", most(order60.ours, &Shown::peakMb));
         std::printf("text-mb order-query-60000-shown: %.0f, %.0f as listed\n", order60.ours.front().textMb,

@@ -411,15 +411,30 @@ void limitDocument(QWidget *edit, QTextDocument *doc, int maxBytes)
 
 } // namespace
 
+// GBK's first 128 codes are ASCII's: such a text needs no converter. The
+// converters are made once a thread (each made anew cost more than most
+// texts' conversion) and start every text from their first state.
 QByteArray toGbk(const QString &text)
 {
-    QStringEncoder encoder("GBK");
+    bool ascii = true;
+    for (const QChar c : text)
+        ascii = ascii && c.unicode() < 0x80;
+    if (ascii)
+        return text.toLatin1();
+    thread_local QStringEncoder encoder("GBK");
+    encoder.resetState();
     return encoder.encode(text);
 }
 
 QString fromGbk(const QByteArray &bytes)
 {
-    QStringDecoder decoder("GBK");
+    bool ascii = true;
+    for (const char c : bytes)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii)
+        return QString::fromLatin1(bytes);
+    thread_local QStringDecoder decoder("GBK");
+    decoder.resetState();
     return decoder.decode(bytes);
 }
 

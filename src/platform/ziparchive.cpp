@@ -1,4 +1,4 @@
-// ZIP archives through libzip.
+// ZIP archives through libzip, loaded when first needed.
 //
 // Compressing: the regular files at the top level of a folder, each under its
 // bare file name (UTF-8 names), into a new archive. The archive is built
@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -43,6 +44,61 @@ int fail(QString *error, const QString &text)
     if (error)
         *error = text;
     return 0;
+}
+
+// libzip is loaded the first time an archive is made or read, not with the
+// program: the start never touches an archive, and loading libzip with the
+// libraries it stands on (a whole cryptography library among them) took a
+// noticeable part of the time to the login window.
+#define LO_LIBZIP_FUNCTIONS(X) \
+    X(zip_close) X(zip_discard) X(zip_error_code_system) X(zip_error_code_zip) X(zip_error_fini) \
+    X(zip_error_init) X(zip_error_init_with_code) X(zip_error_set) X(zip_error_system_type) \
+    X(zip_error_to_data) X(zip_fclose) X(zip_file_add) X(zip_file_get_error) \
+    X(zip_file_get_external_attributes) X(zip_fopen_index) X(zip_fread) X(zip_get_error) \
+    X(zip_get_name) X(zip_get_num_entries) X(zip_open) X(zip_source_file) X(zip_source_free) \
+    X(zip_source_function) X(zip_source_make_command_bitmap) X(zip_stat_index) X(zip_stat_init)
+
+struct LibZip {
+    QString failure;   // why it could not be loaded; empty once loaded
+#define LO_LIBZIP_POINTER(name) decltype(&::name) name = nullptr;
+    LO_LIBZIP_FUNCTIONS(LO_LIBZIP_POINTER)
+#undef LO_LIBZIP_POINTER
+};
+
+LibZip loadLibZip()
+{
+    LibZip lib;
+    void *handle = ::dlopen(LOGISTICS_LIBZIP_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        lib.failure = QStringLiteral("压缩程序库%1无法载入,请检查它是否已经安装")
+                          .arg(QStringLiteral(LOGISTICS_LIBZIP_SONAME));
+        return lib;
+    }
+#define LO_LIBZIP_RESOLVE(name) \
+    lib.name = reinterpret_cast<decltype(&::name)>(::dlsym(handle, #name)); \
+    if (!lib.name && lib.failure.isEmpty()) \
+        lib.failure = QStringLiteral("压缩程序库%1缺少函数%2,它的版本与本程序不符") \
+                          .arg(QStringLiteral(LOGISTICS_LIBZIP_SONAME), QStringLiteral(#name));
+    LO_LIBZIP_FUNCTIONS(LO_LIBZIP_RESOLVE)
+#undef LO_LIBZIP_RESOLVE
+    return lib;
+}
+
+const LibZip &libzip()
+{
+    static const LibZip lib = loadLibZip();
+    return lib;
+}
+
+// Before an archive is touched: false (error set) when libzip is not there.
+bool haveLibZip(QString *error)
+{
+    const QString &failure = libzip().failure;
+    if (failure.isEmpty())
+        return true;
+    if (error)
+        *error = failure;
+    return false;
 }
 
 int badArguments(QString *error, const QString &text)
@@ -97,17 +153,17 @@ QString zipErrorMeaning(int code)
 // full disk, a folder without write permission) says the system's cause.
 QString zipErrorText(zip_error_t *err)
 {
-    if (zip_error_system_type(err) == ZIP_ET_SYS && zip_error_code_system(err) != 0)
-        return writeFailureReason(zip_error_code_system(err));
-    return zipErrorMeaning(zip_error_code_zip(err));
+    if (libzip().zip_error_system_type(err) == ZIP_ET_SYS && libzip().zip_error_code_system(err) != 0)
+        return writeFailureReason(libzip().zip_error_code_system(err));
+    return zipErrorMeaning(libzip().zip_error_code_zip(err));
 }
 
 QString zipErrorText(int code)
 {
     zip_error_t err;
-    zip_error_init_with_code(&err, code);
+    libzip().zip_error_init_with_code(&err, code);
     const QString text = zipErrorText(&err);
-    zip_error_fini(&err);
+    libzip().zip_error_fini(&err);
     return text;
 }
 
@@ -183,7 +239,7 @@ bool isLinkEntry(zip_t *za, zip_uint64_t index)
 {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
-    if (zip_file_get_external_attributes(za, index, 0, &system, &attributes) != 0)
+    if (libzip().zip_file_get_external_attributes(za, index, 0, &system, &attributes) != 0)
         return false;
     if (system != ZIP_OPSYS_UNIX)
         return false;
@@ -200,8 +256,8 @@ bool isInside(const QString &path, const QString &folder)
 qint64 declaredSize(zip_t *za, zip_uint64_t index)
 {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
+    libzip().zip_stat_init(&st);
+    if (libzip().zip_stat_index(za, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
         || st.size > zip_uint64_t(std::numeric_limits<qint64>::max()))
         return -1;
     return qint64(st.size);
@@ -229,21 +285,21 @@ zip_int64_t reportingFileCallback(void *state, void *data, zip_uint64_t length, 
     switch (cmd) {
     case ZIP_SOURCE_OPEN:
         if (!f->file.open(QIODevice::ReadOnly)) {
-            zip_error_set(&f->error, ZIP_ER_OPEN, 0);
+            libzip().zip_error_set(&f->error, ZIP_ER_OPEN, 0);
             return -1;
         }
         return 0;
     case ZIP_SOURCE_READ: {
         const qint64 n = f->file.read(static_cast<char *>(data), qint64(length));
         if (n < 0) {
-            zip_error_set(&f->error, ZIP_ER_READ, 0);
+            libzip().zip_error_set(&f->error, ZIP_ER_READ, 0);
             return -1;
         }
         CloseProgress *p = f->progress;
         p->done += n;
         if (p->stopped || !(*p->report)(p->done, p->total)) {
             p->stopped = true;
-            zip_error_set(&f->error, ZIP_ER_CANCELLED, 0);
+            libzip().zip_error_set(&f->error, ZIP_ER_CANCELLED, 0);
             return -1;
         }
         return n;
@@ -253,7 +309,7 @@ zip_int64_t reportingFileCallback(void *state, void *data, zip_uint64_t length, 
         return 0;
     case ZIP_SOURCE_STAT: {
         auto *st = static_cast<zip_stat_t *>(data);
-        zip_stat_init(st);
+        libzip().zip_stat_init(st);
         const QFileInfo info(f->file.fileName());
         st->valid = ZIP_STAT_SIZE | ZIP_STAT_MTIME;
         st->size = zip_uint64_t(info.size());
@@ -261,16 +317,16 @@ zip_int64_t reportingFileCallback(void *state, void *data, zip_uint64_t length, 
         return sizeof(zip_stat_t);
     }
     case ZIP_SOURCE_ERROR:
-        return zip_error_to_data(&f->error, data, length);
+        return libzip().zip_error_to_data(&f->error, data, length);
     case ZIP_SOURCE_FREE:
-        zip_error_fini(&f->error);
+        libzip().zip_error_fini(&f->error);
         delete f;
         return 0;
     case ZIP_SOURCE_SUPPORTS:
-        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+        return libzip().zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
                                               ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE, -1);
     default:
-        zip_error_set(&f->error, ZIP_ER_OPNOTSUPP, 0);
+        libzip().zip_error_set(&f->error, ZIP_ER_OPNOTSUPP, 0);
         return -1;
     }
 }
@@ -279,14 +335,14 @@ zip_int64_t reportingFileCallback(void *state, void *data, zip_uint64_t length, 
 zip_source_t *fileSource(zip_t *za, const QString &path, CloseProgress *progress)
 {
     if (!*progress->report)
-        return zip_source_file(za, QFile::encodeName(path).constData(), 0, WholeFile);
+        return libzip().zip_source_file(za, QFile::encodeName(path).constData(), 0, WholeFile);
     auto *f = new ReportingFile;
     f->file.setFileName(path);
     f->progress = progress;
-    zip_error_init(&f->error);
-    zip_source_t *src = zip_source_function(za, reportingFileCallback, f);
+    libzip().zip_error_init(&f->error);
+    zip_source_t *src = libzip().zip_source_function(za, reportingFileCallback, f);
     if (!src) {
-        zip_error_fini(&f->error);
+        libzip().zip_error_fini(&f->error);
         delete f;
     }
     return src;
@@ -328,9 +384,13 @@ int compressFolder(const QString &folder, const QString &archivePath, QString *e
     CloseProgress closing{&progress, 0};
     for (const QFileInfo &f : files)
         closing.total += f.size();
+    if (!haveLibZip(error)) {
+        QFile::remove(tmpPath);
+        return 0;
+    }
     {
         int code = 0;
-        zip_t *za = zip_open(QFile::encodeName(tmpPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+        zip_t *za = libzip().zip_open(QFile::encodeName(tmpPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
         if (!za) {
             QFile::remove(tmpPath);
             return fail(error, QStringLiteral("无法创建压缩文件\"%1\":%2")
@@ -338,20 +398,20 @@ int compressFolder(const QString &folder, const QString &archivePath, QString *e
         }
         for (const QFileInfo &f : files) {
             zip_source_t *src = fileSource(za, f.absoluteFilePath(), &closing);
-            if (!src || zip_file_add(za, f.fileName().toUtf8().constData(), src,
+            if (!src || libzip().zip_file_add(za, f.fileName().toUtf8().constData(), src,
                                      ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
-                why = zipErrorText(zip_get_error(za));
+                why = zipErrorText(libzip().zip_get_error(za));
                 if (src)
-                    zip_source_free(src);
-                zip_discard(za);
+                    libzip().zip_source_free(src);
+                libzip().zip_discard(za);
                 QFile::remove(tmpPath);
                 return fail(error, QStringLiteral("无法把文件\"%1\"加入压缩文件:%2")
                                        .arg(native(f.absoluteFilePath()), why));
             }
         }
-        if (zip_close(za) != 0) {
-            why = closing.stopped ? QStringLiteral("已取消") : zipErrorText(zip_get_error(za));
-            zip_discard(za);
+        if (libzip().zip_close(za) != 0) {
+            why = closing.stopped ? QStringLiteral("已取消") : zipErrorText(libzip().zip_get_error(za));
+            libzip().zip_discard(za);
             QFile::remove(tmpPath);
             return fail(error, QStringLiteral("无法写入压缩文件\"%1\":%2").arg(native(archivePath), why));
         }
@@ -382,8 +442,10 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
     if (!archiveInfo.isFile())
         return fail(error, QStringLiteral("\"%1\"不是一个压缩文件").arg(native(archivePath)));
 
+    if (!haveLibZip(error))
+        return 0;
     int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip_t *za = libzip().zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!za)
         return fail(error, QStringLiteral("无法读取压缩文件\"%1\":%2")
                                .arg(native(archivePath), zipErrorText(code)));
@@ -399,13 +461,13 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
     std::vector<Entry> entries;
 
     // 1. Check every name before anything is written.
-    const zip_int64_t count = zip_get_num_entries(za, 0);
+    const zip_int64_t count = libzip().zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char *raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const char *raw = libzip().zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         const QString name = raw ? QString::fromUtf8(raw) : QString();
         QStringList parts;
         if (!safeEntryName(name, &parts)) {
-            zip_discard(za);
+            libzip().zip_discard(za);
             return fail(error, QStringLiteral("压缩文件\"%1\"中的\"%2\"会写到目标文件夹之外,没有解压任何文件")
                                    .arg(native(archivePath), name));
         }
@@ -418,13 +480,13 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
             walk += u'/' + parts.at(k);
             const QFileInfo step(walk);
             if (step.isSymLink() || (step.exists() && !step.isDir())) {
-                zip_discard(za);
+                libzip().zip_discard(za);
                 return fail(error, QStringLiteral("压缩文件\"%1\"中的\"%2\"会写到目标文件夹之外,没有解压任何文件")
                                        .arg(native(archivePath), name));
             }
         }
         if (isLinkEntry(za, zip_uint64_t(i))) {
-            zip_discard(za);
+            libzip().zip_discard(za);
             return fail(error, QStringLiteral("压缩文件\"%1\"中的\"%2\"是一个链接,没有解压任何文件")
                                    .arg(native(archivePath), name));
         }
@@ -432,7 +494,7 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
         const QFileInfo destInfo(dest);
         if (!isInside(dest, target) || (isFolder && destInfo.exists() && !destInfo.isDir())
             || (!isFolder && destInfo.isDir())) {
-            zip_discard(za);
+            libzip().zip_discard(za);
             return fail(error, QStringLiteral("压缩文件\"%1\"中的\"%2\"无法解压到\"%3\"")
                                    .arg(native(archivePath), name, native(dest)));
         }
@@ -451,7 +513,7 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
                 QFile::remove(e.temp);
         for (auto it = createdFolders.crbegin(); it != createdFolders.crend(); ++it)
             QDir().rmdir(*it);
-        zip_discard(za);
+        libzip().zip_discard(za);
     };
     auto makeFolders = [&](const QStringList &parts, int upTo) {
         QString walk = target;
@@ -480,19 +542,19 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
             return fail(error, QStringLiteral("无法写入文件\"%1\":%2").arg(native(e.path), why));
         }
         zip_stat_t st;
-        zip_stat_init(&st);
-        zip_file_t *zf = zip_fopen_index(za, e.index, 0);
-        if (!zf || zip_stat_index(za, e.index, 0, &st) != 0) {
-            why = zipErrorText(zip_get_error(za));
+        libzip().zip_stat_init(&st);
+        zip_file_t *zf = libzip().zip_fopen_index(za, e.index, 0);
+        if (!zf || libzip().zip_stat_index(za, e.index, 0, &st) != 0) {
+            why = zipErrorText(libzip().zip_get_error(za));
             if (zf)
-                zip_fclose(zf);
+                libzip().zip_fclose(zf);
             cleanUp();
             return fail(error, QStringLiteral("压缩文件\"%1\"已损坏:%2").arg(native(archivePath), why));
         }
         const int out = ::open(QFile::encodeName(e.temp).constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (out < 0) {
             why = writeFailureReason(errno);
-            zip_fclose(zf);
+            libzip().zip_fclose(zf);
             cleanUp();
             return fail(error, QStringLiteral("无法写入文件\"%1\":%2").arg(native(e.path), why));
         }
@@ -500,11 +562,11 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
         bool ok = true;
         QString failure;
         for (;;) {
-            const zip_int64_t n = zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
+            const zip_int64_t n = libzip().zip_fread(zf, buffer.data(), zip_uint64_t(buffer.size()));
             if (n < 0) {
                 ok = false;
                 failure = QStringLiteral("压缩文件\"%1\"已损坏:%2")
-                              .arg(native(archivePath), zipErrorText(zip_file_get_error(zf)));
+                              .arg(native(archivePath), zipErrorText(libzip().zip_file_get_error(zf)));
                 break;
             }
             if (n == 0)
@@ -530,7 +592,7 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
                 break;
             }
         }
-        zip_fclose(zf);
+        libzip().zip_fclose(zf);
         if (ok && (st.valid & ZIP_STAT_SIZE) && total != st.size) {
             ok = false;
             failure = QStringLiteral("压缩文件\"%1\"已损坏:文件\"%2\"不完整").arg(native(archivePath), e.parts.join(u'/'));
@@ -549,7 +611,7 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
                                           : QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                 | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     }
-    zip_discard(za);
+    libzip().zip_discard(za);
 
     // 3. All files are complete: put them in place.
     for (size_t k = 0; k < entries.size(); ++k) {
@@ -573,16 +635,18 @@ int extractArchive(const QString &archivePath, const QString &targetFolder, QStr
 bool listArchive(const QString &archivePath, QList<ArchiveEntry> *entries, QString *error)
 {
     entries->clear();
+    if (!haveLibZip(error))
+        return false;
     int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    zip_t *za = libzip().zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!za) {
         if (error)
             *error = QStringLiteral("无法读取压缩文件\"%1\":%2").arg(native(archivePath), zipErrorText(code));
         return false;
     }
-    const zip_int64_t count = zip_get_num_entries(za, 0);
+    const zip_int64_t count = libzip().zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char *raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const char *raw = libzip().zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         ArchiveEntry entry;
         entry.name = raw ? QString::fromUtf8(raw) : QString();
         entry.isFolder = entry.name.endsWith(u'/') || entry.name.endsWith(u'\\');
@@ -590,26 +654,26 @@ bool listArchive(const QString &archivePath, QList<ArchiveEntry> *entries, QStri
         entry.size = declaredSize(za, zip_uint64_t(i));
         entries->append(entry);
     }
-    zip_discard(za);
+    libzip().zip_discard(za);
     return true;
 }
 
 QStringList archiveEntries(const QString &archivePath)
 {
     QStringList names;
-    if (archivePath.isEmpty())
+    if (archivePath.isEmpty() || !haveLibZip(nullptr))
         return names;
     int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
+    zip_t *za = libzip().zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &code);
     if (!za)
         return names;
-    const zip_int64_t count = zip_get_num_entries(za, 0);
+    const zip_int64_t count = libzip().zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char *raw = zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        const char *raw = libzip().zip_get_name(za, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
         if (raw)
             names.append(QString::fromUtf8(raw));
     }
-    zip_discard(za);
+    libzip().zip_discard(za);
     return names;
 }
 

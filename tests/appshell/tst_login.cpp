@@ -9,6 +9,7 @@
 #include "platform/lockwait.h"
 #include "platform/programend.h"
 #include "platform/recordset.h"
+#include "platform/ziparchive.h"
 #include "databaselock.h"
 #include "passwordhashes.h"
 #include "programfoldercopy.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QtTest>
+#include <link.h>
 #include <vector>
 
 using namespace testsupport;
@@ -48,6 +50,24 @@ bool attempt(appshell::LoginWindow *login, const QString &account, const QString
     return type(login, QStringLiteral("编辑框_登陆_用户名"), account)
         && type(login, QStringLiteral("编辑框_登陆_密码"), password)
         && click(login, QStringLiteral("按钮_登陆_登陆确定"));
+}
+
+// True when a library whose file name starts with prefix is loaded.
+bool libraryLoaded(const char *prefix)
+{
+    struct Search {
+        const char *prefix;
+        bool found = false;
+    } search{prefix};
+    dl_iterate_phdr(
+        [](dl_phdr_info *info, size_t, void *data) {
+            auto *s = static_cast<Search *>(data);
+            const QString file = QFileInfo(QFile::decodeName(info->dlpi_name)).fileName();
+            s->found = s->found || file.startsWith(QLatin1String(s->prefix));
+            return 0;
+        },
+        &search);
+    return search.found;
 }
 
 } // namespace
@@ -77,6 +97,7 @@ private slots:
     void systemDatabaseHeldAtTheStart_data();
     void systemDatabaseHeldAtTheStart();
     void programFolderGbkCannotHoldIsTold();
+    void compressionLibraryLoadedOnlyForArchives();
 };
 
 void TestLogin::cleanup()
@@ -526,6 +547,29 @@ void TestLogin::programFolderGbkCannotHoldIsTold()
     QVERIFY(attempt(login, kAdminAccount, kAdminPassword));
     QCOMPARE(fx.dialogs().count(), 1);
     QVERIFY(appshell::MainWindow::instance());
+}
+
+// The start, up to a logged-in main window, does not load the compression
+// library (nor what it stands on); the first archive does.
+void TestLogin::compressionLibraryLoadedOnlyForArchives()
+{
+    ProgramFolderFixture fx;
+    QVERIFY(fx.isValid());
+    QVERIFY(addOperator(QStringLiteral("li4"), QStringLiteral("pw-li"), QStringLiteral("李四"),
+                        QStringLiteral("岗位操作员"), QStringLiteral("受理&查询"), QStringLiteral("受理部"), 6));
+    QPointer<appshell::LoginWindow> login = openLogin();
+    QVERIFY(attempt(login, QStringLiteral("li4"), QStringLiteral("pw-li")));
+    QVERIFY(appshell::MainWindow::instance());
+    QVERIFY(!libraryLoaded("libzip.so"));
+
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString archive = out.filePath(QStringLiteral("data.zip"));
+    QString error;
+    QCOMPARE(platform::compressFolder(fx.path(QStringLiteral("data")), archive, &error), 1);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(platform::archiveEntries(archive).contains(QStringLiteral("system.mdb")));
+    QVERIFY(libraryLoaded("libzip.so"));
 }
 
 QTEST_MAIN(TestLogin)
