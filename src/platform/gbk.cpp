@@ -416,10 +416,7 @@ void limitDocument(QWidget *edit, QTextDocument *doc, int maxBytes)
 // texts' conversion) and start every text from their first state.
 QByteArray toGbk(const QString &text)
 {
-    bool ascii = true;
-    for (const QChar c : text)
-        ascii = ascii && c.unicode() < 0x80;
-    if (ascii)
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
         return text.toLatin1();
     thread_local QStringEncoder encoder("GBK");
     encoder.resetState();
@@ -428,10 +425,7 @@ QByteArray toGbk(const QString &text)
 
 QString fromGbk(const QByteArray &bytes)
 {
-    bool ascii = true;
-    for (const char c : bytes)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii)
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return QString::fromLatin1(bytes);
     thread_local QStringDecoder decoder("GBK");
     decoder.resetState();

@@ -377,6 +377,8 @@ int compressFolder(const QString &folder, const QString &archivePath, QString *e
             error->clear();
         return 1;
     }
+    if (!haveLibZip(error))
+        return 0;
     const QString tmpPath = temporaryBeside(archiveInfo.absoluteFilePath(), &why);
     if (tmpPath.isEmpty())
         return fail(error, QStringLiteral("无法写入压缩文件\"%1\":%2").arg(native(archivePath), why));
@@ -384,10 +386,6 @@ int compressFolder(const QString &folder, const QString &archivePath, QString *e
     CloseProgress closing{&progress, 0};
     for (const QFileInfo &f : files)
         closing.total += f.size();
-    if (!haveLibZip(error)) {
-        QFile::remove(tmpPath);
-        return 0;
-    }
     {
         int code = 0;
         zip_t *za = libzip().zip_open(QFile::encodeName(tmpPath).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
